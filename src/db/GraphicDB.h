@@ -1,0 +1,71 @@
+#pragma once
+#include "db/DbHeader.h"
+#include "db/DbSection.h"
+#include "db/DbStatus.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QUndoStack>
+#include <memory>
+
+// One database file in memory: header, sections in file order, element slots.
+// It stores bytes and knows nothing of what they mean. Every element change
+// (set, insert, remove) is an undoable command on history(); the modified flag
+// follows that history, so undoing back to the saved state clears it.
+class GraphicDB {
+public:
+    GraphicDB();
+    ~GraphicDB();
+    GraphicDB(const GraphicDB&) = delete;
+    GraphicDB& operator=(const GraphicDB&) = delete;
+
+    // Plain container file (no bzip2 wrapping). Status codes as DbStatus.
+    int Load(const QString& path);
+    // Container bytes already in memory; `mapgfx` is the variant mark.
+    int LoadBytes(const QByteArray& data, bool mapgfx);
+    // Writes the plain container atomically: a failure leaves any existing file intact.
+    int Save(const QString& path);
+    // The container bytes the writer produces; on success sizes are updated
+    // like Save does, but the modified flag is left to the caller (MarkSaved).
+    QByteArray Serialize();
+    // Clears the modified flag: the current state is what is on disk.
+    void MarkSaved();
+    void Clear();
+    bool IsModified() const;
+    bool IsMapgfx() const { return m_mapgfx; }
+
+    DbHeader GetHeader() const { return m_header; }
+    void SetHeader(const DbHeader& header) { m_header = header; }
+
+    int GetSectionCount() const { return int(m_sections.size()); }
+    // Up to 8 characters, shorter when the name holds a zero byte; null when out of range.
+    QByteArray GetSectionName(int section) const;
+    // False when out of range.
+    bool GetSectionInfo(int section, DbSectionInfo& info) const;
+    int FindSection(const QByteArray& name) const;
+
+    int GetElementCount(int section) const;
+    bool HasElement(int section, int element) const;
+    // A copy of the element's bytes; empty for an empty slot or a bad index.
+    QByteArray GetElement(int section, int element) const;
+    int SetElement(int section, int element, const QByteArray& bytes);
+    int InsertElement(int section, int element, const QByteArray& bytes);
+    int RemoveElement(int section, int element);
+    int FirstFreeElement(int section) const;
+
+    // Undo/redo of element changes; reset by Load and Clear. Group several
+    // changes of one user action with history()->beginMacro()/endMacro().
+    QUndoStack* history() { return m_history.get(); }
+
+    // Direct slot access for the undo commands; not for views.
+    QList<DbElement>& slots(int section) { return m_sections[section].elements; }
+
+private:
+    bool validSection(int section) const { return section >= 0 && section < m_sections.size(); }
+
+    DbHeader m_header;
+    QList<DbSection> m_sections;
+    bool m_mapgfx = false;
+    std::unique_ptr<QUndoStack> m_history;
+};
