@@ -59,7 +59,7 @@ public:
     QUndoStack* history() { return m_history.get(); }
 
     // Direct slot access for the undo commands; not for views.
-    QList<DbElement>& slots(int section) { return m_sections[section].elements; }
+    QList<DbElement>& elementSlots(int section) { return m_sections[section].elements; }
 
 private:
     bool validSection(int section) const { return section >= 0 && section < m_sections.size(); }
