@@ -1,6 +1,7 @@
 #include "DxtEncoder.h"
 
 #include "DxtColorSearch.h"
+#include "DxtLanes.h"
 #include "DxtPictureReader.h"
 #include "DxtWorkers.h"
 
@@ -10,20 +11,15 @@
 
 namespace {
 
-struct Rgb {
+struct Channels {
     int r, g, b;
 };
 
-Rgb ToRgb(QRgb c) { return {qRed(c), qGreen(c), qBlue(c)}; }
+Channels ToChannels(QRgb c) { return {qRed(c), qGreen(c), qBlue(c)}; }
 
 uint16_t Pack565(QRgb c)
 {
     return uint16_t((qRed(c) & 0xF8) << 8 | (qGreen(c) & 0xFC) << 3 | qBlue(c) >> 3);
-}
-
-int Distance(const Rgb& a, const Rgb& b)
-{
-    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
 
 void TruncateColours(DxtEncoder::Block& block)
@@ -38,9 +34,9 @@ bool HasTransparentPixel(const DxtEncoder::Block& block)
 }
 
 // Colour palette entries 0..3 as the decoder derives them from the endpoints.
-int ColourPalette(const DxtEncoder::ColorEndpoints& e, std::array<Rgb, 4>& palette)
+int ColourPalette(const DxtEncoder::ColorEndpoints& e, std::array<Channels, 4>& palette)
 {
-    const Rgb c0 = ToRgb(e.rgb0), c1 = ToRgb(e.rgb1);
+    const Channels c0 = ToChannels(e.rgb0), c1 = ToChannels(e.rgb1);
     palette[0] = c0;
     palette[1] = c1;
     if (e.transparent) {
@@ -170,24 +166,32 @@ DxtEncoder::ColorEndpoints DxtEncoder::ChooseColorEndpoints(Block& block, bool a
 
 uint32_t DxtEncoder::ColorIndices(const Block& block, const ColorEndpoints& endpoints)
 {
-    std::array<Rgb, 4> palette{};
+    using namespace DxtLanes;
+    std::array<Channels, 4> palette{};
     const int entries = ColourPalette(endpoints, palette);
     uint32_t word = 0;
-    for (int k = 0; k < 16; ++k) {
-        const QRgb c = block[size_t(k)];
-        uint32_t index = 0;
-        if (endpoints.transparent && qAlpha(c) < 128) {
-            index = 3;
-        } else {
-            const Rgb px = ToRgb(c);
-            int best = Distance(px, palette[0]);
-            for (int i = 1; i < entries && best > 0; ++i) {
-                const int d = Distance(px, palette[size_t(i)]);
-                if (d < best)
-                    best = d, index = uint32_t(i);
-            }
+    for (int half = 0; half < 2; ++half) {
+        DxtLanes::Rgb pixels;
+        Lanes seeThrough;
+        for (int k = 0; k < Width; ++k) {
+            const QRgb c = block[size_t(half * Width + k)];
+            pixels.r[k] = int16_t(qRed(c)), pixels.g[k] = int16_t(qGreen(c)), pixels.b[k] = int16_t(qBlue(c));
+            seeThrough[k] = int16_t(qAlpha(c) < 128 ? -1 : 0);
         }
-        word |= index << (2 * k);
+        // Lowest index wins ties: a later entry replaces only when strictly nearer.
+        Lanes best = DistanceTo(pixels, int16_t(palette[0].r), int16_t(palette[0].g), int16_t(palette[0].b));
+        Lanes index{};
+        for (int e = 1; e < entries; ++e) {
+            const Channels& p = palette[size_t(e)];
+            const Lanes d = DistanceTo(pixels, int16_t(p.r), int16_t(p.g), int16_t(p.b));
+            const Lanes nearer = d < best;
+            best = nearer ? d : best;
+            index = nearer ? Lanes{} + int16_t(e) : index;
+        }
+        if (endpoints.transparent)
+            index = seeThrough ? Lanes{} + 3 : index;
+        for (int k = 0; k < Width; ++k)
+            word |= uint32_t(index[k]) << (2 * (half * Width + k));
     }
     return word;
 }

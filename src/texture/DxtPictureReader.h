@@ -20,4 +20,8 @@ private:
     QImage m_picture;
     int m_width = 0;
     int m_height = 0;
+    // Read-only views of m_picture's pixels; constBits() never detaches,
+    // so workers may share one reader.
+    const uchar* m_bits = nullptr;
+    qsizetype m_stride = 0;
 };
