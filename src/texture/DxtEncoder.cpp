@@ -198,15 +198,18 @@ uint32_t DxtEncoder::ColorIndices(const Block& block, const ColorEndpoints& endp
 
 DxtEncoder::AlphaEndpoints DxtEncoder::ChooseAlphaEndpoints(const Block& block)
 {
-    std::array<bool, 255> seen{};
-    for (QRgb c : block)
-        if (qAlpha(c) < 255)
-            seen[size_t(qAlpha(c))] = true;
+    // Distinct alphas below 255, ascending; 255 never enters the list.
     std::array<int, 16> v{};
     int n = 0;
-    for (int a = 0; a < 255; ++a)
-        if (seen[size_t(a)])
-            v[size_t(n++)] = a;
+    for (QRgb c : block) {
+        const int a = qAlpha(c);
+        if (a == 255 || std::find(v.begin(), v.begin() + n, a) != v.begin() + n)
+            continue;
+        int at = n++;
+        for (; at > 0 && v[size_t(at - 1)] > a; --at)
+            v[size_t(at)] = v[size_t(at - 1)];
+        v[size_t(at)] = a;
+    }
     if (n <= 2)
         return {uint8_t(n > 0 ? v[0] : 255), uint8_t(n > 1 ? v[1] : 255)};
 
@@ -238,18 +241,26 @@ DxtEncoder::AlphaEndpoints DxtEncoder::ChooseAlphaEndpoints(const Block& block)
 
 uint64_t DxtEncoder::AlphaIndices(const Block& block, const AlphaEndpoints& endpoints)
 {
+    using namespace DxtLanes;
+    if (endpoints.alpha0 == endpoints.alpha1)
+        return 0; // every entry is the same value
     const std::array<int, 8> palette = AlphaPalette(endpoints);
     uint64_t field = 0;
-    for (int k = 0; k < 16; ++k) {
-        const int a = qAlpha(block[size_t(k)]);
-        uint64_t index = 0;
-        int best = std::abs(a - palette[0]);
-        for (int i = 1; i < 8 && best > 0; ++i) {
-            const int d = std::abs(a - palette[size_t(i)]);
-            if (d < best)
-                best = d, index = uint64_t(i);
+    for (int half = 0; half < 2; ++half) {
+        Lanes alpha;
+        for (int k = 0; k < Width; ++k)
+            alpha[k] = int16_t(qAlpha(block[size_t(half * Width + k)]));
+        // Lowest index wins ties: a later entry replaces only when strictly nearer.
+        Lanes best = Abs(alpha - int16_t(palette[0]));
+        Lanes index{};
+        for (int e = 1; e < 8; ++e) {
+            const Lanes d = Abs(alpha - int16_t(palette[size_t(e)]));
+            const Lanes nearer = d < best;
+            best = nearer ? d : best;
+            index = nearer ? Lanes{} + int16_t(e) : index;
         }
-        field |= index << (3 * k);
+        for (int k = 0; k < Width; ++k)
+            field |= uint64_t(index[k]) << (3 * (half * Width + k));
     }
     return field;
 }

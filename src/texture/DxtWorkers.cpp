@@ -1,10 +1,9 @@
 #include "DxtWorkers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 #include <vector>
-
-#include <QtGlobal>
 
 int DxtWorkers::ThreadCount(int threads, int count)
 {
@@ -22,11 +21,17 @@ void DxtWorkers::Run(int count, int threads, const std::function<void(int begin,
         work(0, count);
         return;
     }
+    const int chunk = std::max(1, count / (n * 16));
+    std::atomic<int> next{0};
+    const auto worker = [&] {
+        for (int begin = next.fetch_add(chunk); begin < count; begin = next.fetch_add(chunk))
+            work(begin, std::min(count, begin + chunk));
+    };
     std::vector<std::thread> pool;
     pool.reserve(size_t(n - 1));
     for (int t = 1; t < n; ++t)
-        pool.emplace_back(work, int(qint64(count) * t / n), int(qint64(count) * (t + 1) / n));
-    work(0, int(qint64(count) / n));
+        pool.emplace_back(worker);
+    worker();
     for (auto& thread : pool)
         thread.join();
 }
