@@ -1,4 +1,6 @@
 #pragma once
+#include "PaletteColourTable.h"
+
 #include <QImage>
 #include <vector>
 
@@ -12,7 +14,15 @@ public:
     const std::vector<QRgb>& Colours() const { return m_colours; }
     const std::vector<int>& PixelColours() const { return m_pixelColours; }
 
+    // 1 or 2 when a colour listed before colour i lies at that four-channel
+    // distance (the smaller if both), else 0. Answers most colours of
+    // smooth pictures by looking up the 40 neighbours instead of searching.
+    int NearEarlierDistance(int i) const;
+
 private:
+    bool ListedBefore(QRgb colour, int i, const int (&delta)[4]) const;
+
+    PaletteColourTable m_table;
     std::vector<QRgb> m_colours;
     std::vector<int> m_pixelColours;
 };

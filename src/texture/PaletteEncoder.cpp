@@ -13,13 +13,16 @@ namespace {
 
 constexpr int PaletteSize = 256;
 
-std::vector<uint32_t> EarlierDistances(const std::vector<QRgb>& colours, int threads)
+// Tag of every listed colour: its smallest distance to the colours before it.
+std::vector<uint32_t> EarlierDistances(const PaletteColourList& list, int threads)
 {
-    const PaletteNeighbourTree tree(colours);
-    std::vector<uint32_t> tags(colours.size());
-    DxtWorkers::Run(int(colours.size()), threads, [&](int begin, int end) {
-        for (int i = begin; i < end; ++i)
-            tags[size_t(i)] = tree.EarlierDistance(i);
+    const PaletteNeighbourTree tree(list.Colours());
+    std::vector<uint32_t> tags(list.Colours().size());
+    DxtWorkers::Run(int(tags.size()), threads, [&](int begin, int end) {
+        for (int i = begin; i < end; ++i) {
+            const int near = list.NearEarlierDistance(i);
+            tags[size_t(i)] = near > 0 ? uint32_t(near) : tree.EarlierDistance(i, 3);
+        }
     });
     return tags;
 }
@@ -49,7 +52,7 @@ QList<QRgb> PaletteFromList(const PaletteColourList& list, int threads)
     const std::vector<QRgb>& colours = list.Colours();
     QList<QRgb> palette;
     palette.reserve(PaletteSize);
-    for (int i : Survivors(EarlierDistances(colours, threads)))
+    for (int i : Survivors(EarlierDistances(list, threads)))
         palette.append(colours[size_t(i)]);
     while (palette.size() < PaletteSize)
         palette.append(qRgba(0, 0, 0, 255));

@@ -2,72 +2,45 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
-#include <tuple>
+
+using namespace DxtLanes;
 
 PaletteNearest::PaletteNearest(const QList<QRgb>& palette, int channels)
-    : m_channels(channels == 4 ? 4 : 3)
+    : m_withAlpha(channels == 4)
 {
-    for (int i = 0; i < palette.size(); ++i) {
-        const Channels c = Split(palette[i]);
-        m_entries.push_back({c[0] + c[1] + c[2] + c[3], i, c});
+    // Missing entries (a short palette) are never chosen: they sit beyond
+    // any real distance.
+    for (int i = 0; i < Entries; ++i) {
+        const bool real = i < palette.size();
+        const QRgb c = real ? palette[i] : 0;
+        const size_t v = size_t(i / Width);
+        const int lane = i % Width;
+        m_r[v][lane] = int16_t(real ? qRed(c) : 4096);
+        m_g[v][lane] = int16_t(qGreen(c));
+        m_b[v][lane] = int16_t(qBlue(c));
+        m_a[v][lane] = int16_t(qAlpha(c));
     }
-    // Equal entries: only the lowest index can ever be chosen.
-    std::sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) {
-        return std::tie(a.sum, a.c, a.index) < std::tie(b.sum, b.c, b.index);
-    });
-    m_entries.erase(std::unique(m_entries.begin(), m_entries.end(),
-                                [](const Entry& a, const Entry& b) { return a.c == b.c; }),
-                    m_entries.end());
-}
-
-PaletteNearest::Channels PaletteNearest::Split(QRgb colour) const
-{
-    return {qRed(colour), qGreen(colour), qBlue(colour), m_channels == 4 ? qAlpha(colour) : 0};
-}
-
-int PaletteNearest::Distance(const Channels& a, const Channels& b)
-{
-    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) + std::abs(a[3] - b[3]);
-}
-
-bool PaletteNearest::Better(int distance, int index, int bestDistance, int bestIndex)
-{
-    return distance < bestDistance || (distance == bestDistance && index < bestIndex);
 }
 
 int PaletteNearest::Find(QRgb colour) const
 {
-    const Channels q = Split(colour);
-    const int sum = q[0] + q[1] + q[2] + q[3];
-    const auto start = std::lower_bound(m_entries.begin(), m_entries.end(), sum,
-                                        [](const Entry& e, int s) { return e.sum < s; });
-    int bestDistance = INT_MAX, bestIndex = 0;
-    auto up = start;
-    auto down = start;
-    bool goUp = up != m_entries.end(), goDown = down != m_entries.begin();
-    while (goUp || goDown) {
-        if (goUp) {
-            if (up->sum - sum > bestDistance) {
-                goUp = false;
-            } else {
-                const int d = Distance(up->c, q);
-                if (Better(d, up->index, bestDistance, bestIndex))
-                    bestDistance = d, bestIndex = up->index;
-                goUp = ++up != m_entries.end();
-            }
-        }
-        if (goDown) {
-            const Entry& e = *(down - 1);
-            if (sum - e.sum > bestDistance) {
-                goDown = false;
-            } else {
-                const int d = Distance(e.c, q);
-                if (Better(d, e.index, bestDistance, bestIndex))
-                    bestDistance = d, bestIndex = e.index;
-                goDown = --down != m_entries.begin();
-            }
-        }
+    const int16_t r = int16_t(qRed(colour)), g = int16_t(qGreen(colour)), b = int16_t(qBlue(colour));
+    const int16_t a = int16_t(qAlpha(colour));
+    // Per lane the earliest nearest entry: a later vector replaces only when strictly nearer.
+    Lanes best = Lanes{} + INT16_MAX;
+    Lanes bestVector{};
+    for (int v = 0; v < Vectors; ++v) {
+        Lanes d = Abs(m_r[size_t(v)] - r) + Abs(m_g[size_t(v)] - g) + Abs(m_b[size_t(v)] - b);
+        if (m_withAlpha)
+            d += Abs(m_a[size_t(v)] - a);
+        const Lanes nearer = d < best;
+        best = nearer ? d : best;
+        bestVector = nearer ? Lanes{} + int16_t(v) : bestVector;
     }
-    return bestIndex;
+    const int least = MinLane(best);
+    int index = Entries;
+    for (int lane = 0; lane < Width; ++lane)
+        if (best[lane] == least)
+            index = std::min(index, bestVector[lane] * Width + lane);
+    return index;
 }

@@ -80,10 +80,10 @@ int PaletteNeighbourTree::BoxDistance(const Node& node, const Channels& q)
     return sum;
 }
 
-void PaletteNeighbourTree::Search(int index, const Channels& q, int before, int& best) const
+void PaletteNeighbourTree::Search(int index, const Channels& q, int before, int floor, int& best) const
 {
     const Node& node = m_nodes[size_t(index)];
-    if (node.minIndex >= before || best <= 1 || BoxDistance(node, q) >= best)
+    if (node.minIndex >= before || best <= floor || BoxDistance(node, q) >= best)
         return;
     if (node.left < 0) {
         for (int p = node.begin; p < node.end && m_points[size_t(p)].index < before; ++p)
@@ -93,15 +93,15 @@ void PaletteNeighbourTree::Search(int index, const Channels& q, int before, int&
     const int leftBound = BoxDistance(m_nodes[size_t(node.left)], q);
     const int rightBound = BoxDistance(m_nodes[size_t(node.right)], q);
     const bool leftFirst = leftBound <= rightBound;
-    Search(leftFirst ? node.left : node.right, q, before, best);
-    Search(leftFirst ? node.right : node.left, q, before, best);
+    Search(leftFirst ? node.left : node.right, q, before, floor, best);
+    Search(leftFirst ? node.right : node.left, q, before, floor, best);
 }
 
-uint32_t PaletteNeighbourTree::EarlierDistance(int i) const
+uint32_t PaletteNeighbourTree::EarlierDistance(int i, int floor) const
 {
     if (i <= 0 || i >= int(m_colours.size()))
         return UINT32_MAX;
     int best = 4 * 255 + 1;
-    Search(0, m_colours[size_t(i)], i, best);
+    Search(0, m_colours[size_t(i)], i, floor, best);
     return uint32_t(best);
 }

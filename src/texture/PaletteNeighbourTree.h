@@ -8,13 +8,15 @@
 // four-channel distance (sum of absolute differences) from colour i to any
 // colour listed before it". Every node knows the earliest list position
 // below it, so whole subtrees of later colours are skipped, and the search
-// ends at distance 1, the smallest possible between distinct colours.
+// ends once it reaches the smallest distance still possible.
 class PaletteNeighbourTree {
 public:
     explicit PaletteNeighbourTree(const std::vector<QRgb>& colours);
 
-    // UINT32_MAX for the first colour.
-    uint32_t EarlierDistance(int i) const;
+    // UINT32_MAX for the first colour. floor is a distance known to be
+    // reachable at best (1 unless the caller ruled out closer colours);
+    // the search stops when it finds it.
+    uint32_t EarlierDistance(int i, int floor = 1) const;
 
 private:
     using Channels = std::array<uint8_t, 4>;
@@ -30,7 +32,7 @@ private:
     };
 
     int Build(int begin, int end);
-    void Search(int node, const Channels& q, int before, int& best) const;
+    void Search(int node, const Channels& q, int before, int floor, int& best) const;
     static int BoxDistance(const Node& node, const Channels& q);
     static int Distance(const Channels& a, const Channels& b);
 
