@@ -40,7 +40,6 @@ const Offsets& NeighbourOffsets()
 } // namespace
 
 PaletteColourList::PaletteColourList(const QImage& picture, int w, int h)
-    : m_table(w > 0 && h > 0 ? size_t(w) * size_t(h) : 0)
 {
     if (w <= 0 || h <= 0)
         return;

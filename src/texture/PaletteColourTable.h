@@ -3,11 +3,11 @@
 #include <vector>
 
 // Open-addressing map from a colour (all four channels) to its position in
-// the first-seen colour list. Sized up front for the worst case of every
-// pixel distinct, so it never fills up or rehashes.
+// the first-seen colour list. Grows with the number of distinct colours,
+// kept at most half full so probes stay short.
 class PaletteColourTable {
 public:
-    explicit PaletteColourTable(size_t capacity);
+    PaletteColourTable();
 
     // The colour's position, inserting it as next when it is new.
     int FindOrInsert(QRgb colour, int next);
@@ -15,9 +15,16 @@ public:
     int Find(QRgb colour) const;
 
 private:
-    size_t Slot(QRgb colour) const;
+    // Key and position side by side: one cache line per probe.
+    struct Entry {
+        QRgb key = 0;
+        int position = -1;
+    };
 
-    size_t m_mask;
-    std::vector<QRgb> m_keys;
-    std::vector<int> m_values;
+    size_t SlotOf(QRgb colour) const;
+    void Grow();
+
+    size_t m_mask = 0;
+    size_t m_used = 0;
+    std::vector<Entry> m_slots;
 };

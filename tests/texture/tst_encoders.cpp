@@ -373,6 +373,7 @@ void TestEncoders::paletteMatchesOracle_data()
     AddPictureRows();
     QTest::newRow("random alpha 40x30 (reduction)") << 40 << 30 << int(Content::RandomColours) << true << 21u;
     QTest::newRow("gradient opaque 64x40 (reduction)") << 64 << 40 << int(Content::Gradient) << false << 22u;
+    QTest::newRow("random opaque 80x60 (many colours)") << 80 << 60 << int(Content::RandomColours) << false << 23u;
 }
 
 void TestEncoders::paletteMatchesOracle()
