@@ -1,12 +1,12 @@
 #include "DxtEncoder.h"
 
+#include "DxtAlphaSearch.h"
 #include "DxtColorSearch.h"
 #include "DxtLanes.h"
 #include "DxtPictureReader.h"
 #include "DxtWorkers.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -65,26 +65,6 @@ std::array<int, 8> AlphaPalette(const DxtEncoder::AlphaEndpoints& e)
     return p;
 }
 
-// ramp(a, b, k) written into p from position at.
-void Ramp(std::array<int, 8>& p, int at, int a, int b, int k)
-{
-    for (int i = 0; i < k; ++i)
-        p[size_t(at + i)] = ((k - 1 - i) * a + i * b) / (k - 1);
-}
-
-// Forward-only walk over the ascending distinct values.
-int SchemeError(const std::array<int, 8>& palette, const int* values, int n)
-{
-    int p = 0, error = 0;
-    for (int i = 0; i < n; ++i) {
-        const int v = values[i];
-        while (p < 7 && v > (palette[size_t(p)] + palette[size_t(p + 1)]) / 2)
-            ++p;
-        error += std::abs(v - palette[size_t(p)]);
-    }
-    return error;
-}
-
 void PutLe16(char* out, uint16_t v)
 {
     out[0] = char(v & 0xFF);
@@ -102,6 +82,15 @@ void WriteColourBlock(char* out, const DxtEncoder::ColorEndpoints& e, uint32_t i
     PutLe16(out, e.color0);
     PutLe16(out + 2, e.color1);
     PutLe(out + 4, indices, 4);
+}
+
+// DXT2 alpha: each pixel's alpha truncated to 4 bits, pixel k at bits 4k.
+uint64_t AlphaNibbles(const DxtEncoder::Block& block)
+{
+    uint64_t nibbles = 0;
+    for (int k = 0; k < 16; ++k)
+        nibbles |= uint64_t(qAlpha(block[size_t(k)]) >> 4) << (4 * k);
+    return nibbles;
 }
 
 bool ValidSize(int W, int H)
@@ -178,65 +167,21 @@ uint32_t DxtEncoder::ColorIndices(const Block& block, const ColorEndpoints& endp
             pixels.r[k] = int16_t(qRed(c)), pixels.g[k] = int16_t(qGreen(c)), pixels.b[k] = int16_t(qBlue(c));
             seeThrough[k] = int16_t(qAlpha(c) < 128 ? -1 : 0);
         }
-        // Lowest index wins ties: a later entry replaces only when strictly nearer.
-        Lanes best = DistanceTo(pixels, int16_t(palette[0].r), int16_t(palette[0].g), int16_t(palette[0].b));
-        Lanes index{};
-        for (int e = 1; e < entries; ++e) {
+        NearestEntry nearest;
+        for (int e = 0; e < entries; ++e) {
             const Channels& p = palette[size_t(e)];
-            const Lanes d = DistanceTo(pixels, int16_t(p.r), int16_t(p.g), int16_t(p.b));
-            const Lanes nearer = d < best;
-            best = nearer ? d : best;
-            index = nearer ? Lanes{} + int16_t(e) : index;
+            nearest.Offer(DistanceTo(pixels, int16_t(p.r), int16_t(p.g), int16_t(p.b)), int16_t(e));
         }
-        if (endpoints.transparent)
-            index = seeThrough ? Lanes{} + 3 : index;
-        for (int k = 0; k < Width; ++k)
-            word |= uint32_t(index[k]) << (2 * (half * Width + k));
+        const Lanes index = endpoints.transparent ? (seeThrough ? Lanes{} + 3 : nearest.entry) : nearest.entry;
+        word |= uint32_t(PackIndices(index, 2, half * Width));
     }
     return word;
 }
 
 DxtEncoder::AlphaEndpoints DxtEncoder::ChooseAlphaEndpoints(const Block& block)
 {
-    // Distinct alphas below 255, ascending; 255 never enters the list.
-    std::array<int, 16> v{};
-    int n = 0;
-    for (QRgb c : block) {
-        const int a = qAlpha(c);
-        if (a == 255 || std::find(v.begin(), v.begin() + n, a) != v.begin() + n)
-            continue;
-        int at = n++;
-        for (; at > 0 && v[size_t(at - 1)] > a; --at)
-            v[size_t(at)] = v[size_t(at - 1)];
-        v[size_t(at)] = a;
-    }
-    if (n <= 2)
-        return {uint8_t(n > 0 ? v[0] : 255), uint8_t(n > 1 ? v[1] : 255)};
-
-    const int d = v[0] > 0 ? v[0] : v[1];
-    const int g = v[size_t(n - 1)];
-    std::array<std::array<int, 8>, 5> schemes{};
-    const std::array<AlphaEndpoints, 5> results{{{uint8_t(d), uint8_t(g)},
-                                                 {uint8_t(d), 255},
-                                                 {0, uint8_t(g)},
-                                                 {255, 0},
-                                                 {uint8_t(g), uint8_t(v[0])}}};
-    schemes[0] = {0, 0, 0, 0, 0, 0, 0, 255};
-    Ramp(schemes[0], 1, d, g, 6);
-    schemes[1] = {0, 0, 0, 0, 0, 0, 0, 255};
-    Ramp(schemes[1], 1, d, 255, 6);
-    schemes[2] = {0, 0, 0, 0, 0, 0, 255, 255};
-    Ramp(schemes[2], 0, 0, g, 6);
-    Ramp(schemes[3], 0, 0, 255, 8);
-    Ramp(schemes[4], 0, v[0], g, 8);
-
-    int best = 0, bestError = SchemeError(schemes[0], v.data(), n);
-    for (int s = 1; s < 5 && bestError > 0; ++s) {
-        const int error = SchemeError(schemes[size_t(s)], v.data(), n);
-        if (error < bestError)
-            best = s, bestError = error;
-    }
-    return results[size_t(best)];
+    const auto [alpha0, alpha1] = DxtAlphaSearch(block).Endpoints();
+    return {alpha0, alpha1};
 }
 
 uint64_t DxtEncoder::AlphaIndices(const Block& block, const AlphaEndpoints& endpoints)
@@ -250,17 +195,10 @@ uint64_t DxtEncoder::AlphaIndices(const Block& block, const AlphaEndpoints& endp
         Lanes alpha;
         for (int k = 0; k < Width; ++k)
             alpha[k] = int16_t(qAlpha(block[size_t(half * Width + k)]));
-        // Lowest index wins ties: a later entry replaces only when strictly nearer.
-        Lanes best = Abs(alpha - int16_t(palette[0]));
-        Lanes index{};
-        for (int e = 1; e < 8; ++e) {
-            const Lanes d = Abs(alpha - int16_t(palette[size_t(e)]));
-            const Lanes nearer = d < best;
-            best = nearer ? d : best;
-            index = nearer ? Lanes{} + int16_t(e) : index;
-        }
-        for (int k = 0; k < Width; ++k)
-            field |= uint64_t(index[k]) << (3 * (half * Width + k));
+        NearestEntry nearest;
+        for (int e = 0; e < 8; ++e)
+            nearest.Offer(Abs(alpha - int16_t(palette[size_t(e)])), int16_t(e));
+        field |= PackIndices(nearest.entry, 3, half * Width);
     }
     return field;
 }
@@ -283,10 +221,7 @@ QByteArray DxtEncoder::EncodeDxt1(const QImage& picture, int W, int H, bool* tra
 QByteArray DxtEncoder::EncodeDxt2(const QImage& picture, int W, int H, int threads)
 {
     return EncodeBlocks(picture, W, H, 16, threads, [](Block& block, char* out, int) {
-        uint64_t nibbles = 0;
-        for (int k = 0; k < 16; ++k)
-            nibbles |= uint64_t(qAlpha(block[size_t(k)]) >> 4) << (4 * k);
-        PutLe(out, nibbles, 8);
+        PutLe(out, AlphaNibbles(block), 8);
         const ColorEndpoints e = ChooseColorEndpoints(block, false);
         WriteColourBlock(out + 8, e, ColorIndices(block, e));
     });

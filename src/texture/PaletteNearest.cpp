@@ -26,17 +26,14 @@ int PaletteNearest::Find(QRgb colour) const
 {
     const int16_t r = int16_t(qRed(colour)), g = int16_t(qGreen(colour)), b = int16_t(qBlue(colour));
     const int16_t a = int16_t(qAlpha(colour));
-    // Per lane the earliest nearest entry: a later vector replaces only when strictly nearer.
-    Lanes best = Lanes{} + INT16_MAX;
-    Lanes bestVector{};
+    NearestEntry nearest; // per lane; the vector number stands for the entry
     for (int v = 0; v < Vectors; ++v) {
         Lanes d = Abs(m_r[size_t(v)] - r) + Abs(m_g[size_t(v)] - g) + Abs(m_b[size_t(v)] - b);
         if (m_withAlpha)
             d += Abs(m_a[size_t(v)] - a);
-        const Lanes nearer = d < best;
-        best = nearer ? d : best;
-        bestVector = nearer ? Lanes{} + int16_t(v) : bestVector;
+        nearest.Offer(d, int16_t(v));
     }
+    const Lanes best = nearest.distance, bestVector = nearest.entry;
     const int least = MinLane(best);
     int index = Entries;
     for (int lane = 0; lane < Width; ++lane)

@@ -1,4 +1,5 @@
 #include "support/EncoderOracle.h"
+#include "texture/DxtAlphaSearch.h"
 #include "texture/DxtEncoder.h"
 #include "texture/PaletteEncoder.h"
 
@@ -109,7 +110,7 @@ private slots:
     void dxt2AlphaNibbles();
     void dxt5AlphaEndpoints_data();
     void dxt5AlphaEndpoints();
-    void dxt5TrialErrorsOfOracle();
+    void dxt5TrialErrors();
     void blockDataSizes_data();
     void blockDataSizes();
     void edgePixelsAreReplicated();
@@ -239,13 +240,16 @@ void TestEncoders::dxt5AlphaEndpoints()
         QCOMPARE(Le48(data, 2), uint64_t(0));
 }
 
-void TestEncoders::dxt5TrialErrorsOfOracle()
+void TestEncoders::dxt5TrialErrors()
 {
+    const std::vector<int> expected{2, 30, 4, 32, 1};
     EncoderOracle::Px block[16];
     for (int k = 0; k < 16; ++k)
         block[k].a = 10 + 10 * (k % 3);
-    const EncoderOracle::AlphaResult result = EncoderOracle::ChooseAlphaEndpoints(block);
-    QCOMPARE(result.errors, (std::vector<int>{2, 30, 4, 32, 1}));
+    QCOMPARE(EncoderOracle::ChooseAlphaEndpoints(block).errors, expected);
+    const DxtAlphaSearch search(BlockOfAlphas({10, 20, 30, 255}));
+    for (int scheme = 0; scheme < 5; ++scheme)
+        QCOMPARE(search.SchemeError(scheme), expected[size_t(scheme)]);
 }
 
 void TestEncoders::blockDataSizes_data()
