@@ -7,6 +7,7 @@
 #include "DxtWorkers.h"
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 namespace {
@@ -95,7 +96,7 @@ uint64_t AlphaNibbles(const DxtEncoder::Block& block)
 
 bool ValidSize(int W, int H)
 {
-    return W >= 0 && H >= 0 && W % 4 == 0 && H % 4 == 0;
+    return W >= 0 && H >= 0 && W % 4 == 0 && H % 4 == 0 && qint64(W) * H <= INT_MAX;
 }
 
 // Encodes every block with encodeBlock(block, out, blockRow), blockBytes bytes each,

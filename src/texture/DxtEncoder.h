@@ -28,7 +28,8 @@ public:
 
     // picture is premultiplied ARGB32 (converted otherwise); W and H are
     // multiples of 4, pixels beyond the picture repeat its edge. An empty
-    // result means W or H was invalid. threads <= 0 uses every core; the
+    // result means W or H was refused: negative, not a multiple of 4, or
+    // an area above 2^31 - 1 pixels. threads <= 0 uses every core; the
     // bytes do not depend on it.
     static QByteArray EncodeDxt1(const QImage& picture, int W, int H, bool* transparent, int threads = 0);
     static QByteArray EncodeDxt2(const QImage& picture, int W, int H, int threads = 0);

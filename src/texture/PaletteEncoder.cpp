@@ -6,6 +6,7 @@
 #include "PaletteNeighbourTree.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <numeric>
 
@@ -81,16 +82,24 @@ std::vector<uint8_t> ColourIndices(const std::vector<QRgb>& colours, const QList
     return indices;
 }
 
+// List positions are ints, so the pixel count must fit one.
+bool ValidSize(int w, int h)
+{
+    return w >= 0 && h >= 0 && qint64(w) * h <= INT_MAX;
+}
+
 } // namespace
 
 QList<QRgb> PaletteEncoder::BuildPalette(const QImage& picture, int w, int h, int threads)
 {
+    if (!ValidSize(w, h))
+        return {};
     return PaletteFromList(PaletteColourList(picture, w, h), threads);
 }
 
 QByteArray PaletteEncoder::EncodePalette8(const QImage& picture, int w, int h, int entrySize, int threads)
 {
-    if ((entrySize != 3 && entrySize != 4) || w < 0 || h < 0)
+    if ((entrySize != 3 && entrySize != 4) || !ValidSize(w, h))
         return {};
     const PaletteColourList list(picture, w, h);
     const QList<QRgb> palette = PaletteFromList(list, threads);

@@ -265,6 +265,7 @@ void TestEncoders::blockDataSizes_data()
     QTest::newRow("DXT1 empty") << 1 << 0 << 0 << 0;
     QTest::newRow("DXT1 width not a multiple of 4") << 1 << 30 << 32 << 0;
     QTest::newRow("DXT5 negative height") << 5 << 32 << -4 << 0;
+    QTest::newRow("DXT2 area beyond 2^31 pixels") << 2 << 65532 << 65532 << 0;
 }
 
 void TestEncoders::blockDataSizes()
@@ -368,6 +369,8 @@ void TestEncoders::paletteRejectsBadArguments()
     const QImage picture = Filled(4, 4, qRgba(1, 2, 3, 255));
     QVERIFY(PaletteEncoder::EncodePalette8(picture, 4, 4, 2).isEmpty());
     QVERIFY(PaletteEncoder::EncodePalette8(picture, -1, 4, 3).isEmpty());
+    QVERIFY(PaletteEncoder::EncodePalette8(picture, 65535, 65535, 4).isEmpty());
+    QVERIFY(PaletteEncoder::BuildPalette(picture, 65535, 65535).isEmpty());
     QCOMPARE(PaletteEncoder::EncodePalette8(picture, 0, 0, 3).size(), 768);
     QCOMPARE(PaletteEncoder::EncodePalette8(QImage(), 2, 2, 4).size(), 1024 + 4);
 }
