@@ -13,6 +13,7 @@
 #include <QRandomGenerator>
 
 #include <cstring>
+#include <ctime>
 #define STB_DXT_IMPLEMENTATION
 #include <stb/stb_dxt.h>
 #include <libimagequant.h>
@@ -233,30 +234,48 @@ Quality Compare(const std::vector<uint8_t>& original, const std::vector<uint8_t>
 
 // ---------------------------------------------------------------- timing
 
-double MedianMs(int runs, const std::function<void()>& work)
+// Wall-clock and process CPU time (all threads) of one run, in ms. On a
+// shared machine the CPU time of a single-threaded run is the steadier
+// figure: it leaves out time spent waiting for a core.
+struct Timing {
+    double wall = 0;
+    double cpu = 0;
+};
+
+double CpuMs()
 {
-    std::vector<double> times;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-void Row(const char* name, double ms, const Quality& q, bool withAlpha, const char* note = "")
+Timing Median(int runs, const std::function<void()>& work)
 {
+    std::vector<double> wall, cpu;
+    for (int r = 0; r < runs; ++r) {
+        QElapsedTimer timer;
+        const double cpuStart = CpuMs();
+        timer.start();
+        work();
+        wall.push_back(double(timer.nsecsElapsed()) / 1e6);
+        cpu.push_back(CpuMs() - cpuStart);
+    }
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    return {wall[wall.size() / 2], cpu[cpu.size() / 2]};
+}
+
+void Row(const char* name, const Timing& t, const Quality& q, bool withAlpha, const char* note = "")
+{
+    char alpha[16] = "-";
     if (withAlpha)
-        std::printf("  %-34s %10.2f %9.2f %9.2f  %s\n", name, ms, q.rgb, q.alpha, note);
-    else
-        std::printf("  %-34s %10.2f %9.2f %9s  %s\n", name, ms, q.rgb, "-", note);
+        std::snprintf(alpha, sizeof alpha, "%.2f", q.alpha);
+    std::printf("  %-26s %10.2f %10.2f %9.2f %9s  %s\n", name, t.wall, t.cpu, q.rgb, alpha, note);
 }
 
 void Header(const char* title)
 {
-    std::printf("\n%s\n  %-34s %10s %9s %9s\n", title, "encoder", "ms", "PSNR rgb", "PSNR a");
+    std::printf("\n%s\n  %-26s %10s %10s %9s %9s\n", title, "encoder", "wall ms", "cpu ms", "PSNR rgb", "PSNR a");
 }
 
 // ---------------------------------------------------------------- competitors
@@ -336,21 +355,21 @@ void BenchDxt(const QImage& picture, int kind, const Options& opt)
     std::printf(" %s\n", name);
     QByteArray data;
     for (int threads : {0, 1}) {
-        const double ms = MedianMs(opt.runs, [&] { data = ours(threads); });
+        const Timing ms = Median(opt.runs, [&] { data = ours(threads); });
         Row(threads == 0 ? "ours, all cores" : "ours, 1 thread", ms, Compare(rgba, DecodeDxt(data, w, h, kind)), alpha);
     }
     if (opt.reference) {
         QByteArray ref;
-        const double ms = MedianMs(1, [&] { ref = EncoderOracle::EncodeDxt(picture, w, h, kind == 3 ? 2 : kind); });
+        const Timing ms = Median(1, [&] { ref = EncoderOracle::EncodeDxt(picture, w, h, kind == 3 ? 2 : kind); });
         Row("plain reference", ms, Compare(rgba, DecodeDxt(ref, w, h, kind)), alpha,
             ref == data ? "identical to ours" : "DIFFERS FROM OURS");
     }
     QByteArray other;
-    double ms = MedianMs(opt.runs, [&] { other = StbDxt(rgba, w, h, kind); });
+    Timing ms = Median(opt.runs, [&] { other = StbDxt(rgba, w, h, kind); });
     Row("stb_dxt (normal)", ms, Compare(rgba, DecodeDxt(other, w, h, kind)), alpha);
-    ms = MedianMs(opt.runs, [&] { other = Squish(rgba, w, h, kind, squish::kColourRangeFit); });
+    ms = Median(opt.runs, [&] { other = Squish(rgba, w, h, kind, squish::kColourRangeFit); });
     Row("squish range fit", ms, Compare(rgba, DecodeDxt(other, w, h, kind)), alpha);
-    ms = MedianMs(std::min(opt.runs, 3), [&] { other = Squish(rgba, w, h, kind, squish::kColourClusterFit); });
+    ms = Median(std::min(opt.runs, 3), [&] { other = Squish(rgba, w, h, kind, squish::kColourClusterFit); });
     Row("squish cluster fit", ms, Compare(rgba, DecodeDxt(other, w, h, kind)), alpha);
 }
 
@@ -361,17 +380,17 @@ void BenchPalette(const QImage& picture, const Options& opt)
     std::printf(" palette, 256 colours (\"BMP8.4\")\n");
     QByteArray data;
     for (int threads : {0, 1}) {
-        const double ms = MedianMs(opt.runs, [&] { data = PaletteEncoder::EncodePalette8(picture, w, h, 4, threads); });
+        const Timing ms = Median(opt.runs, [&] { data = PaletteEncoder::EncodePalette8(picture, w, h, 4, threads); });
         Row(threads == 0 ? "ours, all cores" : "ours, 1 thread", ms, Compare(rgba, DecodePalette(data, w, h, 4)), true);
     }
     if (opt.reference) {
         QByteArray ref;
-        const double ms = MedianMs(1, [&] { ref = EncoderOracle::EncodePalette8(picture, w, h, 4); });
+        const Timing ms = Median(1, [&] { ref = EncoderOracle::EncodePalette8(picture, w, h, 4); });
         Row("plain reference", ms, Compare(rgba, DecodePalette(ref, w, h, 4)), true,
             ref == data ? "identical to ours" : "DIFFERS FROM OURS");
     }
     std::vector<uint8_t> quantised;
-    const double ms = MedianMs(opt.runs, [&] { quantised = ImageQuant(rgba, w, h); });
+    const Timing ms = Median(opt.runs, [&] { quantised = ImageQuant(rgba, w, h); });
     Row("libimagequant (default)", ms, Compare(rgba, quantised), true);
 }
 
@@ -402,7 +421,9 @@ int main(int argc, char** argv)
         QImage picture;
     } pictures[] = {{"picture with alpha, 1024x512", WithAlpha(1024, 512)},
                     {"photo-like picture, 800x480", PhotoLike(800, 480)}};
-    std::printf("median of %d runs (reference encoders: one run); PSNR over the stored channels\n", opt.runs);
+    std::printf("median of %d runs (reference encoders: one run); cpu = process CPU time of all threads;\n"
+                "PSNR over the stored (premultiplied) channels, 99 = exact\n",
+                opt.runs);
     for (const auto& p : pictures) {
         char title[128];
         std::snprintf(title, sizeof title, "%s, %d distinct colours", p.title, CountColours(p.picture));

@@ -1,33 +1,36 @@
 #include "DxtAlphaSearch.h"
 
-#include <algorithm>
+#include <bit>
 #include <cstdlib>
 
 namespace {
 
 constexpr int Schemes = 5;
 
-// ramp(a, b, k): k values from a to b, written into p from position at.
-void Ramp(std::array<int, 8>& p, int at, int a, int b, int k)
+// ramp(a, b, K): K values from a to b, written into p from position at.
+// K is a constant so the divisions compile to multiplications.
+template <int K>
+void Ramp(std::array<int, 8>& p, int at, int a, int b)
 {
-    for (int i = 0; i < k; ++i)
-        p[size_t(at + i)] = ((k - 1 - i) * a + i * b) / (k - 1);
+    for (int i = 0; i < K; ++i)
+        p[size_t(at + i)] = ((K - 1 - i) * a + i * b) / (K - 1);
 }
 
 } // namespace
 
 DxtAlphaSearch::DxtAlphaSearch(const std::array<QRgb, 16>& block)
 {
+    // A set of 256 bits: reading the set bits upwards yields the distinct
+    // values already sorted.
+    std::array<uint64_t, 4> seen{};
     for (QRgb c : block) {
-        const int a = qAlpha(c);
-        const auto end = m_values.begin() + m_count;
-        if (a == 255 || std::find(m_values.begin(), end, a) != end)
-            continue;
-        int at = m_count++;
-        for (; at > 0 && m_values[size_t(at - 1)] > a; --at)
-            m_values[size_t(at)] = m_values[size_t(at - 1)];
-        m_values[size_t(at)] = a;
+        const unsigned a = unsigned(qAlpha(c));
+        seen[a >> 6] |= uint64_t(1) << (a & 63);
     }
+    seen[3] &= ~(uint64_t(1) << 63); // 255 never counts
+    for (size_t word = 0; word < 4; ++word)
+        for (uint64_t bits = seen[word]; bits != 0; bits &= bits - 1)
+            m_values[size_t(m_count++)] = int(word * 64) + std::countr_zero(bits);
 }
 
 // Scheme palettes use d, the smallest non-zero value, and g, the largest.
@@ -38,20 +41,20 @@ DxtAlphaSearch::Palette DxtAlphaSearch::SchemePalette(int scheme) const
     Palette p{0, 0, 0, 0, 0, 0, 0, 255};
     switch (scheme) {
     case 0:
-        Ramp(p, 1, d, g, 6);
+        Ramp<6>(p, 1, d, g);
         break;
     case 1:
-        Ramp(p, 1, d, 255, 6);
+        Ramp<6>(p, 1, d, 255);
         break;
     case 2:
-        Ramp(p, 0, 0, g, 6);
+        Ramp<6>(p, 0, 0, g);
         p[6] = 255;
         break;
     case 3:
-        Ramp(p, 0, 0, 255, 8);
+        Ramp<8>(p, 0, 0, 255);
         break;
     default:
-        Ramp(p, 0, m_values[0], g, 8);
+        Ramp<8>(p, 0, m_values[0], g);
         break;
     }
     return p;
@@ -66,11 +69,11 @@ std::pair<uint8_t, uint8_t> DxtAlphaSearch::SchemeEndpoints(int scheme) const
     return endpoints[scheme];
 }
 
-int DxtAlphaSearch::SchemeError(int scheme) const
+int DxtAlphaSearch::SchemeError(int scheme, int limit) const
 {
     const Palette palette = SchemePalette(scheme);
     int p = 0, error = 0;
-    for (int i = 0; i < m_count; ++i) {
+    for (int i = 0; i < m_count && error <= limit; ++i) {
         const int v = m_values[size_t(i)];
         while (p < 7 && v > (palette[size_t(p)] + palette[size_t(p + 1)]) / 2)
             ++p;
@@ -85,7 +88,8 @@ std::pair<uint8_t, uint8_t> DxtAlphaSearch::Endpoints() const
         return {uint8_t(m_count > 0 ? m_values[0] : 255), uint8_t(m_count > 1 ? m_values[1] : 255)};
     int best = 0, bestError = SchemeError(0);
     for (int s = 1; s < Schemes && bestError > 0; ++s) {
-        const int error = SchemeError(s);
+        // A scheme only wins when strictly better; its walk may stop once it cannot.
+        const int error = SchemeError(s, bestError - 1);
         if (error < bestError)
             best = s, bestError = error;
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QRgb>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <utility>
 
@@ -14,7 +15,8 @@ public:
     // (alpha0, alpha1) of the first scheme with the smallest error.
     std::pair<uint8_t, uint8_t> Endpoints() const;
     // Trial error of scheme 0..4; needs at least three distinct values.
-    int SchemeError(int scheme) const;
+    // The walk may stop early with any value above limit.
+    int SchemeError(int scheme, int limit = INT_MAX) const;
 
 private:
     using Palette = std::array<int, 8>;

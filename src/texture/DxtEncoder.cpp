@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -191,6 +192,16 @@ uint64_t DxtEncoder::AlphaIndices(const Block& block, const AlphaEndpoints& endp
     if (endpoints.alpha0 == endpoints.alpha1)
         return 0; // every entry is the same value
     const std::array<int, 8> palette = AlphaPalette(endpoints);
+    if (std::all_of(block.begin(), block.end(), [&](QRgb c) { return qAlpha(c) == qAlpha(block[0]); })) {
+        // One alpha for the whole block (see-through or solid areas): one
+        // choice, repeated in all sixteen 3-bit fields.
+        const int a = qAlpha(block[0]);
+        int index = 0;
+        for (int e = 1; e < 8; ++e)
+            if (std::abs(a - palette[size_t(e)]) < std::abs(a - palette[size_t(index)]))
+                index = e;
+        return uint64_t(index) * 0x249249249249ull;
+    }
     uint64_t field = 0;
     for (int half = 0; half < 2; ++half) {
         Lanes alpha;

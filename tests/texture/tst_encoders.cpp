@@ -40,7 +40,9 @@ DxtEncoder::Block BlockOfAlphas(const std::vector<int>& alphas)
 
 // SmallSteps: channels from a few evenly spaced 5:6:5 levels, which makes
 // many endpoint pairs tie on error.
-enum class Content { RandomColours, FewColours, Gradient, SmallSteps };
+// Regions: 6x5 patches of one colour and alpha, so some blocks are uniform
+// and others straddle two to four patches.
+enum class Content { RandomColours, FewColours, Gradient, SmallSteps, Regions };
 
 // Premultiplied picture: straight colour scaled by alpha.
 QImage RandomPicture(int w, int h, Content content, bool withAlpha, quint32 seed)
@@ -65,6 +67,9 @@ QImage RandomPicture(int w, int h, Content content, bool withAlpha, quint32 seed
             case Content::SmallSteps:
                 c = qRgba(8 * int(rng.bounded(4)), 4 * int(rng.bounded(3)), 8 * int(rng.bounded(4)),
                           withAlpha ? 255 * int(rng.bounded(2)) : 255);
+                break;
+            case Content::Regions:
+                c = few[size_t((x / 6 + 2 * (y / 5)) % 5)];
                 break;
             case Content::Gradient:
                 c = qRgba((x * 255 / std::max(1, w - 1) + int(rng.bounded(12))) & 255, y * 255 / std::max(1, h - 1),
@@ -93,6 +98,7 @@ void AddPictureRows()
     QTest::newRow("gradient alpha 31x29") << 31 << 29 << int(Content::Gradient) << true << 6u;
     QTest::newRow("small steps opaque 24x24") << 24 << 24 << int(Content::SmallSteps) << false << 8u;
     QTest::newRow("small steps alpha 22x18") << 22 << 18 << int(Content::SmallSteps) << true << 9u;
+    QTest::newRow("regions alpha 30x26") << 30 << 26 << int(Content::Regions) << true << 10u;
     QTest::newRow("one pixel") << 1 << 1 << int(Content::RandomColours) << true << 7u;
 }
 
