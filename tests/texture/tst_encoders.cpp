@@ -226,6 +226,8 @@ void TestEncoders::dxt5AlphaEndpoints_data()
     // Errors 2, 30, 4, 32, 1: scheme 4 wins with an eight-value palette, 20 -> 21 at index 4.
     QTest::newRow("10 20 30") << QList<int>{20, 10, 30} << 30 << 10 << 4;
     QTest::newRow("single value") << QList<int>{77} << 77 << 255 << 0;
+    // Six-value palette 0, 255, ..., 0, 255: alpha 0 sits at indices 0 and 6, the lower wins.
+    QTest::newRow("all transparent") << QList<int>{0} << 0 << 255 << 0;
 }
 
 void TestEncoders::dxt5AlphaEndpoints()
@@ -244,6 +246,7 @@ void TestEncoders::dxt5AlphaEndpoints()
     QCOMPARE(int(Le48(data, 2) & 7), pixel0Index);
     if (alpha0 == alpha1)
         QCOMPARE(Le48(data, 2), uint64_t(0));
+    QCOMPARE(data, EncoderOracle::EncodeDxt(picture, 4, 4, 5));
 }
 
 void TestEncoders::dxt5TrialErrors()
