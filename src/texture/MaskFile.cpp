@@ -87,6 +87,8 @@ QByteArray MaskFile::EncodeMask(const QImage& picture)
 
 bool MaskFile::SaveMaskFile(const QString& picturePath, const QImage& picture)
 {
+    if (picture.isNull())
+        return false;
     QSaveFile file(MaskFileName(picturePath));
     if (!file.open(QIODevice::WriteOnly))
         return false;

@@ -1,5 +1,5 @@
 #pragma once
-#include "texture/TextureType.h"
+#include "texture/TextureTypes.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,5 +1,5 @@
 #include "texture/TextureDecoder.h"
-#include "texture/TextureType.h"
+#include "texture/TextureTypes.h"
 #include "texture/TxurHeader.h"
 
 #include <QtTest>

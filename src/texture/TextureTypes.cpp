@@ -1,4 +1,4 @@
-#include "texture/TextureType.h"
+#include "texture/TextureTypes.h"
 
 bool TextureTypes::IsKnown(uint32_t type)
 {
