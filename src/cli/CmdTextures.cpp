@@ -15,12 +15,13 @@ namespace {
 
 QJsonObject TextureJson(int index, const QByteArray& element)
 {
-    const TxurHeader header = TxurHeader::FromElement(element).value_or(TxurHeader{0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    // An element too short for a header is listed as an unknown texture of no size.
+    const auto header = TxurHeader::FromElement(element);
     return QJsonObject{{"index", index},
-                       {"type", header.typeName()},
-                       {"width", header.width},
-                       {"height", header.height},
-                       {"data_size", double(header.dataSize)}};
+                       {"type", header ? header->typeName() : TextureTypes::Name(0)},
+                       {"width", header ? header->width : 0},
+                       {"height", header ? header->height : 0},
+                       {"data_size", header ? double(header->dataSize) : 0.0}};
 }
 
 void PrintText(const QJsonArray& textures)
