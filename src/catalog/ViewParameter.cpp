@@ -23,3 +23,10 @@ bool ViewParameter::ApplyVersion(const QByteArray& sectionName) {
     }
     return false;
 }
+
+const FieldDesc* ViewParameter::FindField(const QString& name) const {
+    for (const FieldDesc& field : m_fields)
+        if (name == QLatin1String(field.name))
+            return &field;
+    return nullptr;
+}

@@ -24,6 +24,9 @@ public:
     // that version; returns whether it did.
     bool ApplyVersion(const QByteArray& sectionName);
 
+    // The first row of the current layout with this name; null when none has it.
+    const FieldDesc* FindField(const QString& name) const;
+
     // The version text of a section name: from its fifth character, at most
     // four characters, ending at a zero byte.
     static QByteArray VersionOf(const QByteArray& sectionName);
