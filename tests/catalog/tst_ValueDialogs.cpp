@@ -147,6 +147,7 @@ private slots:
         QCOMPARE(list->count(), 2);
         QCOMPARE(list->itemText(0), QStringLiteral("IMAG0000 (100x50) TXUR001A"));
         QCOMPARE(list->itemData(1).toInt(), 2);
+        QCOMPARE(list->itemText(1), QStringLiteral("IMAG0002 (8x8) no texture"));  // an image without entries
         QCOMPARE(list->currentIndex(), 1);
         WhenDialogOpens([](QDialog* d) {
             d->findChild<QComboBox*>("dlVal")->setCurrentIndex(0);
