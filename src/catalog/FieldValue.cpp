@@ -84,7 +84,9 @@ FieldCell FieldValue::Decode(const FieldDesc& field, const ByteBuffer& element) 
 }
 
 FieldCell FieldValue::FromInteger(const FieldDesc& field, int value) {
-    return FieldCell{QString::asprintf(field.format, value), {}};
+    // Only an integer conversion may receive an int; anything else shows it plainly.
+    const char* format = FormatScanner::IsIntegerFormat(field.format) ? field.format : "%d";
+    return FieldCell{QString::asprintf(format, value), {}};
 }
 
 FieldCell FieldValue::FromColour(const QColor& colour) { return FieldCell{ColourText(colour), colour}; }

@@ -40,6 +40,8 @@ int digitValue(QChar ch, int base) {
 }
 }  // namespace
 
+bool FormatScanner::IsIntegerFormat(const char* format) { return parseConversion(format).has_value(); }
+
 std::optional<FormatScanner::Result> FormatScanner::ScanInt(const char* format, const QString& text) {
     const std::optional<Conversion> conv = parseConversion(format);
     if (!conv)

@@ -16,4 +16,7 @@ public:
     // Nothing when the format is not a single integer conversion or no digit
     // could be read.
     static std::optional<Result> ScanInt(const char* format, const QString& text);
+    // Whether the format is one integer conversion ("%d", "%04X", ...), the
+    // only kind of format an integer may be printed with.
+    static bool IsIntegerFormat(const char* format);
 };

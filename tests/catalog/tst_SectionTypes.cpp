@@ -1,4 +1,5 @@
 #include "catalog/FieldTables.h"
+#include "catalog/FormatScanner.h"
 #include "catalog/SectionTypes.h"
 #include "catalog/SectionViewCodes.h"
 
@@ -38,7 +39,10 @@ private slots:
                         QVERIFY2(f.size == 1 || f.size == 2 || f.size == 4, where.constData());
                     if (f.valueKind() == KindColour)
                         QCOMPARE(f.size, 4);
-                    QVERIFY2(f.format && f.format[0] == '%', where.constData());
+                    if (f.valueKind() == KindText)
+                        QVERIFY2(QByteArray(f.format) == "%.4s", where.constData());
+                    else
+                        QVERIFY2(FormatScanner::IsIntegerFormat(f.format), where.constData());
                 }
             }
         }
