@@ -8,7 +8,7 @@ using DbElement = QByteArray;
 
 struct DbSection {
     QByteArray name;        // 8 characters as in the file (type code + version)
-    uint32_t size = 0;      // length in bytes as last read or written
+    quint64 size = 0;       // length in bytes as last read or written
     QList<DbElement> elements;
 
     int count() const { return int(elements.size()); }
@@ -17,6 +17,6 @@ struct DbSection {
 // What GetSectionInfo reports: name, size in bytes, slot count.
 struct DbSectionInfo {
     QByteArray name;
-    uint32_t size = 0;
+    quint64 size = 0;
     int count = 0;
 };

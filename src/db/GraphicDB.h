@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QUndoStack>
+#include <functional>
 #include <memory>
 
 // One database file in memory: header, sections in file order, element slots.
@@ -26,11 +27,11 @@ public:
     int LoadBytes(const QByteArray& data, bool mapgfx);
     // Writes the plain container atomically: a failure leaves any existing file intact.
     int Save(const QString& path);
-    // The container bytes the writer produces; on success sizes are updated
-    // like Save does, but the modified flag is left to the caller (MarkSaved).
-    QByteArray Serialize();
-    // Clears the modified flag: the current state is what is on disk.
-    void MarkSaved();
+    // Hands the container bytes to `write`, which stores them somewhere and
+    // returns a DbStatus. Only when it succeeds do the section sizes take the
+    // written values and the database count as saved.
+    using ContainerWriter = std::function<int(const QByteArray& container)>;
+    int SaveThrough(const ContainerWriter& write);
     void Clear();
     bool IsModified() const;
     bool IsMapgfx() const { return m_mapgfx; }

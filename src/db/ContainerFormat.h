@@ -1,0 +1,30 @@
+#pragma once
+#include "db/DbHeader.h"
+#include "db/DbSection.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// The container's byte layout: header, sections with offset tables, data,
+// padding. Reading works on the whole file in memory and checks every length
+// against what is left before it allocates or copies anything.
+class ContainerFormat {
+public:
+    static constexpr uint32_t EmptySlot = 0xFFFFFFFFu;
+
+    struct Content {
+        DbHeader header;
+        QList<DbSection> sections;
+    };
+
+    // 0 or a negative DbStatus; `out` is only filled on success.
+    static int Read(const QByteArray& file, bool mapgfx, Content& out);
+    // Writes the container; updates each section's size to what was written.
+    static QByteArray Write(const DbHeader& header, QList<DbSection>& sections, bool mapgfx);
+
+    // True when the last path component (after the last '/' or '\') starts with
+    // "MAPGFX" in any case.
+    static bool IsMapgfxPath(const QString& path);
+    static QString LastPathComponent(const QString& path);
+};

@@ -1,0 +1,30 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+// The descriptor the head unit's updater reads beside a database: the saved
+// file's size and checksum, and a checksum of the descriptor itself.
+class DescriptorFile {
+public:
+    // The updater decides these two: MSB-first CRC-16 over this generator
+    // polynomial, starting from this value, without final inversion.
+    static constexpr uint16_t CrcPolynomial = 0x1021;
+    static constexpr uint16_t CrcStart = 0xFFFF;
+
+    static const QByteArray NewContent;
+
+    static uint16_t DescriptorCrc(const QByteArray& bytes);
+    // False when the file cannot be read.
+    static bool DescriptorCrcOfFile(const QString& path, uint16_t& crc);
+
+    // Refreshes the descriptor of `dataPath` with the data file's size.
+    static bool UpdateDescriptor(const QString& dataPath);
+    // Refreshes the checksums of the descriptor of `dataPath` and, with a key,
+    // sets the first line starting with that key to key + value.
+    static bool WriteDescriptor(const QString& dataPath, const QByteArray& key, const QByteArray& value);
+
+    // The descriptor text after the refresh: exposed for the checks of its rules.
+    static QByteArray Refreshed(QByteArray descriptor, const uint16_t* dataCrc, const QByteArray& key,
+                                const QByteArray& value);
+};
