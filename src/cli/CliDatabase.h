@@ -1,0 +1,16 @@
+#pragma once
+#include <QString>
+
+class GraphicDB;
+
+// Loading and saving for the commands, through the editor's own load and save
+// flows, reporting failures with the editor's messages on standard error.
+class CliDatabase {
+public:
+    // False after printing "Error loading VXG file. code : N".
+    static bool Load(GraphicDB& db, const QString& path, bool& compressed);
+    // False after printing "Error saving VXG file. code : N" (or the descriptor failure).
+    static bool Save(GraphicDB& db, const QString& path, bool compressed);
+    // Prints the usage error and returns ExitUsage.
+    static int UsageError(const QString& command, const QString& why);
+};

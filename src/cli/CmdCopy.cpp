@@ -1,0 +1,23 @@
+#include "cli/CliArgs.h"
+#include "cli/CliDatabase.h"
+#include "cli/Command.h"
+#include "db/GraphicDB.h"
+
+namespace {
+
+int run(const QStringList& argv) {
+    CliArgs args(argv, {}, {});
+    if (!args.expect(2, 2).ok())
+        return CliDatabase::UsageError(QStringLiteral("copy"), args.error());
+    GraphicDB db;
+    bool compressed = false;
+    if (!CliDatabase::Load(db, args.positional()[0], compressed))
+        return ExitFailure;
+    return CliDatabase::Save(db, args.positional()[1], compressed) ? ExitOk : ExitFailure;
+}
+
+const CommandRegistrar registrar({QStringLiteral("copy"), QStringLiteral("IN OUT"),
+                                  QStringLiteral("load and save again (compressed when IN was), with its descriptor"),
+                                  run});
+
+}  // namespace

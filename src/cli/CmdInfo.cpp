@@ -1,0 +1,80 @@
+#include "cli/CliArgs.h"
+#include "cli/CliDatabase.h"
+#include "cli/Command.h"
+#include "db/GraphicDB.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
+namespace {
+
+int run(const QStringList& argv);
+const CommandRegistrar registrar({QStringLiteral("info"), QStringLiteral("FILE [--json]"),
+                                  QStringLiteral("show the header and the sections of a database"), run});
+
+QJsonObject toJson(GraphicDB& db, bool compressed) {
+    const DbHeader h = db.GetHeader();
+    QJsonArray sections;
+    quint64 offset = DbHeader::Size;
+    for (int i = 0; i < db.GetSectionCount(); ++i) {
+        DbSectionInfo info;
+        db.GetSectionInfo(i, info);
+        sections.append(QJsonObject{{"index", i},
+                                    {"name", QString::fromLatin1(info.name)},
+                                    {"offset", double(offset)},
+                                    {"size", double(info.size)},
+                                    {"count", info.count}});
+        offset += info.size;
+    }
+    return QJsonObject{{"magic", QString::fromLatin1(reinterpret_cast<const char*>(h.bytes.data()), 8)},
+                       {"name", QString::fromLatin1(h.name())},
+                       {"day", h.day()},
+                       {"month", h.month()},
+                       {"year", h.year()},
+                       {"mapgfx", db.IsMapgfx()},
+                       {"compressed", compressed},
+                       {"sections", sections}};
+}
+
+void printText(const QJsonObject& o) {
+    QTextStream out(stdout);
+    out << "DB type       : " << o["magic"].toString() << '\n'
+        << "Internal name : " << o["name"].toString() << '\n'
+        << "Creation date : " << QStringLiteral("%1/%2/%3")
+                                     .arg(o["day"].toInt(), 2, 10, QLatin1Char('0'))
+                                     .arg(o["month"].toInt(), 2, 10, QLatin1Char('0'))
+                                     .arg(o["year"].toInt())
+        << '\n'
+        << "Variant       : " << (o["mapgfx"].toBool() ? "MAPGFX" : "standard")
+        << (o["compressed"].toBool() ? ", bzip2-compressed" : "") << "\n\n"
+        << QStringLiteral("%1  %2  %3  %4\n").arg("Section", -8).arg("Offset", 8).arg("Size", 8).arg("Elements");
+    for (const QJsonValue& v : o["sections"].toArray()) {
+        const QJsonObject s = v.toObject();
+        out << QStringLiteral("%1  %2  %3  %4\n")
+                   .arg(s["name"].toString(), -8)
+                   .arg(qint64(s["offset"].toDouble()), 8, 16, QLatin1Char('0'))
+                   .arg(qint64(s["size"].toDouble()), 8, 16, QLatin1Char('0'))
+                   .arg(s["count"].toInt(), 4, 16, QLatin1Char('0'))
+                   .toUpper();
+    }
+}
+
+int run(const QStringList& argv) {
+    CliArgs args(argv, {QStringLiteral("--json")}, {});
+    if (!args.expect(1, 1).ok())
+        return CliDatabase::UsageError(QStringLiteral("info"), args.error());
+    GraphicDB db;
+    bool compressed = false;
+    if (!CliDatabase::Load(db, args.positional()[0], compressed))
+        return ExitFailure;
+    const QJsonObject o = toJson(db, compressed);
+    if (args.flag(QStringLiteral("--json")))
+        QTextStream(stdout) << QJsonDocument(o).toJson(QJsonDocument::Indented);
+    else
+        printText(o);
+    return ExitOk;
+}
+
+}  // namespace

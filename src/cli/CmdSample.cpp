@@ -1,0 +1,39 @@
+#include "cli/CliArgs.h"
+#include "cli/CliDatabase.h"
+#include "cli/Command.h"
+#include "db/AtomicFile.h"
+#include "db/Bzip2.h"
+#include "db/DatabaseFile.h"
+#include "db/DbStatus.h"
+#include "sample/SampleDatabase.h"
+
+#include <QTextStream>
+
+namespace {
+
+int run(const QStringList& argv) {
+    CliArgs args(argv, {QStringLiteral("--large")}, {});
+    if (!args.expect(1, 1).ok())
+        return CliDatabase::UsageError(QStringLiteral("sample"), args.error());
+    const QString path = args.positional()[0];
+    QByteArray bytes = SampleDatabase::Build(args.flag(QStringLiteral("--large")));
+    int status = DbOk;
+    if (DatabaseFile::IsCompressedPath(path)) {
+        QByteArray packed;
+        status = Bzip2::Compress(bytes, packed);
+        bytes = packed;
+    }
+    if (status == DbOk)
+        status = AtomicFile::Write(path, bytes);
+    if (status != DbOk) {
+        QTextStream(stderr) << "Error saving VXG file. code : " << status << '\n';
+        return ExitFailure;
+    }
+    return ExitOk;
+}
+
+const CommandRegistrar registrar({QStringLiteral("sample"), QStringLiteral("OUT [--large]"),
+                                  QStringLiteral("write the sample database (bzip2-compressed when OUT ends in .bz2)"),
+                                  run});
+
+}  // namespace
