@@ -1,4 +1,5 @@
 #include "TextFixtures.h"
+#include "text/RawDataJob.h"
 #include "text/RawDataPath.h"
 #include "text/RawDataRecord.h"
 #include "text/RawDataTransfer.h"
@@ -25,6 +26,9 @@ private slots:
     void importRefusesOtherSize_data();
     void importRefusesOtherSize();
     void importRefusesUnsafeName();
+    void jobImport_data();
+    void jobImport();
+    void jobExportGoesOnAfterRefusedEntry();
 
 private:
     static bool writeFile(const QString& path, const QByteArray& data) {
@@ -188,6 +192,61 @@ void tst_RawData::importRefusesUnsafeName() {
     QCOMPARE(record.Bytes(), original);
     QVERIFY(!RawDataTransfer::Export(record, 0, folder, error));
     QCOMPARE(readFile(parent.filePath("x.bin")), QByteArray("12345"));
+}
+
+void tst_RawData::jobImport_data() {
+    QTest::addColumn<bool>("goOn");
+    QTest::newRow("OK goes on and stores what was read") << true;
+    QTest::newRow("Cancel stores nothing") << false;
+}
+
+void tst_RawData::jobImport() {
+    QFETCH(bool, goOn);
+    GraphicDB db;
+    const QByteArray original = RawElement({"a.bin", "b.bin", "c.bin"}, {"1111", "2222", "3333"});
+    QVERIFY(MakeDatabase(db, {{"RAWD2000", {original}}}));
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath("a.bin"), "AAAA"));
+    QVERIFY(writeFile(dir.filePath("b.bin"), "BBBBB"));  // one byte too long
+    QVERIFY(writeFile(dir.filePath("c.bin"), "CCCC"));
+    QStringList failures;
+    QStringList progress;
+    const RawDataJob::Result result = RawDataJob::Import(
+        db, 0, 0, {0, 1, 2}, dir.path(),
+        [&](const QString& m) {
+            failures << m;
+            return goOn;
+        },
+        [&](int done, const QString& text) { progress << QString::number(done) + text; });
+    QCOMPARE(result.stopped, !goOn);
+    QCOMPARE(failures.size(), 1);
+    QVERIFY(failures[0].startsWith("Error importing file b.bin"));
+    if (goOn) {
+        QCOMPARE(progress, (QStringList{"0Importing: a.bin", "1Importing: b.bin", "2Importing: c.bin"}));
+        const RawDataRecord stored(db.GetElement(0, 0));
+        QCOMPARE(stored.Data(0), QByteArray("AAAA"));
+        QCOMPARE(stored.Data(1), QByteArray("2222"));
+        QCOMPARE(stored.Data(2), QByteArray("CCCC"));
+        db.history()->undo();
+    }
+    QCOMPARE(db.GetElement(0, 0), original);
+}
+
+void tst_RawData::jobExportGoesOnAfterRefusedEntry() {
+    GraphicDB db;
+    QVERIFY(MakeDatabase(db, {{"RAWD2000", {RawElement({"/abs.bin", "ok.bin"}, {"1111", "2222"})}}}));
+    QTemporaryDir dir;
+    QStringList failures;
+    const RawDataJob::Result result = RawDataJob::Export(db, 0, 0, {0, 1}, dir.path(), [&](const QString& m) {
+        failures << m;
+        return true;
+    });
+    QCOMPARE(result.failures, 1);
+    QCOMPARE(result.done, 1);
+    QVERIFY(failures[0].startsWith("Error exporting file /abs.bin\n"));
+    QVERIFY(failures[0].contains("absolute"));
+    QCOMPARE(readFile(dir.filePath("ok.bin")), QByteArray("2222"));
+    QVERIFY(RawDataJob::Export(db, 0, 5, {0}, dir.path(), [](const QString&) { return true; }).noElement);
 }
 
 QTEST_GUILESS_MAIN(tst_RawData)
