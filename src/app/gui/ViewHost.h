@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 #include <functional>
 
 class GraphicDB;
@@ -30,6 +31,8 @@ public:
     virtual int GetSelectedElement() const = 0;
     virtual void SelectElementNode(const QByteArray& name, int element) = 0;
     virtual void SelectListedElementNode() = 0;
+    // Puts the tree cursor on the first section node whose text is `name`.
+    virtual void SelectSectionNode(const QByteArray& name) { Q_UNUSED(name); }
 
     virtual QTableView* acView() = 0;
     virtual QStandardItemModel* viewModel() = 0;  // the model shown by acView

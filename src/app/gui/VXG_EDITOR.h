@@ -1,0 +1,108 @@
+#pragma once
+#include "app/gui/ViewHost.h"
+#include "db/GraphicDB.h"
+
+#include <QDate>
+#include <QHash>
+#include <QWidget>
+#include <memory>
+
+namespace Ui {
+class main;
+}
+class QTreeWidgetItem;
+
+// The editor's only main window: it owns the database of the run, loads and
+// saves it, shows its header and section tree, and lends the shared list and
+// the action buttons to the view of the selected section.
+class VXG_EDITOR : public QWidget, public ViewHost {
+    Q_OBJECT
+public:
+    static constexpr const char* ClassName = "VXG_EDITOR";
+    static constexpr const char* Version = "v01.13";
+    static constexpr const char* BuildDate = "30/10/2013";
+
+    explicit VXG_EDITOR(QWidget* parent = nullptr);
+    ~VXG_EDITOR() override;
+
+    // The load-file routine: loads `path`, reporting failures in a message box.
+    bool LoadFile(const QString& path);
+    void LoadCommand();
+    void SaveCommand();
+    // Runs the exit questions; true when the window may close.
+    bool ExitCommand();
+    // The save flow shared by the three commands; true when the caller may go on.
+    bool SaveFlow();
+    void Undo();
+    void Redo();
+
+    QString currentPath() const { return m_currentPath; }
+    bool isCompressed() const { return m_compressed; }
+    class QTreeWidget* sectionTree();
+
+    // ViewHost
+    GraphicDB& database() override { return m_db; }
+    QWidget* window() override { return this; }
+    void ResetView() override;
+    void BuildSectionTree(int section) override;
+    int GetSelectedSection() const override;
+    int GetSelectedElement() const override;
+    void SelectElementNode(const QByteArray& name, int element) override;
+    void SelectListedElementNode() override;
+    void SelectSectionNode(const QByteArray& name) override;
+    QTableView* acView() override;
+    QStandardItemModel* viewModel() override { return m_model; }
+    int cursorRow() const override;
+    void setCursorRow(int row) override;
+    void setColumnWidths(const QList<int>& relative) override;
+    QPushButton* btExport() override;
+    QPushButton* btImport() override;
+    QPushButton* btAdd() override;
+    QPushButton* btModify() override;
+    void setDoubleClickAction(std::function<void()> action) override { m_doubleClick = std::move(action); }
+    void setMenuBuilder(std::function<void(QMenu&)> builder) override { m_menuBuilder = std::move(builder); }
+    void setCursorAction(std::function<void()> action) override { m_cursorAction = std::move(action); }
+    void setButtonAction(QPushButton* button, std::function<void()> action) override;
+    QString pictureFolder() const override { return m_pictureFolder; }
+    void setPictureFolder(const QString& folder) override { m_pictureFolder = folder; }
+    QString textFolder() const override { return m_textFolder; }
+    void setTextFolder(const QString& folder) override { m_textFolder = folder; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void connectCommands();
+    void connectList();
+    void dispatchSelection();
+    void refreshAfterHistory();
+    void showHeader();
+    bool updateHeaderFromFields();
+    void selectNode(QTreeWidgetItem* item);
+    QTreeWidgetItem* findNode(const QString& text) const;
+    void applyColumnWidths();
+    void showContextMenu(const QPoint& pos);
+    void message(const QString& text);
+    bool askSave();
+    QString chooseFile(const QString& title, bool save);
+
+    std::unique_ptr<Ui::main> ui;
+    GraphicDB m_db;
+    class QStandardItemModel* m_model = nullptr;
+    QString m_currentPath;
+    bool m_compressed = false;
+    int m_selectedSection = -1;
+    bool m_loadedDateValid = true;
+    bool m_dateEdited = false;
+    QList<int> m_columnWidths;
+    QString m_pictureFolder;
+    QString m_textFolder;
+    QString m_fileFolder;
+    std::function<void()> m_doubleClick;
+    std::function<void(QMenu&)> m_menuBuilder;
+    std::function<void()> m_cursorAction;
+    QHash<QPushButton*, std::function<void()>> m_buttonActions;
+};
