@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QTimer>
+#include <functional>
 
 // Answers the modal message boxes a test triggers, recording their texts.
 // `answers` are the buttons pressed in turn; when they run out, the default
@@ -15,6 +16,8 @@ public:
         m_timer.start(5);
     }
     QStringList texts;
+    // Runs while each box is up, before it is answered.
+    std::function<void()> whileShown;
 
 private:
     void poll() {
@@ -22,6 +25,8 @@ private:
         if (!box || !box->isVisible())
             return;
         texts.append(box->text());
+        if (whileShown)
+            whileShown();
         QAbstractButton* button = nullptr;
         if (!m_answers.isEmpty())
             button = box->button(m_answers.takeFirst());

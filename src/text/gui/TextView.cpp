@@ -51,6 +51,7 @@ void TextView::Build(int element) {
     m_host->setColumnWidths({30, 300});
     view->verticalHeader()->setDefaultSectionSize(RowHeight);
     view->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
     const GraphicDB& db = m_host->database();
     int selectRow = -1;
     for (int i = 0; i < db.GetElementCount(m_section); ++i) {
