@@ -1,1 +1,94 @@
 #include "TestSupport.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+
+Bytes& Bytes::be32(uint32_t v) {
+    const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    m_bytes.append(b, 4);
+    return *this;
+}
+
+Bytes& Bytes::be16(uint16_t v) {
+    const char b[2] = {char(v >> 8), char(v)};
+    m_bytes.append(b, 2);
+    return *this;
+}
+
+Bytes& Bytes::raw(const QByteArray& b) {
+    m_bytes.append(b);
+    return *this;
+}
+
+Bytes& Bytes::header(uint32_t totalWords, const QByteArray& name) {
+    raw("GDBF2000").raw(name.leftJustified(8, '\0', true));
+    m_bytes.append(char(0)).append(char(1)).append(char(1)).append(char(9));
+    return be32(totalWords);
+}
+
+Bytes& Bytes::section(const QByteArray& name, uint32_t sizeWords, uint32_t count) {
+    return raw(name.leftJustified(8, '\0', true)).be32(sizeWords).be32(count);
+}
+
+Bytes& Bytes::entries(std::initializer_list<uint32_t> values) {
+    for (uint32_t v : values)
+        be32(v);
+    return *this;
+}
+
+namespace TestSupport {
+
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+int RunTool(const QStringList& args, QByteArray* out, QByteArray* err) {
+    QProcess p;
+    p.start(QStringLiteral(VXGTOOL_PATH), args);
+    if (!p.waitForFinished(300000))
+        return -1;
+    if (out)
+        *out = p.readAllStandardOutput();
+    if (err)
+        *err = p.readAllStandardError();
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+void AnswerNextModal(std::function<void(QWidget*)> answer, int timeoutMs) {
+    auto* timer = new QTimer;
+    auto remaining = std::make_shared<int>(timeoutMs / 20);
+    QObject::connect(timer, &QTimer::timeout, [timer, answer, remaining] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            answer(modal);
+        } else if (--*remaining <= 0) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start(20);
+}
+
+void ClickMessageBox(QWidget* widget, int standardButton, QString* text) {
+    auto* box = qobject_cast<QMessageBox*>(widget);
+    if (!box)
+        return;
+    if (text)
+        *text = box->text();
+    if (QAbstractButton* b = box->button(QMessageBox::StandardButton(standardButton)))
+        b->click();
+}
+
+}  // namespace TestSupport

@@ -1,0 +1,98 @@
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace TestSupport;
+
+class TestVxgTool : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void exitStatuses_data();
+    void exitStatuses();
+    void infoJsonDescribesTheSample();
+    void copyKeepsBytesAndCompression();
+    void loadErrorUsesTheEditorsMessage();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_sample;
+};
+
+void TestVxgTool::initTestCase() {
+    m_sample = m_dir.filePath("sample.vxg");
+    QCOMPARE(RunTool({"sample", m_sample}), 0);
+}
+
+void TestVxgTool::exitStatuses_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::newRow("help") << QStringList{"--help"} << 0;
+    QTest::newRow("version") << QStringList{"--version"} << 0;
+    QTest::newRow("no command") << QStringList{} << 2;
+    QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2;
+    QTest::newRow("missing argument") << QStringList{"info"} << 2;
+    QTest::newRow("extra argument") << QStringList{"copy", "a", "b", "c"} << 2;
+    QTest::newRow("unknown option") << QStringList{"info", "x.vxg", "--xml"} << 2;
+    QTest::newRow("missing file") << QStringList{"info", "/nonexistent/x.vxg"} << 1;
+}
+
+void TestVxgTool::exitStatuses() {
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QCOMPARE(RunTool(args), status);
+}
+
+void TestVxgTool::infoJsonDescribesTheSample() {
+    QByteArray out;
+    QCOMPARE(RunTool({"info", m_sample, "--json"}, &out), 0);
+    const QJsonObject o = QJsonDocument::fromJson(out).object();
+    QCOMPARE(o["magic"].toString(), QStringLiteral("GDBF2000"));
+    QCOMPARE(o["year"].toInt(), 2024);
+    QCOMPARE(o["compressed"].toBool(), false);
+    const QJsonArray sections = o["sections"].toArray();
+    QStringList codes;
+    qint64 offset = 24;
+    for (const QJsonValue& v : sections) {
+        codes << v["name"].toString().left(4);
+        QCOMPARE(qint64(v["offset"].toDouble()), offset);
+        offset += qint64(v["size"].toDouble());
+    }
+    QCOMPARE(offset, QFile(m_sample).size());
+    for (const char* code : {"ACLK", "BKGD", "BFNT", "CBTN", "CRZO", "DBTN", "DCBT", "DTXT", "DYPI", "EDTB", "EDTX",
+                             "FBAR", "FBTN", "FONT", "FXPI", "FXTX", "ICBT", "IMEN", "ITXT", "LIST", "MCTX", "MENU",
+                             "SEBR", "TXIN", "VRPI", "VWTX", "TXUR", "IMAG", "TEXT", "TXCO", "RAWD"})
+        QVERIFY2(codes.contains(QLatin1String(code)), code);
+}
+
+void TestVxgTool::copyKeepsBytesAndCompression() {
+    const QString copy = m_dir.filePath("copy.vxg");
+    QCOMPARE(RunTool({"copy", m_sample, copy}), 0);
+    QCOMPARE(ReadFile(copy), ReadFile(m_sample));
+    QVERIFY(QFile::exists(copy + ".inf"));
+    const QString packed = m_dir.filePath("packed.vxg.bz2");
+    QCOMPARE(RunTool({"sample", packed}), 0);
+    const QString repacked = m_dir.filePath("repacked.vxg");  // still written compressed
+    QCOMPARE(RunTool({"copy", packed, repacked}), 0);
+    QVERIFY(ReadFile(repacked).startsWith("BZh9"));
+    QByteArray out;
+    QCOMPARE(RunTool({"info", packed, "--json"}, &out), 0);
+    QCOMPARE(QJsonDocument::fromJson(out).object()["compressed"].toBool(), true);
+}
+
+void TestVxgTool::loadErrorUsesTheEditorsMessage() {
+    const QString bad = m_dir.filePath("short.vxg");
+    QVERIFY(WriteFile(bad, ReadFile(m_sample).left(1000)));
+    QByteArray err;
+    QCOMPARE(RunTool({"copy", bad, m_dir.filePath("never.vxg")}, nullptr, &err), 1);
+    QCOMPARE(err.trimmed(), QByteArray("Error loading VXG file. code : -5"));
+    QVERIFY(!QFile::exists(m_dir.filePath("never.vxg")));
+}
+
+QTEST_GUILESS_MAIN(TestVxgTool)
+#include "tst_vxgtool.moc"

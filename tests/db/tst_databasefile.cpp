@@ -1,0 +1,146 @@
+#include "TestSupport.h"
+#include "db/Bzip2.h"
+#include "db/ContainerFormat.h"
+#include "db/DatabaseFile.h"
+#include "db/GraphicDB.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray container(const QByteArray& name = "RAWD2000") {
+    QList<DbSection> sections{DbSection{name, 0, {"AAAA", {}, "BBBBBBBB"}}};
+    return ContainerFormat::Write(DbHeader::Default(), sections, false);
+}
+
+QByteArray packed(const QByteArray& data) {
+    QByteArray out;
+    Bzip2::Compress(data, out);
+    return out;
+}
+
+}  // namespace
+
+class TestDatabaseFile : public QObject {
+    Q_OBJECT
+private slots:
+    void compressedSuffix_data();
+    void compressedSuffix();
+    void loadsCompressedWithoutTouchingTheFolder();
+    void readsConcatenatedStreams();
+    void rejectsDamagedStreams_data();
+    void rejectsDamagedStreams();
+    void savesCompressedWhateverTheName();
+    void mapgfxUsesTheNameWithoutSuffix();
+    void failedSaveKeepsTheExistingFile();
+};
+
+void TestDatabaseFile::compressedSuffix_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("compressed");
+    QTest::newRow("lower") << "a.vxg.bz2" << true;
+    QTest::newRow("upper") << "A.VXG.BZ2" << true;
+    QTest::newRow("mixed is plain") << "a.vxg.Bz2" << false;
+    QTest::newRow("plain") << "a.vxg" << false;
+}
+
+void TestDatabaseFile::compressedSuffix() {
+    QFETCH(QString, path);
+    QFETCH(bool, compressed);
+    QCOMPARE(DatabaseFile::IsCompressedPath(path), compressed);
+}
+
+void TestDatabaseFile::loadsCompressedWithoutTouchingTheFolder() {
+    QTemporaryDir dir;
+    // A user's own file of the name the unpacked database would have.
+    QVERIFY(TestSupport::WriteFile(dir.filePath("theme.vxg"), "mine"));
+    QVERIFY(TestSupport::WriteFile(dir.filePath("theme.vxg.bz2"), packed(container())));
+    GraphicDB db;
+    bool compressed = false;
+    QCOMPARE(DatabaseFile::Load(db, dir.filePath("theme.vxg.bz2"), compressed), int(DbOk));
+    QVERIFY(compressed);
+    QCOMPARE(db.GetElement(0, 2), QByteArray("BBBBBBBB"));
+    QCOMPARE(TestSupport::ReadFile(dir.filePath("theme.vxg")), QByteArray("mine"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
+void TestDatabaseFile::readsConcatenatedStreams() {
+    const QByteArray whole = container();
+    QByteArray out;
+    QCOMPARE(Bzip2::Decompress(packed(whole.left(20)) + packed(whole.mid(20)), out), int(DbOk));
+    QCOMPARE(out, whole);
+}
+
+void TestDatabaseFile::rejectsDamagedStreams_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("status");
+    const QByteArray good = packed(container());
+    QTest::newRow("empty") << QByteArray() << int(DbTooShort);
+    QTest::newRow("truncated") << good.left(good.size() - 10) << int(DbTooShort);
+    QTest::newRow("not bzip2") << container() << int(DbTooShort);
+    QTest::newRow("second stream truncated") << good + good.left(20) << int(DbTooShort);
+}
+
+void TestDatabaseFile::rejectsDamagedStreams() {
+    QFETCH(QByteArray, file);
+    QFETCH(int, status);
+    QTemporaryDir dir;
+    QVERIFY(TestSupport::WriteFile(dir.filePath("x.vxg.bz2"), file));
+    GraphicDB db;
+    bool compressed = false;
+    QCOMPARE(DatabaseFile::Load(db, dir.filePath("x.vxg.bz2"), compressed), status);
+    QCOMPARE(db.GetSectionCount(), 0);
+}
+
+void TestDatabaseFile::savesCompressedWhateverTheName() {
+    QTemporaryDir dir;
+    QVERIFY(TestSupport::WriteFile(dir.filePath("in.vxg.bz2"), packed(container())));
+    GraphicDB db;
+    bool compressed = false;
+    QCOMPARE(DatabaseFile::Load(db, dir.filePath("in.vxg.bz2"), compressed), int(DbOk));
+    const DatabaseFile::SaveResult r = DatabaseFile::Save(db, dir.filePath("out.vxg"), compressed);
+    QCOMPARE(r.status, int(DbOk));
+    QVERIFY(r.descriptor);
+    QByteArray unpacked;
+    QCOMPARE(Bzip2::Decompress(TestSupport::ReadFile(dir.filePath("out.vxg")), unpacked), int(DbOk));
+    QCOMPARE(unpacked, container());
+    QVERIFY(QFile::exists(dir.filePath("out.vxg.inf")));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+}
+
+void TestDatabaseFile::mapgfxUsesTheNameWithoutSuffix() {
+    QTemporaryDir dir;
+    QList<DbSection> sections{DbSection{"RAWD2000", 0, {"AAAA"}}};
+    QVERIFY(TestSupport::WriteFile(dir.filePath("MAPGFX.VXG.bz2"),
+                                   packed(ContainerFormat::Write(DbHeader::Default(), sections, true))));
+    GraphicDB db;
+    bool compressed = false;
+    QCOMPARE(DatabaseFile::Load(db, dir.filePath("MAPGFX.VXG.bz2"), compressed), int(DbOk));
+    QVERIFY(db.IsMapgfx());
+    QCOMPARE(db.GetElement(0, 0), QByteArray("AAAA"));
+}
+
+void TestDatabaseFile::failedSaveKeepsTheExistingFile() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("keep.vxg");
+    QVERIFY(TestSupport::WriteFile(path, container()));
+    GraphicDB db;
+    bool compressed = false;
+    QCOMPARE(DatabaseFile::Load(db, path, compressed), int(DbOk));
+    db.SetElement(0, 0, "CCCC");
+    // The folder refuses new files, so the temporary file cannot be created.
+    QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    const bool rootCanWriteAnyway = TestSupport::WriteFile(dir.filePath("probe"), "x");
+    const DatabaseFile::SaveResult r = DatabaseFile::Save(db, path, false);
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (rootCanWriteAnyway)
+        QSKIP("running as a user who may write anywhere");
+    QVERIFY(r.status < 0);
+    QCOMPARE(TestSupport::ReadFile(path), container());
+    QVERIFY(db.IsModified());
+}
+
+QTEST_GUILESS_MAIN(TestDatabaseFile)
+#include "tst_databasefile.moc"
