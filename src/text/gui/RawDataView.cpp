@@ -42,6 +42,11 @@ private:
 };
 }  // namespace
 
+RawDataView& RawDataView::Instance() {
+    static RawDataView view;
+    return view;
+}
+
 void RawDataView::Show(ViewHost& host, bool changed, int section, int element) {
     const bool sameList = m_shown && !changed && m_host == &host && m_section == section && m_element == element;
     m_host = &host;

@@ -24,6 +24,11 @@ int rowOfElement(QStandardItemModel* model, int element) {
 }
 }  // namespace
 
+TextView& TextView::Instance() {
+    static TextView view;
+    return view;
+}
+
 void TextView::Show(ViewHost& host, bool changed, int section, int element) {
     m_host = &host;
     m_section = section;
