@@ -11,6 +11,7 @@
 #include "db/ByteBuffer.h"
 #include "db/GraphicDB.h"
 
+#include <QFontDatabase>
 #include <QHash>
 #include <QHeaderView>
 #include <QMenu>
@@ -107,8 +108,15 @@ void GenericElementView::fillElementRows() {
 void GenericElementView::addDumpRows(const QByteArray& bytes) {
     QStandardItemModel* model = m_host->viewModel();
     model->appendRow({numberItem(DumpHeaderOffset), item(QStringLiteral("--- Hexadecimal Dump ---")), item({})});
-    for (const HexDumpRow& row : HexDump::Rows(bytes))
-        model->appendRow({numberItem(row.offset), item(row.hex), item(row.text)});
+    // Fixed-pitch so the byte columns line up from row to row.
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    for (const HexDumpRow& row : HexDump::Rows(bytes)) {
+        QStandardItem* hex = item(row.hex);
+        QStandardItem* text = item(row.text);
+        hex->setFont(fixed);
+        text->setFont(fixed);
+        model->appendRow({numberItem(row.offset), hex, text});
+    }
 }
 
 const FieldDesc* GenericElementView::editableField(int row) const {
