@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <sys/resource.h>
 
 namespace {
 
@@ -45,10 +44,16 @@ void shell(const QString& command) {
         qFatal("command failed: %s", qPrintable(command));
 }
 
+// The high-water mark of this process image (VmHWM): unlike ru_maxrss it
+// starts afresh at exec, so a child started by a big parent reports its own.
 long peakKiB() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
 }
 
 // Loads and saves once in this process and prints the peak resident size.

@@ -1,5 +1,8 @@
 #include "db/ByteSource.h"
 
+#include <QList>
+
+#include <algorithm>
 #include <cstring>
 
 qint64 ByteSource::drain(char* dst, qint64 n) {
@@ -42,19 +45,25 @@ bool ByteSource::readBytes(QByteArray& dst, qint64 n) {
     const qint64 known = remaining();
     if (known >= 0 && n > known + buffered())
         return false;
-    if (known >= 0) {
-        dst.resize(n);
+    // Exact allocations: a database holds thousands of elements, and growth
+    // slack on each would double its memory.
+    constexpr qint64 Step = qint64(64) << 20;
+    if (known >= 0 || n <= Step) {
+        dst = QByteArray(n, Qt::Uninitialized);
         return read(dst.data(), n);
     }
-    constexpr qint64 Step = qint64(64) << 20;
-    dst.clear();
-    while (dst.size() < n) {
-        const qint64 part = qMin(Step, n - dst.size());
-        const qint64 at = dst.size();
-        dst.resize(at + part);
-        if (!read(dst.data() + at, part))
+    QList<QByteArray> parts;
+    for (qint64 done = 0; done < n;) {
+        QByteArray part(qMin(Step, n - done), Qt::Uninitialized);
+        if (!read(part.data(), part.size()))
             return false;
+        done += part.size();
+        parts.append(std::move(part));
     }
+    dst = QByteArray(n, Qt::Uninitialized);
+    char* at = dst.data();
+    for (const QByteArray& part : parts)
+        at = std::copy(part.begin(), part.end(), at);
     return true;
 }
 

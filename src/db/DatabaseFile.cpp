@@ -5,6 +5,7 @@
 #include "db/FileSink.h"
 #include "db/FileSource.h"
 #include "db/GraphicDB.h"
+#include "update/ChecksumSink.h"
 #include "update/DescriptorFile.h"
 
 #include <QFile>
@@ -34,8 +35,9 @@ DatabaseFile::SaveResult DatabaseFile::Save(GraphicDB& db, const QString& path, 
         result.status = DbCannotCreate;
         return result;
     }
-    FileSink sink(file);
-    const auto commit = [&file] { return file.commit() ? int(DbOk) : int(DbWriteFailed); };
+    FileSink fileSink(file);
+    ChecksumSink sink(fileSink);
+    const auto commit = [&] { return sink.flush() && file.commit() ? int(DbOk) : int(DbWriteFailed); };
     if (compressed) {
         Bzip2Sink packer(sink);
         result.status = db.SaveTo(packer, [&] { return packer.finish() ? commit() : int(DbWriteFailed); });
@@ -43,6 +45,6 @@ DatabaseFile::SaveResult DatabaseFile::Save(GraphicDB& db, const QString& path, 
         result.status = db.SaveTo(sink, commit);
     }
     if (result.status == DbOk)
-        result.descriptor = DescriptorFile::UpdateDescriptor(path);
+        result.descriptor = DescriptorFile::UpdateDescriptor(path, sink.written(), sink.crc());
     return result;
 }

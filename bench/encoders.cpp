@@ -1,0 +1,436 @@
+// Speed and quality of the texture encoders against the plain reference
+// versions, stb_dxt, libsquish and libimagequant, on two generated pictures.
+// Usage: encoders [--runs N] [--skip-reference]
+#include "support/EncoderOracle.h"
+#include "texture/DxtEncoder.h"
+#include "texture/PaletteEncoder.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QRadialGradient>
+#include <QRandomGenerator>
+
+#include <cstring>
+#include <ctime>
+#define STB_DXT_IMPLEMENTATION
+#include <stb/stb_dxt.h>
+#include <libimagequant.h>
+#include <squish.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// ---------------------------------------------------------------- pictures
+
+double Smooth(double t) { return t * t * (3 - 2 * t); }
+
+// Value noise on a lattice of the given cell size, bilinear with smoothstep.
+class ValueNoise {
+public:
+    ValueNoise(quint32 seed, int cell) : m_cell(cell)
+    {
+        QRandomGenerator rng(seed);
+        for (double& v : m_grid)
+            v = rng.generateDouble();
+    }
+    double At(double x, double y) const
+    {
+        const double fx = x / m_cell, fy = y / m_cell;
+        const int ix = int(std::floor(fx)), iy = int(std::floor(fy));
+        const double tx = Smooth(fx - ix), ty = Smooth(fy - iy);
+        const double a = Cell(ix, iy), b = Cell(ix + 1, iy), c = Cell(ix, iy + 1), d = Cell(ix + 1, iy + 1);
+        return (a * (1 - tx) + b * tx) * (1 - ty) + (c * (1 - tx) + d * tx) * ty;
+    }
+
+private:
+    double Cell(int x, int y) const { return m_grid[size_t((x & 63) * 64 + (y & 63))]; }
+    int m_cell;
+    std::array<double, 64 * 64> m_grid{};
+};
+
+double Fractal(const std::vector<ValueNoise>& octaves, double x, double y)
+{
+    double sum = 0, weight = 0, w = 1;
+    for (const ValueNoise& n : octaves) {
+        sum += w * n.At(x, y);
+        weight += w;
+        w *= 0.5;
+    }
+    return sum / weight;
+}
+
+// Opaque, smooth, many colours: fractal noise per channel over a lighting
+// gradient, with a little sensor grain.
+QImage PhotoLike(int w, int h)
+{
+    std::vector<std::vector<ValueNoise>> channels(3);
+    for (int c = 0; c < 3; ++c)
+        for (int o = 0; o < 5; ++o)
+            channels[size_t(c)].emplace_back(quint32(100 * c + o), 160 >> o);
+    QRandomGenerator grain(7);
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const double light = 0.55 + 0.45 * double(x + y) / (w + h);
+            int rgb[3];
+            for (int c = 0; c < 3; ++c) {
+                const double v = 255 * light * Fractal(channels[size_t(c)], x, y) + int(grain.bounded(5)) - 2;
+                rgb[c] = std::clamp(int(v), 0, 255);
+            }
+            line[x] = qRgb(rgb[0], rgb[1], rgb[2]);
+        }
+    }
+    return img;
+}
+
+// Gradients, shapes with soft edges and see-through regions.
+QImage WithAlpha(int w, int h)
+{
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, w, h);
+    sky.setColorAt(0, QColor(20, 40, 120, 255));
+    sky.setColorAt(0.6, QColor(200, 120, 40, 180));
+    sky.setColorAt(1, QColor(250, 250, 210, 0));
+    p.fillRect(QRect(0, 0, w, h * 3 / 4), sky);
+    QRandomGenerator rng(3);
+    for (int i = 0; i < 40; ++i) {
+        const QPointF centre(rng.bounded(w), rng.bounded(h));
+        const double radius = 10 + rng.bounded(90);
+        QRadialGradient glow(centre, radius);
+        const QColor colour(int(rng.bounded(256)), int(rng.bounded(256)), int(rng.bounded(256)));
+        glow.setColorAt(0, colour);
+        glow.setColorAt(0.7, QColor(colour.red(), colour.green(), colour.blue(), 160));
+        glow.setColorAt(1, QColor(colour.red(), colour.green(), colour.blue(), 0));
+        p.setBrush(glow);
+        p.setPen(Qt::NoPen);
+        if (i % 3 == 0)
+            p.drawRoundedRect(QRectF(centre.x() - radius, centre.y() - radius / 2, 2 * radius, radius), 12, 12);
+        else
+            p.drawEllipse(centre, radius, radius);
+    }
+    p.setPen(QPen(QColor(255, 255, 255, 200), 3));
+    for (int i = 0; i < 12; ++i)
+        p.drawLine(QPointF(rng.bounded(w), rng.bounded(h)), QPointF(rng.bounded(w), rng.bounded(h)));
+    return img;
+}
+
+// RGBA bytes of the stored (premultiplied) channels, as the other libraries take them.
+std::vector<uint8_t> RgbaBytes(const QImage& img)
+{
+    std::vector<uint8_t> out;
+    out.reserve(size_t(img.width()) * img.height() * 4);
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            for (int v : {qRed(line[x]), qGreen(line[x]), qBlue(line[x]), qAlpha(line[x])})
+                out.push_back(uint8_t(v));
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- decoding
+
+int Le16(const uint8_t* p) { return p[0] | p[1] << 8; }
+
+void DecodeColours(const uint8_t* b, bool allowThreeColour, std::array<std::array<int, 4>, 4>& pal)
+{
+    const int c0 = Le16(b), c1 = Le16(b + 2);
+    const auto expand = [](int c) { return std::array<int, 4>{(c >> 11) << 3, ((c >> 5) & 63) << 2, (c & 31) << 3, 255}; };
+    pal[0] = expand(c0);
+    pal[1] = expand(c1);
+    for (size_t ch = 0; ch < 3; ++ch) {
+        if (c0 > c1 || !allowThreeColour) {
+            pal[2][ch] = (2 * pal[0][ch] + pal[1][ch]) / 3;
+            pal[3][ch] = (pal[0][ch] + 2 * pal[1][ch]) / 3;
+        } else {
+            pal[2][ch] = (pal[0][ch] + pal[1][ch]) / 2;
+            pal[3][ch] = 0;
+        }
+    }
+    pal[2][3] = 255;
+    pal[3][3] = (c0 > c1 || !allowThreeColour) ? 255 : 0;
+}
+
+// kind 1 = DXT1, 3 = DXT3 layout ("DXT2"), 5 = DXT5; stored channels as RGBA bytes.
+std::vector<uint8_t> DecodeDxt(const QByteArray& data, int w, int h, int kind)
+{
+    std::vector<uint8_t> out(size_t(w) * h * 4);
+    const int blockBytes = kind == 1 ? 8 : 16;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(data.constData());
+    for (int by = 0; by < h / 4; ++by)
+        for (int bx = 0; bx < w / 4; ++bx) {
+            const uint8_t* b = bytes + (size_t(by) * (w / 4) + bx) * blockBytes;
+            const uint8_t* colour = kind == 1 ? b : b + 8;
+            std::array<std::array<int, 4>, 4> pal{};
+            DecodeColours(colour, kind == 1, pal);
+            const uint32_t idx = uint32_t(Le16(colour + 4)) | uint32_t(Le16(colour + 6)) << 16;
+            std::array<int, 8> apal{};
+            uint64_t abits = 0;
+            if (kind == 5) {
+                const int a0 = b[0], a1 = b[1];
+                apal = {a0, a1};
+                for (int i = 1; i <= 6; ++i)
+                    apal[size_t(i + 1)] = a0 > a1 ? ((7 - i) * a0 + i * a1) / 7 : i <= 4 ? ((5 - i) * a0 + i * a1) / 5 : (i == 5 ? 0 : 255);
+                for (int i = 0; i < 6; ++i)
+                    abits |= uint64_t(b[2 + i]) << (8 * i);
+            }
+            for (int k = 0; k < 16; ++k) {
+                const auto& c = pal[(idx >> (2 * k)) & 3];
+                uint8_t* px = &out[(size_t(by * 4 + k / 4) * w + bx * 4 + k % 4) * 4];
+                for (size_t ch = 0; ch < 3; ++ch)
+                    px[ch] = uint8_t(c[ch]);
+                px[3] = uint8_t(kind == 1 ? c[3] : kind == 3 ? ((b[k / 2] >> (4 * (k & 1))) & 15) << 4 : apal[(abits >> (3 * k)) & 7]);
+            }
+        }
+    return out;
+}
+
+std::vector<uint8_t> DecodePalette(const QByteArray& data, int w, int h, int entrySize)
+{
+    std::vector<uint8_t> out(size_t(w) * h * 4);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(data.constData());
+    for (size_t i = 0; i < size_t(w) * h; ++i) {
+        const uint8_t* e = bytes + size_t(bytes[256 * entrySize + i]) * entrySize;
+        out[i * 4] = e[0];
+        out[i * 4 + 1] = e[1];
+        out[i * 4 + 2] = e[2];
+        out[i * 4 + 3] = entrySize == 4 ? e[3] : 255;
+    }
+    return out;
+}
+
+struct Quality {
+    double rgb;
+    double alpha;
+};
+
+double Psnr(double squaredError, double samples)
+{
+    if (squaredError == 0)
+        return 99.0;
+    return 10 * std::log10(255.0 * 255.0 * samples / squaredError);
+}
+
+Quality Compare(const std::vector<uint8_t>& original, const std::vector<uint8_t>& decoded)
+{
+    double rgb = 0, alpha = 0;
+    for (size_t i = 0; i < original.size(); ++i) {
+        const double d = double(original[i]) - double(decoded[i]);
+        (i % 4 == 3 ? alpha : rgb) += d * d;
+    }
+    return {Psnr(rgb, double(original.size()) * 3 / 4), Psnr(alpha, double(original.size()) / 4)};
+}
+
+// ---------------------------------------------------------------- timing
+
+// Wall-clock and process CPU time (all threads) of one run, in ms. On a
+// shared machine the CPU time of a single-threaded run is the steadier
+// figure: it leaves out time spent waiting for a core.
+struct Timing {
+    double wall = 0;
+    double cpu = 0;
+};
+
+double CpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+Timing Median(int runs, const std::function<void()>& work)
+{
+    std::vector<double> wall, cpu;
+    for (int r = 0; r < runs; ++r) {
+        QElapsedTimer timer;
+        const double cpuStart = CpuMs();
+        timer.start();
+        work();
+        wall.push_back(double(timer.nsecsElapsed()) / 1e6);
+        cpu.push_back(CpuMs() - cpuStart);
+    }
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    return {wall[wall.size() / 2], cpu[cpu.size() / 2]};
+}
+
+void Row(const char* name, const Timing& t, const Quality& q, bool withAlpha, const char* note = "")
+{
+    char alpha[16] = "-";
+    if (withAlpha)
+        std::snprintf(alpha, sizeof alpha, "%.2f", q.alpha);
+    std::printf("  %-26s %10.2f %10.2f %9.2f %9s  %s\n", name, t.wall, t.cpu, q.rgb, alpha, note);
+}
+
+void Header(const char* title)
+{
+    std::printf("\n%s\n  %-26s %10s %10s %9s %9s\n", title, "encoder", "wall ms", "cpu ms", "PSNR rgb", "PSNR a");
+}
+
+// ---------------------------------------------------------------- competitors
+
+QByteArray StbDxt(const std::vector<uint8_t>& rgba, int w, int h, int kind)
+{
+    const int blockBytes = kind == 1 ? 8 : 16;
+    QByteArray out(qsizetype(w / 4) * (h / 4) * blockBytes, '\0');
+    auto* dst = reinterpret_cast<unsigned char*>(out.data());
+    unsigned char block[64];
+    for (int by = 0; by < h / 4; ++by)
+        for (int bx = 0; bx < w / 4; ++bx) {
+            for (int k = 0; k < 16; ++k)
+                std::memcpy(block + 4 * k, &rgba[(size_t(by * 4 + k / 4) * w + bx * 4 + k % 4) * 4], 4);
+            unsigned char* b = dst + (size_t(by) * (w / 4) + bx) * blockBytes;
+            if (kind == 3) {
+                // stb has no DXT3: explicit alpha nibbles plus its colour block
+                for (int k = 0; k < 16; k += 2)
+                    b[k / 2] = uint8_t((block[4 * k + 3] >> 4) | (block[4 * k + 7] & 0xF0));
+                stb_compress_dxt_block(b + 8, block, 0, STB_DXT_NORMAL);
+            } else {
+                stb_compress_dxt_block(b, block, kind == 5, STB_DXT_NORMAL);
+            }
+        }
+    return out;
+}
+
+QByteArray Squish(const std::vector<uint8_t>& rgba, int w, int h, int kind, int fit)
+{
+    const int format = kind == 1 ? squish::kDxt1 : kind == 3 ? squish::kDxt3 : squish::kDxt5;
+    QByteArray out(qsizetype(squish::GetStorageRequirements(w, h, format)), '\0');
+    squish::CompressImage(rgba.data(), w, h, out.data(), format | fit);
+    return out;
+}
+
+// libimagequant's remapped picture decoded to RGBA bytes.
+std::vector<uint8_t> ImageQuant(const std::vector<uint8_t>& rgba, int w, int h)
+{
+    liq_attr* attr = liq_attr_create();
+    liq_image* image = liq_image_create_rgba(attr, rgba.data(), w, h, 0);
+    liq_result* result = nullptr;
+    std::vector<uint8_t> out(size_t(w) * h * 4);
+    if (liq_image_quantize(image, attr, &result) == LIQ_OK) {
+        std::vector<uint8_t> indices(size_t(w) * h);
+        liq_write_remapped_image(result, image, indices.data(), indices.size());
+        const liq_palette* pal = liq_get_palette(result);
+        for (size_t i = 0; i < indices.size(); ++i) {
+            const liq_color& c = pal->entries[indices[i]];
+            out[i * 4] = c.r, out[i * 4 + 1] = c.g, out[i * 4 + 2] = c.b, out[i * 4 + 3] = c.a;
+        }
+        liq_result_destroy(result);
+    }
+    liq_image_destroy(image);
+    liq_attr_destroy(attr);
+    return out;
+}
+
+// ---------------------------------------------------------------- runs
+
+struct Options {
+    int runs = 5;
+    bool reference = true;
+};
+
+void BenchDxt(const QImage& picture, int kind, const Options& opt)
+{
+    const int w = picture.width(), h = picture.height();
+    const bool alpha = kind != 1;
+    const std::vector<uint8_t> rgba = RgbaBytes(picture);
+    const auto ours = [&](int threads) {
+        bool transparent = false;
+        return kind == 1 ? DxtEncoder::EncodeDxt1(picture, w, h, &transparent, threads)
+               : kind == 3 ? DxtEncoder::EncodeDxt2(picture, w, h, threads)
+                           : DxtEncoder::EncodeDxt5(picture, w, h, threads);
+    };
+    const char* name = kind == 1 ? "DXT1" : kind == 3 ? "DXT2 (DXT3 layout)" : "DXT5";
+    std::printf(" %s\n", name);
+    QByteArray data;
+    for (int threads : {0, 1}) {
+        const Timing ms = Median(opt.runs, [&] { data = ours(threads); });
+        Row(threads == 0 ? "ours, all cores" : "ours, 1 thread", ms, Compare(rgba, DecodeDxt(data, w, h, kind)), alpha);
+    }
+    if (opt.reference) {
+        QByteArray ref;
+        const Timing ms = Median(1, [&] { ref = EncoderOracle::EncodeDxt(picture, w, h, kind == 3 ? 2 : kind); });
+        Row("plain reference", ms, Compare(rgba, DecodeDxt(ref, w, h, kind)), alpha,
+            ref == data ? "identical to ours" : "DIFFERS FROM OURS");
+    }
+    QByteArray other;
+    Timing ms = Median(opt.runs, [&] { other = StbDxt(rgba, w, h, kind); });
+    Row("stb_dxt (normal)", ms, Compare(rgba, DecodeDxt(other, w, h, kind)), alpha);
+    ms = Median(opt.runs, [&] { other = Squish(rgba, w, h, kind, squish::kColourRangeFit); });
+    Row("squish range fit", ms, Compare(rgba, DecodeDxt(other, w, h, kind)), alpha);
+    ms = Median(std::min(opt.runs, 3), [&] { other = Squish(rgba, w, h, kind, squish::kColourClusterFit); });
+    Row("squish cluster fit", ms, Compare(rgba, DecodeDxt(other, w, h, kind)), alpha);
+}
+
+void BenchPalette(const QImage& picture, const Options& opt)
+{
+    const int w = picture.width(), h = picture.height();
+    const std::vector<uint8_t> rgba = RgbaBytes(picture);
+    std::printf(" palette, 256 colours (\"BMP8.4\")\n");
+    QByteArray data;
+    for (int threads : {0, 1}) {
+        const Timing ms = Median(opt.runs, [&] { data = PaletteEncoder::EncodePalette8(picture, w, h, 4, threads); });
+        Row(threads == 0 ? "ours, all cores" : "ours, 1 thread", ms, Compare(rgba, DecodePalette(data, w, h, 4)), true);
+    }
+    if (opt.reference) {
+        QByteArray ref;
+        const Timing ms = Median(1, [&] { ref = EncoderOracle::EncodePalette8(picture, w, h, 4); });
+        Row("plain reference", ms, Compare(rgba, DecodePalette(ref, w, h, 4)), true,
+            ref == data ? "identical to ours" : "DIFFERS FROM OURS");
+    }
+    std::vector<uint8_t> quantised;
+    const Timing ms = Median(opt.runs, [&] { quantised = ImageQuant(rgba, w, h); });
+    Row("libimagequant (default)", ms, Compare(rgba, quantised), true);
+}
+
+int CountColours(const QImage& img)
+{
+    std::vector<QRgb> all;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            all.push_back(img.pixel(x, y));
+    std::sort(all.begin(), all.end());
+    return int(std::unique(all.begin(), all.end()) - all.begin());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    Options opt;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--skip-reference"))
+            opt.reference = false;
+        else if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
+            opt.runs = std::max(1, std::atoi(argv[++i]));
+    }
+    const struct {
+        const char* title;
+        QImage picture;
+    } pictures[] = {{"picture with alpha, 1024x512", WithAlpha(1024, 512)},
+                    {"photo-like picture, 800x480", PhotoLike(800, 480)}};
+    std::printf("median of %d runs (reference encoders: one run); cpu = process CPU time of all threads;\n"
+                "PSNR over the stored (premultiplied) channels, 99 = exact\n",
+                opt.runs);
+    for (const auto& p : pictures) {
+        char title[128];
+        std::snprintf(title, sizeof title, "%s, %d distinct colours", p.title, CountColours(p.picture));
+        Header(title);
+        for (int kind : {1, 3, 5})
+            BenchDxt(p.picture, kind, opt);
+        BenchPalette(p.picture, opt);
+    }
+    return 0;
+}
