@@ -129,6 +129,34 @@ private slots:
         QVERIFY(!db().IsModified());
     }
 
+    void everyEntryPointModifies_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("button") << "button";
+        QTest::newRow("double-click") << "double-click";
+        QTest::newRow("context menu") << "menu";
+    }
+    void everyEntryPointModifies() {
+        QFETCH(QString, how);
+        select("ACLK_0000");
+        const int row = rowNamed("OverAll");
+        m_window->setCursorRow(row);
+        WhenDialogOpens([](QDialog* d) {
+            d->findChild<QSpinBox*>("eiVal")->setValue(0x01020304);
+            d->findChild<QPushButton*>("btOk")->click();
+        });
+        if (how == "button") {
+            m_window->btModify()->click();
+        } else if (how == "double-click") {
+            emit m_window->acView()->doubleClicked(model()->index(row, 1));
+        } else {
+            QMenu menu;
+            GenericElementView::For(*SectionTypes::Find("ACLK")).BuildMenu(menu);
+            QCOMPARE(menu.actions().size(), 1);
+            menu.actions().first()->trigger();
+        }
+        QCOMPARE(db().GetElement(0, 0).mid(4, 4), QByteArray::fromHex("01020304"));
+    }
+
     void cancelChangesNothing() {
         select("ACLK_0000");
         WhenDialogOpens([](QDialog* d) {
