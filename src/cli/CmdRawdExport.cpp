@@ -13,7 +13,7 @@ int run(const QStringList& argv) {
         return CliDatabase::UsageError(QStringLiteral("rawd-export"), args.error());
     GraphicDB db;
     CmdTextsSupport::RawdTarget target;
-    if (const int status = CmdTextsSupport::LoadRawdTarget(args, QStringLiteral("rawd-export"), db, target))
+    if (const int status = CmdTextsSupport::LoadRawdTarget(args, QStringLiteral("rawd-export"), true, db, target))
         return status;
     const RawDataJob::Result result = RawDataJob::Export(db, target.section, target.element, target.entries,
                                                          target.folder, CmdTextsSupport::ReportAndGoOn);

@@ -15,7 +15,7 @@ int run(const QStringList& argv) {
         return CliDatabase::UsageError(QStringLiteral("rawd-import"), QStringLiteral("-o OUT is required"));
     GraphicDB db;
     CmdTextsSupport::RawdTarget target;
-    if (const int status = CmdTextsSupport::LoadRawdTarget(args, QStringLiteral("rawd-import"), db, target))
+    if (const int status = CmdTextsSupport::LoadRawdTarget(args, QStringLiteral("rawd-import"), false, db, target))
         return status;
     const RawDataJob::Result result = RawDataJob::Import(db, target.section, target.element, target.entries,
                                                          target.folder, CmdTextsSupport::ReportAndGoOn);

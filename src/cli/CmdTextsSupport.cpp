@@ -41,7 +41,8 @@ bool CmdTextsSupport::ParseIndices(const QStringList& texts, QList<int>& indices
 
 void CmdTextsSupport::Report(const QString& message) { QTextStream(stderr) << message << '\n'; }
 
-int CmdTextsSupport::LoadRawdTarget(const CliArgs& args, const QString& command, GraphicDB& db, RawdTarget& target) {
+int CmdTextsSupport::LoadRawdTarget(const CliArgs& args, const QString& command, bool exporting, GraphicDB& db,
+                                    RawdTarget& target) {
     const QStringList& positional = args.positional();
     QString bad;
     if (!ParseIndex(positional[1], target.element))
@@ -62,8 +63,12 @@ int CmdTextsSupport::LoadRawdTarget(const CliArgs& args, const QString& command,
         for (int k = 0; k < RawDataRecord(bytes).EntryCount(); ++k)
             target.entries.append(k);
     target.folder = positional[2];
-    if (!QDir().mkpath(target.folder)) {
+    if (exporting && !QDir().mkpath(target.folder)) {
         Report(QStringLiteral("Cannot create the folder %1.").arg(target.folder));
+        return ExitFailure;
+    }
+    if (!QDir(target.folder).exists()) {
+        Report(QStringLiteral("The folder %1 does not exist.").arg(target.folder));
         return ExitFailure;
     }
     return ExitOk;

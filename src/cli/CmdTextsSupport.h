@@ -27,7 +27,9 @@ public:
         bool compressed = false;
     };
     // ExitOk when `target` is ready, else the status to exit with (reported).
-    static int LoadRawdTarget(const CliArgs& args, const QString& command, GraphicDB& db, RawdTarget& target);
+    // An export creates its folder; an import needs an existing one.
+    static int LoadRawdTarget(const CliArgs& args, const QString& command, bool exporting, GraphicDB& db,
+                              RawdTarget& target);
     // Reports a failed entry on stderr and goes on.
     static bool ReportAndGoOn(const QString& message);
     // Prints a failure message on stderr.
