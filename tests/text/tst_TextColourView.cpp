@@ -67,7 +67,7 @@ void tst_TextColourView::listsColoursWithRoles() {
     QStandardItemModel* model = m_host->viewModel();
     QCOMPARE(model->rowCount(), 25);  // the empty slot 1 has no row
     QCOMPARE(model->item(0, 2)->data(mColorDisplay::ColourRole).value<QColor>(), QColor(0x40, 0x80, 0xC0));
-    QVERIFY(!model->item(1, 2)->data(mColorDisplay::ColourRole).value<QColor>().isValid());
+    QVERIFY(!model->item(1, 2)->data(mColorDisplay::ColourRole).isValid());  // no swatch is painted
     QCOMPARE(model->item(1, 1)->text(), QString("Not used"));          // element 2 keeps its own role
     QCOMPARE(model->item(23, 0)->text(), QString("0018"));
     QCOMPARE(model->item(23, 1)->text(), QString("unknown"));

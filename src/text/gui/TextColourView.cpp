@@ -61,9 +61,10 @@ void TextColourView::Build(int element) {
 }
 
 void TextColourView::ShowColour(QStandardItem* item, const QColor& colour) {
-    // "#RRGGBB" sorts like the colour's value; no colour sorts first.
+    // "#RRGGBB" sorts like the colour's value; no colour sorts first and,
+    // having no colour data, is painted as an empty cell without a swatch.
     item->setText(TextColourRecord::ColourText(colour));
-    item->setData(colour, mColorDisplay::ColourRole);
+    item->setData(colour.isValid() ? QVariant(colour) : QVariant(), mColorDisplay::ColourRole);
 }
 
 void TextColourView::Connect() {
