@@ -3,10 +3,10 @@
 #include <cstring>
 
 // Element layouts of the widget records as the head unit stores them: one
-// table per type and version. Formats and names are what the head unit's
-// tools have always shown, so odd spellings and the duplicate offset in the
-// MCTX 2006 table are kept on purpose. Each row reads offset, size, kind,
-// format, name; negative kinds are read-only.
+// table per type and version. Formats and names are the labels users know
+// and exchange, so odd spellings and the duplicate offset in the MCTX 2006
+// table are kept on purpose. Each row reads offset, size, kind, format,
+// name; negative kinds are read-only.
 
 namespace {
 

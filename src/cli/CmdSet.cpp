@@ -16,6 +16,14 @@ int fail(const QString& message) {
     return ExitFailure;
 }
 
+QString editableFields(const ViewParameter& type) {
+    QStringList names;
+    for (const FieldDesc& f : type.fields())
+        if (f.editable())
+            names << QLatin1Char('"') + QLatin1String(f.name) + QLatin1Char('"');
+    return names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", "));
+}
+
 int run(const QStringList& argv) {
     CliArgs args(argv, {}, {QStringLiteral("-o")});
     if (!args.expect(5, 5).ok())
@@ -43,8 +51,8 @@ int run(const QStringList& argv) {
     const ViewParameter& type = SectionTypes::ForSection(sectionName);
     const FieldDesc* field = type.FindField(p[3]);
     if (!field)
-        return fail(QStringLiteral("No field named '%1' in %2 elements (see vxgtool tables)")
-                        .arg(p[3], QString::fromLatin1(sectionName)));
+        return fail(QStringLiteral("No field named '%1' in %2 elements; editable fields: %3")
+                        .arg(p[3], QString::fromLatin1(sectionName), editableFields(type)));
     const FieldInput::Parsed parsed = FieldInput::Parse(*field, p[4]);
     if (!parsed.ok)
         return fail(parsed.error);
