@@ -3,6 +3,9 @@
 #include "catalog/SectionViewCodes.h"
 #include "catalog/gui/GenericElementView.h"
 #include "catalog/gui/SectionListView.h"
+#include "text/gui/RawDataView.h"
+#include "text/gui/TextColourView.h"
+#include "text/gui/TextView.h"
 
 namespace {
 // Until a type's own view exists, its nodes list the section's elements.
@@ -22,9 +25,9 @@ SectionView* SectionViewFor(const QByteArray& sectionName, int element) {
     if (code == "TXUR") return elementList(code);                    // VIEW TXUR: texture list
     if (code == "IMAG") return elementList(code);                    // VIEW IMAG: image elements view
     if (code == "BFNT" && element >= 0) return elementList(code);    // VIEW BFNT: base font view (element nodes)
-    if (code == "TEXT") return elementList(code);                    // VIEW TEXT: text view
-    if (code == "TXCO") return elementList(code);                    // VIEW TXCO: text colour view
-    if (code == "RAWD") return elementList(code);                    // VIEW RAWD: raw data view
+    if (code == "TEXT") return &TextView::Instance();                // VIEW TEXT: text view
+    if (code == "TXCO") return &TextColourView::Instance();          // VIEW TXCO: text colour view
+    if (code == "RAWD") return &RawDataView::Instance();             // VIEW RAWD: raw data view
 
     // Every other code: the generic element view of its registered type,
     // which picks the layout of the section's version when it shows it.
