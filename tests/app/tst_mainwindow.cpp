@@ -4,7 +4,6 @@
 #include "db/DatabaseFile.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QStandardItemModel>
@@ -29,16 +28,12 @@ QByteArray smallDatabase() {
     return ContainerFormat::Write(h, sections, false);
 }
 
-// Answers the save dialog with `path`.
-void answerFileDialog(const QString& path) {
-    AnswerNextModal([path](QWidget* w) {
-        auto* dialog = qobject_cast<QFileDialog*>(w);
-        QVERIFY(dialog);
-        // Typing the whole path does not depend on the folder view having loaded.
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        QVERIFY(name);
-        name->setText(path);
-        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+// The file dialogs answer with `path` (empty: cancelled) and record their titles.
+void chooseFiles(VXG_EDITOR& w, const QString& path, QStringList* titles = nullptr) {
+    w.setFileChooser([path, titles](const QString& title, bool) {
+        if (titles)
+            *titles << title;
+        return path;
     });
 }
 
@@ -144,13 +139,13 @@ void TestMainWindow::saveFlowWritesFileAndDescriptor() {
     QVERIFY(w.LoadFile(m_path));
     w.findChild<QLineEdit*>("efName")->setText("RENAMED");
     const QString out = m_dir.filePath("saved.vxg");
+    QStringList titles;
+    chooseFiles(w, out, &titles);
     QString question;
-    AnswerNextModal([&](QWidget* box) {
-        ClickMessageBox(box, QMessageBox::Yes, &question);
-        answerFileDialog(out);
-    });
+    answerBox(QMessageBox::Yes, &question);
     w.SaveCommand();
     QCOMPARE(question, QStringLiteral("Save modified VXG file ?"));
+    QCOMPARE(titles, QStringList{"Save VXG file"});
     QCOMPARE(w.currentPath(), out);
     const QByteArray saved = ReadFile(out);
     QCOMPARE(saved.mid(8, 8), QByteArray("RENAMED\0", 8));
@@ -164,12 +159,10 @@ void TestMainWindow::exitAsksAndSaves() {
     QVERIFY(w.LoadFile(m_path));
     w.database().SetElement(0, 0, "CCCC");
     // Exit, then cancel the save dialog: the window stays.
+    chooseFiles(w, QString());
     AnswerNextModal([&](QWidget* box) {
         ClickMessageBox(box, QMessageBox::Ok);
-        AnswerNextModal([&](QWidget* save) {
-            ClickMessageBox(save, QMessageBox::Yes);
-            AnswerNextModal([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
-        });
+        answerBox(QMessageBox::Yes);
     });
     QVERIFY(!w.ExitCommand());
     // Exit and answer No to saving: the window may close, nothing written.

@@ -192,6 +192,8 @@ void VXG_EDITOR::closeEvent(QCloseEvent* event) {
 }
 
 QString VXG_EDITOR::chooseFile(const QString& title, bool save) {
+    if (m_fileChooser)
+        return m_fileChooser(title, save);
     QFileDialog dialog(this, title);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

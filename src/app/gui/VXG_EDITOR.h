@@ -37,6 +37,10 @@ public:
     void Redo();
 
     QString currentPath() const { return m_currentPath; }
+    // Replaces the load and save file dialogs (title, save?) -> chosen path,
+    // empty for cancel; for scripted use and tests.
+    using FileChooser = std::function<QString(const QString& title, bool save)>;
+    void setFileChooser(FileChooser chooser) { m_fileChooser = std::move(chooser); }
     bool isCompressed() const { return m_compressed; }
     class QTreeWidget* sectionTree();
 
@@ -105,4 +109,5 @@ private:
     std::function<void(QMenu&)> m_menuBuilder;
     std::function<void()> m_cursorAction;
     QHash<QPushButton*, std::function<void()>> m_buttonActions;
+    FileChooser m_fileChooser;
 };
