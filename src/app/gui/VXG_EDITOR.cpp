@@ -398,11 +398,14 @@ void VXG_EDITOR::ResetView() {
     view->setSortingEnabled(false);
     view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
     for (int c = 0; c < m_model->columnCount(); ++c)
         view->setItemDelegateForColumn(c, nullptr);
     m_model->clear();
     m_model->setSortRole(Qt::DisplayRole);
     view->verticalHeader()->setDefaultSectionSize(20);
+    view->horizontalHeader()->setStretchLastSection(false);
     m_columnWidths.clear();
 }
 
@@ -429,13 +432,15 @@ void VXG_EDITOR::applyColumnWidths() {
         total += w;
     if (total <= 0)
         return;
+    // The last column takes what is left, so no horizontal scroll bar appears.
     const int width = ui->acView->viewport()->width();
-    for (int c = 0; c < m_columnWidths.size() && c < m_model->columnCount(); ++c)
+    ui->acView->horizontalHeader()->setStretchLastSection(true);
+    for (int c = 0; c + 1 < m_columnWidths.size() && c < m_model->columnCount(); ++c)
         ui->acView->setColumnWidth(c, width * m_columnWidths[c] / total);
 }
 
 bool VXG_EDITOR::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ui->acView && event->type() == QEvent::Resize)
+    if (watched == ui->acView && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         applyColumnWidths();
     return QWidget::eventFilter(watched, event);
 }
