@@ -5,6 +5,7 @@
 //   bzip2 load  vs  bzip2 -dc FILE.bz2 > /dev/null
 //   bzip2 save  vs  bzip2 -9c FILE > OUT.bz2
 // Usage: dbio [DATABASE] [RUNS]   (without DATABASE the large sample is built)
+//        dbio --op load|save|save-bz2 IN [OUT]   one operation as a whole process
 #include "db/AtomicFile.h"
 #include "db/DatabaseFile.h"
 #include "db/GraphicDB.h"
@@ -81,6 +82,18 @@ struct Row {
     double target;
 };
 
+// One operation as a whole process, for timing from outside against the
+// reference command: load IN, or load IN and write it to OUT (plain or packed).
+int operationMode(const QString& op, const QString& in, const QString& outPath) {
+    GraphicDB db;
+    bool compressed = false;
+    if (DatabaseFile::Load(db, in, compressed) != 0)
+        return 1;
+    if (op == QLatin1String("load"))
+        return 0;
+    return DatabaseFile::Save(db, outPath, op == QLatin1String("save-bz2")).status == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -88,6 +101,8 @@ int main(int argc, char** argv) {
     QStringList args = app.arguments().mid(1);
     if (args.value(0) == QLatin1String("--peak"))
         return peakMode(args.value(1), args.value(2));
+    if (args.value(0) == QLatin1String("--op"))
+        return operationMode(args.value(1), args.value(2), args.value(3));
     QTemporaryDir dir;
     QString plain = args.value(0);
     const int runs = args.value(1, QStringLiteral("5")).toInt();
