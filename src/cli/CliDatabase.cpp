@@ -13,6 +13,17 @@ bool CliDatabase::Load(GraphicDB& db, const QString& path, bool& compressed) {
     return false;
 }
 
+int CliDatabase::FindSection(const GraphicDB& db, const QByteArray& code) {
+    const int section = db.FindSection(code);
+    if (section < 0)
+        QTextStream(stderr) << "The database has no " << QString::fromLatin1(code) << " section.\n";
+    return section;
+}
+
+int CliDatabase::LoadSection(GraphicDB& db, const QString& path, const QByteArray& code, bool& compressed) {
+    return Load(db, path, compressed) ? FindSection(db, code) : -1;
+}
+
 bool CliDatabase::Save(GraphicDB& db, const QString& path, bool compressed) {
     const DatabaseFile::SaveResult result = DatabaseFile::Save(db, path, compressed);
     if (result.status != DbOk) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 
 class GraphicDB;
@@ -9,6 +10,10 @@ class CliDatabase {
 public:
     // False after printing "Error loading VXG file. code : N".
     static bool Load(GraphicDB& db, const QString& path, bool& compressed);
+    // The first section of the type, or -1 after printing "The database has no CODE section."
+    static int FindSection(const GraphicDB& db, const QByteArray& code);
+    // Load, then FindSection: -1 after printing why either failed.
+    static int LoadSection(GraphicDB& db, const QString& path, const QByteArray& code, bool& compressed);
     // False after printing "Error saving VXG file. code : N" (or the descriptor failure).
     static bool Save(GraphicDB& db, const QString& path, bool compressed);
     // Prints the usage error and returns ExitUsage.

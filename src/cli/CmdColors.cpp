@@ -1,6 +1,5 @@
 #include "cli/CliArgs.h"
 #include "cli/CliDatabase.h"
-#include "cli/CmdTextsSupport.h"
 #include "cli/Command.h"
 #include "db/GraphicDB.h"
 #include "text/TextColourRecord.h"
@@ -42,9 +41,7 @@ int run(const QStringList& argv) {
         return CliDatabase::UsageError(QStringLiteral("colors"), args.error());
     GraphicDB db;
     bool compressed = false;
-    if (!CliDatabase::Load(db, args.positional()[0], compressed))
-        return ExitFailure;
-    const int section = CmdTextsSupport::FindSection(db, "TXCO");
+    const int section = CliDatabase::LoadSection(db, args.positional()[0], "TXCO", compressed);
     if (section < 0)
         return ExitFailure;
     const QJsonArray list = colours(db, section);

@@ -35,9 +35,7 @@ int run(const QStringList& argv) {
         return CliDatabase::UsageError(QStringLiteral("rawd"), QStringLiteral("ELEMENT must be an index"));
     GraphicDB db;
     bool compressed = false;
-    if (!CliDatabase::Load(db, args.positional()[0], compressed))
-        return ExitFailure;
-    const int section = CmdTextsSupport::FindSection(db, "RAWD");
+    const int section = CliDatabase::LoadSection(db, args.positional()[0], "RAWD", compressed);
     if (section < 0)
         return ExitFailure;
     const QByteArray bytes = db.GetElement(section, element);

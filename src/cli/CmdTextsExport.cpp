@@ -3,7 +3,6 @@
 #include "cli/CmdTextsSupport.h"
 #include "cli/Command.h"
 #include "db/GraphicDB.h"
-#include "text/TextFile.h"
 
 namespace {
 
@@ -13,17 +12,7 @@ int run(const QStringList& argv) {
         return CliDatabase::UsageError(QStringLiteral("texts-export"), args.error());
     GraphicDB db;
     bool compressed = false;
-    if (!CliDatabase::Load(db, args.positional()[0], compressed))
-        return ExitFailure;
-    const int section = CmdTextsSupport::FindSection(db, "TEXT");
-    if (section < 0)
-        return ExitFailure;
-    QString error;
-    if (!TextFile::Export(db, section, args.positional()[1], error)) {
-        CmdTextsSupport::Report(error);
-        return ExitFailure;
-    }
-    return ExitOk;
+    return CmdTextsSupport::TransferTexts(args, true, db, compressed);
 }
 
 const CommandRegistrar registrar({QStringLiteral("texts-export"), QStringLiteral("FILE OUT"),

@@ -3,7 +3,6 @@
 #include "cli/CmdTextsSupport.h"
 #include "cli/Command.h"
 #include "db/GraphicDB.h"
-#include "text/TextFile.h"
 
 namespace {
 
@@ -15,16 +14,8 @@ int run(const QStringList& argv) {
         return CliDatabase::UsageError(QStringLiteral("texts-import"), QStringLiteral("-o OUT is required"));
     GraphicDB db;
     bool compressed = false;
-    if (!CliDatabase::Load(db, args.positional()[0], compressed))
-        return ExitFailure;
-    const int section = CmdTextsSupport::FindSection(db, "TEXT");
-    if (section < 0)
-        return ExitFailure;
-    QString error;
-    if (!TextFile::Import(db, section, args.positional()[1], error)) {
-        CmdTextsSupport::Report(error);
-        return ExitFailure;
-    }
+    if (const int status = CmdTextsSupport::TransferTexts(args, false, db, compressed))
+        return status;
     return CliDatabase::Save(db, args.option(QStringLiteral("-o")), compressed) ? ExitOk : ExitFailure;
 }
 

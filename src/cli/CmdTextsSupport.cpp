@@ -3,18 +3,13 @@
 #include "cli/CliDatabase.h"
 #include "cli/Command.h"
 #include "db/GraphicDB.h"
+#include "text/RawDataJob.h"
 #include "text/RawDataRecord.h"
+#include "text/TextFile.h"
 
 #include <QDir>
 
 #include <QTextStream>
-
-int CmdTextsSupport::FindSection(const GraphicDB& db, const QByteArray& code) {
-    const int section = db.FindSection(code);
-    if (section < 0)
-        Report(QStringLiteral("The database has no %1 section.").arg(QString::fromLatin1(code)));
-    return section;
-}
 
 bool CmdTextsSupport::ParseIndex(const QString& text, int& index) {
     bool ok = false;
@@ -49,9 +44,7 @@ int CmdTextsSupport::LoadRawdTarget(const CliArgs& args, const QString& command,
         return CliDatabase::UsageError(command, QStringLiteral("ELEMENT must be an index"));
     if (!ParseIndices(positional.mid(3), target.entries, bad))
         return CliDatabase::UsageError(command, QStringLiteral("ENTRY must be an index, not %1").arg(bad));
-    if (!CliDatabase::Load(db, positional[0], target.compressed))
-        return ExitFailure;
-    target.section = FindSection(db, "RAWD");
+    target.section = CliDatabase::LoadSection(db, positional[0], "RAWD", target.compressed);
     if (target.section < 0)
         return ExitFailure;
     const QByteArray bytes = db.GetElement(target.section, target.element);
@@ -77,4 +70,36 @@ int CmdTextsSupport::LoadRawdTarget(const CliArgs& args, const QString& command,
 bool CmdTextsSupport::ReportAndGoOn(const QString& message) {
     Report(message);
     return true;
+}
+
+int CmdTextsSupport::TransferTexts(const CliArgs& args, bool exporting, GraphicDB& db, bool& compressed) {
+    const int section = CliDatabase::LoadSection(db, args.positional()[0], "TEXT", compressed);
+    if (section < 0)
+        return ExitFailure;
+    QString error;
+    const QString& path = args.positional()[1];
+    if (!(exporting ? TextFile::Export(db, section, path, error) : TextFile::Import(db, section, path, error))) {
+        Report(error);
+        return ExitFailure;
+    }
+    return ExitOk;
+}
+
+int CmdTextsSupport::RunRawd(const QStringList& argv, const QString& command, bool exporting) {
+    const QString out = QStringLiteral("-o");
+    CliArgs args(argv, {}, exporting ? QStringList() : QStringList{out});
+    if (!args.expect(3, -1).ok())
+        return CliDatabase::UsageError(command, args.error());
+    if (!exporting && !args.has(out))
+        return CliDatabase::UsageError(command, QStringLiteral("-o OUT is required"));
+    GraphicDB db;
+    RawdTarget target;
+    if (const int status = LoadRawdTarget(args, command, exporting, db, target))
+        return status;
+    const RawDataJob::Result result =
+        exporting ? RawDataJob::Export(db, target.section, target.element, target.entries, target.folder, ReportAndGoOn)
+                  : RawDataJob::Import(db, target.section, target.element, target.entries, target.folder, ReportAndGoOn);
+    if (!exporting && !CliDatabase::Save(db, args.option(out), target.compressed))
+        return ExitFailure;
+    return result.failures == 0 ? ExitOk : ExitFailure;
 }

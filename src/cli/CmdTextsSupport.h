@@ -11,8 +11,6 @@ class GraphicDB;
 // and reading indices from the command line.
 class CmdTextsSupport {
 public:
-    // The first section of the type, or -1 after printing why on stderr.
-    static int FindSection(const GraphicDB& db, const QByteArray& code);
     // Decimal, or hexadecimal with a "0x" prefix; false for anything else.
     static bool ParseIndex(const QString& text, int& index);
     // Every argument as an index; false (with `bad` set) at the first that is not one.
@@ -30,6 +28,12 @@ public:
     // An export creates its folder; an import needs an existing one.
     static int LoadRawdTarget(const CliArgs& args, const QString& command, bool exporting, GraphicDB& db,
                               RawdTarget& target);
+    // Loads FILE and writes its first TEXT section to the UTF-16 text file
+    // named next, or reads it back from there. ExitOk when done, else the
+    // status to exit with (reported).
+    static int TransferTexts(const CliArgs& args, bool exporting, GraphicDB& db, bool& compressed);
+    // A whole raw data transfer command; an import also needs -o OUT and saves there.
+    static int RunRawd(const QStringList& argv, const QString& command, bool exporting);
     // Reports a failed entry on stderr and goes on.
     static bool ReportAndGoOn(const QString& message);
     // Prints a failure message on stderr.

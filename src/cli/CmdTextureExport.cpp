@@ -40,11 +40,9 @@ int Run(const QStringList& argv)
         return CliDatabase::UsageError(name, args.error());
     GraphicDB db;
     bool compressed = false;
-    if (!CliDatabase::Load(db, args.positional()[0], compressed))
-        return ExitFailure;
-    const auto indices = CmdTextureSupport::Indices(db, args.positional().mid(2), name);
-    if (!indices)
-        return ExitUsage;
+    QList<int> indices;
+    if (const int status = CmdTextureSupport::LoadTextures(args, name, db, compressed, indices))
+        return status;
     QTextStream err(stderr);
     const QString folder = args.positional()[1];
     if (!QDir().mkpath(folder)) {
@@ -53,9 +51,9 @@ int Run(const QStringList& argv)
     }
     const QDir dir(folder);
     int failed = 0;
-    for (int index : *indices)
+    for (int index : indices)
         failed += ExportTexture(db, index, dir, args.flag(QStringLiteral("--png")), err) ? 0 : 1;
-    QTextStream(stdout) << "Exported " << indices->size() - failed << " of " << indices->size() << " textures\n";
+    QTextStream(stdout) << "Exported " << indices.size() - failed << " of " << indices.size() << " textures\n";
     return failed ? ExitFailure : ExitOk;
 }
 

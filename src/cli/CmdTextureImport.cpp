@@ -93,17 +93,15 @@ int Run(const QStringList& argv)
         return CliDatabase::UsageError(name, why);
     GraphicDB db;
     bool compressed = false;
-    if (!CliDatabase::Load(db, args.positional()[0], compressed))
-        return ExitFailure;
-    const auto indices = CmdTextureSupport::Indices(db, args.positional().mid(2), name);
-    if (!indices)
-        return ExitUsage;
+    QList<int> indices;
+    if (const int status = CmdTextureSupport::LoadTextures(args, name, db, compressed, indices))
+        return status;
 
     QTextStream err(stderr);
     const QDir dir(args.positional()[1]);
     int failed = 0;
     db.history()->beginMacro(QStringLiteral("Import textures"));
-    for (int index : *indices) {
+    for (int index : indices) {
         const QImage picture = LoadPicture(dir, index, err);
         failed += !picture.isNull() && ImportTexture(db, index, picture, *fit, err) ? 0 : 1;
     }
@@ -111,7 +109,7 @@ int Run(const QStringList& argv)
     err.flush();
     if (!CliDatabase::Save(db, args.option(QStringLiteral("-o")), compressed))
         return ExitFailure;
-    QTextStream(stdout) << "Imported " << indices->size() - failed << " of " << indices->size() << " textures\n";
+    QTextStream(stdout) << "Imported " << indices.size() - failed << " of " << indices.size() << " textures\n";
     return failed ? ExitFailure : ExitOk;
 }
 

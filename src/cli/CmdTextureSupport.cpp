@@ -1,32 +1,25 @@
 #include "cli/CmdTextureSupport.h"
 
+#include "cli/CliArgs.h"
 #include "cli/CliDatabase.h"
+#include "cli/CmdTextsSupport.h"
+#include "cli/Command.h"
 #include "db/GraphicDB.h"
 #include "texture/TexturePicture.h"
 
 QString CmdTextureSupport::FileBase(int index) { return QString::asprintf("TXUR%04X", index); }
-
-std::optional<int> CmdTextureSupport::ParseIndex(const QString& text)
-{
-    bool ok = false;
-    const bool hex = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive);
-    const int value = hex ? text.mid(2).toInt(&ok, 16) : text.toInt(&ok, 10);
-    if (!ok || value < 0)
-        return std::nullopt;
-    return value;
-}
 
 std::optional<QList<int>> CmdTextureSupport::Indices(const GraphicDB& db, const QStringList& args,
                                                      const QString& command)
 {
     QList<int> indices;
     for (const QString& arg : args) {
-        const auto index = ParseIndex(arg);
-        if (!index) {
+        int index = 0;
+        if (!CmdTextsSupport::ParseIndex(arg, index)) {
             CliDatabase::UsageError(command, QStringLiteral("bad texture index %1").arg(arg));
             return std::nullopt;
         }
-        indices.append(*index);
+        indices.append(index);
     }
     if (!args.isEmpty())
         return indices;
@@ -35,4 +28,16 @@ std::optional<QList<int>> CmdTextureSupport::Indices(const GraphicDB& db, const 
         if (db.HasElement(section, i))
             indices.append(i);
     return indices;
+}
+
+int CmdTextureSupport::LoadTextures(const CliArgs& args, const QString& command, GraphicDB& db, bool& compressed,
+                                    QList<int>& indices)
+{
+    if (!CliDatabase::Load(db, args.positional()[0], compressed))
+        return ExitFailure;
+    const auto listed = Indices(db, args.positional().mid(2), command);
+    if (!listed)
+        return ExitUsage;
+    indices = *listed;
+    return ExitOk;
 }
