@@ -3,10 +3,21 @@
 #include "text/RawDataRecord.h"
 #include "text/RawDataTransfer.h"
 
+#include <optional>
+
 namespace {
 QString entryName(const RawDataRecord& record, int entry) {
     const RawDataEntry* info = record.Entry(entry);
     return info ? info->name : QString::number(entry);
+}
+
+// The element's record; nothing, with the result saying so, for an empty slot.
+std::optional<RawDataRecord> recordOf(const GraphicDB& db, int section, int element, RawDataJob::Result& result) {
+    const QByteArray bytes = db.GetElement(section, element);
+    result.noElement = bytes.isEmpty();
+    if (result.noElement)
+        return std::nullopt;
+    return RawDataRecord(bytes);
 }
 
 // Runs `transfer` on each entry in turn, reporting progress and failures.
@@ -33,13 +44,11 @@ RawDataJob::Result RawDataJob::Export(const GraphicDB& db, int section, int elem
                                       const QString& folder, const FailureHandler& onFailure,
                                       const ProgressHandler& onProgress) {
     Result result;
-    const QByteArray bytes = db.GetElement(section, element);
-    result.noElement = bytes.isEmpty();
-    if (result.noElement)
+    const auto record = recordOf(db, section, element, result);
+    if (!record)
         return result;
-    const RawDataRecord record(bytes);
     runEntries(
-        record, entries, QStringLiteral("Exporting: "),
+        *record, entries, QStringLiteral("Exporting: "),
         [&folder](const RawDataRecord& r, int k, QString& error) { return RawDataTransfer::Export(r, k, folder, error); },
         RawDataTransfer::ExportFailure, onFailure, onProgress, result);
     return result;
@@ -49,16 +58,14 @@ RawDataJob::Result RawDataJob::Import(GraphicDB& db, int section, int element, c
                                       const QString& folder, const FailureHandler& onFailure,
                                       const ProgressHandler& onProgress) {
     Result result;
-    const QByteArray bytes = db.GetElement(section, element);
-    result.noElement = bytes.isEmpty();
-    if (result.noElement)
+    auto record = recordOf(db, section, element, result);
+    if (!record)
         return result;
-    RawDataRecord record(bytes);
     runEntries(
-        record, entries, QStringLiteral("Importing: "),
+        *record, entries, QStringLiteral("Importing: "),
         [&folder](RawDataRecord& r, int k, QString& error) { return RawDataTransfer::Import(r, k, folder, error); },
         RawDataTransfer::ImportFailure, onFailure, onProgress, result);
     if (!result.stopped && result.done > 0)
-        db.SetElement(section, element, record.Bytes());
+        db.SetElement(section, element, record->Bytes());
     return result;
 }
