@@ -159,46 +159,36 @@ void RawDataView::BuildMenu(QMenu& menu) {
 
 void RawDataView::UnderConstruction() { TextViewDialogs::Message(*m_host, QStringLiteral("Under construction")); }
 
-void RawDataView::Export() {
+void RawDataView::Export() { Transfer(true); }
+
+void RawDataView::Import() { Transfer(false); }
+
+void RawDataView::ExportTo(const QString& folder, const QList<int>& entries) { RunJob(true, folder, entries); }
+
+void RawDataView::ImportFrom(const QString& folder, const QList<int>& entries) { RunJob(false, folder, entries); }
+
+void RawDataView::Transfer(bool exporting) {
     const QList<int> entries = SelectedEntries();
     if (entries.isEmpty())
         return;
-    const QString folder = TextViewDialogs::ChooseFolder(*m_host, QStringLiteral("Select folder to export RAWD elements"));
+    const QString folder = TextViewDialogs::ChooseFolder(
+        *m_host, exporting ? QStringLiteral("Select folder to export RAWD elements")
+                           : QStringLiteral("Select folder to import RAWD elements"));
     if (!folder.isEmpty())
-        ExportTo(folder, entries);
+        RunJob(exporting, folder, entries);
 }
 
-void RawDataView::ExportTo(const QString& folder, const QList<int>& entries) {
+void RawDataView::RunJob(bool exporting, const QString& folder, const QList<int>& entries) {
+    const auto askOnFailure = [this](const QString& message) { return TextViewDialogs::AskOkCancel(*m_host, message); };
     RawDataJob::Result result;
     {
-        JobProgress progress(m_host->window(), QStringLiteral("Export..."), int(entries.size()));
-        result = RawDataJob::Export(
-            m_host->database(), m_section, m_element, entries, folder,
-            [this](const QString& message) { return TextViewDialogs::AskOkCancel(*m_host, message); },
-            progress.handler());
+        JobProgress progress(m_host->window(), exporting ? QStringLiteral("Export...") : QStringLiteral("Import..."),
+                             int(entries.size()));
+        GraphicDB& db = m_host->database();
+        result = exporting
+            ? RawDataJob::Export(db, m_section, m_element, entries, folder, askOnFailure, progress.handler())
+            : RawDataJob::Import(db, m_section, m_element, entries, folder, askOnFailure, progress.handler());
     }
     if (!result.noElement && !result.stopped)
-        TextViewDialogs::Message(*m_host, QStringLiteral("Export done."));
-}
-
-void RawDataView::Import() {
-    const QList<int> entries = SelectedEntries();
-    if (entries.isEmpty())
-        return;
-    const QString folder = TextViewDialogs::ChooseFolder(*m_host, QStringLiteral("Select folder to import RAWD elements"));
-    if (!folder.isEmpty())
-        ImportFrom(folder, entries);
-}
-
-void RawDataView::ImportFrom(const QString& folder, const QList<int>& entries) {
-    RawDataJob::Result result;
-    {
-        JobProgress progress(m_host->window(), QStringLiteral("Import..."), int(entries.size()));
-        result = RawDataJob::Import(
-            m_host->database(), m_section, m_element, entries, folder,
-            [this](const QString& message) { return TextViewDialogs::AskOkCancel(*m_host, message); },
-            progress.handler());
-    }
-    if (!result.noElement && !result.stopped)
-        TextViewDialogs::Message(*m_host, QStringLiteral("Import done."));
+        TextViewDialogs::Message(*m_host, exporting ? QStringLiteral("Export done.") : QStringLiteral("Import done."));
 }

@@ -38,6 +38,9 @@ private:
     void EntrySelectionChanged();
     void BuildMenu(QMenu& menu);
     void UnderConstruction();
+    // Asks for the folder, then runs the job on the selected entries.
+    void Transfer(bool exporting);
+    void RunJob(bool exporting, const QString& folder, const QList<int>& entries);
     bool ShowsEntries() const;
 
     ViewHost* m_host = nullptr;
