@@ -4,6 +4,7 @@
 #include "db/GraphicDB.h"
 #include "text/TextColourRecord.h"
 #include "text/TextColourRole.h"
+#include "text/gui/ElementRows.h"
 
 #include <QHeaderView>
 #include <QMenu>
@@ -12,7 +13,7 @@
 #include <QTableView>
 
 namespace {
-constexpr int IndexColumn = 0;
+constexpr int IndexColumn = ElementRows::IndexColumn;
 constexpr int ColourColumn = 2;
 constexpr int RowHeight = 25;
 }  // namespace
@@ -55,9 +56,7 @@ void TextColourView::Build(int element) {
     }
     view->setSortingEnabled(true);
     Connect();
-    m_movingCursor = true;
-    m_host->setCursorRow(selectRow);
-    m_movingCursor = false;
+    PlaceCursor(selectRow);
 }
 
 void TextColourView::ShowColour(QStandardItem* item, const QColor& colour) {
@@ -83,20 +82,21 @@ void TextColourView::CursorMoved() {
     m_host->btModify()->setEnabled(row >= 0);
     if (row < 0 || m_movingCursor)
         return;
-    const int element = m_host->viewModel()->item(row, IndexColumn)->data(Qt::UserRole).toInt();
+    const int element = ElementRows::ElementAt(m_host->viewModel(), row);
     m_host->SelectElementNode(QByteArrayLiteral("TXCO"), element);
 }
 
 void TextColourView::MoveCursor(int element) {
-    QStandardItemModel* model = m_host->viewModel();
-    for (int row = 0; row < model->rowCount(); ++row) {
-        if (model->item(row, IndexColumn)->data(Qt::UserRole).toInt() != element)
-            continue;
-        m_movingCursor = true;
-        m_host->setCursorRow(row);
-        m_movingCursor = false;
-        return;
-    }
+    const int row = ElementRows::RowOf(m_host->viewModel(), element);
+    if (row >= 0)
+        PlaceCursor(row);
+}
+
+void TextColourView::PlaceCursor(int row) {
+    // Placed by the tree: no need to select the tree node back.
+    m_movingCursor = true;
+    m_host->setCursorRow(row);
+    m_movingCursor = false;
 }
 
 void TextColourView::ModifyColour() {
@@ -104,7 +104,7 @@ void TextColourView::ModifyColour() {
     if (row < 0)
         return;
     QStandardItemModel* model = m_host->viewModel();
-    const int element = model->item(row, IndexColumn)->data(Qt::UserRole).toInt();
+    const int element = ElementRows::ElementAt(model, row);
     QColor colour = model->item(row, ColourColumn)->data(mColorDisplay::ColourRole).value<QColor>();
     ModifyColDlg dialog(colour, QString::asprintf("Modify color %04X", element), m_host->window());
     if (dialog.Run() == 1)
@@ -115,7 +115,7 @@ bool TextColourView::StoreColour(int row, const QColor& colour) {
     QStandardItemModel* model = m_host->viewModel();
     if (row < 0 || row >= model->rowCount())
         return false;
-    const int element = model->item(row, IndexColumn)->data(Qt::UserRole).toInt();
+    const int element = ElementRows::ElementAt(model, row);
     // The section on display, not merely the first TXCO section of the file.
     QByteArray record = m_host->database().GetElement(m_section, element);
     if (record.isEmpty() || !TextColourRecord::WriteColour(record, colour))

@@ -21,6 +21,7 @@ private:
     void Build(int element);
     void Connect();
     void MoveCursor(int element);
+    void PlaceCursor(int row);
     void CursorMoved();
     static void ShowColour(class QStandardItem* item, const QColor& colour);
 

@@ -2,6 +2,7 @@
 #include "db/GraphicDB.h"
 #include "text/TextFile.h"
 #include "text/TextRecord.h"
+#include "text/gui/ElementRows.h"
 #include "text/gui/SearchTEXTDlg.h"
 #include "text/gui/TextViewDialogs.h"
 
@@ -12,16 +13,9 @@
 #include <QTableView>
 
 namespace {
-constexpr int IndexColumn = 0;
+constexpr int IndexColumn = ElementRows::IndexColumn;
 constexpr int TextColumn = 1;
 constexpr int RowHeight = 25;
-
-int rowOfElement(QStandardItemModel* model, int element) {
-    for (int row = 0; row < model->rowCount(); ++row)
-        if (model->item(row, IndexColumn)->data(Qt::UserRole).toInt() == element)
-            return row;
-    return -1;
-}
 }  // namespace
 
 TextView& TextView::Instance() {
@@ -95,7 +89,7 @@ void TextView::Connect() {
 }
 
 void TextView::MoveCursor(int element) {
-    const int row = rowOfElement(m_host->viewModel(), element);
+    const int row = ElementRows::RowOf(m_host->viewModel(), element);
     if (row >= 0)
         m_host->setCursorRow(row);
 }
@@ -145,7 +139,7 @@ void TextView::ImportTexts() {
         return;
     }
     const int row = m_host->cursorRow();
-    const int element = row >= 0 ? m_host->viewModel()->item(row, IndexColumn)->data(Qt::UserRole).toInt() : -1;
+    const int element = row >= 0 ? ElementRows::ElementAt(m_host->viewModel(), row) : -1;
     m_host->viewModel()->removeRows(0, m_host->viewModel()->rowCount());
     m_host->acView()->setSortingEnabled(false);
     Build(element);
