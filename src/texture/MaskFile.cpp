@@ -1,8 +1,9 @@
 #include "texture/MaskFile.h"
 
+#include "texture/BmpWriter.h"
+
 #include <QFile>
 #include <QSaveFile>
-#include <QtEndian>
 #include <array>
 #include <optional>
 
@@ -31,9 +32,6 @@ private:
     const QByteArray& m_bytes;
 };
 
-void PutLe16(QByteArray& out, qint64 at, uint16_t v) { qToLittleEndian(v, out.data() + at); }
-void PutLe32(QByteArray& out, qint64 at, uint32_t v) { qToLittleEndian(v, out.data() + at); }
-
 // The grey level of each palette entry; nothing when the palette is damaged.
 std::optional<std::array<int, PaletteEntries>> GreyTable(const LeReader& in, qint64 at, uint32_t entries)
 {
@@ -60,17 +58,7 @@ QByteArray MaskFile::EncodeMask(const QImage& picture)
     const QImage src = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int w = src.width(), h = src.height(), stride = Stride(w);
     const qint64 imageSize = qint64(h) * stride;
-    QByteArray out(PixelOffset + imageSize, '\0');
-    out[0] = 'B';
-    out[1] = 'M';
-    PutLe32(out, 2, uint32_t(PixelOffset + imageSize));
-    PutLe32(out, 10, PixelOffset);
-    PutLe32(out, 14, InfoHeaderSize);
-    PutLe32(out, 18, uint32_t(w));
-    PutLe32(out, 22, uint32_t(h));
-    PutLe16(out, 26, 1);
-    PutLe16(out, 28, 8);
-    PutLe32(out, 34, uint32_t(imageSize));
+    QByteArray out = BmpWriter::Start(PixelOffset, InfoHeaderSize, w, h, 8, imageSize);
     for (int i = 0; i < PaletteEntries; ++i) {
         char* e = out.data() + FileHeaderSize + InfoHeaderSize + 4 * i;
         e[0] = e[1] = e[2] = char(i);

@@ -1,5 +1,6 @@
 #include "texture/PictureFile.h"
 
+#include "texture/BmpWriter.h"
 #include "texture/PcxReader.h"
 
 #include <QBuffer>
@@ -7,16 +8,12 @@
 #include <QFile>
 #include <QImageReader>
 #include <QSaveFile>
-#include <QtEndian>
 
 namespace {
 
 constexpr int FileHeaderSize = 14;
 constexpr int V4HeaderSize = 108;
 constexpr int PixelOffset = FileHeaderSize + V4HeaderSize;
-
-void PutLe32(QByteArray& out, qint64 at, uint32_t v) { qToLittleEndian(v, out.data() + at); }
-void PutLe16(QByteArray& out, qint64 at, uint16_t v) { qToLittleEndian(v, out.data() + at); }
 
 bool WriteAtomically(const QString& path, const QByteArray& bytes)
 {
@@ -65,29 +62,19 @@ QByteArray PictureFile::EncodeBmp32(const QImage& picture)
     const QImage straight = picture.convertToFormat(QImage::Format_ARGB32);
     const int w = straight.width(), h = straight.height();
     const qint64 imageSize = qint64(w) * h * 4;
-    QByteArray out(PixelOffset + imageSize, '\0');
-    out[0] = 'B';
-    out[1] = 'M';
-    PutLe32(out, 2, uint32_t(PixelOffset + imageSize));
-    PutLe32(out, 10, PixelOffset);
-    PutLe32(out, 14, V4HeaderSize);
-    PutLe32(out, 18, uint32_t(w));
-    PutLe32(out, 22, uint32_t(h));  // positive: rows bottom to top
-    PutLe16(out, 26, 1);
-    PutLe16(out, 28, 32);
-    PutLe32(out, 30, 3);  // BI_BITFIELDS
-    PutLe32(out, 34, uint32_t(imageSize));
-    PutLe32(out, 38, 2835);  // 72 dpi
-    PutLe32(out, 42, 2835);
-    PutLe32(out, 54, 0x00FF0000u);
-    PutLe32(out, 58, 0x0000FF00u);
-    PutLe32(out, 62, 0x000000FFu);
-    PutLe32(out, 66, 0xFF000000u);
-    PutLe32(out, 70, 0x73524742u);  // 'sRGB'
+    QByteArray out = BmpWriter::Start(PixelOffset, V4HeaderSize, w, h, 32, imageSize);
+    BmpWriter::PutLe32(out, 30, 3);  // BI_BITFIELDS
+    BmpWriter::PutLe32(out, 38, 2835);  // 72 dpi
+    BmpWriter::PutLe32(out, 42, 2835);
+    BmpWriter::PutLe32(out, 54, 0x00FF0000u);
+    BmpWriter::PutLe32(out, 58, 0x0000FF00u);
+    BmpWriter::PutLe32(out, 62, 0x000000FFu);
+    BmpWriter::PutLe32(out, 66, 0xFF000000u);
+    BmpWriter::PutLe32(out, 70, 0x73524742u);  // 'sRGB'
     for (int y = 0; y < h; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(straight.constScanLine(h - 1 - y));
         for (int x = 0; x < w; ++x)
-            PutLe32(out, PixelOffset + (qint64(y) * w + x) * 4, line[x]);  // B, G, R, A in the file
+            BmpWriter::PutLe32(out, PixelOffset + (qint64(y) * w + x) * 4, line[x]);  // B, G, R, A in the file
     }
     return out;
 }
