@@ -42,7 +42,9 @@ DxtEncoder::Block BlockOfAlphas(const std::vector<int>& alphas)
 // many endpoint pairs tie on error.
 // Regions: 6x5 patches of one colour and alpha, so some blocks are uniform
 // and others straddle two to four patches.
-enum class Content { RandomColours, FewColours, Gradient, SmallSteps, Regions };
+// DenseCube: colours packed into a 20x20x20 cube, so the palette's nearest
+// earlier colours lie 1 to 6 apart and the reduction stops among them.
+enum class Content { RandomColours, FewColours, Gradient, SmallSteps, Regions, DenseCube };
 
 // Premultiplied picture: straight colour scaled by alpha.
 QImage RandomPicture(int w, int h, Content content, bool withAlpha, quint32 seed)
@@ -67,6 +69,9 @@ QImage RandomPicture(int w, int h, Content content, bool withAlpha, quint32 seed
             case Content::SmallSteps:
                 c = qRgba(8 * int(rng.bounded(4)), 4 * int(rng.bounded(3)), 8 * int(rng.bounded(4)),
                           withAlpha ? 255 * int(rng.bounded(2)) : 255);
+                break;
+            case Content::DenseCube:
+                c = qRgba(int(rng.bounded(20)), int(rng.bounded(20)), int(rng.bounded(20)), 255);
                 break;
             case Content::Regions:
                 c = few[size_t((x / 6 + 2 * (y / 5)) % 5)];
@@ -389,6 +394,7 @@ void TestEncoders::paletteMatchesOracle_data()
     AddPictureRows();
     QTest::newRow("random alpha 40x30 (reduction)") << 40 << 30 << int(Content::RandomColours) << true << 21u;
     QTest::newRow("gradient opaque 64x40 (reduction)") << 64 << 40 << int(Content::Gradient) << false << 22u;
+    QTest::newRow("dense cube 40x40 (close tags)") << 40 << 40 << int(Content::DenseCube) << false << 24u;
     QTest::newRow("random opaque 80x60 (many colours)") << 80 << 60 << int(Content::RandomColours) << false << 23u;
 }
 
