@@ -72,7 +72,7 @@ QRgb DxtColorSearch::Colour(int i) const
     return qRgb(m_r[size_t(i)], m_g[size_t(i)], m_b[size_t(i)]);
 }
 
-std::pair<int, int> DxtColorSearch::BestPair(bool transparentMode) const
+DXT_LANES_HOT std::pair<int, int> DxtColorSearch::BestPair(bool transparentMode) const
 {
     // Pairs in search order; spare lanes of the last vector repeat pair 0.
     std::array<PairLanes, MaxVectors> pairs;

@@ -5,6 +5,15 @@
 // Eight 16-bit lanes (GCC/Clang vector extension; plain SSE2 on x86-64).
 // The encoders' colour arithmetic never leaves 16 bits: channel values are
 // at most 255, distances at most 765 and a block's error at most 16 x 765.
+// Hot lane loops are also built for AVX2 (three-operand forms, a native
+// absolute value) and picked at load time; the arithmetic is integer, so
+// both builds give the same bytes.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define DXT_LANES_HOT __attribute__((target_clones("avx2", "default")))
+#else
+#define DXT_LANES_HOT
+#endif
+
 namespace DxtLanes {
 
 using Lanes = int16_t __attribute__((vector_size(16)));

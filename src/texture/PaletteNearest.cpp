@@ -22,7 +22,7 @@ PaletteNearest::PaletteNearest(const QList<QRgb>& palette, int channels)
     }
 }
 
-int PaletteNearest::Find(QRgb colour) const
+DXT_LANES_HOT int PaletteNearest::Find(QRgb colour) const
 {
     const int16_t r = int16_t(qRed(colour)), g = int16_t(qGreen(colour)), b = int16_t(qBlue(colour));
     const int16_t a = int16_t(qAlpha(colour));
