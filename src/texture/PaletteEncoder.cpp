@@ -21,6 +21,7 @@ std::vector<uint32_t> EarlierDistances(const PaletteColourList& list, int thread
     std::vector<uint32_t> tags(list.Colours().size());
     DxtWorkers::Run(int(tags.size()), threads, [&](int begin, int end) {
         for (int i = begin; i < end; ++i) {
+            // The table lookup settles distances 1 and 2; otherwise 3 is the best the tree can find.
             const int near = list.NearEarlierDistance(i);
             tags[size_t(i)] = near > 0 ? uint32_t(near) : tree.EarlierDistance(i, 3);
         }
