@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -421,9 +422,9 @@ int main(int argc, char** argv)
         QImage picture;
     } pictures[] = {{"picture with alpha, 1024x512", WithAlpha(1024, 512)},
                     {"photo-like picture, 800x480", PhotoLike(800, 480)}};
-    std::printf("median of %d runs (reference encoders: one run); cpu = process CPU time of all threads;\n"
-                "PSNR over the stored (premultiplied) channels, 99 = exact\n",
-                opt.runs);
+    std::printf("median of %d runs (reference encoders: one run); all cores = %u threads;\n"
+                "cpu = process CPU time of all threads; PSNR over the stored (premultiplied) channels, 99 = exact\n",
+                opt.runs, std::thread::hardware_concurrency());
     for (const auto& p : pictures) {
         char title[128];
         std::snprintf(title, sizeof title, "%s, %d distinct colours", p.title, CountColours(p.picture));
