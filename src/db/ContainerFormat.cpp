@@ -1,6 +1,8 @@
 #include "db/ContainerFormat.h"
-#include "db/ByteBuffer.h"
+#include "db/ByteSink.h"
+#include "db/ByteSource.h"
 #include "db/DbStatus.h"
+#include "db/MemorySource.h"
 
 namespace {
 
@@ -9,24 +11,24 @@ uint32_t readU32(const char* p) {
     return uint32_t(u[0]) << 24 | uint32_t(u[1]) << 16 | uint32_t(u[2]) << 8 | uint32_t(u[3]);
 }
 
-void appendU32(QByteArray& out, uint32_t v) {
+bool writeU32(ByteSink& out, uint32_t v) {
     const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-    out.append(b, 4);
+    return out.write(b, 4);
 }
 
 class Reader {
 public:
-    Reader(const QByteArray& file, bool mapgfx) : m_file(file), m_mapgfx(mapgfx) {}
+    Reader(ByteSource& in, bool mapgfx) : m_in(in), m_mapgfx(mapgfx) {}
 
     int read(ContainerFormat::Content& out) {
-        if (m_file.size() < DbHeader::Size)
-            return DbTooShort;
-        out.header = DbHeader::FromBytes(m_file.constData());
+        char header[DbHeader::Size];
+        if (!m_in.read(header, DbHeader::Size))
+            return failure();
+        out.header = DbHeader::FromBytes(header);
         if (!out.header.hasMagic())
             return DbBadMagic;
-        m_pos = DbHeader::Size;
         const quint64 end = quint64(out.header.total()) * 4;
-        while (quint64(m_pos) < end) {
+        while (quint64(m_in.position()) < end) {
             DbSection section;
             if (int status = readSection(section); status != DbOk)
                 return status;
@@ -36,49 +38,49 @@ public:
     }
 
 private:
-    qint64 left() const { return m_file.size() - m_pos; }
+    // A read that came up short: damaged packed data reports its own status.
+    int failure() const { return m_in.error() ? m_in.error() : DbTooShort; }
 
     int readSection(DbSection& section) {
-        if (left() < 16)
-            return DbTooShort;
-        const char* p = m_file.constData() + m_pos;
-        section.name = QByteArray(p, 8);
-        section.size = quint64(readU32(p + 8)) * 4;
-        const uint32_t count = readU32(p + 12);
-        m_pos += 16;
+        char head[16];
+        if (!m_in.read(head, 16))
+            return failure();
+        section.name = QByteArray(head, 8);
+        section.size = quint64(readU32(head + 8)) * 4;
+        const uint32_t count = readU32(head + 12);
         if (count == 0)
             return DbOk;
-        // The table must fit in the file before any slot is allocated, so a
-        // hostile count cannot make us reserve gigabytes.
-        if (quint64(count) + 1 > quint64(left()) / 4)
-            return DbTooShort;
         QList<qint64> lengths;
         if (int status = readTable(count, lengths); status != DbOk)
             return status;
-        return readData(lengths, section) == DbOk ? skipPadding() : DbTooShort;
+        if (int status = readData(lengths, section); status != DbOk)
+            return status;
+        const qint64 pos = m_in.position();
+        m_in.skip(pos % 4 ? 4 - pos % 4 : (m_mapgfx ? 4 : 0));  // short padding is no error
+        return DbOk;
     }
 
+    // The table is read in blocks, so a damaged count cannot make us reserve
+    // more than the data that is really there.
     int readTable(uint32_t count, QList<qint64>& lengths) {
+        const qint64 entries = qint64(count) + 1;
+        QByteArray table;
+        if (!m_in.readBytes(table, entries * 4))
+            return failure();
         lengths.fill(0, count);
-        const char* table = m_file.constData() + m_pos;
         qint64 lastSlot = -1;
         uint32_t lastEntry = 0;
-        for (uint32_t i = 0; i <= count; ++i) {
-            const uint32_t entry = readU32(table + 4 * qint64(i));
+        for (qint64 i = 0; i < entries; ++i) {
+            const uint32_t entry = readU32(table.constData() + 4 * i);
             if (entry == ContainerFormat::EmptySlot)
                 continue;
             if (lastSlot >= 0) {
-                const uint32_t diff = entry - lastEntry;  // differences only, modulo 2^32
+                const uint32_t diff = entry - lastEntry;  // only differences count, modulo 2^32
                 lengths[lastSlot] = m_mapgfx ? qint64(diff) * 4 : qint64(diff);
             }
-            if (i < count) {
-                lastSlot = i;
-                lastEntry = entry;
-            } else {
-                lastSlot = -1;
-            }
+            lastSlot = i < count ? i : -1;
+            lastEntry = entry;
         }
-        m_pos += 4 * (qint64(count) + 1);
         // An end entry of 0xFFFFFFFF leaves the last element without a length:
         // the table is damaged, and guessing would lose or invent data.
         return lastSlot >= 0 ? DbTooShort : DbOk;
@@ -86,34 +88,20 @@ private:
 
     int readData(const QList<qint64>& lengths, DbSection& section) {
         section.elements.resize(lengths.size());
-        for (qsizetype i = 0; i < lengths.size(); ++i) {
-            if (lengths[i] == 0)
-                continue;
-            if (lengths[i] > left())
-                return DbTooShort;
-            section.elements[i] = m_file.mid(m_pos, lengths[i]);
-            m_pos += lengths[i];
-        }
+        for (qsizetype i = 0; i < lengths.size(); ++i)
+            if (lengths[i] != 0 && !m_in.readBytes(section.elements[i], lengths[i]))
+                return failure();
         return DbOk;
     }
 
-    int skipPadding() {
-        qint64 pad = m_pos % 4 ? 4 - m_pos % 4 : (m_mapgfx ? 4 : 0);
-        m_pos += qMin(pad, left());
-        return DbOk;
-    }
-
-    const QByteArray& m_file;
+    ByteSource& m_in;
     bool m_mapgfx;
-    qint64 m_pos = 0;
 };
 
 // MAPGFX offsets count words, so every element occupies whole words there;
 // a stray length is zero-padded in the file rather than shifting every
 // following offset off by its remainder.
-qint64 storedLength(const DbElement& e, bool mapgfx) {
-    return mapgfx ? (e.size() + 3) / 4 * 4 : e.size();
-}
+qint64 storedLength(const DbElement& e, bool mapgfx) { return mapgfx ? (e.size() + 3) / 4 * 4 : e.size(); }
 
 uint32_t sectionWords(const DbSection& section, bool mapgfx) {
     quint64 bytes = 16;
@@ -128,55 +116,77 @@ uint32_t sectionWords(const DbSection& section, bool mapgfx) {
     return uint32_t(words);
 }
 
-void writeSection(QByteArray& out, const DbSection& section, uint32_t words, bool mapgfx) {
-    out.append(section.name.leftJustified(8, '\0', true));
-    appendU32(out, words);
-    appendU32(out, uint32_t(section.count()));
-    if (section.count() == 0)
-        return;
+bool writeTable(ByteSink& out, const DbSection& section, bool mapgfx) {
+    QByteArray table;
+    table.reserve(4 * (section.count() + 1));
     quint64 d = 0;
+    auto append = [&table](uint32_t v) {
+        const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+        table.append(b, 4);
+    };
     for (const DbElement& e : section.elements) {
-        appendU32(out, e.isEmpty() ? ContainerFormat::EmptySlot : uint32_t(mapgfx ? d / 4 : d));
+        append(e.isEmpty() ? ContainerFormat::EmptySlot : uint32_t(mapgfx ? d / 4 : d));
         d += storedLength(e, mapgfx);
     }
-    appendU32(out, uint32_t(mapgfx ? d / 4 : d));
-    for (const DbElement& e : section.elements) {
-        out.append(e);
-        out.append(QByteArray(storedLength(e, mapgfx) - e.size(), '\0'));
-    }
-    const qint64 p = out.size();
-    const qint64 pad = p % 4 ? 4 - p % 4 : (mapgfx ? 4 : 0);
-    out.append(QByteArray(pad, '\0'));
+    append(uint32_t(mapgfx ? d / 4 : d));
+    return out.write(table);
+}
+
+bool writeSection(ByteSink& out, const DbSection& section, uint32_t words, bool mapgfx) {
+    static const char zeros[4] = {};
+    bool ok = out.write(section.name.leftJustified(8, '\0', true)) && writeU32(out, words) &&
+              writeU32(out, uint32_t(section.count()));
+    if (!ok || section.count() == 0)
+        return ok;
+    ok = writeTable(out, section, mapgfx);
+    for (const DbElement& e : section.elements)
+        ok = ok && out.write(e) && out.write(zeros, storedLength(e, mapgfx) - e.size());
+    const qint64 p = out.position();
+    return ok && out.write(zeros, p % 4 ? 4 - p % 4 : (mapgfx ? 4 : 0));
 }
 
 }  // namespace
 
-int ContainerFormat::Read(const QByteArray& file, bool mapgfx, Content& out) {
+int ContainerFormat::Read(ByteSource& in, bool mapgfx, Content& out) {
     Content content;
-    Reader reader(file, mapgfx);
+    Reader reader(in, mapgfx);
     const int status = reader.read(content);
     if (status == DbOk)
         out = std::move(content);
     return status;
 }
 
-QByteArray ContainerFormat::Write(const DbHeader& header, QList<DbSection>& sections, bool mapgfx) {
+int ContainerFormat::Read(const QByteArray& file, bool mapgfx, Content& out) {
+    MemorySource source(file);
+    return Read(source, mapgfx, out);
+}
+
+bool ContainerFormat::Write(const DbHeader& header, const QList<DbSection>& sections, bool mapgfx, ByteSink& out,
+                            QList<quint64>& sizes) {
     QList<uint32_t> words;
     quint64 total = 6;
     for (const DbSection& s : sections) {
         words.append(sectionWords(s, mapgfx));
         total += words.last();
     }
-    QByteArray out;
-    out.reserve(qsizetype(total * 4));
     DbHeader h = header;
     h.setTotal(uint32_t(total));
-    out.append(reinterpret_cast<const char*>(h.bytes.data()), DbHeader::Size);
-    for (qsizetype i = 0; i < sections.size(); ++i) {
-        writeSection(out, sections[i], words[i], mapgfx);
-        sections[i].size = quint64(words[i]) * 4;
+    bool ok = out.write(reinterpret_cast<const char*>(h.bytes.data()), DbHeader::Size);
+    sizes.clear();
+    for (qsizetype i = 0; ok && i < sections.size(); ++i) {
+        ok = writeSection(out, sections[i], words[i], mapgfx);
+        sizes.append(quint64(words[i]) * 4);
     }
-    return out;
+    return ok && out.flush();
+}
+
+QByteArray ContainerFormat::Write(const DbHeader& header, QList<DbSection>& sections, bool mapgfx) {
+    MemorySink sink;
+    QList<quint64> sizes;
+    Write(header, sections, mapgfx, sink, sizes);
+    for (qsizetype i = 0; i < sections.size(); ++i)
+        sections[i].size = sizes[i];
+    return sink.bytes;
 }
 
 QString ContainerFormat::LastPathComponent(const QString& path) {

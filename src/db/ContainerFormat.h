@@ -6,6 +6,9 @@
 #include <QList>
 #include <QString>
 
+class ByteSink;
+class ByteSource;
+
 // The container's byte layout: header, sections with offset tables, data,
 // padding. Reading works on the whole file in memory and checks every length
 // against what is left before it allocates or copies anything.
@@ -19,8 +22,12 @@ public:
     };
 
     // 0 or a negative DbStatus; `out` is only filled on success.
+    static int Read(ByteSource& in, bool mapgfx, Content& out);
     static int Read(const QByteArray& file, bool mapgfx, Content& out);
-    // Writes the container; updates each section's size to what was written.
+    // Writes the container; `sizes` receives each section's written length in bytes.
+    static bool Write(const DbHeader& header, const QList<DbSection>& sections, bool mapgfx, ByteSink& out,
+                      QList<quint64>& sizes);
+    // The container in memory; updates each section's size to what was written.
     static QByteArray Write(const DbHeader& header, QList<DbSection>& sections, bool mapgfx);
 
     // True when the last path component (after the last '/' or '\') starts with

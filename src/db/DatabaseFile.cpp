@@ -1,11 +1,15 @@
 #include "db/DatabaseFile.h"
-#include "db/AtomicFile.h"
-#include "db/Bzip2.h"
+#include "db/Bzip2Sink.h"
+#include "db/Bzip2Source.h"
 #include "db/ContainerFormat.h"
+#include "db/FileSink.h"
+#include "db/FileSource.h"
 #include "db/GraphicDB.h"
+#include "update/ChecksumSink.h"
 #include "update/DescriptorFile.h"
 
 #include <QFile>
+#include <QSaveFile>
 
 bool DatabaseFile::IsCompressedPath(const QString& path) {
     return path.endsWith(QLatin1String(".bz2")) || path.endsWith(QLatin1String(".BZ2"));
@@ -18,26 +22,29 @@ int DatabaseFile::Load(GraphicDB& db, const QString& path, bool& compressed) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return DbCannotOpen;
-    QByteArray container;
-    int status = Bzip2::Decompress(file.readAll(), container);
-    if (status != DbOk) {
-        db.Clear();
-        return status;
-    }
+    FileSource packed(file);
+    Bzip2Source container(packed);
     // The variant is told by the name without ".bz2", as the unit sees it.
-    return db.LoadBytes(container, ContainerFormat::IsMapgfxPath(path.chopped(4)));
+    return db.LoadFrom(container, ContainerFormat::IsMapgfxPath(path.chopped(4)));
 }
 
 DatabaseFile::SaveResult DatabaseFile::Save(GraphicDB& db, const QString& path, bool compressed) {
     SaveResult result;
-    result.status = db.SaveThrough([&](const QByteArray& container) {
-        if (!compressed)
-            return AtomicFile::Write(path, container);
-        QByteArray packed;
-        const int status = Bzip2::Compress(container, packed);
-        return status == DbOk ? AtomicFile::Write(path, packed) : status;
-    });
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        result.status = DbCannotCreate;
+        return result;
+    }
+    FileSink fileSink(file);
+    ChecksumSink sink(fileSink);
+    const auto commit = [&] { return sink.flush() && file.commit() ? int(DbOk) : int(DbWriteFailed); };
+    if (compressed) {
+        Bzip2Sink packer(sink);
+        result.status = db.SaveTo(packer, [&] { return packer.finish() ? commit() : int(DbWriteFailed); });
+    } else {
+        result.status = db.SaveTo(sink, commit);
+    }
     if (result.status == DbOk)
-        result.descriptor = DescriptorFile::UpdateDescriptor(path);
+        result.descriptor = DescriptorFile::UpdateDescriptor(path, sink.written(), sink.crc());
     return result;
 }

@@ -1,9 +1,12 @@
 #include "db/GraphicDB.h"
-#include "db/AtomicFile.h"
 #include "db/ContainerFormat.h"
+#include "db/FileSink.h"
+#include "db/FileSource.h"
+#include "db/MemorySource.h"
 #include "db/ElementCommand.h"
 
 #include <QFile>
+#include <QSaveFile>
 
 GraphicDB::GraphicDB() : m_header(DbHeader::Default()), m_history(std::make_unique<QUndoStack>()) {}
 
@@ -13,39 +16,43 @@ int GraphicDB::Load(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return DbCannotOpen;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        Clear();
-        return DbTooShort;
-    }
-    return LoadBytes(bytes, ContainerFormat::IsMapgfxPath(path));
+    FileSource source(file);
+    return LoadFrom(source, ContainerFormat::IsMapgfxPath(path));
 }
 
 int GraphicDB::LoadBytes(const QByteArray& data, bool mapgfx) {
+    MemorySource source(data);
+    return LoadFrom(source, mapgfx);
+}
+
+int GraphicDB::LoadFrom(ByteSource& in, bool mapgfx) {
     Clear();
     m_mapgfx = mapgfx;
     ContainerFormat::Content content;
-    const int status = ContainerFormat::Read(data, mapgfx, content);
-    if (status != DbOk) {
-        // The header stays as far as it was read, like the sections, it is
-        // replaced by the next successful load.
+    const int status = ContainerFormat::Read(in, mapgfx, content);
+    if (status != DbOk)
         return status;
-    }
     m_header = content.header;
     m_sections = std::move(content.sections);
     return DbOk;
 }
 
 int GraphicDB::Save(const QString& path) {
-    return SaveThrough([&path](const QByteArray& bytes) { return AtomicFile::Write(path, bytes); });
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return DbCannotCreate;
+    FileSink sink(file);
+    return SaveTo(sink, [&file] { return file.commit() ? int(DbOk) : int(DbWriteFailed); });
 }
 
-int GraphicDB::SaveThrough(const ContainerWriter& write) {
-    QList<DbSection> sections = m_sections;  // sizes change only when the write succeeds
-    const int status = write(ContainerFormat::Write(m_header, sections, m_mapgfx));
-    if (status != DbOk)
+int GraphicDB::SaveTo(ByteSink& out, const std::function<int()>& commit) {
+    QList<quint64> sizes;
+    if (!ContainerFormat::Write(m_header, m_sections, m_mapgfx, out, sizes))
+        return DbWriteFailed;
+    if (const int status = commit(); status != DbOk)
         return status;
-    m_sections = std::move(sections);
+    for (qsizetype i = 0; i < m_sections.size(); ++i)
+        m_sections[i].size = sizes[i];
     m_history->setClean();
     return DbOk;
 }

@@ -10,6 +10,9 @@
 #include <functional>
 #include <memory>
 
+class ByteSink;
+class ByteSource;
+
 // One database file in memory: header, sections in file order, element slots.
 // It stores bytes and knows nothing of what they mean. Every element change
 // (set, insert, remove) is an undoable command on history(); the modified flag
@@ -23,15 +26,15 @@ public:
 
     // Plain container file (no bzip2 wrapping). Status codes as DbStatus.
     int Load(const QString& path);
-    // Container bytes already in memory; `mapgfx` is the variant mark.
+    // Container bytes from any source; `mapgfx` is the variant mark.
+    int LoadFrom(ByteSource& in, bool mapgfx);
     int LoadBytes(const QByteArray& data, bool mapgfx);
     // Writes the plain container atomically: a failure leaves any existing file intact.
     int Save(const QString& path);
-    // Hands the container bytes to `write`, which stores them somewhere and
-    // returns a DbStatus. Only when it succeeds do the section sizes take the
-    // written values and the database count as saved.
-    using ContainerWriter = std::function<int(const QByteArray& container)>;
-    int SaveThrough(const ContainerWriter& write);
+    // Writes the container to `out`, then runs `commit` (which finishes the
+    // target and returns a DbStatus). Only when both succeed do the section
+    // sizes take the written values and the database count as saved.
+    int SaveTo(ByteSink& out, const std::function<int()>& commit);
     void Clear();
     bool IsModified() const;
     bool IsMapgfx() const { return m_mapgfx; }

@@ -10,27 +10,28 @@ const QByteArray DescriptorFile::NewContent = "00000000\r\nVER:08.08.10.10.10\r\
 
 namespace {
 
-std::array<uint16_t, 256> makeTable() {
-    std::array<uint16_t, 256> table{};
+// T[0] is the byte-at-a-time table; T[k][b] is the checksum contribution of
+// byte b followed by k zero bytes, which lets four bytes be folded at once
+// (the table is linear over XOR, so the result is the same).
+using Tables = std::array<std::array<uint16_t, 256>, 4>;
+
+Tables makeTables() {
+    Tables t{};
     for (int i = 0; i < 256; ++i) {
         uint16_t crc = uint16_t(i << 8);
         for (int bit = 0; bit < 8; ++bit)
             crc = uint16_t(crc & 0x8000 ? (crc << 1) ^ DescriptorFile::CrcPolynomial : crc << 1);
-        table[i] = crc;
+        t[0][i] = crc;
     }
-    return table;
-}
-
-const std::array<uint16_t, 256>& table() {
-    static const std::array<uint16_t, 256> t = makeTable();
+    for (int k = 1; k < 4; ++k)
+        for (int i = 0; i < 256; ++i)
+            t[k][i] = uint16_t(t[0][t[k - 1][i] >> 8] ^ (t[k - 1][i] << 8));
     return t;
 }
 
-uint16_t crcUpdate(uint16_t crc, const char* data, qint64 length) {
-    const auto& t = table();
-    for (qint64 i = 0; i < length; ++i)
-        crc = uint16_t(t[crc >> 8] ^ t[uint8_t(data[i])] ^ (crc << 8));
-    return crc;
+const Tables& tables() {
+    static const Tables t = makeTables();
+    return t;
 }
 
 QByteArray hex4(uint16_t v) { return QByteArray::number(v, 16).rightJustified(4, '0'); }
@@ -59,8 +60,22 @@ qsizetype findKeyLine(const QByteArray& text, const QByteArray& key) {
 
 }  // namespace
 
+uint16_t DescriptorFile::CrcUpdate(uint16_t crc, const char* data, qint64 length) {
+    const Tables& t = tables();
+    const auto* p = reinterpret_cast<const uint8_t*>(data);
+    qint64 i = 0;
+    for (; i + 4 <= length; i += 4) {
+        const uint8_t b0 = uint8_t((crc >> 8) ^ p[i]);
+        const uint8_t b1 = uint8_t(crc ^ p[i + 1]);
+        crc = uint16_t(t[3][b0] ^ t[2][b1] ^ t[1][p[i + 2]] ^ t[0][p[i + 3]]);
+    }
+    for (; i < length; ++i)
+        crc = uint16_t(t[0][crc >> 8] ^ t[0][p[i]] ^ (crc << 8));
+    return crc;
+}
+
 uint16_t DescriptorFile::DescriptorCrc(const QByteArray& bytes) {
-    return crcUpdate(CrcStart, bytes.constData(), bytes.size());
+    return CrcUpdate(CrcStart, bytes.constData(), bytes.size());
 }
 
 bool DescriptorFile::DescriptorCrcOfFile(const QString& path, uint16_t& crc) {
@@ -70,7 +85,7 @@ bool DescriptorFile::DescriptorCrcOfFile(const QString& path, uint16_t& crc) {
     crc = CrcStart;
     QByteArray chunk;
     while (!(chunk = file.read(1 << 20)).isEmpty())
-        crc = crcUpdate(crc, chunk.constData(), chunk.size());
+        crc = CrcUpdate(crc, chunk.constData(), chunk.size());
     return file.error() == QFileDevice::NoError;
 }
 
@@ -100,6 +115,11 @@ bool DescriptorFile::WriteDescriptor(const QString& dataPath, const QByteArray& 
     const bool haveData = !dataPath.isEmpty();
     if (haveData && !DescriptorCrcOfFile(dataPath, dataCrc))
         return false;
+    return writeDescriptor(dataPath, haveData ? &dataCrc : nullptr, key, value);
+}
+
+bool DescriptorFile::writeDescriptor(const QString& dataPath, const uint16_t* dataCrc, const QByteArray& key,
+                                     const QByteArray& value) {
     const QString path = dataPath + QStringLiteral(".inf");
     QByteArray text = NewContent;
     QFile existing(path);
@@ -109,7 +129,11 @@ bool DescriptorFile::WriteDescriptor(const QString& dataPath, const QByteArray& 
         text = existing.readAll();
         existing.close();
     }
-    return AtomicFile::Write(path, Refreshed(text, haveData ? &dataCrc : nullptr, key, value)) == DbOk;
+    return AtomicFile::Write(path, Refreshed(text, dataCrc, key, value)) == DbOk;
+}
+
+bool DescriptorFile::UpdateDescriptor(const QString& dataPath, qint64 size, uint16_t dataCrc) {
+    return writeDescriptor(dataPath, &dataCrc, "SIZE:", QByteArray::number(size));
 }
 
 bool DescriptorFile::UpdateDescriptor(const QString& dataPath) {

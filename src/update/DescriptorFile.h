@@ -15,16 +15,24 @@ public:
     static const QByteArray NewContent;
 
     static uint16_t DescriptorCrc(const QByteArray& bytes);
+    // Continues a checksum over more bytes (start from CrcStart).
+    static uint16_t CrcUpdate(uint16_t crc, const char* data, qint64 length);
     // False when the file cannot be read.
     static bool DescriptorCrcOfFile(const QString& path, uint16_t& crc);
 
     // Refreshes the descriptor of `dataPath` with the data file's size.
     static bool UpdateDescriptor(const QString& dataPath);
+    // The same, for a data file whose size and checksum are known from writing it.
+    static bool UpdateDescriptor(const QString& dataPath, qint64 size, uint16_t dataCrc);
     // Refreshes the checksums of the descriptor of `dataPath` and, with a key,
     // sets the first line starting with that key to key + value.
     static bool WriteDescriptor(const QString& dataPath, const QByteArray& key, const QByteArray& value);
 
     // The descriptor text after the refresh: exposed for the checks of its rules.
     static QByteArray Refreshed(QByteArray descriptor, const uint16_t* dataCrc, const QByteArray& key,
+                                const QByteArray& value);
+
+private:
+    static bool writeDescriptor(const QString& dataPath, const uint16_t* dataCrc, const QByteArray& key,
                                 const QByteArray& value);
 };

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "db/ByteSink.h"
 #include "db/ContainerFormat.h"
 #include "db/GraphicDB.h"
 
@@ -223,7 +224,8 @@ void TestGraphicDB::failedWriteKeepsStateAndFile() {
     GraphicDB db;
     QCOMPARE(db.LoadBytes(file, false), int(DbOk));
     db.SetElement(0, 0, "BBBBB");
-    QCOMPARE(db.SaveThrough([](const QByteArray&) { return int(DbWriteFailed); }), int(DbWriteFailed));
+    MemorySink sink;
+    QCOMPARE(db.SaveTo(sink, [] { return int(DbWriteFailed); }), int(DbWriteFailed));
     QVERIFY(db.IsModified());
     DbSectionInfo info;
     QVERIFY(db.GetSectionInfo(0, info));

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
@@ -64,14 +65,21 @@ int RunTool(const QStringList& args, QByteArray* out, QByteArray* err) {
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
+namespace {
+// The dialog answered last: it can stay the active modal widget for a moment
+// after its button was clicked, and must not be answered twice.
+QPointer<QWidget> lastAnswered;
+}  // namespace
+
 void AnswerNextModal(std::function<void(QWidget*)> answer, int timeoutMs) {
     auto* timer = new QTimer;
     auto remaining = std::make_shared<int>(timeoutMs / 20);
     QObject::connect(timer, &QTimer::timeout, [timer, answer, remaining] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible()) {
+        if (modal && modal->isVisible() && modal != lastAnswered) {
             timer->stop();
             timer->deleteLater();
+            lastAnswered = modal;
             answer(modal);
         } else if (--*remaining <= 0) {
             timer->stop();

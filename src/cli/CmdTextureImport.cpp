@@ -1,0 +1,124 @@
+#include "cli/CliArgs.h"
+#include "cli/CliDatabase.h"
+#include "cli/CmdTextureSupport.h"
+#include "cli/Command.h"
+#include "db/GraphicDB.h"
+#include "texture/MaskFile.h"
+#include "texture/PictureFile.h"
+#include "texture/PictureFit.h"
+#include "texture/TextureEncoder.h"
+#include "texture/TexturePicture.h"
+
+#include <QColor>
+#include <QDir>
+#include <QTextStream>
+#include <optional>
+
+namespace {
+
+struct FitChoice {
+    int method = 1;
+    QColor fill;  // invalid: transparent
+};
+
+std::optional<FitChoice> ParseFit(const CliArgs& args, QString& why)
+{
+    FitChoice fit;
+    bool ok = true;
+    fit.method = args.option(QStringLiteral("--method"), QStringLiteral("1")).toInt(&ok);
+    if (!ok || !ResizeMethod::IsValidKey(fit.method)) {
+        why = QStringLiteral("--method takes a key from 0 to 6");
+        return std::nullopt;
+    }
+    const QString fill = args.option(QStringLiteral("--fill"), QStringLiteral("none"));
+    if (fill.compare(QLatin1String("none"), Qt::CaseInsensitive) != 0) {
+        fit.fill = QColor::fromString(fill);
+        if (!fill.startsWith(u'#') || fill.size() != 7 || !fit.fill.isValid()) {
+            why = QStringLiteral("--fill takes #RRGGBB or none");
+            return std::nullopt;
+        }
+    }
+    return fit;
+}
+
+// The picture for texture `index`, its mask applied; empty after reporting why.
+QImage LoadPicture(const QDir& dir, int index, QTextStream& err)
+{
+    const QString base = CmdTextureSupport::FileBase(index);
+    const QString found = PictureFile::FindPicture(dir.path(), base);
+    const QString path = found.isEmpty() ? dir.filePath(base + ".BMP") : found;
+    QImage picture = found.isEmpty() ? QImage() : PictureFile::Load(path);
+    if (picture.isNull()) {
+        err << "Error loading " << path << '\n';
+        return {};
+    }
+    if (!MaskFile::ApplyMaskFile(path, picture))
+        err << "Error reading Transparent Mask file " << path << "\nTransparent Mask not applied\n";
+    return picture;
+}
+
+// Stores `picture` in texture `index`, fitted to its size first when it differs.
+bool ImportTexture(GraphicDB& db, int index, const QImage& picture, const FitChoice& fit, QTextStream& err)
+{
+    const int section = TexturePicture::TextureSection(db);
+    const auto header = TxurHeader::FromElement(db.GetElement(section, index));
+    if (!header) {
+        err << "No texture " << QString::asprintf("%04X", index) << '\n';
+        return false;
+    }
+    const QSize size(header->width, header->height);
+    const QImage fitted = picture.size() == size
+        ? picture
+        : PictureFit::FitImage(picture, size.width(), size.height(), fit.method, fit.fill);
+    const auto element = TextureEncoder::EncodeTexture(*header, fitted);
+    if (!element) {
+        err << "Cannot encode texture " << QString::asprintf("%04X", index) << " of type " << header->typeName()
+            << '\n';
+        return false;
+    }
+    return db.SetElement(section, index, *element) == DbOk;
+}
+
+int Run(const QStringList& argv)
+{
+    const QString name = QStringLiteral("texture-import");
+    CliArgs args(argv, {}, {QStringLiteral("-o"), QStringLiteral("--method"), QStringLiteral("--fill")});
+    if (!args.expect(2, -1).ok())
+        return CliDatabase::UsageError(name, args.error());
+    if (!args.has(QStringLiteral("-o")))
+        return CliDatabase::UsageError(name, QStringLiteral("-o OUT is required"));
+    QString why;
+    const auto fit = ParseFit(args, why);
+    if (!fit)
+        return CliDatabase::UsageError(name, why);
+    GraphicDB db;
+    bool compressed = false;
+    if (!CliDatabase::Load(db, args.positional()[0], compressed))
+        return ExitFailure;
+    const auto indices = CmdTextureSupport::Indices(db, args.positional().mid(2), name);
+    if (!indices)
+        return ExitUsage;
+
+    QTextStream err(stderr);
+    const QDir dir(args.positional()[1]);
+    int failed = 0;
+    db.history()->beginMacro(QStringLiteral("Import textures"));
+    for (int index : *indices) {
+        const QImage picture = LoadPicture(dir, index, err);
+        failed += !picture.isNull() && ImportTexture(db, index, picture, *fit, err) ? 0 : 1;
+    }
+    db.history()->endMacro();
+    err.flush();
+    if (!CliDatabase::Save(db, args.option(QStringLiteral("-o")), compressed))
+        return ExitFailure;
+    QTextStream(stdout) << "Imported " << indices->size() - failed << " of " << indices->size() << " textures\n";
+    return failed ? ExitFailure : ExitOk;
+}
+
+const CommandRegistrar registrar(
+    {QStringLiteral("texture-import"),
+     QStringLiteral("FILE DIR [INDEX...] -o OUT [--method KEY] [--fill #RRGGBB]"),
+     QStringLiteral("replace textures by pictures TXURxxxx.* (with mask files), fitted when their size differs"),
+     Run});
+
+}  // namespace

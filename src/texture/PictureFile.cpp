@@ -1,0 +1,127 @@
+#include "texture/PictureFile.h"
+
+#include "texture/PcxReader.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QSaveFile>
+#include <QtEndian>
+
+namespace {
+
+constexpr int FileHeaderSize = 14;
+constexpr int V4HeaderSize = 108;
+constexpr int PixelOffset = FileHeaderSize + V4HeaderSize;
+
+void PutLe32(QByteArray& out, qint64 at, uint32_t v) { qToLittleEndian(v, out.data() + at); }
+void PutLe16(QByteArray& out, qint64 at, uint16_t v) { qToLittleEndian(v, out.data() + at); }
+
+bool WriteAtomically(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+}  // namespace
+
+QStringList PictureFile::Extensions()
+{
+    return {"bmp", "gif", "jpg", "jpeg", "pcx", "png", "tif", "tiff"};
+}
+
+QString PictureFile::FilterPattern()
+{
+    QString pattern;
+    for (const QString& ext : Extensions())
+        pattern += QStringLiteral("*.%1;").arg(ext);
+    return pattern;
+}
+
+QImage PictureFile::Load(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return Decode(file.readAll());
+}
+
+QImage PictureFile::Decode(const QByteArray& bytes)
+{
+    if (PcxReader::CanRead(bytes))
+        return PcxReader::Read(bytes);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    const QImage image = reader.read();
+    return image.isNull() ? QImage() : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QByteArray PictureFile::EncodeBmp32(const QImage& picture)
+{
+    const QImage straight = picture.convertToFormat(QImage::Format_ARGB32);
+    const int w = straight.width(), h = straight.height();
+    const qint64 imageSize = qint64(w) * h * 4;
+    QByteArray out(PixelOffset + imageSize, '\0');
+    out[0] = 'B';
+    out[1] = 'M';
+    PutLe32(out, 2, uint32_t(PixelOffset + imageSize));
+    PutLe32(out, 10, PixelOffset);
+    PutLe32(out, 14, V4HeaderSize);
+    PutLe32(out, 18, uint32_t(w));
+    PutLe32(out, 22, uint32_t(h));  // positive: rows bottom to top
+    PutLe16(out, 26, 1);
+    PutLe16(out, 28, 32);
+    PutLe32(out, 30, 3);  // BI_BITFIELDS
+    PutLe32(out, 34, uint32_t(imageSize));
+    PutLe32(out, 38, 2835);  // 72 dpi
+    PutLe32(out, 42, 2835);
+    PutLe32(out, 54, 0x00FF0000u);
+    PutLe32(out, 58, 0x0000FF00u);
+    PutLe32(out, 62, 0x000000FFu);
+    PutLe32(out, 66, 0xFF000000u);
+    PutLe32(out, 70, 0x73524742u);  // 'sRGB'
+    for (int y = 0; y < h; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(straight.constScanLine(h - 1 - y));
+        for (int x = 0; x < w; ++x)
+            PutLe32(out, PixelOffset + (qint64(y) * w + x) * 4, line[x]);  // B, G, R, A in the file
+    }
+    return out;
+}
+
+bool PictureFile::SaveBmp32(const QString& path, const QImage& picture)
+{
+    if (picture.isNull())
+        return false;
+    return WriteAtomically(path, EncodeBmp32(picture));
+}
+
+bool PictureFile::SavePng(const QString& path, const QImage& picture)
+{
+    if (picture.isNull())
+        return false;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG"))
+        return false;
+    return WriteAtomically(path, bytes);
+}
+
+QString PictureFile::FindPicture(const QString& folder, const QString& baseName)
+{
+    const QDir dir(folder);
+    const QStringList extensions = Extensions();
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Readable, QDir::Name);
+    for (const QString& entry : entries) {
+        const qsizetype dot = entry.lastIndexOf(QLatin1Char('.'));
+        if (dot < 0 || entry.left(dot).compare(baseName, Qt::CaseInsensitive) != 0)
+            continue;
+        if (extensions.contains(entry.mid(dot + 1).toLower()))
+            return dir.filePath(entry);
+    }
+    return {};
+}

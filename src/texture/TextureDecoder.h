@@ -1,0 +1,25 @@
+#pragma once
+#include "texture/TxurHeader.h"
+
+#include <QByteArray>
+#include <QImage>
+
+// Turns texture elements into pictures (premultiplied ARGB32).
+//
+// Every type is decoded as if it stored straight colour and premultiplied at
+// the end, matching what the head unit shows. Short data, unknown types and
+// block textures whose size is not a multiple of 4 decode safely: whatever
+// the element does not hold stays transparent, and nothing outside the
+// element or the picture is ever touched.
+class TextureDecoder {
+public:
+    // Larger pictures are refused (empty result) rather than allocated: no
+    // head-unit texture comes near this, but a damaged header could ask for 16 GiB.
+    static constexpr qint64 MaxPixels = qint64(8192) * 8192;
+
+    // The whole element, header in file order. Empty picture when the element
+    // has no complete header or a zero or oversized width or height.
+    static QImage DecodeTexture(const QByteArray& element);
+    // `element` is the whole element; its header has already been read into `header`.
+    static QImage DecodeTexture(const TxurHeader& header, const QByteArray& element);
+};

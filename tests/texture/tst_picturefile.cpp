@@ -1,0 +1,178 @@
+#include "texture/PcxReader.h"
+#include "texture/PictureFile.h"
+
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+namespace {
+
+QRgb At(const QImage& image, int x, int y) { return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x]; }
+
+// Straight colours (x*60, y*60, 90) with alpha 255, 128 and 0 by column.
+QImage Sample()
+{
+    QImage straight(3, 2, QImage::Format_ARGB32);
+    const int alpha[] = {255, 128, 0};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            straight.setPixel(x, y, qRgba(x * 60, y * 60, 90, alpha[x]));
+    return straight.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QByteArray PcxHeader(int w, int h, int planes, int bytesPerLine, int encoding = 1)
+{
+    QByteArray header(PcxReader::HeaderSize, '\0');
+    header[0] = 0x0A;
+    header[1] = 5;
+    header[2] = char(encoding);
+    header[3] = 8;
+    qToLittleEndian<uint16_t>(uint16_t(w - 1), header.data() + 8);
+    qToLittleEndian<uint16_t>(uint16_t(h - 1), header.data() + 10);
+    header[65] = char(planes);
+    qToLittleEndian<uint16_t>(uint16_t(bytesPerLine), header.data() + 66);
+    return header;
+}
+
+QByteArray Palette()
+{
+    QByteArray palette(1, char(12));
+    for (int i = 0; i < 256; ++i)
+        palette.append(char(i)).append(char(255 - i)).append(char(7));
+    return palette;
+}
+
+}  // namespace
+
+class TestPictureFile : public QObject {
+    Q_OBJECT
+private slots:
+    void bmp32ReadsBackWithAlpha()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("TXUR0001.BMP");
+        const QImage picture = Sample();
+        QVERIFY(PictureFile::SaveBmp32(path, picture));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QCOMPARE(bytes.left(2), QByteArray("BM"));
+        QCOMPARE(qFromLittleEndian<uint16_t>(bytes.constData() + 28), uint16_t(32));
+        // Straight colour in the file: the half-transparent pixel keeps its full red.
+        const int bottomRowMiddle = 122 + 4;
+        QCOMPARE(uchar(bytes[bottomRowMiddle + 2]), uchar(60));
+        QCOMPARE(uchar(bytes[bottomRowMiddle + 3]), uchar(128));
+
+        QImage viaQt(path);
+        QVERIFY(viaQt.hasAlphaChannel());
+        QCOMPARE(viaQt.convertToFormat(QImage::Format_ARGB32_Premultiplied), picture);
+        QCOMPARE(PictureFile::Load(path), picture);
+    }
+
+    void pngReadsBackWithAlpha()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("t.png");
+        QVERIFY(PictureFile::SavePng(path, Sample()));
+        QCOMPARE(QImageReader(path).format(), QByteArray("png"));
+        QCOMPARE(PictureFile::Load(path), Sample());
+    }
+
+    void unreadableFilesGiveEmptyPicture_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("text") << QByteArray("hello, this is no picture");
+        QTest::newRow("bmp header only") << PictureFile::EncodeBmp32(Sample()).left(60);
+    }
+    void unreadableFilesGiveEmptyPicture()
+    {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(PictureFile::Decode(bytes).isNull());
+    }
+
+    void missingFileGivesEmptyPicture() { QVERIFY(PictureFile::Load("/nonexistent/x.png").isNull()); }
+
+    void findsPictureWithAnyExtensionCase()
+    {
+        QTemporaryDir dir;
+        for (const QString name : {"TXUR0002.TXT", "TXUR0003.Png", "txur0004.bmp", "TXUR00051.BMP"}) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(PictureFile::FindPicture(dir.path(), "TXUR0003"), dir.filePath("TXUR0003.Png"));
+        QCOMPARE(PictureFile::FindPicture(dir.path(), "TXUR0004"), dir.filePath("txur0004.bmp"));
+        QVERIFY(PictureFile::FindPicture(dir.path(), "TXUR0002").isEmpty());
+        QVERIFY(PictureFile::FindPicture(dir.path(), "TXUR0005").isEmpty());
+    }
+
+    void pcxPalettedRle()
+    {
+        // 3x2, bytes per line 4 (even padding); the run of four 20s crosses from line 0 into line 1,
+        // and the padding byte 0xC3 needs a run of one.
+        const QByteArray data = QByteArray::fromHex("0a" "c4" "14" "01" "02" "c1" "c3");
+        const QByteArray file = PcxHeader(3, 2, 1, 4) + data + Palette();
+        const QImage image = PcxReader::Read(file);
+        QCOMPARE(image.size(), QSize(3, 2));
+        QCOMPARE(At(image, 0, 0), qRgba(10, 245, 7, 255));
+        QCOMPARE(At(image, 1, 0), qRgba(20, 235, 7, 255));
+        QCOMPARE(At(image, 0, 1), qRgba(20, 235, 7, 255));
+        QCOMPARE(At(image, 1, 1), qRgba(1, 254, 7, 255));
+        QCOMPARE(At(image, 2, 1), qRgba(2, 253, 7, 255));
+        QCOMPARE(At(image, 2, 0), qRgba(20, 235, 7, 255));
+        QCOMPARE(PictureFile::Decode(file), image);
+    }
+
+    void pcxTrueColourUncompressed()
+    {
+        // 2x1, planes red, green, blue of 2 bytes each.
+        const QByteArray file = PcxHeader(2, 1, 3, 2, 0) + QByteArray::fromHex("ff00" "0080" "10ff");
+        const QImage image = PcxReader::Read(file);
+        QCOMPARE(image.size(), QSize(2, 1));
+        QCOMPARE(At(image, 0, 0), qRgba(255, 0, 16, 255));
+        QCOMPARE(At(image, 1, 0), qRgba(0, 128, 255, 255));
+    }
+
+    void pcxWithoutPaletteIsGrey()
+    {
+        const QImage image = PcxReader::Read(PcxHeader(2, 1, 1, 2) + QByteArray::fromHex("4080"));
+        QCOMPARE(At(image, 1, 0), qRgba(128, 128, 128, 255));
+    }
+
+    void hostilePcxIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("truncated rle") << PcxHeader(64, 64, 1, 64) + QByteArray::fromHex("c5ff") + Palette();
+        QTest::newRow("run without value") << PcxHeader(2, 1, 1, 2) + QByteArray::fromHex("01c2");
+        QTest::newRow("truncated raw") << PcxHeader(4, 4, 3, 4, 0) + QByteArray(20, 'x');
+        QTest::newRow("huge size, tiny file") << PcxHeader(65535, 65535, 3, 65535) + QByteArray(10, char(0xFF));
+        QTest::newRow("line shorter than width") << PcxHeader(8, 1, 1, 4) + QByteArray(8, 'x');
+        QTest::newRow("two planes") << PcxHeader(2, 1, 2, 2) + QByteArray(8, 'x');
+        QTest::newRow("inverted window") << [] {
+            QByteArray h = PcxHeader(2, 2, 1, 2);
+            qToLittleEndian<uint16_t>(10, h.data() + 4);
+            return h + QByteArray(8, 'x');
+        }();
+        QTest::newRow("header cut") << PcxHeader(2, 1, 1, 2).left(100);
+    }
+    void hostilePcxIsRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(PcxReader::Read(bytes).isNull());
+        QVERIFY(PictureFile::Decode(bytes).isNull());
+    }
+
+    void filterPattern() { QCOMPARE(PictureFile::FilterPattern(), "*.bmp;*.gif;*.jpg;*.jpeg;*.pcx;*.png;*.tif;*.tiff;"); }
+
+    void readsTiff()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("a.tif");
+        QVERIFY(Sample().save(path, "TIFF"));
+        QCOMPARE(PictureFile::Load(path).size(), QSize(3, 2));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPictureFile)
+#include "tst_picturefile.moc"
