@@ -19,6 +19,17 @@ struct Channels {
 
 Channels ToChannels(QRgb c) { return {qRed(c), qGreen(c), qBlue(c)}; }
 
+int Distance(const Channels& a, const Channels& b)
+{
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+// All sixteen pixels share one colour (alpha aside).
+bool OneColour(const DxtEncoder::Block& block)
+{
+    return std::all_of(block.begin(), block.end(), [&](QRgb c) { return ((c ^ block[0]) & RGB_MASK) == 0; });
+}
+
 uint16_t Pack565(QRgb c)
 {
     return uint16_t((qRed(c) & 0xF8) << 8 | (qGreen(c) & 0xFC) << 3 | qBlue(c) >> 3);
@@ -160,6 +171,15 @@ uint32_t DxtEncoder::ColorIndices(const Block& block, const ColorEndpoints& endp
     using namespace DxtLanes;
     std::array<Channels, 4> palette{};
     const int entries = ColourPalette(endpoints, palette);
+    if (!endpoints.transparent && OneColour(block)) {
+        // Flat areas: one choice, repeated in all sixteen 2-bit fields.
+        const Channels c = ToChannels(block[0]);
+        int index = 0;
+        for (int e = 1; e < entries; ++e)
+            if (Distance(c, palette[size_t(e)]) < Distance(c, palette[size_t(index)]))
+                index = e;
+        return uint32_t(index) * 0x55555555u;
+    }
     uint32_t word = 0;
     for (int half = 0; half < 2; ++half) {
         DxtLanes::Rgb pixels;
