@@ -17,38 +17,34 @@ struct Channels {
     int r, g, b;
 };
 
-Channels ToChannels(QRgb c) { return {qRed(c), qGreen(c), qBlue(c)}; }
+Channels ToChannels(QRgb c) {
+    return {qRed(c), qGreen(c), qBlue(c)};
+}
 
-int Distance(const Channels& a, const Channels& b)
-{
+int Distance(const Channels& a, const Channels& b) {
     return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
 
 // All sixteen pixels share one colour (alpha aside).
-bool OneColour(const DxtEncoder::Block& block)
-{
+bool OneColour(const DxtEncoder::Block& block) {
     return std::all_of(block.begin(), block.end(), [&](QRgb c) { return ((c ^ block[0]) & RGB_MASK) == 0; });
 }
 
-uint16_t Pack565(QRgb c)
-{
+uint16_t Pack565(QRgb c) {
     return uint16_t((qRed(c) & 0xF8) << 8 | (qGreen(c) & 0xFC) << 3 | qBlue(c) >> 3);
 }
 
-void TruncateColours(DxtEncoder::Block& block)
-{
+void TruncateColours(DxtEncoder::Block& block) {
     for (QRgb& c : block)
         c = qRgba(qRed(c) & 0xF8, qGreen(c) & 0xFC, qBlue(c) & 0xF8, qAlpha(c));
 }
 
-bool HasTransparentPixel(const DxtEncoder::Block& block)
-{
+bool HasTransparentPixel(const DxtEncoder::Block& block) {
     return std::any_of(block.begin(), block.end(), [](QRgb c) { return qAlpha(c) < 128; });
 }
 
 // Colour palette entries 0..3 as the decoder derives them from the endpoints.
-int ColourPalette(const DxtEncoder::ColorEndpoints& e, std::array<Channels, 4>& palette)
-{
+int ColourPalette(const DxtEncoder::ColorEndpoints& e, std::array<Channels, 4>& palette) {
     const Channels c0 = ToChannels(e.rgb0), c1 = ToChannels(e.rgb1);
     palette[0] = c0;
     palette[1] = c1;
@@ -62,8 +58,7 @@ int ColourPalette(const DxtEncoder::ColorEndpoints& e, std::array<Channels, 4>& 
 }
 
 // Alpha palette as the DXT5 decoder derives it from alpha0 and alpha1.
-std::array<int, 8> AlphaPalette(const DxtEncoder::AlphaEndpoints& e)
-{
+std::array<int, 8> AlphaPalette(const DxtEncoder::AlphaEndpoints& e) {
     const int a0 = e.alpha0, a1 = e.alpha1;
     std::array<int, 8> p{a0, a1, 0, 0, 0, 0, 0, 0};
     if (a0 < a1) {
@@ -78,44 +73,39 @@ std::array<int, 8> AlphaPalette(const DxtEncoder::AlphaEndpoints& e)
     return p;
 }
 
-void PutLe16(char* out, uint16_t v)
-{
+void PutLe16(char* out, uint16_t v) {
     out[0] = char(v & 0xFF);
     out[1] = char(v >> 8);
 }
 
-void PutLe(char* out, uint64_t v, int bytes)
-{
+void PutLe(char* out, uint64_t v, int bytes) {
     for (int i = 0; i < bytes; ++i)
         out[i] = char((v >> (8 * i)) & 0xFF);
 }
 
-void WriteColourBlock(char* out, const DxtEncoder::ColorEndpoints& e, uint32_t indices)
-{
+void WriteColourBlock(char* out, const DxtEncoder::ColorEndpoints& e, uint32_t indices) {
     PutLe16(out, e.color0);
     PutLe16(out + 2, e.color1);
     PutLe(out + 4, indices, 4);
 }
 
 // DXT2 alpha: each pixel's alpha truncated to 4 bits, pixel k at bits 4k.
-uint64_t AlphaNibbles(const DxtEncoder::Block& block)
-{
+uint64_t AlphaNibbles(const DxtEncoder::Block& block) {
     uint64_t nibbles = 0;
     for (int k = 0; k < 16; ++k)
         nibbles |= uint64_t(qAlpha(block[size_t(k)]) >> 4) << (4 * k);
     return nibbles;
 }
 
-bool ValidSize(int W, int H)
-{
+bool ValidSize(int W, int H) {
     return W >= 0 && H >= 0 && W % 4 == 0 && H % 4 == 0 && qint64(W) * H <= INT_MAX;
 }
 
 // Encodes every block with encodeBlock(block, out, blockRow), blockBytes bytes each,
 // block rows shared out between the workers.
 template <typename BlockEncoder>
-QByteArray EncodeBlocks(const QImage& picture, int W, int H, int blockBytes, int threads, BlockEncoder encodeBlock)
-{
+QByteArray EncodeBlocks(const QImage& picture, int W, int H, int blockBytes, int threads,
+                        BlockEncoder encodeBlock) {
     if (!ValidSize(W, H))
         return {};
     const DxtPictureReader reader(picture);
@@ -134,8 +124,7 @@ QByteArray EncodeBlocks(const QImage& picture, int W, int H, int blockBytes, int
 
 } // namespace
 
-DxtEncoder::ColorEndpoints DxtEncoder::ChooseColorEndpoints(Block& block, bool allowTransparent)
-{
+DxtEncoder::ColorEndpoints DxtEncoder::ChooseColorEndpoints(Block& block, bool allowTransparent) {
     TruncateColours(block);
     ColorEndpoints e;
     e.transparent = allowTransparent && HasTransparentPixel(block);
@@ -166,8 +155,7 @@ DxtEncoder::ColorEndpoints DxtEncoder::ChooseColorEndpoints(Block& block, bool a
     return e;
 }
 
-uint32_t DxtEncoder::ColorIndices(const Block& block, const ColorEndpoints& endpoints)
-{
+uint32_t DxtEncoder::ColorIndices(const Block& block, const ColorEndpoints& endpoints) {
     using namespace DxtLanes;
     std::array<Channels, 4> palette{};
     const int entries = ColourPalette(endpoints, palette);
@@ -194,20 +182,19 @@ uint32_t DxtEncoder::ColorIndices(const Block& block, const ColorEndpoints& endp
             const Channels& p = palette[size_t(e)];
             nearest.Offer(DistanceTo(pixels, int16_t(p.r), int16_t(p.g), int16_t(p.b)), int16_t(e));
         }
-        const Lanes index = endpoints.transparent ? (seeThrough ? Lanes{} + 3 : nearest.entry) : nearest.entry;
+        const Lanes index =
+            endpoints.transparent ? (seeThrough ? Lanes{} + 3 : nearest.entry) : nearest.entry;
         word |= uint32_t(PackIndices(index, 2, half * Width));
     }
     return word;
 }
 
-DxtEncoder::AlphaEndpoints DxtEncoder::ChooseAlphaEndpoints(const Block& block)
-{
+DxtEncoder::AlphaEndpoints DxtEncoder::ChooseAlphaEndpoints(const Block& block) {
     const auto [alpha0, alpha1] = DxtAlphaSearch(block).Endpoints();
     return {alpha0, alpha1};
 }
 
-uint64_t DxtEncoder::AlphaIndices(const Block& block, const AlphaEndpoints& endpoints)
-{
+uint64_t DxtEncoder::AlphaIndices(const Block& block, const AlphaEndpoints& endpoints) {
     using namespace DxtLanes;
     if (endpoints.alpha0 == endpoints.alpha1)
         return 0; // every entry is the same value
@@ -235,8 +222,7 @@ uint64_t DxtEncoder::AlphaIndices(const Block& block, const AlphaEndpoints& endp
     return field;
 }
 
-QByteArray DxtEncoder::EncodeDxt1(const QImage& picture, int W, int H, bool* transparent, int threads)
-{
+QByteArray DxtEncoder::EncodeDxt1(const QImage& picture, int W, int H, bool* transparent, int threads) {
     // One flag per block row: each row is written by exactly one worker.
     std::vector<char> rowTransparent(size_t(std::max(0, H / 4)), 0);
     QByteArray data = EncodeBlocks(picture, W, H, 8, threads, [&](Block& block, char* out, int blockRow) {
@@ -250,8 +236,7 @@ QByteArray DxtEncoder::EncodeDxt1(const QImage& picture, int W, int H, bool* tra
     return data;
 }
 
-QByteArray DxtEncoder::EncodeDxt2(const QImage& picture, int W, int H, int threads)
-{
+QByteArray DxtEncoder::EncodeDxt2(const QImage& picture, int W, int H, int threads) {
     return EncodeBlocks(picture, W, H, 16, threads, [](Block& block, char* out, int) {
         PutLe(out, AlphaNibbles(block), 8);
         const ColorEndpoints e = ChooseColorEndpoints(block, false);
@@ -259,8 +244,7 @@ QByteArray DxtEncoder::EncodeDxt2(const QImage& picture, int W, int H, int threa
     });
 }
 
-QByteArray DxtEncoder::EncodeDxt5(const QImage& picture, int W, int H, int threads)
-{
+QByteArray DxtEncoder::EncodeDxt5(const QImage& picture, int W, int H, int threads) {
     return EncodeBlocks(picture, W, H, 16, threads, [](Block& block, char* out, int) {
         const ColorEndpoints e = ChooseColorEndpoints(block, false);
         const AlphaEndpoints a = ChooseAlphaEndpoints(block);

@@ -8,30 +8,25 @@
 
 namespace {
 
-QImage Filled(int w, int h, QRgb premultiplied)
-{
+QImage Filled(int w, int h, QRgb premultiplied) {
     QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
     img.fill(premultiplied);
     return img;
 }
 
-uint16_t Le16(const QByteArray& data, int at)
-{
+uint16_t Le16(const QByteArray& data, int at) {
     return uint16_t(uint8_t(data[at]) | uint8_t(data[at + 1]) << 8);
 }
 
-uint32_t Le32(const QByteArray& data, int at)
-{
+uint32_t Le32(const QByteArray& data, int at) {
     return uint32_t(Le16(data, at)) | uint32_t(Le16(data, at + 2)) << 16;
 }
 
-uint64_t Le48(const QByteArray& data, int at)
-{
+uint64_t Le48(const QByteArray& data, int at) {
     return uint64_t(Le32(data, at)) | uint64_t(Le16(data, at + 4)) << 32;
 }
 
-DxtEncoder::Block BlockOfAlphas(const std::vector<int>& alphas)
-{
+DxtEncoder::Block BlockOfAlphas(const std::vector<int>& alphas) {
     DxtEncoder::Block block{};
     for (size_t k = 0; k < 16; ++k)
         block[k] = qRgba(0, 0, 0, alphas[k % alphas.size()]);
@@ -47,8 +42,7 @@ DxtEncoder::Block BlockOfAlphas(const std::vector<int>& alphas)
 enum class Content { RandomColours, FewColours, Gradient, SmallSteps, Regions, DenseCube };
 
 // Premultiplied picture: straight colour scaled by alpha.
-QImage RandomPicture(int w, int h, Content content, bool withAlpha, quint32 seed)
-{
+QImage RandomPicture(int w, int h, Content content, bool withAlpha, quint32 seed) {
     QRandomGenerator rng(seed);
     std::vector<QRgb> few;
     for (int i = 0; i < 5; ++i)
@@ -77,8 +71,9 @@ QImage RandomPicture(int w, int h, Content content, bool withAlpha, quint32 seed
                 c = few[size_t((x / 6 + 2 * (y / 5)) % 5)];
                 break;
             case Content::Gradient:
-                c = qRgba((x * 255 / std::max(1, w - 1) + int(rng.bounded(12))) & 255, y * 255 / std::max(1, h - 1),
-                          (x + y) * 3 & 255, withAlpha ? (x * 37 + y * 11) & 255 : 255);
+                c = qRgba((x * 255 / std::max(1, w - 1) + int(rng.bounded(12))) & 255,
+                          y * 255 / std::max(1, h - 1), (x + y) * 3 & 255,
+                          withAlpha ? (x * 37 + y * 11) & 255 : 255);
                 break;
             }
             img.setPixel(x, y, qPremultiply(c));
@@ -86,10 +81,11 @@ QImage RandomPicture(int w, int h, Content content, bool withAlpha, quint32 seed
     return img;
 }
 
-int RoundUp4(int v) { return (v + 3) / 4 * 4; }
+int RoundUp4(int v) {
+    return (v + 3) / 4 * 4;
+}
 
-void AddPictureRows()
-{
+void AddPictureRows() {
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
     QTest::addColumn<int>("content");
@@ -112,7 +108,7 @@ void AddPictureRows()
 class TestEncoders : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void dxt1BlockEdgeCases_data();
     void dxt1BlockEdgeCases();
     void tiedPairsKeepTheFirstInSearchOrder();
@@ -135,19 +131,18 @@ private slots:
     void paletteMatchesOracle();
 };
 
-void TestEncoders::dxt1BlockEdgeCases_data()
-{
+void TestEncoders::dxt1BlockEdgeCases_data() {
     QTest::addColumn<QImage>("picture");
     QTest::addColumn<int>("colour0");
     QTest::addColumn<int>("colour1");
     QTest::addColumn<uint>("indices");
     QTest::addColumn<bool>("transparent");
 
-    QTest::newRow("all black opaque") << Filled(4, 4, qRgba(0, 0, 0, 255)) << 0xFFFF << 0x0000 << 0x55555555u
-                                      << false;
+    QTest::newRow("all black opaque")
+        << Filled(4, 4, qRgba(0, 0, 0, 255)) << 0xFFFF << 0x0000 << 0x55555555u << false;
     // 5:6:5 of (200, 100, 40): 11001 011001 00101
-    QTest::newRow("one opaque colour") << Filled(4, 4, qRgba(200, 100, 40, 255)) << 0xCB25 << 0x0000 << 0u
-                                       << false;
+    QTest::newRow("one opaque colour")
+        << Filled(4, 4, qRgba(200, 100, 40, 255)) << 0xCB25 << 0x0000 << 0u << false;
     QImage half = Filled(4, 4, qRgba(200, 100, 40, 255));
     for (int y = 2; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
@@ -155,8 +150,7 @@ void TestEncoders::dxt1BlockEdgeCases_data()
     QTest::newRow("8 colour + 8 transparent") << half << 0x0000 << 0xCB25 << 0xFFFF5555u << true;
 }
 
-void TestEncoders::dxt1BlockEdgeCases()
-{
+void TestEncoders::dxt1BlockEdgeCases() {
     QFETCH(QImage, picture);
     QFETCH(int, colour0);
     QFETCH(int, colour1);
@@ -172,11 +166,10 @@ void TestEncoders::dxt1BlockEdgeCases()
     QCOMPARE(usedTransparency, transparent);
 }
 
-void TestEncoders::tiedPairsKeepTheFirstInSearchOrder()
-{
+void TestEncoders::tiedPairsKeepTheFirstInSearchOrder() {
     // Several endpoint pairs reach the smallest error here; the one met
     // first in the search order must win, not the farthest pair.
-    const QRgb pixels[16] = {qRgb(16, 0, 16), qRgb(0, 16, 16), qRgb(0, 0, 8),  qRgb(24, 0, 0),
+    const QRgb pixels[16] = {qRgb(16, 0, 16), qRgb(0, 16, 16), qRgb(0, 0, 8),   qRgb(24, 0, 0),
                              qRgb(0, 0, 8),   qRgb(0, 16, 16), qRgb(0, 16, 16), qRgb(16, 0, 16),
                              qRgb(0, 16, 8),  qRgb(0, 8, 8),   qRgb(0, 8, 8),   qRgb(24, 0, 0),
                              qRgb(0, 16, 8),  qRgb(16, 0, 16), qRgb(24, 0, 0),  qRgb(24, 0, 0)};
@@ -188,16 +181,14 @@ void TestEncoders::tiedPairsKeepTheFirstInSearchOrder()
     QCOMPARE(DxtEncoder::EncodeDxt5(picture, 4, 4), EncoderOracle::EncodeDxt(picture, 4, 4, 5));
 }
 
-void TestEncoders::dxt1TransparencyDecidesType_data()
-{
+void TestEncoders::dxt1TransparencyDecidesType_data() {
     QTest::addColumn<int>("alpha");
     QTest::addColumn<bool>("transparent");
     QTest::newRow("alpha 127 anywhere") << 127 << true;
     QTest::newRow("alpha 128 stays opaque") << 128 << false;
 }
 
-void TestEncoders::dxt1TransparencyDecidesType()
-{
+void TestEncoders::dxt1TransparencyDecidesType() {
     QFETCH(int, alpha);
     QFETCH(bool, transparent);
     QImage picture = Filled(12, 8, qRgba(40, 80, 120, 255));
@@ -207,8 +198,7 @@ void TestEncoders::dxt1TransparencyDecidesType()
     QCOMPARE(used, transparent);
 }
 
-void TestEncoders::dxt2AlphaNibbles()
-{
+void TestEncoders::dxt2AlphaNibbles() {
     QImage picture = Filled(4, 4, qRgba(0, 0, 0, 0));
     picture.setPixel(0, 0, qRgba(255, 255, 255, 255)); // k = 0: low nibble of byte 0
     picture.setPixel(1, 0, qRgba(15, 15, 15, 15));     // k = 1: high nibble of byte 0
@@ -220,8 +210,7 @@ void TestEncoders::dxt2AlphaNibbles()
     QCOMPARE(data.mid(8), EncoderOracle::EncodeDxt(picture, 4, 4, 2).mid(8));
 }
 
-void TestEncoders::dxt5AlphaEndpoints_data()
-{
+void TestEncoders::dxt5AlphaEndpoints_data() {
     QTest::addColumn<QList<int>>("alphas");
     QTest::addColumn<int>("alpha0");
     QTest::addColumn<int>("alpha1");
@@ -235,8 +224,7 @@ void TestEncoders::dxt5AlphaEndpoints_data()
     QTest::newRow("all transparent") << QList<int>{0} << 0 << 255 << 0;
 }
 
-void TestEncoders::dxt5AlphaEndpoints()
-{
+void TestEncoders::dxt5AlphaEndpoints() {
     QFETCH(QList<int>, alphas);
     QFETCH(int, alpha0);
     QFETCH(int, alpha1);
@@ -254,8 +242,7 @@ void TestEncoders::dxt5AlphaEndpoints()
     QCOMPARE(data, EncoderOracle::EncodeDxt(picture, 4, 4, 5));
 }
 
-void TestEncoders::dxt5TrialErrors()
-{
+void TestEncoders::dxt5TrialErrors() {
     const std::vector<int> expected{2, 30, 4, 32, 1};
     EncoderOracle::Px block[16];
     for (int k = 0; k < 16; ++k)
@@ -266,8 +253,7 @@ void TestEncoders::dxt5TrialErrors()
         QCOMPARE(search.SchemeError(scheme), expected[size_t(scheme)]);
 }
 
-void TestEncoders::blockDataSizes_data()
-{
+void TestEncoders::blockDataSizes_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
@@ -282,8 +268,7 @@ void TestEncoders::blockDataSizes_data()
     QTest::newRow("DXT2 area beyond 2^31 pixels") << 2 << 65532 << 65532 << 0;
 }
 
-void TestEncoders::blockDataSizes()
-{
+void TestEncoders::blockDataSizes() {
     QFETCH(int, kind);
     QFETCH(int, width);
     QFETCH(int, height);
@@ -296,8 +281,7 @@ void TestEncoders::blockDataSizes()
     QCOMPARE(data.size(), bytes);
 }
 
-void TestEncoders::edgePixelsAreReplicated()
-{
+void TestEncoders::edgePixelsAreReplicated() {
     const QImage small = RandomPicture(5, 3, Content::RandomColours, true, 11);
     QImage padded(8, 4, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < 4; ++y)
@@ -311,17 +295,17 @@ void TestEncoders::edgePixelsAreReplicated()
     QCOMPARE(DxtEncoder::EncodeDxt2(QImage(), 4, 4).size(), 16);
 }
 
-void TestEncoders::otherPictureFormatsAreConverted()
-{
+void TestEncoders::otherPictureFormatsAreConverted() {
     const QImage premultiplied = RandomPicture(8, 8, Content::Gradient, true, 12);
     const QImage straight = premultiplied.convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(DxtEncoder::EncodeDxt5(straight, 8, 8), DxtEncoder::EncodeDxt5(premultiplied, 8, 8));
 }
 
-void TestEncoders::dxtMatchesOracle_data() { AddPictureRows(); }
+void TestEncoders::dxtMatchesOracle_data() {
+    AddPictureRows();
+}
 
-void TestEncoders::dxtMatchesOracle()
-{
+void TestEncoders::dxtMatchesOracle() {
     QFETCH(int, width);
     QFETCH(int, height);
     QFETCH(int, content);
@@ -342,8 +326,7 @@ void TestEncoders::dxtMatchesOracle()
     }
 }
 
-void TestEncoders::paletteKeepsFewColoursThenBlack()
-{
+void TestEncoders::paletteKeepsFewColoursThenBlack() {
     QImage picture = Filled(3, 2, qRgba(10, 20, 30, 255));
     picture.setPixel(1, 0, qRgba(200, 0, 0, 255));
     picture.setPixel(2, 1, qRgba(0, 0, 100, 100));
@@ -359,8 +342,7 @@ void TestEncoders::paletteKeepsFewColoursThenBlack()
     QCOMPARE(four.mid(12, 4), QByteArray::fromHex("000000ff"));
 }
 
-void TestEncoders::paletteReductionKeepsFarthestColours()
-{
+void TestEncoders::paletteReductionKeepsFarthestColours() {
     // A red ramp in steps of 1 (tags 1), then 44 colours 5 apart (tags 5,
     // the first 255): pass 1 removes ramp colours from the last one down
     // and stops at 256, so the ramp keeps 0..211 and every far colour stays.
@@ -378,8 +360,7 @@ void TestEncoders::paletteReductionKeepsFarthestColours()
     QCOMPARE(palette, EncoderOracle::BuildPalette(picture, 300, 1));
 }
 
-void TestEncoders::paletteRejectsBadArguments()
-{
+void TestEncoders::paletteRejectsBadArguments() {
     const QImage picture = Filled(4, 4, qRgba(1, 2, 3, 255));
     QVERIFY(PaletteEncoder::EncodePalette8(picture, 4, 4, 2).isEmpty());
     QVERIFY(PaletteEncoder::EncodePalette8(picture, -1, 4, 3).isEmpty());
@@ -389,17 +370,16 @@ void TestEncoders::paletteRejectsBadArguments()
     QCOMPARE(PaletteEncoder::EncodePalette8(QImage(), 2, 2, 4).size(), 1024 + 4);
 }
 
-void TestEncoders::paletteMatchesOracle_data()
-{
+void TestEncoders::paletteMatchesOracle_data() {
     AddPictureRows();
     QTest::newRow("random alpha 40x30 (reduction)") << 40 << 30 << int(Content::RandomColours) << true << 21u;
     QTest::newRow("gradient opaque 64x40 (reduction)") << 64 << 40 << int(Content::Gradient) << false << 22u;
     QTest::newRow("dense cube 40x40 (close tags)") << 40 << 40 << int(Content::DenseCube) << false << 24u;
-    QTest::newRow("random opaque 80x60 (many colours)") << 80 << 60 << int(Content::RandomColours) << false << 23u;
+    QTest::newRow("random opaque 80x60 (many colours)")
+        << 80 << 60 << int(Content::RandomColours) << false << 23u;
 }
 
-void TestEncoders::paletteMatchesOracle()
-{
+void TestEncoders::paletteMatchesOracle() {
     QFETCH(int, width);
     QFETCH(int, height);
     QFETCH(int, content);
