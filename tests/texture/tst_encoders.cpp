@@ -1,10 +1,13 @@
 #include "support/EncoderOracle.h"
 #include "texture/DxtAlphaSearch.h"
 #include "texture/DxtEncoder.h"
+#include "texture/DxtWorkers.h"
 #include "texture/PaletteEncoder.h"
 
 #include <QRandomGenerator>
 #include <QTest>
+
+#include <atomic>
 
 namespace {
 
@@ -129,6 +132,8 @@ class TestEncoders : public QObject {
     void paletteRejectsBadArguments();
     void paletteMatchesOracle_data();
     void paletteMatchesOracle();
+    void workersCoverEveryItemOnce_data();
+    void workersCoverEveryItemOnce();
 };
 
 void TestEncoders::dxt1BlockEdgeCases_data() {
@@ -392,6 +397,34 @@ void TestEncoders::paletteMatchesOracle() {
         QCOMPARE(PaletteEncoder::EncodePalette8(picture, width, height, 3, threads), rgb);
         QCOMPARE(PaletteEncoder::EncodePalette8(picture, width, height, 4, threads), rgba);
     }
+}
+
+void TestEncoders::workersCoverEveryItemOnce_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("threads");
+    QTest::newRow("nothing") << 0 << 2;
+    QTest::newRow("one item, many threads") << 1 << 8;
+    QTest::newRow("uneven split") << 37 << 3;
+    QTest::newRow("many small chunks") << 1000 << 2;
+    QTest::newRow("machine default") << 129 << 0;
+}
+
+void TestEncoders::workersCoverEveryItemOnce() {
+    QFETCH(int, count);
+    QFETCH(int, threads);
+    std::vector<std::atomic<int>> visits(static_cast<size_t>(count));
+    std::atomic<bool> badRange{false}; // QTest checks must stay on the test thread
+    DxtWorkers::Run(count, threads, [&](int begin, int end) {
+        if (begin < 0 || begin >= end || end > count) {
+            badRange = true;
+            return;
+        }
+        for (int i = begin; i < end; ++i)
+            ++visits[size_t(i)];
+    });
+    QVERIFY(!badRange);
+    for (const auto& v : visits)
+        QCOMPARE(v.load(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestEncoders)
