@@ -122,23 +122,10 @@ QByteArray EncodeBlocks(const QImage& picture, int W, int H, int blockBytes, int
     return data;
 }
 
-} // namespace
-
-DxtEncoder::ColorEndpoints DxtEncoder::ChooseColorEndpoints(Block& block, bool allowTransparent) {
-    TruncateColours(block);
-    ColorEndpoints e;
-    e.transparent = allowTransparent && HasTransparentPixel(block);
-    const DxtColorSearch search(block);
-    QRgb a, b;
-    if (search.Count() <= 2) {
-        a = search.Colour(0);
-        b = search.Count() == 2 ? search.Colour(1) : qRgb(0, 0, 0);
-    } else {
-        const auto [i, j] = search.BestPair(e.transparent);
-        a = search.Colour(i);
-        b = search.Colour(j);
-    }
-    if (e.transparent) {
+// Endpoint order decides the block's mode: colour0 <= colour1 selects
+// three colours plus transparency, colour0 > colour1 four colours.
+DxtEncoder::ColorEndpoints OrderedEndpoints(QRgb a, QRgb b, bool transparent) {
+    if (transparent) {
         if (Pack565(a) > Pack565(b))
             std::swap(a, b);
     } else if (Pack565(a) < Pack565(b)) {
@@ -148,11 +135,23 @@ DxtEncoder::ColorEndpoints DxtEncoder::ChooseColorEndpoints(Block& block, bool a
         // colour0 keeps the block opaque.
         a = qRgb(255, 255, 255);
     }
-    e.rgb0 = a;
-    e.rgb1 = b;
-    e.color0 = Pack565(a);
-    e.color1 = Pack565(b);
-    return e;
+    return {Pack565(a), Pack565(b), transparent, a, b};
+}
+
+} // namespace
+
+DxtEncoder::ColorEndpoints DxtEncoder::ChooseColorEndpoints(Block& block, bool allowTransparent) {
+    TruncateColours(block);
+    const bool transparent = allowTransparent && HasTransparentPixel(block);
+    const QRgb black = qRgb(0, 0, 0);
+    if (OneColour(block)) // flat areas need no colour list
+        return OrderedEndpoints(qRgb(qRed(block[0]), qGreen(block[0]), qBlue(block[0])), black, transparent);
+    const DxtColorSearch search(block);
+    if (search.Count() <= 2)
+        return OrderedEndpoints(search.Colour(0), search.Count() == 2 ? search.Colour(1) : black,
+                                transparent);
+    const auto [i, j] = search.BestPair(transparent);
+    return OrderedEndpoints(search.Colour(i), search.Colour(j), transparent);
 }
 
 uint32_t DxtEncoder::ColorIndices(const Block& block, const ColorEndpoints& endpoints) {
