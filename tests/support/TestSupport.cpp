@@ -82,8 +82,12 @@ void AnswerNextModal(std::function<void(QWidget*)> answer, int timeoutMs) {
             lastAnswered = modal;
             answer(modal);
         } else if (--*remaining <= 0) {
+            // Nothing to answer came: close whatever is modal so the test
+            // fails on its checks instead of hanging.
             timer->stop();
             timer->deleteLater();
+            if (QWidget* stuck = QApplication::activeModalWidget())
+                stuck->close();
         }
     });
     timer->start(20);

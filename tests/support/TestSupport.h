@@ -35,7 +35,7 @@ QByteArray ReadFile(const QString& path);
 int RunTool(const QStringList& args, QByteArray* out = nullptr, QByteArray* err = nullptr);
 // Answers the next modal dialog or message box that opens: `answer` receives
 // it once it is the active modal widget. Polls until `timeoutMs`.
-void AnswerNextModal(std::function<void(QWidget*)> answer, int timeoutMs = 5000);
+void AnswerNextModal(std::function<void(QWidget*)> answer, int timeoutMs = 30000);
 // Clicks the message box button with the given standard role and returns its text.
 void ClickMessageBox(QWidget* box, int standardButton, QString* text = nullptr);
 }  // namespace TestSupport

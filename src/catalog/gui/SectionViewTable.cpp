@@ -1,15 +1,36 @@
 #include "catalog/gui/SectionViewTable.h"
-#include "app/gui/ViewHost.h"
+#include "catalog/SectionTypes.h"
+#include "catalog/SectionViewCodes.h"
+#include "catalog/gui/GenericElementView.h"
+#include "catalog/gui/SectionListView.h"
+#include "text/gui/RawDataView.h"
+#include "text/gui/TextColourView.h"
+#include "text/gui/TextView.h"
 
 namespace {
-// Shows nothing: until a section type has its view, its nodes show an empty list.
-class EmptyView : public SectionView {
-public:
-    void Show(ViewHost&, bool, int, int) override {}
-};
+// Until a type's own view exists, its nodes list the section's elements.
+SectionView* elementList(const QByteArray& code) {
+    ViewParameter* type = SectionTypes::Find(code);
+    return &SectionListView::For(type ? *type : SectionTypes::Unknown());
+}
 }  // namespace
 
-SectionView* SectionViewFor(const QByteArray&, int) {
-    static EmptyView empty;
-    return &empty;
+SectionView* SectionViewFor(const QByteArray& sectionName, int element) {
+    const int entry = FindSectionView(sectionName);
+    if (entry < 0)
+        return &GenericElementView::For(SectionTypes::Unknown());
+    const QByteArray& code = SectionViewCodes::All()[entry];
+
+    // Types with views of their own: each owner replaces the view on its line.
+    if (code == "TXUR") return elementList(code);                    // VIEW TXUR: texture list
+    if (code == "IMAG") return elementList(code);                    // VIEW IMAG: image elements view
+    if (code == "BFNT" && element >= 0) return elementList(code);    // VIEW BFNT: base font view (element nodes)
+    if (code == "TEXT") return &TextView::Instance();                // VIEW TEXT: text view
+    if (code == "TXCO") return &TextColourView::Instance();          // VIEW TXCO: text colour view
+    if (code == "RAWD") return &RawDataView::Instance();             // VIEW RAWD: raw data view
+
+    // Every other code: the generic element view of its registered type,
+    // which picks the layout of the section's version when it shows it.
+    ViewParameter* type = SectionTypes::Find(code);
+    return &GenericElementView::For(type ? *type : SectionTypes::Unknown());
 }

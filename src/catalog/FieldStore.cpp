@@ -1,0 +1,28 @@
+#include "catalog/FieldStore.h"
+#include "catalog/FieldValue.h"
+#include "db/ByteBuffer.h"
+#include "db/GraphicDB.h"
+
+FieldStore::Result FieldStore::Store(GraphicDB& db, int section, int element, const FieldDesc& field,
+                                     const FieldCell& cell) {
+    ByteBuffer copy(db.GetElement(section, element));
+    if (copy.size() == 0)
+        return NoElement;
+    // A field that does not lie wholly inside the element is never written:
+    // writing it would need bytes the element does not have.
+    if (!FieldValue::Fits(field, copy.size()))
+        return OutsideElement;
+    if (!FieldValue::Store(field, cell, copy))
+        return NotStorable;
+    return db.SetElement(section, element, copy.bytes()) < 0 ? NoElement : Stored;
+}
+
+QString FieldStore::Message(Result result) {
+    switch (result) {
+    case Stored: return {};
+    case NoElement: return QStringLiteral("The element is empty or does not exist.");
+    case OutsideElement: return QStringLiteral("The field lies outside the element's bytes.");
+    case NotStorable: return QStringLiteral("This field's value cannot be stored.");
+    }
+    return {};
+}

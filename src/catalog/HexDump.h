@@ -1,0 +1,18 @@
+#pragma once
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// The element view's dump: 16 bytes a row, in groups of four separated by
+// one extra blank; the text column shows bytes 32 to 126 as characters and
+// every other byte as ".".
+struct HexDumpRow {
+    int offset = 0;
+    QString hex;
+    QString text;
+};
+
+class HexDump {
+public:
+    static QList<HexDumpRow> Rows(const QByteArray& bytes);
+};

@@ -1,0 +1,19 @@
+#include "catalog/gui/SectionListView.h"
+#include "catalog/gui/GenericElementView.h"
+
+#include <QHash>
+#include <memory>
+
+SectionListView& SectionListView::For(ViewParameter& type) {
+    static QHash<ViewParameter*, std::shared_ptr<SectionListView>> views;
+    std::shared_ptr<SectionListView>& view = views[&type];
+    if (!view)
+        view = std::make_shared<SectionListView>(type);
+    return *view;
+}
+
+void SectionListView::Show(ViewHost& host, bool changed, int section, int element) {
+    GenericElementView::For(m_type).Show(host, changed, section, -1);
+    if (element >= 0)
+        host.setCursorRow(element);
+}

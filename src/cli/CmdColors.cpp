@@ -1,0 +1,61 @@
+#include "cli/CliArgs.h"
+#include "cli/CliDatabase.h"
+#include "cli/CmdTextsSupport.h"
+#include "cli/Command.h"
+#include "db/GraphicDB.h"
+#include "text/TextColourRecord.h"
+#include "text/TextColourRole.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
+namespace {
+
+QJsonArray colours(const GraphicDB& db, int section) {
+    QJsonArray list;
+    for (int i = 0; i < db.GetElementCount(section); ++i) {
+        const QByteArray record = db.GetElement(section, i);
+        if (record.isEmpty())
+            continue;
+        list.append(QJsonObject{{"index", i},
+                                {"description", TextColourRole::Description(i)},
+                                {"color", TextColourRecord::ColourText(TextColourRecord::ReadColour(record))}});
+    }
+    return list;
+}
+
+void printText(const QJsonArray& list) {
+    QTextStream out(stdout);
+    for (const QJsonValue& v : list) {
+        const QJsonObject o = v.toObject();
+        const QString colour = o["color"].toString();
+        out << QString::asprintf("%04X  ", o["index"].toInt()) << (colour.isEmpty() ? QStringLiteral("-------") : colour)
+            << "  " << o["description"].toString() << '\n';
+    }
+}
+
+int run(const QStringList& argv) {
+    CliArgs args(argv, {QStringLiteral("--json")}, {});
+    if (!args.expect(1, 1).ok())
+        return CliDatabase::UsageError(QStringLiteral("colors"), args.error());
+    GraphicDB db;
+    bool compressed = false;
+    if (!CliDatabase::Load(db, args.positional()[0], compressed))
+        return ExitFailure;
+    const int section = CmdTextsSupport::FindSection(db, "TXCO");
+    if (section < 0)
+        return ExitFailure;
+    const QJsonArray list = colours(db, section);
+    if (args.flag(QStringLiteral("--json")))
+        QTextStream(stdout) << QJsonDocument(list).toJson(QJsonDocument::Indented);
+    else
+        printText(list);
+    return ExitOk;
+}
+
+const CommandRegistrar registrar({QStringLiteral("colors"), QStringLiteral("FILE [--json]"),
+                                  QStringLiteral("list the text colours with what each is used for"), run});
+
+}  // namespace

@@ -1,0 +1,98 @@
+#include "catalog/ElementLocator.h"
+#include "catalog/FieldValue.h"
+#include "catalog/HexDump.h"
+#include "catalog/SectionTypes.h"
+#include "cli/CliArgs.h"
+#include "cli/CliDatabase.h"
+#include "cli/Command.h"
+#include "db/ByteBuffer.h"
+#include "db/GraphicDB.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
+namespace {
+
+QJsonObject elementJson(const QByteArray& sectionName, int index, const QByteArray& bytes) {
+    const ViewParameter& type = SectionTypes::ForSection(sectionName);
+    QJsonArray fields;
+    QJsonArray dump;
+    // An empty slot shows no rows at all, like the element view.
+    if (!bytes.isEmpty()) {
+        const ByteBuffer element(bytes);
+        for (const FieldDesc& f : type.fields())
+            fields.append(QJsonObject{{"offset", f.offset},
+                                      {"name", QString::fromLatin1(f.name)},
+                                      {"kind", f.kind},
+                                      {"value", FieldValue::Decode(f, element).text}});
+        if (type.hexDump())
+            for (const HexDumpRow& row : HexDump::Rows(bytes))
+                dump.append(QJsonObject{{"offset", row.offset}, {"hex", row.hex}, {"text", row.text}});
+    }
+    return QJsonObject{{"section", QString::fromLatin1(sectionName)},
+                       {"index", index},
+                       {"fields", fields},
+                       {"dump", dump}};
+}
+
+void printText(const QJsonObject& o) {
+    QTextStream out(stdout);
+    out << o["section"].toString() << " element " << QString::asprintf("%04X", o["index"].toInt()) << '\n';
+    out << QStringLiteral("%1  %2  %3\n").arg("offset", -6).arg("Description", -40).arg("Value");
+    for (const QJsonValue& v : o["fields"].toArray()) {
+        const QJsonObject f = v.toObject();
+        out << QStringLiteral("%1  %2  %3\n")
+                   .arg(QString::asprintf("%04X", f["offset"].toInt()), -6)
+                   .arg(f["name"].toString(), -40)
+                   .arg(f["value"].toString());
+    }
+    const QJsonArray dump = o["dump"].toArray();
+    if (dump.isEmpty())
+        return;
+    out << QStringLiteral("%1  %2\n").arg("FFFF", -6).arg("--- Hexadecimal Dump ---");
+    for (const QJsonValue& v : dump) {
+        const QJsonObject d = v.toObject();
+        out << QStringLiteral("%1  %2  %3\n")
+                   .arg(QString::asprintf("%04X", d["offset"].toInt()), -6)
+                   .arg(d["hex"].toString(), -52)
+                   .arg(d["text"].toString());
+    }
+}
+
+int run(const QStringList& argv) {
+    CliArgs args(argv, {QStringLiteral("--json")}, {});
+    if (!args.expect(3, 3).ok())
+        return CliDatabase::UsageError(QStringLiteral("element"), args.error());
+    const std::optional<int> index = ElementLocator::Index(args.positional()[2]);
+    if (!index)
+        return CliDatabase::UsageError(QStringLiteral("element"),
+                                       QStringLiteral("bad element index %1").arg(args.positional()[2]));
+    GraphicDB db;
+    bool compressed = false;
+    if (!CliDatabase::Load(db, args.positional()[0], compressed))
+        return ExitFailure;
+    const int section = ElementLocator::Section(db, args.positional()[1]);
+    QTextStream err(stderr);
+    if (section < 0) {
+        err << "No section " << args.positional()[1] << " in " << args.positional()[0] << '\n';
+        return ExitFailure;
+    }
+    if (*index >= db.GetElementCount(section)) {
+        err << "Element index out of range: " << args.positional()[2] << " (section " << db.GetSectionName(section)
+            << " has " << db.GetElementCount(section) << " elements)\n";
+        return ExitFailure;
+    }
+    const QJsonObject o = elementJson(db.GetSectionName(section), *index, db.GetElement(section, *index));
+    if (args.flag(QStringLiteral("--json")))
+        QTextStream(stdout) << QJsonDocument(o).toJson(QJsonDocument::Indented);
+    else
+        printText(o);
+    return ExitOk;
+}
+
+const CommandRegistrar registrar({QStringLiteral("element"), QStringLiteral("FILE SECTION INDEX [--json]"),
+                                  QStringLiteral("show one element field by field, with its dump"), run});
+
+}  // namespace

@@ -1,0 +1,59 @@
+#include "cli/CliArgs.h"
+#include "cli/CliDatabase.h"
+#include "cli/CmdTextsSupport.h"
+#include "cli/Command.h"
+#include "db/GraphicDB.h"
+#include "text/RawDataRecord.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
+namespace {
+
+QJsonArray entries(const RawDataRecord& record) {
+    QJsonArray list;
+    for (const RawDataEntry& e : record.Entries())
+        list.append(QJsonObject{{"index", e.index}, {"name", e.name}, {"size", double(e.size)}});
+    return list;
+}
+
+void printText(const RawDataRecord& record) {
+    QTextStream out(stdout);
+    for (const RawDataEntry& e : record.Entries())
+        out << QString::asprintf("%04X  %10u  ", e.index, e.size) << e.name
+            << (e.inRange ? QString() : QStringLiteral("  (outside the element)")) << '\n';
+}
+
+int run(const QStringList& argv) {
+    CliArgs args(argv, {QStringLiteral("--json")}, {});
+    if (!args.expect(2, 2).ok())
+        return CliDatabase::UsageError(QStringLiteral("rawd"), args.error());
+    int element = 0;
+    if (!CmdTextsSupport::ParseIndex(args.positional()[1], element))
+        return CliDatabase::UsageError(QStringLiteral("rawd"), QStringLiteral("ELEMENT must be an index"));
+    GraphicDB db;
+    bool compressed = false;
+    if (!CliDatabase::Load(db, args.positional()[0], compressed))
+        return ExitFailure;
+    const int section = CmdTextsSupport::FindSection(db, "RAWD");
+    if (section < 0)
+        return ExitFailure;
+    const QByteArray bytes = db.GetElement(section, element);
+    if (bytes.isEmpty()) {
+        CmdTextsSupport::Report(QStringLiteral("RAWD element %1 is empty or does not exist.").arg(element));
+        return ExitFailure;
+    }
+    const RawDataRecord record(bytes);
+    if (args.flag(QStringLiteral("--json")))
+        QTextStream(stdout) << QJsonDocument(entries(record)).toJson(QJsonDocument::Indented);
+    else
+        printText(record);
+    return ExitOk;
+}
+
+const CommandRegistrar registrar({QStringLiteral("rawd"), QStringLiteral("FILE ELEMENT [--json]"),
+                                  QStringLiteral("list the entries of a raw data archive"), run});
+
+}  // namespace

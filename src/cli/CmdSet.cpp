@@ -1,0 +1,69 @@
+#include "catalog/ElementLocator.h"
+#include "catalog/FieldInput.h"
+#include "catalog/FieldStore.h"
+#include "catalog/SectionTypes.h"
+#include "cli/CliArgs.h"
+#include "cli/CliDatabase.h"
+#include "cli/Command.h"
+#include "db/GraphicDB.h"
+
+#include <QTextStream>
+
+namespace {
+
+int fail(const QString& message) {
+    QTextStream(stderr) << message << '\n';
+    return ExitFailure;
+}
+
+QString editableFields(const ViewParameter& type) {
+    QStringList names;
+    for (const FieldDesc& f : type.fields())
+        if (f.editable())
+            names << QLatin1Char('"') + QLatin1String(f.name) + QLatin1Char('"');
+    return names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", "));
+}
+
+int run(const QStringList& argv) {
+    CliArgs args(argv, {}, {QStringLiteral("-o")});
+    if (!args.expect(5, 5).ok())
+        return CliDatabase::UsageError(QStringLiteral("set"), args.error());
+    if (!args.has(QStringLiteral("-o")) || args.option(QStringLiteral("-o")).isEmpty())
+        return CliDatabase::UsageError(QStringLiteral("set"), QStringLiteral("missing -o OUT"));
+    const QStringList& p = args.positional();
+    const std::optional<int> index = ElementLocator::Index(p[2]);
+    if (!index)
+        return CliDatabase::UsageError(QStringLiteral("set"), QStringLiteral("bad element index %1").arg(p[2]));
+
+    GraphicDB db;
+    bool compressed = false;
+    if (!CliDatabase::Load(db, p[0], compressed))
+        return ExitFailure;
+    const int section = ElementLocator::Section(db, p[1]);
+    if (section < 0)
+        return fail(QStringLiteral("No section %1 in %2").arg(p[1], p[0]));
+    const QByteArray sectionName = db.GetSectionName(section);
+    if (*index >= db.GetElementCount(section))
+        return fail(QStringLiteral("Element index out of range: %1 (section %2 has %3 elements)")
+                        .arg(p[2], QString::fromLatin1(sectionName))
+                        .arg(db.GetElementCount(section)));
+
+    const ViewParameter& type = SectionTypes::ForSection(sectionName);
+    const FieldDesc* field = type.FindField(p[3]);
+    if (!field)
+        return fail(QStringLiteral("No field named '%1' in %2 elements; editable fields: %3")
+                        .arg(p[3], QString::fromLatin1(sectionName), editableFields(type)));
+    const FieldInput::Parsed parsed = FieldInput::Parse(*field, p[4]);
+    if (!parsed.ok)
+        return fail(parsed.error);
+    const FieldStore::Result stored = FieldStore::Store(db, section, *index, *field, parsed.cell);
+    if (stored != FieldStore::Stored)
+        return fail(FieldStore::Message(stored));
+    return CliDatabase::Save(db, args.option(QStringLiteral("-o")), compressed) ? ExitOk : ExitFailure;
+}
+
+const CommandRegistrar registrar({QStringLiteral("set"), QStringLiteral("FILE SECTION INDEX FIELD VALUE -o OUT"),
+                                  QStringLiteral("change one field of an element and save (OUT may be FILE)"),
+                                  run});
+
+}  // namespace

@@ -1,0 +1,35 @@
+#include "cli/CliArgs.h"
+#include "cli/CliDatabase.h"
+#include "cli/CmdTextsSupport.h"
+#include "cli/Command.h"
+#include "db/GraphicDB.h"
+#include "text/TextFile.h"
+
+namespace {
+
+int run(const QStringList& argv) {
+    CliArgs args(argv, {}, {QStringLiteral("-o")});
+    if (!args.expect(2, 2).ok())
+        return CliDatabase::UsageError(QStringLiteral("texts-import"), args.error());
+    if (!args.has(QStringLiteral("-o")))
+        return CliDatabase::UsageError(QStringLiteral("texts-import"), QStringLiteral("-o OUT is required"));
+    GraphicDB db;
+    bool compressed = false;
+    if (!CliDatabase::Load(db, args.positional()[0], compressed))
+        return ExitFailure;
+    const int section = CmdTextsSupport::FindSection(db, "TEXT");
+    if (section < 0)
+        return ExitFailure;
+    QString error;
+    if (!TextFile::Import(db, section, args.positional()[1], error)) {
+        CmdTextsSupport::Report(error);
+        return ExitFailure;
+    }
+    return CliDatabase::Save(db, args.option(QStringLiteral("-o")), compressed) ? ExitOk : ExitFailure;
+}
+
+const CommandRegistrar registrar({QStringLiteral("texts-import"), QStringLiteral("FILE IN -o OUT"),
+                                  QStringLiteral("replace texts of the first TEXT section from a UTF-16 text file"),
+                                  run});
+
+}  // namespace

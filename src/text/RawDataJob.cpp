@@ -1,0 +1,64 @@
+#include "text/RawDataJob.h"
+#include "db/GraphicDB.h"
+#include "text/RawDataRecord.h"
+#include "text/RawDataTransfer.h"
+
+namespace {
+QString entryName(const RawDataRecord& record, int entry) {
+    const RawDataEntry* info = record.Entry(entry);
+    return info ? info->name : QString::number(entry);
+}
+
+// Runs `transfer` on each entry in turn, reporting progress and failures.
+template <typename Record, typename Transfer, typename Failure>
+void runEntries(Record& record, const QList<int>& entries, const QString& verb, Transfer transfer,
+                Failure failureText, const RawDataJob::FailureHandler& onFailure,
+                const RawDataJob::ProgressHandler& onProgress, RawDataJob::Result& result) {
+    for (int i = 0; i < entries.size() && !result.stopped; ++i) {
+        const QString name = entryName(record, entries[i]);
+        if (onProgress)
+            onProgress(i, verb + name);
+        QString error;
+        if (transfer(record, entries[i], error)) {
+            ++result.done;
+            continue;
+        }
+        ++result.failures;
+        result.stopped = !onFailure(failureText(name, error));
+    }
+}
+}  // namespace
+
+RawDataJob::Result RawDataJob::Export(const GraphicDB& db, int section, int element, const QList<int>& entries,
+                                      const QString& folder, const FailureHandler& onFailure,
+                                      const ProgressHandler& onProgress) {
+    Result result;
+    const QByteArray bytes = db.GetElement(section, element);
+    result.noElement = bytes.isEmpty();
+    if (result.noElement)
+        return result;
+    const RawDataRecord record(bytes);
+    runEntries(
+        record, entries, QStringLiteral("Exporting: "),
+        [&folder](const RawDataRecord& r, int k, QString& error) { return RawDataTransfer::Export(r, k, folder, error); },
+        RawDataTransfer::ExportFailure, onFailure, onProgress, result);
+    return result;
+}
+
+RawDataJob::Result RawDataJob::Import(GraphicDB& db, int section, int element, const QList<int>& entries,
+                                      const QString& folder, const FailureHandler& onFailure,
+                                      const ProgressHandler& onProgress) {
+    Result result;
+    const QByteArray bytes = db.GetElement(section, element);
+    result.noElement = bytes.isEmpty();
+    if (result.noElement)
+        return result;
+    RawDataRecord record(bytes);
+    runEntries(
+        record, entries, QStringLiteral("Importing: "),
+        [&folder](RawDataRecord& r, int k, QString& error) { return RawDataTransfer::Import(r, k, folder, error); },
+        RawDataTransfer::ImportFailure, onFailure, onProgress, result);
+    if (!result.stopped && result.done > 0)
+        db.SetElement(section, element, record.Bytes());
+    return result;
+}

@@ -1,0 +1,76 @@
+#include "text/RawDataTransfer.h"
+#include "text/RawDataPath.h"
+#include "text/RawDataRecord.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+QString RawDataTransfer::EntryPath(const RawDataRecord& record, int entry, const QString& folder, QString& error) {
+    const RawDataEntry* info = record.Entry(entry);
+    if (!info) {
+        error = QStringLiteral("There is no entry %1 in this element.").arg(entry);
+        return {};
+    }
+    if (!info->inRange) {
+        error = QStringLiteral("The data of entry \"%1\" (offset %2, size %3) lies outside the element.")
+                    .arg(info->name)
+                    .arg(info->offset)
+                    .arg(info->size);
+        return {};
+    }
+    const QString path = RawDataPath::Resolve(folder, info->name, error);
+    if (!path.isEmpty() && !RawDataPath::StaysInside(folder, path)) {
+        error = QStringLiteral("The file of entry \"%1\" would lie outside the chosen folder.").arg(info->name);
+        return {};
+    }
+    return path;
+}
+
+bool RawDataTransfer::Export(const RawDataRecord& record, int entry, const QString& folder, QString& error) {
+    const QString path = EntryPath(record, entry, folder, error);
+    if (path.isEmpty())
+        return false;
+    if (!QDir().mkpath(QFileInfo(path).path()) || !RawDataPath::StaysInside(folder, path)) {
+        error = QStringLiteral("Cannot create the folder of %1.").arg(path);
+        return false;
+    }
+    const QByteArray data = record.Data(entry);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+        error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool RawDataTransfer::Import(RawDataRecord& record, int entry, const QString& folder, QString& error) {
+    const QString path = EntryPath(record, entry, folder, error);
+    if (path.isEmpty())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("Cannot open %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    const qint64 expected = record.Entry(entry)->size;
+    if (file.size() != expected) {
+        error = QStringLiteral("%1 has %2 bytes; the entry holds exactly %3.").arg(path).arg(file.size()).arg(expected);
+        return false;
+    }
+    const QByteArray data = file.read(expected);
+    if (data.size() != expected || !record.SetData(entry, data)) {
+        error = QStringLiteral("Cannot read %1.").arg(path);
+        return false;
+    }
+    return true;
+}
+
+QString RawDataTransfer::ExportFailure(const QString& name, const QString& reason) {
+    return QStringLiteral("Error exporting file %1").arg(name) + u'\n' + reason;
+}
+
+QString RawDataTransfer::ImportFailure(const QString& name, const QString& reason) {
+    return QStringLiteral("Error importing file %1").arg(name) + u'\n' + reason;
+}

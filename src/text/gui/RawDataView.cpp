@@ -1,0 +1,204 @@
+#include "text/gui/RawDataView.h"
+#include "db/GraphicDB.h"
+#include "text/RawDataJob.h"
+#include "text/RawDataRecord.h"
+#include "text/gui/TextViewDialogs.h"
+
+#include <QHeaderView>
+#include <QMenu>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+
+namespace {
+constexpr int RowHeight = 20;
+constexpr int ProgressThreshold = 2;  // more selected entries than this show progress
+
+// A progress window over a raw data job, shown only for more than a couple of files.
+class JobProgress {
+public:
+    JobProgress(QWidget* parent, const QString& title, int steps) {
+        if (steps <= ProgressThreshold)
+            return;
+        m_dialog = std::make_unique<QProgressDialog>(QString(), QString(), 0, steps, parent);
+        m_dialog->setWindowTitle(title);
+        m_dialog->setWindowModality(Qt::WindowModal);
+        m_dialog->setMinimumDuration(0);
+        m_dialog->setAutoClose(false);
+        m_dialog->show();
+    }
+    RawDataJob::ProgressHandler handler() {
+        return [this](int done, const QString& text) {
+            if (!m_dialog)
+                return;
+            m_dialog->setLabelText(text);
+            m_dialog->setValue(done);
+        };
+    }
+
+private:
+    std::unique_ptr<QProgressDialog> m_dialog;
+};
+}  // namespace
+
+RawDataView& RawDataView::Instance() {
+    static RawDataView view;
+    return view;
+}
+
+void RawDataView::Show(ViewHost& host, bool changed, int section, int element) {
+    const bool sameList = m_shown && !changed && m_host == &host && m_section == section && m_element == element;
+    m_host = &host;
+    m_section = section;
+    m_element = element;
+    m_shown = true;
+    if (sameList)
+        return;
+    if (element < 0)
+        BuildElementList();
+    else
+        BuildEntryList();
+}
+
+void RawDataView::PrepareList(const QStringList& headings, const QList<int>& widths, bool multiple) {
+    QTableView* view = m_host->acView();
+    QStandardItemModel* model = m_host->viewModel();
+    m_connections = std::make_unique<QObject>();
+    view->setSortingEnabled(false);
+    view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    model->clear();
+    model->setHorizontalHeaderLabels(headings);
+    m_host->setColumnWidths(widths);
+    view->verticalHeader()->setDefaultSectionSize(RowHeight);
+    view->setSelectionMode(multiple ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    for (QPushButton* b : {m_host->btExport(), m_host->btImport(), m_host->btModify(), m_host->btAdd()}) {
+        b->setEnabled(false);
+        m_host->setButtonAction(b, nullptr);
+    }
+    m_host->setCursorAction(nullptr);
+    m_host->setMenuBuilder(nullptr);
+    m_host->setDoubleClickAction(nullptr);
+}
+
+void RawDataView::BuildElementList() {
+    PrepareList({QStringLiteral("#"), QStringLiteral("Description")}, {100, 900}, false);
+    QStandardItemModel* model = m_host->viewModel();
+    const int count = m_host->database().GetElementCount(m_section);
+    for (int i = 0; i < count; ++i) {
+        auto* index = new QStandardItem(QString::asprintf("%04X", i));
+        index->setData(i, Qt::UserRole);
+        model->appendRow({index, new QStandardItem(QStringLiteral("RAWData parameter"))});
+    }
+    m_host->setDoubleClickAction([this] { m_host->SelectListedElementNode(); });
+}
+
+void RawDataView::BuildEntryList() {
+    PrepareList({QStringLiteral("#"), QStringLiteral("name"), QStringLiteral("size")}, {100, 800, 100}, true);
+    QStandardItemModel* model = m_host->viewModel();
+    const RawDataRecord record(m_host->database().GetElement(m_section, m_element));
+    for (const RawDataEntry& entry : record.Entries()) {
+        auto* index = new QStandardItem(QString::asprintf("%04X", entry.index));
+        index->setData(entry.index, EntryRole);
+        index->setData(m_element, ElementRole);
+        auto* size = new QStandardItem;
+        size->setData(qulonglong(entry.size), Qt::DisplayRole);
+        auto* name = new QStandardItem(entry.name);
+        if (!entry.inRange)
+            name->setToolTip(QStringLiteral("The data of this entry lies outside the element."));
+        model->appendRow({index, name, size});
+    }
+    m_host->acView()->setSortingEnabled(true);
+    QObject::connect(m_host->acView()->selectionModel(), &QItemSelectionModel::selectionChanged,
+                     m_connections.get(), [this] { EntrySelectionChanged(); });
+    m_host->setMenuBuilder([this](QMenu& menu) { BuildMenu(menu); });
+    m_host->setButtonAction(m_host->btExport(), [this] { Export(); });
+    m_host->setButtonAction(m_host->btImport(), [this] { Import(); });
+    m_host->setButtonAction(m_host->btModify(), [this] { UnderConstruction(); });
+}
+
+bool RawDataView::ShowsEntries() const {
+    const QStandardItemModel* model = m_host ? m_host->viewModel() : nullptr;
+    return model && model->rowCount() > 0 && model->item(0, 0) && model->item(0, 0)->data(ElementRole).isValid();
+}
+
+void RawDataView::EntrySelectionChanged() {
+    if (!ShowsEntries())
+        return;
+    const qsizetype selected = SelectedEntries().size();
+    m_host->btExport()->setEnabled(selected > 0);
+    m_host->btImport()->setEnabled(selected > 0);
+    m_host->btModify()->setEnabled(selected == 1);
+}
+
+QList<int> RawDataView::SelectedEntries() const {
+    QList<int> entries;
+    if (!ShowsEntries())
+        return entries;
+    QModelIndexList rows = m_host->acView()->selectionModel()->selectedRows(0);
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    for (const QModelIndex& row : rows)
+        entries.append(row.data(EntryRole).toInt());
+    return entries;
+}
+
+void RawDataView::SelectAll() { m_host->acView()->selectAll(); }
+
+void RawDataView::BuildMenu(QMenu& menu) {
+    const qsizetype selected = SelectedEntries().size();
+    const bool several = selected > 1;
+    const QString suffix = several ? QStringLiteral(" selection") : QString();
+    menu.addAction(QStringLiteral("Select all"), [this] { SelectAll(); })
+        ->setEnabled(selected < m_host->viewModel()->rowCount());
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Import") + suffix, [this] { Import(); })->setEnabled(selected > 0);
+    menu.addAction(QStringLiteral("Export") + suffix, [this] { Export(); })->setEnabled(selected > 0);
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Modify"), [this] { UnderConstruction(); })->setEnabled(selected == 1);
+}
+
+void RawDataView::UnderConstruction() { TextViewDialogs::Message(*m_host, QStringLiteral("Under construction")); }
+
+void RawDataView::Export() {
+    const QList<int> entries = SelectedEntries();
+    if (entries.isEmpty())
+        return;
+    const QString folder = TextViewDialogs::ChooseFolder(*m_host, QStringLiteral("Select folder to export RAWD elements"));
+    if (!folder.isEmpty())
+        ExportTo(folder, entries);
+}
+
+void RawDataView::ExportTo(const QString& folder, const QList<int>& entries) {
+    RawDataJob::Result result;
+    {
+        JobProgress progress(m_host->window(), QStringLiteral("Export..."), int(entries.size()));
+        result = RawDataJob::Export(
+            m_host->database(), m_section, m_element, entries, folder,
+            [this](const QString& message) { return TextViewDialogs::AskOkCancel(*m_host, message); },
+            progress.handler());
+    }
+    if (!result.noElement && !result.stopped)
+        TextViewDialogs::Message(*m_host, QStringLiteral("Export done."));
+}
+
+void RawDataView::Import() {
+    const QList<int> entries = SelectedEntries();
+    if (entries.isEmpty())
+        return;
+    const QString folder = TextViewDialogs::ChooseFolder(*m_host, QStringLiteral("Select folder to import RAWD elements"));
+    if (!folder.isEmpty())
+        ImportFrom(folder, entries);
+}
+
+void RawDataView::ImportFrom(const QString& folder, const QList<int>& entries) {
+    RawDataJob::Result result;
+    {
+        JobProgress progress(m_host->window(), QStringLiteral("Import..."), int(entries.size()));
+        result = RawDataJob::Import(
+            m_host->database(), m_section, m_element, entries, folder,
+            [this](const QString& message) { return TextViewDialogs::AskOkCancel(*m_host, message); },
+            progress.handler());
+    }
+    if (!result.noElement && !result.stopped)
+        TextViewDialogs::Message(*m_host, QStringLiteral("Import done."));
+}

@@ -1,0 +1,152 @@
+#include "text/gui/TextView.h"
+#include "db/GraphicDB.h"
+#include "text/TextFile.h"
+#include "text/TextRecord.h"
+#include "text/gui/SearchTEXTDlg.h"
+#include "text/gui/TextViewDialogs.h"
+
+#include <QHeaderView>
+#include <QMenu>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+
+namespace {
+constexpr int IndexColumn = 0;
+constexpr int TextColumn = 1;
+constexpr int RowHeight = 25;
+
+int rowOfElement(QStandardItemModel* model, int element) {
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (model->item(row, IndexColumn)->data(Qt::UserRole).toInt() == element)
+            return row;
+    return -1;
+}
+}  // namespace
+
+TextView& TextView::Instance() {
+    static TextView view;
+    return view;
+}
+
+void TextView::Show(ViewHost& host, bool changed, int section, int element) {
+    m_host = &host;
+    m_section = section;
+    WatchModel(host.viewModel());
+    if (changed)
+        Build(element);
+    else
+        MoveCursor(element);
+}
+
+void TextView::WatchModel(QStandardItemModel* model) {
+    if (m_watched == model)
+        return;
+    QObject::disconnect(m_itemChanged);
+    m_watched = model;
+    m_itemChanged = QObject::connect(model, &QStandardItemModel::itemChanged, model,
+                                     [this](QStandardItem* item) { StoreEditedText(item); });
+}
+
+void TextView::Build(int element) {
+    QStandardItemModel* model = m_host->viewModel();
+    QTableView* view = m_host->acView();
+    m_building = true;
+    model->setHorizontalHeaderLabels({QStringLiteral("#"), QStringLiteral("Text")});
+    m_host->setColumnWidths({30, 300});
+    view->verticalHeader()->setDefaultSectionSize(RowHeight);
+    view->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    const GraphicDB& db = m_host->database();
+    int selectRow = -1;
+    for (int i = 0; i < db.GetElementCount(m_section); ++i) {
+        const QByteArray record = db.GetElement(m_section, i);
+        if (record.isEmpty())
+            continue;
+        auto* index = new QStandardItem(QString::asprintf("%04X", i));
+        index->setData(i, Qt::UserRole);
+        index->setEditable(false);
+        auto* text = new QStandardItem(TextRecord::TextToHost(record));
+        text->setData(m_section, SectionRole);
+        if (i == element)
+            selectRow = model->rowCount();
+        model->appendRow({index, text});
+    }
+    m_building = false;
+    view->setSortingEnabled(true);
+    Connect();
+    m_host->setCursorRow(selectRow);
+}
+
+void TextView::Connect() {
+    ViewHost& host = *m_host;
+    host.setCursorAction([this] { m_host->btModify()->setEnabled(m_host->cursorRow() >= 0); });
+    host.setButtonAction(host.btModify(), [this] { Modify(); });
+    host.setDoubleClickAction([this] { Modify(); });
+    host.setMenuBuilder([this](QMenu& menu) {
+        menu.addAction(QStringLiteral("Modify"), [this] { Modify(); })->setEnabled(m_host->cursorRow() >= 0);
+        menu.addAction(QStringLiteral("Search/Replace"), [this] { SearchReplace(); });
+    });
+    host.setButtonAction(host.btExport(), [this] { ExportTexts(); });
+    host.setButtonAction(host.btImport(), [this] { ImportTexts(); });
+    host.btExport()->setEnabled(true);
+    host.btImport()->setEnabled(true);
+    host.btModify()->setEnabled(host.cursorRow() >= 0);
+}
+
+void TextView::MoveCursor(int element) {
+    const int row = rowOfElement(m_host->viewModel(), element);
+    if (row >= 0)
+        m_host->setCursorRow(row);
+}
+
+void TextView::Modify() {
+    const int row = m_host->cursorRow();
+    if (row < 0)
+        return;
+    QTableView* view = m_host->acView();
+    const QModelIndex cell = m_host->viewModel()->index(row, TextColumn);
+    view->setCurrentIndex(cell);
+    view->edit(cell);
+}
+
+void TextView::StoreEditedText(QStandardItem* item) {
+    if (m_building || !m_host || item->column() != TextColumn || !item->data(SectionRole).isValid())
+        return;
+    const QStandardItem* index = item->model()->item(item->row(), IndexColumn);
+    if (!index)
+        return;
+    // The cell names its own section: a second TEXT section stays apart.
+    const int section = item->data(SectionRole).toInt();
+    m_host->database().SetElement(section, index->data(Qt::UserRole).toInt(), TextRecord::TextToFile(item->text()));
+}
+
+void TextView::SearchReplace() {
+    SearchTEXTDlg dialog(m_host->acView(), m_host->database().history(), m_host->window());
+    dialog.exec();
+}
+
+void TextView::ExportTexts() {
+    const QString path = TextViewDialogs::ChooseTextFile(*m_host, QStringLiteral("Select file to export texts"), true);
+    if (path.isEmpty())
+        return;
+    QString error;
+    TextViewDialogs::Message(*m_host, TextFile::Export(m_host->database(), m_section, path, error) ? TextFile::Done
+                                                                                                  : error);
+}
+
+void TextView::ImportTexts() {
+    const QString path = TextViewDialogs::ChooseTextFile(*m_host, QStringLiteral("Select file to import texts"), false);
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!TextFile::Import(m_host->database(), m_section, path, error)) {
+        TextViewDialogs::Message(*m_host, error);
+        return;
+    }
+    const int row = m_host->cursorRow();
+    const int element = row >= 0 ? m_host->viewModel()->item(row, IndexColumn)->data(Qt::UserRole).toInt() : -1;
+    m_host->viewModel()->removeRows(0, m_host->viewModel()->rowCount());
+    m_host->acView()->setSortingEnabled(false);
+    Build(element);
+}

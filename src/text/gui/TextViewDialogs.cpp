@@ -1,0 +1,45 @@
+#include "text/gui/TextViewDialogs.h"
+#include "app/gui/ViewHost.h"
+#include "text/TextFile.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace {
+const QString Title = QStringLiteral("VXG_EDITOR");
+}
+
+void TextViewDialogs::Message(ViewHost& host, const QString& text) {
+    QMessageBox::information(host.window(), Title, text, QMessageBox::Ok);
+}
+
+bool TextViewDialogs::AskOkCancel(ViewHost& host, const QString& text) {
+    return QMessageBox::question(host.window(), Title, text, QMessageBox::Ok | QMessageBox::Cancel,
+                                 QMessageBox::Ok) == QMessageBox::Ok;
+}
+
+QString TextViewDialogs::ChooseTextFile(ViewHost& host, const QString& title, bool save) {
+    QFileDialog dialog(host.window(), title);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilters({QStringLiteral("Text file (*.txt)"), QStringLiteral("All files (*.*)")});
+    dialog.setDefaultSuffix(QStringLiteral("TXT"));
+    if (!host.textFolder().isEmpty())
+        dialog.setDirectory(host.textFolder());
+    dialog.selectFile(TextFile::DefaultName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    const QString path = dialog.selectedFiles().first();
+    host.setTextFolder(QFileInfo(path).absolutePath());
+    return path;
+}
+
+QString TextViewDialogs::ChooseFolder(ViewHost& host, const QString& title) {
+    const QString folder = QFileDialog::getExistingDirectory(host.window(), title, host.pictureFolder(),
+                                                             QFileDialog::DontUseNativeDialog);
+    if (!folder.isEmpty())
+        host.setPictureFolder(folder);
+    return folder;
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include <QString>
+
+class ViewHost;
+
+// The message boxes and file selectors the text, colour and raw data views
+// open over the main window.
+class TextViewDialogs {
+public:
+    static void Message(ViewHost& host, const QString& text);
+    // OK / Cancel; true for OK.
+    static bool AskOkCancel(ViewHost& host, const QString& text);
+    // The text file selector ("Text file" *.txt, "All files"), preset with
+    // "TEXT.txt" in the folder it was last used in; empty when cancelled.
+    static QString ChooseTextFile(ViewHost& host, const QString& title, bool save);
+    // A folder, starting in the picture folder of the run; empty when cancelled.
+    static QString ChooseFolder(ViewHost& host, const QString& title);
+};

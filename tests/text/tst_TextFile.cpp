@@ -1,0 +1,162 @@
+#include "TextFixtures.h"
+#include "text/TextFile.h"
+#include "text/TextRecord.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace TextFixtures;
+
+class tst_TextFile : public QObject {
+    Q_OBJECT
+private slots:
+    void exportSkipsEmptySlots();
+    void exportReplacesFileAtomically();
+    void exportReportsUncreatableFile();
+    void parse_data();
+    void parse();
+    void refusesWithoutMark_data();
+    void refusesWithoutMark();
+    void importStoresAndUndoesAsOneStep();
+    void importReportsUnreadableFile();
+    void roundTripKeepsEveryText();
+
+private:
+    static QByteArray file(const QString& lines) { return QByteArray("\xFF\xFE", 2) + Utf16Le(lines); }
+};
+
+void tst_TextFile::exportSkipsEmptySlots() {
+    GraphicDB db;
+    QVERIFY(MakeDatabase(db, {{"TEXT2000",
+                               {TextRecord::TextToFile("AB|C"), TextRecord::TextToFile(""), {},
+                                TextRecord::TextToFile(QString::fromUtf8("Ωμέγα"))}}}));
+    const QByteArray expected = file(QString::fromUtf8("0000\tAB|C\r\n0001\t\r\n0003\tΩμέγα\r\n"));
+    QCOMPARE(TextFile::Export(db, 0), expected);
+}
+
+void tst_TextFile::exportReplacesFileAtomically() {
+    GraphicDB db;
+    QVERIFY(MakeDatabase(db, {{"TEXT2000", {TextRecord::TextToFile("x")}}}));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("TEXT.txt");
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(100, 'z'));
+    old.close();
+    QString error;
+    QVERIFY(TextFile::Export(db, 0, path, error));
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), file("0000\tx\r\n"));
+}
+
+void tst_TextFile::exportReportsUncreatableFile() {
+    GraphicDB db;
+    QVERIFY(MakeDatabase(db, {{"TEXT2000", {TextRecord::TextToFile("x")}}}));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("missing/TEXT.txt");
+    QString error;
+    QVERIFY(!TextFile::Export(db, 0, path, error));
+    QCOMPARE(error, "Error creating export file : " + path);
+}
+
+void tst_TextFile::parse_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QList<int>>("elements");
+    QTest::addColumn<QStringList>("texts");
+    const QString longText(5000, u'w');
+    QTest::newRow("upper-case digits") << file("0012\tHello\r\n") << QList<int>{0x12} << QStringList{"Hello"};
+    QTest::newRow("lower-case digits") << file("001a\tHello\r\n") << QList<int>{0x1A} << QStringList{"Hello"};
+    QTest::newRow("bare line feed loses last unit") << file("0002\tHello\n") << QList<int>{2} << QStringList{"Hell"};
+    QTest::newRow("no digits gives element 0") << file("wxyz\tHi\r\n") << QList<int>{0} << QStringList{"Hi"};
+    QTest::newRow("short line discarded") << file("01\t\r\n0003\tok\r\n") << QList<int>{3} << QStringList{"ok"};
+    QTest::newRow("seven units: empty text") << file("0004\t\r\n") << QList<int>{4} << QStringList{""};
+    QTest::newRow("last line without feed ignored") << file("0001\ta\r\n0002\tb") << QList<int>{1} << QStringList{"a"};
+    QTest::newRow("long line read in full") << file("0005\t" + longText + "\r\n") << QList<int>{5} << QStringList{longText};
+    QTest::newRow("surrogate pairs kept") << file(QString::fromUtf8("0006\t😀𝄞\r\n")) << QList<int>{6}
+                                          << QStringList{QString::fromUtf8("😀𝄞")};
+    QTest::newRow("digit overflow names no element") << file("123456789ABC\t\r\n") << QList<int>{-1} << QStringList{"6789ABC\t"};
+    QTest::newRow("odd trailing byte ignored") << file("0001\ta\r\n") + 'x' << QList<int>{1} << QStringList{"a"};
+    QTest::newRow("mark only") << file("") << QList<int>{} << QStringList{};
+}
+
+void tst_TextFile::parse() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QList<int>, elements);
+    QFETCH(QStringList, texts);
+    QList<TextFile::Line> lines;
+    QVERIFY(TextFile::Parse(bytes, lines));
+    QCOMPARE(lines.size(), elements.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QCOMPARE(lines[i].element, elements[i]);
+        QCOMPARE(lines[i].text, texts[i]);
+    }
+}
+
+void tst_TextFile::refusesWithoutMark_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("big-endian mark") << QByteArray("\xFE\xFF\0" "0", 4);
+    QTest::newRow("utf-8") << QByteArray("0001\tHello\r\n");
+    QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBF" "0001\tx\r\n");
+    QTest::newRow("one byte") << QByteArray("\xFF");
+    QTest::newRow("empty") << QByteArray();
+}
+
+void tst_TextFile::refusesWithoutMark() {
+    QFETCH(QByteArray, bytes);
+    GraphicDB db;
+    QVERIFY(MakeDatabase(db, {{"TEXT2000", {TextRecord::TextToFile("keep")}}}));
+    QString error;
+    QVERIFY(!TextFile::Import(db, 0, bytes, error));
+    QCOMPARE(error, QString("Import file is not a valid unicode text file"));
+    QCOMPARE(TextRecord::TextToHost(db.GetElement(0, 0)), QString("keep"));
+    QVERIFY(!db.IsModified());
+}
+
+void tst_TextFile::importStoresAndUndoesAsOneStep() {
+    GraphicDB db;
+    QVERIFY(MakeDatabase(db, {{"TEXT2000", {TextRecord::TextToFile("a"), TextRecord::TextToFile("b"), {}}}}));
+    QString error;
+    QVERIFY(TextFile::Import(db, 0, file("0000\tone|two\r\n0002\tthree\r\n0009\tnowhere\r\n"), error));
+    QCOMPARE(db.GetElement(0, 0), TextRecord::TextToFile("one|two"));
+    QCOMPARE(db.GetElement(0, 1), TextRecord::TextToFile("b"));
+    QCOMPARE(db.GetElement(0, 2), TextRecord::TextToFile("three"));
+    QCOMPARE(db.GetElementCount(0), 3);  // element 9 does not exist and is not created
+    QVERIFY(db.IsModified());
+    db.history()->undo();
+    QCOMPARE(db.GetElement(0, 0), TextRecord::TextToFile("a"));
+    QVERIFY(db.GetElement(0, 2).isEmpty());
+}
+
+void tst_TextFile::importReportsUnreadableFile() {
+    GraphicDB db;
+    QVERIFY(MakeDatabase(db, {{"TEXT2000", {TextRecord::TextToFile("a")}}}));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("none.txt");
+    QString error;
+    QVERIFY(!TextFile::Import(db, 0, path, error));
+    QCOMPARE(error, "Error reading import file : " + path);
+}
+
+void tst_TextFile::roundTripKeepsEveryText() {
+    const QStringList texts{QString::fromUtf8("Crème brûlée|à la carte"), QString::fromUtf8("Καλημέρα"),
+                            QString::fromUtf8("Здравствуйте|мир"), QString::fromUtf8("😀 𝄞"), "|lead", ""};
+    QList<QByteArray> records;
+    for (const QString& t : texts)
+        records.append(TextRecord::TextToFile(t));
+    GraphicDB source;
+    QVERIFY(MakeDatabase(source, {{"TEXT2000", records}}));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("TEXT.txt");
+    QString error;
+    QVERIFY(TextFile::Export(source, 0, path, error));
+
+    GraphicDB target;
+    QVERIFY(MakeDatabase(target, {{"TEXT2000", QList<QByteArray>(texts.size(), TextRecord::TextToFile("old"))}}));
+    QVERIFY(TextFile::Import(target, 0, path, error));
+    for (int i = 0; i < texts.size(); ++i)
+        QCOMPARE(target.GetElement(0, i), source.GetElement(0, i));
+}
+
+QTEST_GUILESS_MAIN(tst_TextFile)
+#include "tst_TextFile.moc"

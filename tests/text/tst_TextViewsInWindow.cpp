@@ -1,0 +1,87 @@
+#include "app/gui/VXG_EDITOR.h"
+#include "sample/SampleDatabase.h"
+#include "text/TextRecord.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+// The sample database shown through the main window: the tree dispatches
+// each of the three section types to its own view.
+class tst_TextViewsInWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void textSection();
+    void colourSection();
+    void rawDataSectionAndElement();
+    void undoRebuildsTextList();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+void tst_TextViewsInWindow::initTestCase() {
+    m_path = m_dir.filePath("sample.vxg");
+    QFile f(m_path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(SampleDatabase::Build(false));
+}
+
+void tst_TextViewsInWindow::textSection() {
+    VXG_EDITOR w;
+    QVERIFY(w.LoadFile(m_path));
+    w.SelectElementNode("TEXT", 5);
+    QStandardItemModel* model = w.viewModel();
+    QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QString("Text"));
+    const int section = w.GetSelectedSection();
+    QVERIFY(model->rowCount() > 0 && model->rowCount() < w.database().GetElementCount(section));
+    QCOMPARE(model->item(w.cursorRow(), 0)->text(), QString("0005"));
+    QCOMPARE(model->item(w.cursorRow(), 1)->text(),
+             TextRecord::TextToHost(w.database().GetElement(section, 5)));
+    QVERIFY(w.btExport()->isEnabled());
+}
+
+void tst_TextViewsInWindow::colourSection() {
+    VXG_EDITOR w;
+    QVERIFY(w.LoadFile(m_path));
+    w.SelectElementNode("TXCO", 0);
+    QStandardItemModel* model = w.viewModel();
+    QCOMPARE(model->columnCount(), 3);
+    QCOMPARE(model->item(0, 1)->text(), QString("Title of popup window or frame"));
+    w.setCursorRow(3);  // the tree follows the list
+    QCOMPARE(w.sectionTree()->currentItem()->text(0), QString("TXCO_0003"));
+    QCOMPARE(w.cursorRow(), 3);
+}
+
+void tst_TextViewsInWindow::rawDataSectionAndElement() {
+    VXG_EDITOR w;
+    QVERIFY(w.LoadFile(m_path));
+    const int section = w.database().FindSection("RAWD");
+    w.BuildSectionTree(section);
+    QCOMPARE(w.viewModel()->item(0, 1)->text(), QString("RAWData parameter"));
+    w.setCursorRow(0);
+    w.SelectListedElementNode();
+    QCOMPARE(w.GetSelectedElement(), 0);
+    QCOMPARE(w.viewModel()->headerData(1, Qt::Horizontal).toString(), QString("name"));
+    QVERIFY(w.viewModel()->rowCount() >= 2);
+}
+
+void tst_TextViewsInWindow::undoRebuildsTextList() {
+    VXG_EDITOR w;
+    QVERIFY(w.LoadFile(m_path));
+    w.SelectElementNode("TEXT", 0);
+    const int section = w.GetSelectedSection();
+    const QString before = w.viewModel()->item(0, 1)->text();
+    w.viewModel()->item(0, 1)->setText("edited");
+    QCOMPARE(TextRecord::TextToHost(w.database().GetElement(section, 0)), QString("edited"));
+    w.Undo();
+    QCOMPARE(w.viewModel()->item(0, 1)->text(), before);
+}
+
+QTEST_MAIN(tst_TextViewsInWindow)
+#include "tst_TextViewsInWindow.moc"
