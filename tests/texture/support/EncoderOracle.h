@@ -1,6 +1,6 @@
 #pragma once
 // A plain, deliberately slow rendering of the block compressor and palette
-// builder, written step by step from their description. The fast encoders
+// builder, written rule by rule, in order. The fast encoders
 // must match it byte for byte; keep it simple rather than quick.
 #include <QByteArray>
 #include <QImage>
