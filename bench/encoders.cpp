@@ -15,33 +15,34 @@
 #include <cstring>
 #include <ctime>
 #define STB_DXT_IMPLEMENTATION
-#include <stb/stb_dxt.h>
 #include <libimagequant.h>
 #include <squish.h>
+#include <stb/stb_dxt.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace {
 
 // ---------------------------------------------------------------- pictures
 
-double Smooth(double t) { return t * t * (3 - 2 * t); }
+double Smooth(double t) {
+    return t * t * (3 - 2 * t);
+}
 
 // Value noise on a lattice of the given cell size, bilinear with smoothstep.
 class ValueNoise {
-public:
-    ValueNoise(quint32 seed, int cell) : m_cell(cell)
-    {
+  public:
+    ValueNoise(quint32 seed, int cell) : m_cell(cell) {
         QRandomGenerator rng(seed);
         for (double& v : m_grid)
             v = rng.generateDouble();
     }
-    double At(double x, double y) const
-    {
+    double At(double x, double y) const {
         const double fx = x / m_cell, fy = y / m_cell;
         const int ix = int(std::floor(fx)), iy = int(std::floor(fy));
         const double tx = Smooth(fx - ix), ty = Smooth(fy - iy);
@@ -49,14 +50,13 @@ public:
         return (a * (1 - tx) + b * tx) * (1 - ty) + (c * (1 - tx) + d * tx) * ty;
     }
 
-private:
+  private:
     double Cell(int x, int y) const { return m_grid[size_t((x & 63) * 64 + (y & 63))]; }
     int m_cell;
     std::array<double, 64 * 64> m_grid{};
 };
 
-double Fractal(const std::vector<ValueNoise>& octaves, double x, double y)
-{
+double Fractal(const std::vector<ValueNoise>& octaves, double x, double y) {
     double sum = 0, weight = 0, w = 1;
     for (const ValueNoise& n : octaves) {
         sum += w * n.At(x, y);
@@ -68,8 +68,7 @@ double Fractal(const std::vector<ValueNoise>& octaves, double x, double y)
 
 // Opaque, smooth, many colours: fractal noise per channel over a lighting
 // gradient, with a little sensor grain.
-QImage PhotoLike(int w, int h)
-{
+QImage PhotoLike(int w, int h) {
     std::vector<std::vector<ValueNoise>> channels(3);
     for (int c = 0; c < 3; ++c)
         for (int o = 0; o < 5; ++o)
@@ -92,8 +91,7 @@ QImage PhotoLike(int w, int h)
 }
 
 // Gradients, shapes with soft edges and see-through regions.
-QImage WithAlpha(int w, int h)
-{
+QImage WithAlpha(int w, int h) {
     QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     QPainter p(&img);
@@ -115,7 +113,8 @@ QImage WithAlpha(int w, int h)
         p.setBrush(glow);
         p.setPen(Qt::NoPen);
         if (i % 3 == 0)
-            p.drawRoundedRect(QRectF(centre.x() - radius, centre.y() - radius / 2, 2 * radius, radius), 12, 12);
+            p.drawRoundedRect(QRectF(centre.x() - radius, centre.y() - radius / 2, 2 * radius, radius), 12,
+                              12);
         else
             p.drawEllipse(centre, radius, radius);
     }
@@ -126,8 +125,7 @@ QImage WithAlpha(int w, int h)
 }
 
 // RGBA bytes of the stored (premultiplied) channels, as the other libraries take them.
-std::vector<uint8_t> RgbaBytes(const QImage& img)
-{
+std::vector<uint8_t> RgbaBytes(const QImage& img) {
     std::vector<uint8_t> out;
     out.reserve(size_t(img.width()) * img.height() * 4);
     for (int y = 0; y < img.height(); ++y) {
@@ -141,12 +139,15 @@ std::vector<uint8_t> RgbaBytes(const QImage& img)
 
 // ---------------------------------------------------------------- decoding
 
-int Le16(const uint8_t* p) { return p[0] | p[1] << 8; }
+int Le16(const uint8_t* p) {
+    return p[0] | p[1] << 8;
+}
 
-void DecodeColours(const uint8_t* b, bool allowThreeColour, std::array<std::array<int, 4>, 4>& pal)
-{
+void DecodeColours(const uint8_t* b, bool allowThreeColour, std::array<std::array<int, 4>, 4>& pal) {
     const int c0 = Le16(b), c1 = Le16(b + 2);
-    const auto expand = [](int c) { return std::array<int, 4>{(c >> 11) << 3, ((c >> 5) & 63) << 2, (c & 31) << 3, 255}; };
+    const auto expand = [](int c) {
+        return std::array<int, 4>{(c >> 11) << 3, ((c >> 5) & 63) << 2, (c & 31) << 3, 255};
+    };
     pal[0] = expand(c0);
     pal[1] = expand(c1);
     for (size_t ch = 0; ch < 3; ++ch) {
@@ -163,8 +164,7 @@ void DecodeColours(const uint8_t* b, bool allowThreeColour, std::array<std::arra
 }
 
 // kind 1 = DXT1, 3 = DXT3 layout ("DXT2"), 5 = DXT5; stored channels as RGBA bytes.
-std::vector<uint8_t> DecodeDxt(const QByteArray& data, int w, int h, int kind)
-{
+std::vector<uint8_t> DecodeDxt(const QByteArray& data, int w, int h, int kind) {
     std::vector<uint8_t> out(size_t(w) * h * 4);
     const int blockBytes = kind == 1 ? 8 : 16;
     const auto* bytes = reinterpret_cast<const uint8_t*>(data.constData());
@@ -181,7 +181,9 @@ std::vector<uint8_t> DecodeDxt(const QByteArray& data, int w, int h, int kind)
                 const int a0 = b[0], a1 = b[1];
                 apal = {a0, a1};
                 for (int i = 1; i <= 6; ++i)
-                    apal[size_t(i + 1)] = a0 > a1 ? ((7 - i) * a0 + i * a1) / 7 : i <= 4 ? ((5 - i) * a0 + i * a1) / 5 : (i == 5 ? 0 : 255);
+                    apal[size_t(i + 1)] = a0 > a1  ? ((7 - i) * a0 + i * a1) / 7
+                                          : i <= 4 ? ((5 - i) * a0 + i * a1) / 5
+                                                   : (i == 5 ? 0 : 255);
                 for (int i = 0; i < 6; ++i)
                     abits |= uint64_t(b[2 + i]) << (8 * i);
             }
@@ -190,14 +192,15 @@ std::vector<uint8_t> DecodeDxt(const QByteArray& data, int w, int h, int kind)
                 uint8_t* px = &out[(size_t(by * 4 + k / 4) * w + bx * 4 + k % 4) * 4];
                 for (size_t ch = 0; ch < 3; ++ch)
                     px[ch] = uint8_t(c[ch]);
-                px[3] = uint8_t(kind == 1 ? c[3] : kind == 3 ? ((b[k / 2] >> (4 * (k & 1))) & 15) << 4 : apal[(abits >> (3 * k)) & 7]);
+                px[3] = uint8_t(kind == 1   ? c[3]
+                                : kind == 3 ? ((b[k / 2] >> (4 * (k & 1))) & 15) << 4
+                                            : apal[(abits >> (3 * k)) & 7]);
             }
         }
     return out;
 }
 
-std::vector<uint8_t> DecodePalette(const QByteArray& data, int w, int h, int entrySize)
-{
+std::vector<uint8_t> DecodePalette(const QByteArray& data, int w, int h, int entrySize) {
     std::vector<uint8_t> out(size_t(w) * h * 4);
     const auto* bytes = reinterpret_cast<const uint8_t*>(data.constData());
     for (size_t i = 0; i < size_t(w) * h; ++i) {
@@ -215,15 +218,13 @@ struct Quality {
     double alpha;
 };
 
-double Psnr(double squaredError, double samples)
-{
+double Psnr(double squaredError, double samples) {
     if (squaredError == 0)
         return 99.0;
     return 10 * std::log10(255.0 * 255.0 * samples / squaredError);
 }
 
-Quality Compare(const std::vector<uint8_t>& original, const std::vector<uint8_t>& decoded)
-{
+Quality Compare(const std::vector<uint8_t>& original, const std::vector<uint8_t>& decoded) {
     double rgb = 0, alpha = 0;
     for (size_t i = 0; i < original.size(); ++i) {
         const double d = double(original[i]) - double(decoded[i]);
@@ -242,15 +243,13 @@ struct Timing {
     double cpu = 0;
 };
 
-double CpuMs()
-{
+double CpuMs() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-Timing Median(int runs, const std::function<void()>& work)
-{
+Timing Median(int runs, const std::function<void()>& work) {
     std::vector<double> wall, cpu;
     for (int r = 0; r < runs; ++r) {
         QElapsedTimer timer;
@@ -265,23 +264,21 @@ Timing Median(int runs, const std::function<void()>& work)
     return {wall[wall.size() / 2], cpu[cpu.size() / 2]};
 }
 
-void Row(const char* name, const Timing& t, const Quality& q, bool withAlpha, const char* note = "")
-{
+void Row(const char* name, const Timing& t, const Quality& q, bool withAlpha, const char* note = "") {
     char alpha[16] = "-";
     if (withAlpha)
         std::snprintf(alpha, sizeof alpha, "%.2f", q.alpha);
     std::printf("  %-26s %10.2f %10.2f %9.2f %9s  %s\n", name, t.wall, t.cpu, q.rgb, alpha, note);
 }
 
-void Header(const char* title)
-{
-    std::printf("\n%s\n  %-26s %10s %10s %9s %9s\n", title, "encoder", "wall ms", "cpu ms", "PSNR rgb", "PSNR a");
+void Header(const char* title) {
+    std::printf("\n%s\n  %-26s %10s %10s %9s %9s\n", title, "encoder", "wall ms", "cpu ms", "PSNR rgb",
+                "PSNR a");
 }
 
 // ---------------------------------------------------------------- competitors
 
-QByteArray StbDxt(const std::vector<uint8_t>& rgba, int w, int h, int kind)
-{
+QByteArray StbDxt(const std::vector<uint8_t>& rgba, int w, int h, int kind) {
     const int blockBytes = kind == 1 ? 8 : 16;
     QByteArray out(qsizetype(w / 4) * (h / 4) * blockBytes, '\0');
     auto* dst = reinterpret_cast<unsigned char*>(out.data());
@@ -303,8 +300,7 @@ QByteArray StbDxt(const std::vector<uint8_t>& rgba, int w, int h, int kind)
     return out;
 }
 
-QByteArray Squish(const std::vector<uint8_t>& rgba, int w, int h, int kind, int fit)
-{
+QByteArray Squish(const std::vector<uint8_t>& rgba, int w, int h, int kind, int fit) {
     const int format = kind == 1 ? squish::kDxt1 : kind == 3 ? squish::kDxt3 : squish::kDxt5;
     QByteArray out(qsizetype(squish::GetStorageRequirements(w, h, format)), '\0');
     squish::CompressImage(rgba.data(), w, h, out.data(), format | fit);
@@ -312,8 +308,7 @@ QByteArray Squish(const std::vector<uint8_t>& rgba, int w, int h, int kind, int 
 }
 
 // libimagequant's remapped picture decoded to RGBA bytes.
-std::vector<uint8_t> ImageQuant(const std::vector<uint8_t>& rgba, int w, int h)
-{
+std::vector<uint8_t> ImageQuant(const std::vector<uint8_t>& rgba, int w, int h) {
     liq_attr* attr = liq_attr_create();
     liq_image* image = liq_image_create_rgba(attr, rgba.data(), w, h, 0);
     liq_result* result = nullptr;
@@ -340,14 +335,13 @@ struct Options {
     bool reference = true;
 };
 
-void BenchDxt(const QImage& picture, int kind, const Options& opt)
-{
+void BenchDxt(const QImage& picture, int kind, const Options& opt) {
     const int w = picture.width(), h = picture.height();
     const bool alpha = kind != 1;
     const std::vector<uint8_t> rgba = RgbaBytes(picture);
     const auto ours = [&](int threads) {
         bool transparent = false;
-        return kind == 1 ? DxtEncoder::EncodeDxt1(picture, w, h, &transparent, threads)
+        return kind == 1   ? DxtEncoder::EncodeDxt1(picture, w, h, &transparent, threads)
                : kind == 3 ? DxtEncoder::EncodeDxt2(picture, w, h, threads)
                            : DxtEncoder::EncodeDxt5(picture, w, h, threads);
     };
@@ -356,11 +350,13 @@ void BenchDxt(const QImage& picture, int kind, const Options& opt)
     QByteArray data;
     for (int threads : {0, 1}) {
         const Timing ms = Median(opt.runs, [&] { data = ours(threads); });
-        Row(threads == 0 ? "ours, all cores" : "ours, 1 thread", ms, Compare(rgba, DecodeDxt(data, w, h, kind)), alpha);
+        Row(threads == 0 ? "ours, all cores" : "ours, 1 thread", ms,
+            Compare(rgba, DecodeDxt(data, w, h, kind)), alpha);
     }
     if (opt.reference) {
         QByteArray ref;
-        const Timing ms = Median(1, [&] { ref = EncoderOracle::EncodeDxt(picture, w, h, kind == 3 ? 2 : kind); });
+        const Timing ms =
+            Median(1, [&] { ref = EncoderOracle::EncodeDxt(picture, w, h, kind == 3 ? 2 : kind); });
         Row("plain reference", ms, Compare(rgba, DecodeDxt(ref, w, h, kind)), alpha,
             ref == data ? "identical to ours" : "DIFFERS FROM OURS");
     }
@@ -373,15 +369,16 @@ void BenchDxt(const QImage& picture, int kind, const Options& opt)
     Row("squish cluster fit", ms, Compare(rgba, DecodeDxt(other, w, h, kind)), alpha);
 }
 
-void BenchPalette(const QImage& picture, const Options& opt)
-{
+void BenchPalette(const QImage& picture, const Options& opt) {
     const int w = picture.width(), h = picture.height();
     const std::vector<uint8_t> rgba = RgbaBytes(picture);
     std::printf(" palette, 256 colours (\"BMP8.4\")\n");
     QByteArray data;
     for (int threads : {0, 1}) {
-        const Timing ms = Median(opt.runs, [&] { data = PaletteEncoder::EncodePalette8(picture, w, h, 4, threads); });
-        Row(threads == 0 ? "ours, all cores" : "ours, 1 thread", ms, Compare(rgba, DecodePalette(data, w, h, 4)), true);
+        const Timing ms =
+            Median(opt.runs, [&] { data = PaletteEncoder::EncodePalette8(picture, w, h, 4, threads); });
+        Row(threads == 0 ? "ours, all cores" : "ours, 1 thread", ms,
+            Compare(rgba, DecodePalette(data, w, h, 4)), true);
     }
     if (opt.reference) {
         QByteArray ref;
@@ -394,8 +391,7 @@ void BenchPalette(const QImage& picture, const Options& opt)
     Row("libimagequant (default)", ms, Compare(rgba, quantised), true);
 }
 
-int CountColours(const QImage& img)
-{
+int CountColours(const QImage& img) {
     std::vector<QRgb> all;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
@@ -406,8 +402,7 @@ int CountColours(const QImage& img)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     Options opt;
     for (int i = 1; i < argc; ++i) {
@@ -421,9 +416,10 @@ int main(int argc, char** argv)
         QImage picture;
     } pictures[] = {{"picture with alpha, 1024x512", WithAlpha(1024, 512)},
                     {"photo-like picture, 800x480", PhotoLike(800, 480)}};
-    std::printf("median of %d runs (reference encoders: one run); cpu = process CPU time of all threads;\n"
-                "PSNR over the stored (premultiplied) channels, 99 = exact\n",
-                opt.runs);
+    std::printf(
+        "median of %d runs (reference encoders: one run); all cores = %u threads;\n"
+        "cpu = process CPU time of all threads; PSNR over the stored (premultiplied) channels, 99 = exact\n",
+        opt.runs, std::thread::hardware_concurrency());
     for (const auto& p : pictures) {
         char title[128];
         std::snprintf(title, sizeof title, "%s, %d distinct colours", p.title, CountColours(p.picture));

@@ -9,17 +9,14 @@ constexpr int Schemes = 5;
 
 // ramp(a, b, K): K values from a to b, written into p from position at.
 // K is a constant so the divisions compile to multiplications.
-template <int K>
-void Ramp(std::array<int, 8>& p, int at, int a, int b)
-{
+template <int K> void Ramp(std::array<int, 8>& p, int at, int a, int b) {
     for (int i = 0; i < K; ++i)
         p[size_t(at + i)] = ((K - 1 - i) * a + i * b) / (K - 1);
 }
 
 } // namespace
 
-DxtAlphaSearch::DxtAlphaSearch(const std::array<QRgb, 16>& block)
-{
+DxtAlphaSearch::DxtAlphaSearch(const std::array<QRgb, 16>& block) {
     // A set of 256 bits: reading the set bits upwards yields the distinct
     // values already sorted.
     std::array<uint64_t, 4> seen{};
@@ -34,8 +31,7 @@ DxtAlphaSearch::DxtAlphaSearch(const std::array<QRgb, 16>& block)
 }
 
 // Scheme palettes use d, the smallest non-zero value, and g, the largest.
-DxtAlphaSearch::Palette DxtAlphaSearch::SchemePalette(int scheme) const
-{
+DxtAlphaSearch::Palette DxtAlphaSearch::SchemePalette(int scheme) const {
     const int d = m_values[0] > 0 ? m_values[0] : m_values[1];
     const int g = m_values[size_t(m_count - 1)];
     Palette p{0, 0, 0, 0, 0, 0, 0, 255};
@@ -60,8 +56,7 @@ DxtAlphaSearch::Palette DxtAlphaSearch::SchemePalette(int scheme) const
     return p;
 }
 
-std::pair<uint8_t, uint8_t> DxtAlphaSearch::SchemeEndpoints(int scheme) const
-{
+std::pair<uint8_t, uint8_t> DxtAlphaSearch::SchemeEndpoints(int scheme) const {
     const uint8_t d = uint8_t(m_values[0] > 0 ? m_values[0] : m_values[1]);
     const uint8_t g = uint8_t(m_values[size_t(m_count - 1)]);
     const std::pair<uint8_t, uint8_t> endpoints[Schemes] = {
@@ -69,8 +64,7 @@ std::pair<uint8_t, uint8_t> DxtAlphaSearch::SchemeEndpoints(int scheme) const
     return endpoints[scheme];
 }
 
-int DxtAlphaSearch::SchemeError(int scheme, int limit) const
-{
+int DxtAlphaSearch::SchemeError(int scheme, int limit) const {
     const Palette palette = SchemePalette(scheme);
     int p = 0, error = 0;
     for (int i = 0; i < m_count && error <= limit; ++i) {
@@ -82,8 +76,7 @@ int DxtAlphaSearch::SchemeError(int scheme, int limit) const
     return error;
 }
 
-std::pair<uint8_t, uint8_t> DxtAlphaSearch::Endpoints() const
-{
+std::pair<uint8_t, uint8_t> DxtAlphaSearch::Endpoints() const {
     if (m_count <= 2)
         return {uint8_t(m_count > 0 ? m_values[0] : 255), uint8_t(m_count > 1 ? m_values[1] : 255)};
     int best = 0, bestError = SchemeError(0);

@@ -9,7 +9,7 @@
 // (255 is always representable and never counts) are fitted by five fixed
 // endpoint schemes, each scored by a forward-only walk over the values.
 class DxtAlphaSearch {
-public:
+  public:
     explicit DxtAlphaSearch(const std::array<QRgb, 16>& block);
 
     // (alpha0, alpha1) of the first scheme with the smallest error.
@@ -18,7 +18,7 @@ public:
     // The walk may stop early with any value above limit.
     int SchemeError(int scheme, int limit = INT_MAX) const;
 
-private:
+  private:
     using Palette = std::array<int, 8>;
     Palette SchemePalette(int scheme) const;
     std::pair<uint8_t, uint8_t> SchemeEndpoints(int scheme) const;

@@ -10,8 +10,7 @@ using namespace DxtLanes;
 constexpr int MaxPairs = 120;
 constexpr int MaxVectors = MaxPairs / Width;
 
-uint16_t Key565(QRgb c)
-{
+uint16_t Key565(QRgb c) {
     return uint16_t((qRed(c) & 0xF8) << 8 | (qGreen(c) & 0xFC) << 3 | qBlue(c) >> 3);
 }
 
@@ -20,8 +19,7 @@ uint16_t Key565(QRgb c)
 struct PairLanes {
     Rgb a, b, mid1, mid2;
 
-    void Interpolate(bool transparentMode)
-    {
+    void Interpolate(bool transparentMode) {
         if (transparentMode) {
             mid1 = {(a.r + b.r) >> 1, (a.g + b.g) >> 1, (a.b + b.b) >> 1};
             mid2 = mid1;
@@ -30,8 +28,7 @@ struct PairLanes {
             mid2 = {(a.r + 2 * b.r) / 3, (a.g + 2 * b.g) / 3, (a.b + 2 * b.b) / 3};
         }
     }
-    Lanes Nearest(int16_t r, int16_t g, int16_t b) const
-    {
+    Lanes Nearest(int16_t r, int16_t g, int16_t b) const {
         return Min(Min(DistanceTo(a, r, g, b), DistanceTo(this->b, r, g, b)),
                    Min(DistanceTo(mid1, r, g, b), DistanceTo(mid2, r, g, b)));
     }
@@ -39,8 +36,7 @@ struct PairLanes {
 
 } // namespace
 
-DxtColorSearch::DxtColorSearch(const std::array<QRgb, 16>& truncatedBlock)
-{
+DxtColorSearch::DxtColorSearch(const std::array<QRgb, 16>& truncatedBlock) {
     // Truncated colours map one-to-one onto 5:6:5 keys, and key order is
     // red, green, blue order. Blocks hold few colours, so collect them by
     // a linear scan and sort only the distinct keys.
@@ -67,13 +63,11 @@ DxtColorSearch::DxtColorSearch(const std::array<QRgb, 16>& truncatedBlock)
     }
 }
 
-QRgb DxtColorSearch::Colour(int i) const
-{
+QRgb DxtColorSearch::Colour(int i) const {
     return qRgb(m_r[size_t(i)], m_g[size_t(i)], m_b[size_t(i)]);
 }
 
-std::pair<int, int> DxtColorSearch::BestPair(bool transparentMode) const
-{
+DXT_LANES_HOT std::pair<int, int> DxtColorSearch::BestPair(bool transparentMode) const {
     // Pairs in search order; spare lanes of the last vector repeat pair 0.
     std::array<PairLanes, MaxVectors> pairs;
     std::array<uint8_t, MaxPairs> first, second;

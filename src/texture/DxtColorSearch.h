@@ -13,7 +13,7 @@
 // improvement and a stop at error 0 keeps. Lane values stay small: a
 // block's error is at most 16 pixels x 765.
 class DxtColorSearch {
-public:
+  public:
     explicit DxtColorSearch(const std::array<QRgb, 16>& truncatedBlock);
 
     int Count() const { return m_count; }
@@ -21,7 +21,7 @@ public:
     // Indices (i, j), i < j, of the chosen pair; needs Count() >= 3.
     std::pair<int, int> BestPair(bool transparentMode) const;
 
-private:
+  private:
     int m_count = 0;
     std::array<int16_t, 16> m_r{}, m_g{}, m_b{}, m_weight{};
 };

@@ -17,27 +17,34 @@ struct Channels {
     int r, g, b;
 };
 
-Channels ToChannels(QRgb c) { return {qRed(c), qGreen(c), qBlue(c)}; }
+Channels ToChannels(QRgb c) {
+    return {qRed(c), qGreen(c), qBlue(c)};
+}
 
-uint16_t Pack565(QRgb c)
-{
+int Distance(const Channels& a, const Channels& b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+// All sixteen pixels share one colour (alpha aside).
+bool OneColour(const DxtEncoder::Block& block) {
+    return std::all_of(block.begin(), block.end(), [&](QRgb c) { return ((c ^ block[0]) & RGB_MASK) == 0; });
+}
+
+uint16_t Pack565(QRgb c) {
     return uint16_t((qRed(c) & 0xF8) << 8 | (qGreen(c) & 0xFC) << 3 | qBlue(c) >> 3);
 }
 
-void TruncateColours(DxtEncoder::Block& block)
-{
+void TruncateColours(DxtEncoder::Block& block) {
     for (QRgb& c : block)
         c = qRgba(qRed(c) & 0xF8, qGreen(c) & 0xFC, qBlue(c) & 0xF8, qAlpha(c));
 }
 
-bool HasTransparentPixel(const DxtEncoder::Block& block)
-{
+bool HasTransparentPixel(const DxtEncoder::Block& block) {
     return std::any_of(block.begin(), block.end(), [](QRgb c) { return qAlpha(c) < 128; });
 }
 
 // Colour palette entries 0..3 as the decoder derives them from the endpoints.
-int ColourPalette(const DxtEncoder::ColorEndpoints& e, std::array<Channels, 4>& palette)
-{
+int ColourPalette(const DxtEncoder::ColorEndpoints& e, std::array<Channels, 4>& palette) {
     const Channels c0 = ToChannels(e.rgb0), c1 = ToChannels(e.rgb1);
     palette[0] = c0;
     palette[1] = c1;
@@ -51,8 +58,7 @@ int ColourPalette(const DxtEncoder::ColorEndpoints& e, std::array<Channels, 4>& 
 }
 
 // Alpha palette as the DXT5 decoder derives it from alpha0 and alpha1.
-std::array<int, 8> AlphaPalette(const DxtEncoder::AlphaEndpoints& e)
-{
+std::array<int, 8> AlphaPalette(const DxtEncoder::AlphaEndpoints& e) {
     const int a0 = e.alpha0, a1 = e.alpha1;
     std::array<int, 8> p{a0, a1, 0, 0, 0, 0, 0, 0};
     if (a0 < a1) {
@@ -67,44 +73,39 @@ std::array<int, 8> AlphaPalette(const DxtEncoder::AlphaEndpoints& e)
     return p;
 }
 
-void PutLe16(char* out, uint16_t v)
-{
+void PutLe16(char* out, uint16_t v) {
     out[0] = char(v & 0xFF);
     out[1] = char(v >> 8);
 }
 
-void PutLe(char* out, uint64_t v, int bytes)
-{
+void PutLe(char* out, uint64_t v, int bytes) {
     for (int i = 0; i < bytes; ++i)
         out[i] = char((v >> (8 * i)) & 0xFF);
 }
 
-void WriteColourBlock(char* out, const DxtEncoder::ColorEndpoints& e, uint32_t indices)
-{
+void WriteColourBlock(char* out, const DxtEncoder::ColorEndpoints& e, uint32_t indices) {
     PutLe16(out, e.color0);
     PutLe16(out + 2, e.color1);
     PutLe(out + 4, indices, 4);
 }
 
 // DXT2 alpha: each pixel's alpha truncated to 4 bits, pixel k at bits 4k.
-uint64_t AlphaNibbles(const DxtEncoder::Block& block)
-{
+uint64_t AlphaNibbles(const DxtEncoder::Block& block) {
     uint64_t nibbles = 0;
     for (int k = 0; k < 16; ++k)
         nibbles |= uint64_t(qAlpha(block[size_t(k)]) >> 4) << (4 * k);
     return nibbles;
 }
 
-bool ValidSize(int W, int H)
-{
+bool ValidSize(int W, int H) {
     return W >= 0 && H >= 0 && W % 4 == 0 && H % 4 == 0 && qint64(W) * H <= INT_MAX;
 }
 
 // Encodes every block with encodeBlock(block, out, blockRow), blockBytes bytes each,
 // block rows shared out between the workers.
 template <typename BlockEncoder>
-QByteArray EncodeBlocks(const QImage& picture, int W, int H, int blockBytes, int threads, BlockEncoder encodeBlock)
-{
+QByteArray EncodeBlocks(const QImage& picture, int W, int H, int blockBytes, int threads,
+                        BlockEncoder encodeBlock) {
     if (!ValidSize(W, H))
         return {};
     const DxtPictureReader reader(picture);
@@ -121,24 +122,10 @@ QByteArray EncodeBlocks(const QImage& picture, int W, int H, int blockBytes, int
     return data;
 }
 
-} // namespace
-
-DxtEncoder::ColorEndpoints DxtEncoder::ChooseColorEndpoints(Block& block, bool allowTransparent)
-{
-    TruncateColours(block);
-    ColorEndpoints e;
-    e.transparent = allowTransparent && HasTransparentPixel(block);
-    const DxtColorSearch search(block);
-    QRgb a, b;
-    if (search.Count() <= 2) {
-        a = search.Colour(0);
-        b = search.Count() == 2 ? search.Colour(1) : qRgb(0, 0, 0);
-    } else {
-        const auto [i, j] = search.BestPair(e.transparent);
-        a = search.Colour(i);
-        b = search.Colour(j);
-    }
-    if (e.transparent) {
+// Endpoint order decides the block's mode: colour0 <= colour1 selects
+// three colours plus transparency, colour0 > colour1 four colours.
+DxtEncoder::ColorEndpoints OrderedEndpoints(QRgb a, QRgb b, bool transparent) {
+    if (transparent) {
         if (Pack565(a) > Pack565(b))
             std::swap(a, b);
     } else if (Pack565(a) < Pack565(b)) {
@@ -148,18 +135,38 @@ DxtEncoder::ColorEndpoints DxtEncoder::ChooseColorEndpoints(Block& block, bool a
         // colour0 keeps the block opaque.
         a = qRgb(255, 255, 255);
     }
-    e.rgb0 = a;
-    e.rgb1 = b;
-    e.color0 = Pack565(a);
-    e.color1 = Pack565(b);
-    return e;
+    return {Pack565(a), Pack565(b), transparent, a, b};
 }
 
-uint32_t DxtEncoder::ColorIndices(const Block& block, const ColorEndpoints& endpoints)
-{
+} // namespace
+
+DxtEncoder::ColorEndpoints DxtEncoder::ChooseColorEndpoints(Block& block, bool allowTransparent) {
+    TruncateColours(block);
+    const bool transparent = allowTransparent && HasTransparentPixel(block);
+    const QRgb black = qRgb(0, 0, 0);
+    if (OneColour(block)) // flat areas need no colour list
+        return OrderedEndpoints(qRgb(qRed(block[0]), qGreen(block[0]), qBlue(block[0])), black, transparent);
+    const DxtColorSearch search(block);
+    if (search.Count() <= 2)
+        return OrderedEndpoints(search.Colour(0), search.Count() == 2 ? search.Colour(1) : black,
+                                transparent);
+    const auto [i, j] = search.BestPair(transparent);
+    return OrderedEndpoints(search.Colour(i), search.Colour(j), transparent);
+}
+
+uint32_t DxtEncoder::ColorIndices(const Block& block, const ColorEndpoints& endpoints) {
     using namespace DxtLanes;
     std::array<Channels, 4> palette{};
     const int entries = ColourPalette(endpoints, palette);
+    if (!endpoints.transparent && OneColour(block)) {
+        // Flat areas: one choice, repeated in all sixteen 2-bit fields.
+        const Channels c = ToChannels(block[0]);
+        int index = 0;
+        for (int e = 1; e < entries; ++e)
+            if (Distance(c, palette[size_t(e)]) < Distance(c, palette[size_t(index)]))
+                index = e;
+        return uint32_t(index) * 0x55555555u;
+    }
     uint32_t word = 0;
     for (int half = 0; half < 2; ++half) {
         DxtLanes::Rgb pixels;
@@ -174,20 +181,19 @@ uint32_t DxtEncoder::ColorIndices(const Block& block, const ColorEndpoints& endp
             const Channels& p = palette[size_t(e)];
             nearest.Offer(DistanceTo(pixels, int16_t(p.r), int16_t(p.g), int16_t(p.b)), int16_t(e));
         }
-        const Lanes index = endpoints.transparent ? (seeThrough ? Lanes{} + 3 : nearest.entry) : nearest.entry;
+        const Lanes index =
+            endpoints.transparent ? (seeThrough ? Lanes{} + 3 : nearest.entry) : nearest.entry;
         word |= uint32_t(PackIndices(index, 2, half * Width));
     }
     return word;
 }
 
-DxtEncoder::AlphaEndpoints DxtEncoder::ChooseAlphaEndpoints(const Block& block)
-{
+DxtEncoder::AlphaEndpoints DxtEncoder::ChooseAlphaEndpoints(const Block& block) {
     const auto [alpha0, alpha1] = DxtAlphaSearch(block).Endpoints();
     return {alpha0, alpha1};
 }
 
-uint64_t DxtEncoder::AlphaIndices(const Block& block, const AlphaEndpoints& endpoints)
-{
+uint64_t DxtEncoder::AlphaIndices(const Block& block, const AlphaEndpoints& endpoints) {
     using namespace DxtLanes;
     if (endpoints.alpha0 == endpoints.alpha1)
         return 0; // every entry is the same value
@@ -215,8 +221,7 @@ uint64_t DxtEncoder::AlphaIndices(const Block& block, const AlphaEndpoints& endp
     return field;
 }
 
-QByteArray DxtEncoder::EncodeDxt1(const QImage& picture, int W, int H, bool* transparent, int threads)
-{
+QByteArray DxtEncoder::EncodeDxt1(const QImage& picture, int W, int H, bool* transparent, int threads) {
     // One flag per block row: each row is written by exactly one worker.
     std::vector<char> rowTransparent(size_t(std::max(0, H / 4)), 0);
     QByteArray data = EncodeBlocks(picture, W, H, 8, threads, [&](Block& block, char* out, int blockRow) {
@@ -230,8 +235,7 @@ QByteArray DxtEncoder::EncodeDxt1(const QImage& picture, int W, int H, bool* tra
     return data;
 }
 
-QByteArray DxtEncoder::EncodeDxt2(const QImage& picture, int W, int H, int threads)
-{
+QByteArray DxtEncoder::EncodeDxt2(const QImage& picture, int W, int H, int threads) {
     return EncodeBlocks(picture, W, H, 16, threads, [](Block& block, char* out, int) {
         PutLe(out, AlphaNibbles(block), 8);
         const ColorEndpoints e = ChooseColorEndpoints(block, false);
@@ -239,8 +243,7 @@ QByteArray DxtEncoder::EncodeDxt2(const QImage& picture, int W, int H, int threa
     });
 }
 
-QByteArray DxtEncoder::EncodeDxt5(const QImage& picture, int W, int H, int threads)
-{
+QByteArray DxtEncoder::EncodeDxt5(const QImage& picture, int W, int H, int threads) {
     return EncodeBlocks(picture, W, H, 16, threads, [](Block& block, char* out, int) {
         const ColorEndpoints e = ChooseColorEndpoints(block, false);
         const AlphaEndpoints a = ChooseAlphaEndpoints(block);

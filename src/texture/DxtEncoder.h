@@ -9,7 +9,7 @@
 // (and five fixed alpha schemes for DXT5); the output is fixed to the byte
 // by that search, so faster code paths must reproduce it exactly.
 class DxtEncoder {
-public:
+  public:
     using Block = std::array<QRgb, 16>;
 
     struct ColorEndpoints {

@@ -5,16 +5,11 @@
 DxtPictureReader::DxtPictureReader(const QImage& picture)
     : m_picture(picture.format() == QImage::Format_ARGB32_Premultiplied
                     ? picture
-                    : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied))
-    , m_width(m_picture.width())
-    , m_height(m_picture.height())
-    , m_bits(m_picture.constBits())
-    , m_stride(m_picture.bytesPerLine())
-{
-}
+                    : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied)),
+      m_width(m_picture.width()), m_height(m_picture.height()), m_bits(m_picture.constBits()),
+      m_stride(m_picture.bytesPerLine()) {}
 
-QRgb DxtPictureReader::Pixel(int x, int y) const
-{
+QRgb DxtPictureReader::Pixel(int x, int y) const {
     if (m_width <= 0 || m_height <= 0)
         return 0;
     x = std::clamp(x, 0, m_width - 1);
@@ -22,8 +17,7 @@ QRgb DxtPictureReader::Pixel(int x, int y) const
     return reinterpret_cast<const QRgb*>(m_bits + y * m_stride)[x];
 }
 
-DxtPictureReader::Block DxtPictureReader::ReadBlock(int blockX, int blockY) const
-{
+DxtPictureReader::Block DxtPictureReader::ReadBlock(int blockX, int blockY) const {
     Block block{};
     const int x = blockX * 4, y = blockY * 4;
     if (x >= 0 && y >= 0 && x + 4 <= m_width && y + 4 <= m_height) {

@@ -7,7 +7,7 @@
 // texture rounded up to whole blocks never reads outside the picture;
 // an empty picture reads as transparent black.
 class DxtPictureReader {
-public:
+  public:
     using Block = std::array<QRgb, 16>;
 
     explicit DxtPictureReader(const QImage& picture);
@@ -16,7 +16,7 @@ public:
     // Pixel k of the block is at column k % 4, row k / 4.
     Block ReadBlock(int blockX, int blockY) const;
 
-private:
+  private:
     QImage m_picture;
     int m_width = 0;
     int m_height = 0;

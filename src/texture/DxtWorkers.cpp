@@ -5,15 +5,13 @@
 #include <thread>
 #include <vector>
 
-int DxtWorkers::ThreadCount(int threads, int count)
-{
+int DxtWorkers::ThreadCount(int threads, int count) {
     if (threads <= 0)
         threads = int(std::max(1u, std::thread::hardware_concurrency()));
     return std::clamp(threads, 1, std::max(1, count));
 }
 
-void DxtWorkers::Run(int count, int threads, const std::function<void(int begin, int end)>& work)
-{
+void DxtWorkers::Run(int count, int threads, const std::function<void(int begin, int end)>& work) {
     if (count <= 0)
         return;
     const int n = ThreadCount(threads, count);

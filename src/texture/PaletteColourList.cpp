@@ -9,8 +9,7 @@ namespace {
 // Channel offsets (red, green, blue, alpha) at distance 1, then at distance 2.
 struct Offsets {
     std::vector<std::array<int, 4>> one, two;
-    Offsets()
-    {
+    Offsets() {
         for (int c = 0; c < 4; ++c)
             for (int s : {-1, 1}) {
                 std::array<int, 4> d{};
@@ -31,16 +30,14 @@ struct Offsets {
     }
 };
 
-const Offsets& NeighbourOffsets()
-{
+const Offsets& NeighbourOffsets() {
     static const Offsets offsets;
     return offsets;
 }
 
 } // namespace
 
-PaletteColourList::PaletteColourList(const QImage& picture, int w, int h)
-{
+PaletteColourList::PaletteColourList(const QImage& picture, int w, int h) {
     if (w <= 0 || h <= 0)
         return;
     const DxtPictureReader reader(picture);
@@ -55,8 +52,7 @@ PaletteColourList::PaletteColourList(const QImage& picture, int w, int h)
         }
 }
 
-bool PaletteColourList::ListedBefore(QRgb colour, int i, const int (&delta)[4]) const
-{
+bool PaletteColourList::ListedBefore(QRgb colour, int i, const int (&delta)[4]) const {
     const int r = qRed(colour) + delta[0], g = qGreen(colour) + delta[1];
     const int b = qBlue(colour) + delta[2], a = qAlpha(colour) + delta[3];
     if ((r | g | b | a) & ~0xFF)
@@ -65,8 +61,7 @@ bool PaletteColourList::ListedBefore(QRgb colour, int i, const int (&delta)[4]) 
     return at >= 0 && at < i;
 }
 
-int PaletteColourList::NearEarlierDistance(int i) const
-{
+int PaletteColourList::NearEarlierDistance(int i) const {
     if (i <= 0 || i >= int(m_colours.size()))
         return 0;
     const QRgb colour = m_colours[size_t(i)];

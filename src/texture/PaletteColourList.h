@@ -8,7 +8,7 @@
 // picture in first-seen order, row by row, and the colour of every pixel
 // as an index into that list. Pixels beyond the picture repeat its edge.
 class PaletteColourList {
-public:
+  public:
     PaletteColourList(const QImage& picture, int w, int h);
 
     const std::vector<QRgb>& Colours() const { return m_colours; }
@@ -19,7 +19,7 @@ public:
     // smooth pictures by looking up the 40 neighbours instead of searching.
     int NearEarlierDistance(int i) const;
 
-private:
+  private:
     bool ListedBefore(QRgb colour, int i, const int (&delta)[4]) const;
 
     PaletteColourTable m_table;

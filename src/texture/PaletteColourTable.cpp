@@ -2,19 +2,13 @@
 
 #include <cstdint>
 
-PaletteColourTable::PaletteColourTable()
-    : m_mask(4095)
-    , m_slots(m_mask + 1)
-{
-}
+PaletteColourTable::PaletteColourTable() : m_mask(4095), m_slots(m_mask + 1) {}
 
-size_t PaletteColourTable::SlotOf(QRgb colour) const
-{
+size_t PaletteColourTable::SlotOf(QRgb colour) const {
     return size_t((uint64_t(colour) * 0x9E3779B97F4A7C15ull) >> 32) & m_mask;
 }
 
-void PaletteColourTable::Grow()
-{
+void PaletteColourTable::Grow() {
     std::vector<Entry> old(2 * m_slots.size());
     old.swap(m_slots);
     m_mask = m_slots.size() - 1;
@@ -28,8 +22,7 @@ void PaletteColourTable::Grow()
     }
 }
 
-int PaletteColourTable::FindOrInsert(QRgb colour, int next)
-{
+int PaletteColourTable::FindOrInsert(QRgb colour, int next) {
     size_t slot = SlotOf(colour);
     while (m_slots[slot].position >= 0) {
         if (m_slots[slot].key == colour)
@@ -42,8 +35,7 @@ int PaletteColourTable::FindOrInsert(QRgb colour, int next)
     return next;
 }
 
-int PaletteColourTable::Find(QRgb colour) const
-{
+int PaletteColourTable::Find(QRgb colour) const {
     for (size_t slot = SlotOf(colour); m_slots[slot].position >= 0; slot = (slot + 1) & m_mask)
         if (m_slots[slot].key == colour)
             return m_slots[slot].position;

@@ -6,7 +6,7 @@
 // the first-seen colour list. Grows with the number of distinct colours,
 // kept at most half full so probes stay short.
 class PaletteColourTable {
-public:
+  public:
     PaletteColourTable();
 
     // The colour's position, inserting it as next when it is new.
@@ -14,7 +14,7 @@ public:
     // The colour's position, or -1.
     int Find(QRgb colour) const;
 
-private:
+  private:
     // Key and position side by side: one cache line per probe.
     struct Entry {
         QRgb key = 0;

@@ -15,12 +15,12 @@ namespace {
 constexpr int PaletteSize = 256;
 
 // Tag of every listed colour: its smallest distance to the colours before it.
-std::vector<uint32_t> EarlierDistances(const PaletteColourList& list, int threads)
-{
+std::vector<uint32_t> EarlierDistances(const PaletteColourList& list, int threads) {
     const PaletteNeighbourTree tree(list.Colours());
     std::vector<uint32_t> tags(list.Colours().size());
     DxtWorkers::Run(int(tags.size()), threads, [&](int begin, int end) {
         for (int i = begin; i < end; ++i) {
+            // The table lookup settles distances 1 and 2; otherwise 3 is the best the tree can find.
             const int near = list.NearEarlierDistance(i);
             tags[size_t(i)] = near > 0 ? uint32_t(near) : tree.EarlierDistance(i, 3);
         }
@@ -33,8 +33,7 @@ std::vector<uint32_t> EarlierDistances(const PaletteColourList& list, int thread
 // colours leave in order of (tag, later position first), and the list stops
 // shrinking at 256: the survivors are the 256 largest by (tag, earlier
 // position first).
-std::vector<int> Survivors(const std::vector<uint32_t>& tags)
-{
+std::vector<int> Survivors(const std::vector<uint32_t>& tags) {
     std::vector<int> order(tags.size());
     std::iota(order.begin(), order.end(), 0);
     if (order.size() <= size_t(PaletteSize))
@@ -48,8 +47,7 @@ std::vector<int> Survivors(const std::vector<uint32_t>& tags)
     return order;
 }
 
-QList<QRgb> PaletteFromList(const PaletteColourList& list, int threads)
-{
+QList<QRgb> PaletteFromList(const PaletteColourList& list, int threads) {
     const std::vector<QRgb>& colours = list.Colours();
     QList<QRgb> palette;
     palette.reserve(PaletteSize);
@@ -60,8 +58,7 @@ QList<QRgb> PaletteFromList(const PaletteColourList& list, int threads)
     return palette;
 }
 
-void AppendPalette(QByteArray& out, const QList<QRgb>& palette, int entrySize)
-{
+void AppendPalette(QByteArray& out, const QList<QRgb>& palette, int entrySize) {
     for (QRgb c : palette) {
         out.append(char(qRed(c))).append(char(qGreen(c))).append(char(qBlue(c)));
         if (entrySize == 4)
@@ -70,9 +67,8 @@ void AppendPalette(QByteArray& out, const QList<QRgb>& palette, int entrySize)
 }
 
 // Nearest entry for every distinct colour once, then per pixel by lookup.
-std::vector<uint8_t> ColourIndices(const std::vector<QRgb>& colours, const QList<QRgb>& palette, int entrySize,
-                                   int threads)
-{
+std::vector<uint8_t> ColourIndices(const std::vector<QRgb>& colours, const QList<QRgb>& palette,
+                                   int entrySize, int threads) {
     const PaletteNearest nearest(palette, entrySize);
     std::vector<uint8_t> indices(colours.size());
     DxtWorkers::Run(int(colours.size()), threads, [&](int begin, int end) {
@@ -83,22 +79,19 @@ std::vector<uint8_t> ColourIndices(const std::vector<QRgb>& colours, const QList
 }
 
 // List positions are ints, so the pixel count must fit one.
-bool ValidSize(int w, int h)
-{
+bool ValidSize(int w, int h) {
     return w >= 0 && h >= 0 && qint64(w) * h <= INT_MAX;
 }
 
 } // namespace
 
-QList<QRgb> PaletteEncoder::BuildPalette(const QImage& picture, int w, int h, int threads)
-{
+QList<QRgb> PaletteEncoder::BuildPalette(const QImage& picture, int w, int h, int threads) {
     if (!ValidSize(w, h))
         return {};
     return PaletteFromList(PaletteColourList(picture, w, h), threads);
 }
 
-QByteArray PaletteEncoder::EncodePalette8(const QImage& picture, int w, int h, int entrySize, int threads)
-{
+QByteArray PaletteEncoder::EncodePalette8(const QImage& picture, int w, int h, int entrySize, int threads) {
     if ((entrySize != 3 && entrySize != 4) || !ValidSize(w, h))
         return {};
     const PaletteColourList list(picture, w, h);

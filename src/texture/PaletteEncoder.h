@@ -7,7 +7,7 @@
 // Channels are taken as the picture stores them (premultiplied); colour
 // distance is the sum of absolute channel differences.
 class PaletteEncoder {
-public:
+  public:
     // 256 entries as qRgba(red, green, blue, alpha): the colours that lie
     // farthest from the colours seen before them, in first-seen order,
     // filled up with opaque black. Pixels beyond the picture repeat its

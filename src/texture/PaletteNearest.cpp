@@ -5,9 +5,7 @@
 
 using namespace DxtLanes;
 
-PaletteNearest::PaletteNearest(const QList<QRgb>& palette, int channels)
-    : m_withAlpha(channels == 4)
-{
+PaletteNearest::PaletteNearest(const QList<QRgb>& palette, int channels) : m_withAlpha(channels == 4) {
     // Missing entries (a short palette) are never chosen: they sit beyond
     // any real distance.
     for (int i = 0; i < Entries; ++i) {
@@ -22,8 +20,7 @@ PaletteNearest::PaletteNearest(const QList<QRgb>& palette, int channels)
     }
 }
 
-int PaletteNearest::Find(QRgb colour) const
-{
+DXT_LANES_HOT int PaletteNearest::Find(QRgb colour) const {
     const int16_t r = int16_t(qRed(colour)), g = int16_t(qGreen(colour)), b = int16_t(qBlue(colour));
     const int16_t a = int16_t(qAlpha(colour));
     NearestEntry nearest; // per lane; the vector number stands for the entry

@@ -9,14 +9,14 @@
 // (red, green, blue) or four channels, ties to the lowest index. Compares
 // eight entries at a time; 256 entries make that cheaper than any pruning.
 class PaletteNearest {
-public:
+  public:
     static constexpr int Entries = 256;
 
     PaletteNearest(const QList<QRgb>& palette, int channels);
 
     int Find(QRgb colour) const;
 
-private:
+  private:
     static constexpr int Vectors = Entries / DxtLanes::Width;
 
     bool m_withAlpha;

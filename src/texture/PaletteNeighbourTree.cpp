@@ -7,15 +7,13 @@ namespace {
 
 constexpr int LeafSize = 8;
 
-std::array<uint8_t, 4> Split(QRgb c)
-{
+std::array<uint8_t, 4> Split(QRgb c) {
     return {uint8_t(qRed(c)), uint8_t(qGreen(c)), uint8_t(qBlue(c)), uint8_t(qAlpha(c))};
 }
 
 } // namespace
 
-PaletteNeighbourTree::PaletteNeighbourTree(const std::vector<QRgb>& colours)
-{
+PaletteNeighbourTree::PaletteNeighbourTree(const std::vector<QRgb>& colours) {
     m_colours.reserve(colours.size());
     m_points.reserve(colours.size());
     for (size_t i = 0; i < colours.size(); ++i) {
@@ -26,8 +24,7 @@ PaletteNeighbourTree::PaletteNeighbourTree(const std::vector<QRgb>& colours)
         Build(0, int(m_points.size()));
 }
 
-int PaletteNeighbourTree::Build(int begin, int end)
-{
+int PaletteNeighbourTree::Build(int begin, int end) {
     Node node{};
     node.lo = {255, 255, 255, 255};
     node.minIndex = m_points[size_t(begin)].index;
@@ -63,13 +60,11 @@ int PaletteNeighbourTree::Build(int begin, int end)
     return self;
 }
 
-int PaletteNeighbourTree::Distance(const Channels& a, const Channels& b)
-{
+int PaletteNeighbourTree::Distance(const Channels& a, const Channels& b) {
     return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) + std::abs(a[3] - b[3]);
 }
 
-int PaletteNeighbourTree::BoxDistance(const Node& node, const Channels& q)
-{
+int PaletteNeighbourTree::BoxDistance(const Node& node, const Channels& q) {
     int sum = 0;
     for (size_t d = 0; d < 4; ++d) {
         if (q[d] < node.lo[d])
@@ -80,8 +75,7 @@ int PaletteNeighbourTree::BoxDistance(const Node& node, const Channels& q)
     return sum;
 }
 
-void PaletteNeighbourTree::Search(int index, const Channels& q, int before, int floor, int& best) const
-{
+void PaletteNeighbourTree::Search(int index, const Channels& q, int before, int floor, int& best) const {
     const Node& node = m_nodes[size_t(index)];
     if (node.minIndex >= before || best <= floor || BoxDistance(node, q) >= best)
         return;
@@ -97,8 +91,7 @@ void PaletteNeighbourTree::Search(int index, const Channels& q, int before, int 
     Search(leftFirst ? node.right : node.left, q, before, floor, best);
 }
 
-uint32_t PaletteNeighbourTree::EarlierDistance(int i, int floor) const
-{
+uint32_t PaletteNeighbourTree::EarlierDistance(int i, int floor) const {
     if (i <= 0 || i >= int(m_colours.size()))
         return UINT32_MAX;
     int best = 4 * 255 + 1;

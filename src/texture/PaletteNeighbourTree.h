@@ -10,7 +10,7 @@
 // below it, so whole subtrees of later colours are skipped, and the search
 // ends once it reaches the smallest distance still possible.
 class PaletteNeighbourTree {
-public:
+  public:
     explicit PaletteNeighbourTree(const std::vector<QRgb>& colours);
 
     // UINT32_MAX for the first colour. floor is a distance known to be
@@ -18,7 +18,7 @@ public:
     // the search stops when it finds it.
     uint32_t EarlierDistance(int i, int floor = 1) const;
 
-private:
+  private:
     using Channels = std::array<uint8_t, 4>;
     struct Point {
         Channels c;

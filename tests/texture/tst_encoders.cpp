@@ -1,37 +1,35 @@
 #include "support/EncoderOracle.h"
 #include "texture/DxtAlphaSearch.h"
 #include "texture/DxtEncoder.h"
+#include "texture/DxtWorkers.h"
 #include "texture/PaletteEncoder.h"
 
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <atomic>
+
 namespace {
 
-QImage Filled(int w, int h, QRgb premultiplied)
-{
+QImage Filled(int w, int h, QRgb premultiplied) {
     QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
     img.fill(premultiplied);
     return img;
 }
 
-uint16_t Le16(const QByteArray& data, int at)
-{
+uint16_t Le16(const QByteArray& data, int at) {
     return uint16_t(uint8_t(data[at]) | uint8_t(data[at + 1]) << 8);
 }
 
-uint32_t Le32(const QByteArray& data, int at)
-{
+uint32_t Le32(const QByteArray& data, int at) {
     return uint32_t(Le16(data, at)) | uint32_t(Le16(data, at + 2)) << 16;
 }
 
-uint64_t Le48(const QByteArray& data, int at)
-{
+uint64_t Le48(const QByteArray& data, int at) {
     return uint64_t(Le32(data, at)) | uint64_t(Le16(data, at + 4)) << 32;
 }
 
-DxtEncoder::Block BlockOfAlphas(const std::vector<int>& alphas)
-{
+DxtEncoder::Block BlockOfAlphas(const std::vector<int>& alphas) {
     DxtEncoder::Block block{};
     for (size_t k = 0; k < 16; ++k)
         block[k] = qRgba(0, 0, 0, alphas[k % alphas.size()]);
@@ -42,11 +40,12 @@ DxtEncoder::Block BlockOfAlphas(const std::vector<int>& alphas)
 // many endpoint pairs tie on error.
 // Regions: 6x5 patches of one colour and alpha, so some blocks are uniform
 // and others straddle two to four patches.
-enum class Content { RandomColours, FewColours, Gradient, SmallSteps, Regions };
+// DenseCube: colours packed into a 20x20x20 cube, so the palette's nearest
+// earlier colours lie 1 to 6 apart and the reduction stops among them.
+enum class Content { RandomColours, FewColours, Gradient, SmallSteps, Regions, DenseCube };
 
 // Premultiplied picture: straight colour scaled by alpha.
-QImage RandomPicture(int w, int h, Content content, bool withAlpha, quint32 seed)
-{
+QImage RandomPicture(int w, int h, Content content, bool withAlpha, quint32 seed) {
     QRandomGenerator rng(seed);
     std::vector<QRgb> few;
     for (int i = 0; i < 5; ++i)
@@ -68,12 +67,16 @@ QImage RandomPicture(int w, int h, Content content, bool withAlpha, quint32 seed
                 c = qRgba(8 * int(rng.bounded(4)), 4 * int(rng.bounded(3)), 8 * int(rng.bounded(4)),
                           withAlpha ? 255 * int(rng.bounded(2)) : 255);
                 break;
+            case Content::DenseCube:
+                c = qRgba(int(rng.bounded(20)), int(rng.bounded(20)), int(rng.bounded(20)), 255);
+                break;
             case Content::Regions:
                 c = few[size_t((x / 6 + 2 * (y / 5)) % 5)];
                 break;
             case Content::Gradient:
-                c = qRgba((x * 255 / std::max(1, w - 1) + int(rng.bounded(12))) & 255, y * 255 / std::max(1, h - 1),
-                          (x + y) * 3 & 255, withAlpha ? (x * 37 + y * 11) & 255 : 255);
+                c = qRgba((x * 255 / std::max(1, w - 1) + int(rng.bounded(12))) & 255,
+                          y * 255 / std::max(1, h - 1), (x + y) * 3 & 255,
+                          withAlpha ? (x * 37 + y * 11) & 255 : 255);
                 break;
             }
             img.setPixel(x, y, qPremultiply(c));
@@ -81,10 +84,11 @@ QImage RandomPicture(int w, int h, Content content, bool withAlpha, quint32 seed
     return img;
 }
 
-int RoundUp4(int v) { return (v + 3) / 4 * 4; }
+int RoundUp4(int v) {
+    return (v + 3) / 4 * 4;
+}
 
-void AddPictureRows()
-{
+void AddPictureRows() {
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
     QTest::addColumn<int>("content");
@@ -107,7 +111,7 @@ void AddPictureRows()
 class TestEncoders : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void dxt1BlockEdgeCases_data();
     void dxt1BlockEdgeCases();
     void tiedPairsKeepTheFirstInSearchOrder();
@@ -128,21 +132,22 @@ private slots:
     void paletteRejectsBadArguments();
     void paletteMatchesOracle_data();
     void paletteMatchesOracle();
+    void workersCoverEveryItemOnce_data();
+    void workersCoverEveryItemOnce();
 };
 
-void TestEncoders::dxt1BlockEdgeCases_data()
-{
+void TestEncoders::dxt1BlockEdgeCases_data() {
     QTest::addColumn<QImage>("picture");
     QTest::addColumn<int>("colour0");
     QTest::addColumn<int>("colour1");
     QTest::addColumn<uint>("indices");
     QTest::addColumn<bool>("transparent");
 
-    QTest::newRow("all black opaque") << Filled(4, 4, qRgba(0, 0, 0, 255)) << 0xFFFF << 0x0000 << 0x55555555u
-                                      << false;
+    QTest::newRow("all black opaque")
+        << Filled(4, 4, qRgba(0, 0, 0, 255)) << 0xFFFF << 0x0000 << 0x55555555u << false;
     // 5:6:5 of (200, 100, 40): 11001 011001 00101
-    QTest::newRow("one opaque colour") << Filled(4, 4, qRgba(200, 100, 40, 255)) << 0xCB25 << 0x0000 << 0u
-                                       << false;
+    QTest::newRow("one opaque colour")
+        << Filled(4, 4, qRgba(200, 100, 40, 255)) << 0xCB25 << 0x0000 << 0u << false;
     QImage half = Filled(4, 4, qRgba(200, 100, 40, 255));
     for (int y = 2; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
@@ -150,8 +155,7 @@ void TestEncoders::dxt1BlockEdgeCases_data()
     QTest::newRow("8 colour + 8 transparent") << half << 0x0000 << 0xCB25 << 0xFFFF5555u << true;
 }
 
-void TestEncoders::dxt1BlockEdgeCases()
-{
+void TestEncoders::dxt1BlockEdgeCases() {
     QFETCH(QImage, picture);
     QFETCH(int, colour0);
     QFETCH(int, colour1);
@@ -167,11 +171,10 @@ void TestEncoders::dxt1BlockEdgeCases()
     QCOMPARE(usedTransparency, transparent);
 }
 
-void TestEncoders::tiedPairsKeepTheFirstInSearchOrder()
-{
+void TestEncoders::tiedPairsKeepTheFirstInSearchOrder() {
     // Several endpoint pairs reach the smallest error here; the one met
     // first in the search order must win, not the farthest pair.
-    const QRgb pixels[16] = {qRgb(16, 0, 16), qRgb(0, 16, 16), qRgb(0, 0, 8),  qRgb(24, 0, 0),
+    const QRgb pixels[16] = {qRgb(16, 0, 16), qRgb(0, 16, 16), qRgb(0, 0, 8),   qRgb(24, 0, 0),
                              qRgb(0, 0, 8),   qRgb(0, 16, 16), qRgb(0, 16, 16), qRgb(16, 0, 16),
                              qRgb(0, 16, 8),  qRgb(0, 8, 8),   qRgb(0, 8, 8),   qRgb(24, 0, 0),
                              qRgb(0, 16, 8),  qRgb(16, 0, 16), qRgb(24, 0, 0),  qRgb(24, 0, 0)};
@@ -183,16 +186,14 @@ void TestEncoders::tiedPairsKeepTheFirstInSearchOrder()
     QCOMPARE(DxtEncoder::EncodeDxt5(picture, 4, 4), EncoderOracle::EncodeDxt(picture, 4, 4, 5));
 }
 
-void TestEncoders::dxt1TransparencyDecidesType_data()
-{
+void TestEncoders::dxt1TransparencyDecidesType_data() {
     QTest::addColumn<int>("alpha");
     QTest::addColumn<bool>("transparent");
     QTest::newRow("alpha 127 anywhere") << 127 << true;
     QTest::newRow("alpha 128 stays opaque") << 128 << false;
 }
 
-void TestEncoders::dxt1TransparencyDecidesType()
-{
+void TestEncoders::dxt1TransparencyDecidesType() {
     QFETCH(int, alpha);
     QFETCH(bool, transparent);
     QImage picture = Filled(12, 8, qRgba(40, 80, 120, 255));
@@ -202,8 +203,7 @@ void TestEncoders::dxt1TransparencyDecidesType()
     QCOMPARE(used, transparent);
 }
 
-void TestEncoders::dxt2AlphaNibbles()
-{
+void TestEncoders::dxt2AlphaNibbles() {
     QImage picture = Filled(4, 4, qRgba(0, 0, 0, 0));
     picture.setPixel(0, 0, qRgba(255, 255, 255, 255)); // k = 0: low nibble of byte 0
     picture.setPixel(1, 0, qRgba(15, 15, 15, 15));     // k = 1: high nibble of byte 0
@@ -215,8 +215,7 @@ void TestEncoders::dxt2AlphaNibbles()
     QCOMPARE(data.mid(8), EncoderOracle::EncodeDxt(picture, 4, 4, 2).mid(8));
 }
 
-void TestEncoders::dxt5AlphaEndpoints_data()
-{
+void TestEncoders::dxt5AlphaEndpoints_data() {
     QTest::addColumn<QList<int>>("alphas");
     QTest::addColumn<int>("alpha0");
     QTest::addColumn<int>("alpha1");
@@ -230,8 +229,7 @@ void TestEncoders::dxt5AlphaEndpoints_data()
     QTest::newRow("all transparent") << QList<int>{0} << 0 << 255 << 0;
 }
 
-void TestEncoders::dxt5AlphaEndpoints()
-{
+void TestEncoders::dxt5AlphaEndpoints() {
     QFETCH(QList<int>, alphas);
     QFETCH(int, alpha0);
     QFETCH(int, alpha1);
@@ -249,8 +247,7 @@ void TestEncoders::dxt5AlphaEndpoints()
     QCOMPARE(data, EncoderOracle::EncodeDxt(picture, 4, 4, 5));
 }
 
-void TestEncoders::dxt5TrialErrors()
-{
+void TestEncoders::dxt5TrialErrors() {
     const std::vector<int> expected{2, 30, 4, 32, 1};
     EncoderOracle::Px block[16];
     for (int k = 0; k < 16; ++k)
@@ -261,8 +258,7 @@ void TestEncoders::dxt5TrialErrors()
         QCOMPARE(search.SchemeError(scheme), expected[size_t(scheme)]);
 }
 
-void TestEncoders::blockDataSizes_data()
-{
+void TestEncoders::blockDataSizes_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
@@ -277,8 +273,7 @@ void TestEncoders::blockDataSizes_data()
     QTest::newRow("DXT2 area beyond 2^31 pixels") << 2 << 65532 << 65532 << 0;
 }
 
-void TestEncoders::blockDataSizes()
-{
+void TestEncoders::blockDataSizes() {
     QFETCH(int, kind);
     QFETCH(int, width);
     QFETCH(int, height);
@@ -291,8 +286,7 @@ void TestEncoders::blockDataSizes()
     QCOMPARE(data.size(), bytes);
 }
 
-void TestEncoders::edgePixelsAreReplicated()
-{
+void TestEncoders::edgePixelsAreReplicated() {
     const QImage small = RandomPicture(5, 3, Content::RandomColours, true, 11);
     QImage padded(8, 4, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < 4; ++y)
@@ -306,17 +300,17 @@ void TestEncoders::edgePixelsAreReplicated()
     QCOMPARE(DxtEncoder::EncodeDxt2(QImage(), 4, 4).size(), 16);
 }
 
-void TestEncoders::otherPictureFormatsAreConverted()
-{
+void TestEncoders::otherPictureFormatsAreConverted() {
     const QImage premultiplied = RandomPicture(8, 8, Content::Gradient, true, 12);
     const QImage straight = premultiplied.convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(DxtEncoder::EncodeDxt5(straight, 8, 8), DxtEncoder::EncodeDxt5(premultiplied, 8, 8));
 }
 
-void TestEncoders::dxtMatchesOracle_data() { AddPictureRows(); }
+void TestEncoders::dxtMatchesOracle_data() {
+    AddPictureRows();
+}
 
-void TestEncoders::dxtMatchesOracle()
-{
+void TestEncoders::dxtMatchesOracle() {
     QFETCH(int, width);
     QFETCH(int, height);
     QFETCH(int, content);
@@ -337,8 +331,7 @@ void TestEncoders::dxtMatchesOracle()
     }
 }
 
-void TestEncoders::paletteKeepsFewColoursThenBlack()
-{
+void TestEncoders::paletteKeepsFewColoursThenBlack() {
     QImage picture = Filled(3, 2, qRgba(10, 20, 30, 255));
     picture.setPixel(1, 0, qRgba(200, 0, 0, 255));
     picture.setPixel(2, 1, qRgba(0, 0, 100, 100));
@@ -354,8 +347,7 @@ void TestEncoders::paletteKeepsFewColoursThenBlack()
     QCOMPARE(four.mid(12, 4), QByteArray::fromHex("000000ff"));
 }
 
-void TestEncoders::paletteReductionKeepsFarthestColours()
-{
+void TestEncoders::paletteReductionKeepsFarthestColours() {
     // A red ramp in steps of 1 (tags 1), then 44 colours 5 apart (tags 5,
     // the first 255): pass 1 removes ramp colours from the last one down
     // and stops at 256, so the ramp keeps 0..211 and every far colour stays.
@@ -373,8 +365,7 @@ void TestEncoders::paletteReductionKeepsFarthestColours()
     QCOMPARE(palette, EncoderOracle::BuildPalette(picture, 300, 1));
 }
 
-void TestEncoders::paletteRejectsBadArguments()
-{
+void TestEncoders::paletteRejectsBadArguments() {
     const QImage picture = Filled(4, 4, qRgba(1, 2, 3, 255));
     QVERIFY(PaletteEncoder::EncodePalette8(picture, 4, 4, 2).isEmpty());
     QVERIFY(PaletteEncoder::EncodePalette8(picture, -1, 4, 3).isEmpty());
@@ -384,16 +375,16 @@ void TestEncoders::paletteRejectsBadArguments()
     QCOMPARE(PaletteEncoder::EncodePalette8(QImage(), 2, 2, 4).size(), 1024 + 4);
 }
 
-void TestEncoders::paletteMatchesOracle_data()
-{
+void TestEncoders::paletteMatchesOracle_data() {
     AddPictureRows();
     QTest::newRow("random alpha 40x30 (reduction)") << 40 << 30 << int(Content::RandomColours) << true << 21u;
     QTest::newRow("gradient opaque 64x40 (reduction)") << 64 << 40 << int(Content::Gradient) << false << 22u;
-    QTest::newRow("random opaque 80x60 (many colours)") << 80 << 60 << int(Content::RandomColours) << false << 23u;
+    QTest::newRow("dense cube 40x40 (close tags)") << 40 << 40 << int(Content::DenseCube) << false << 24u;
+    QTest::newRow("random opaque 80x60 (many colours)")
+        << 80 << 60 << int(Content::RandomColours) << false << 23u;
 }
 
-void TestEncoders::paletteMatchesOracle()
-{
+void TestEncoders::paletteMatchesOracle() {
     QFETCH(int, width);
     QFETCH(int, height);
     QFETCH(int, content);
@@ -406,6 +397,34 @@ void TestEncoders::paletteMatchesOracle()
         QCOMPARE(PaletteEncoder::EncodePalette8(picture, width, height, 3, threads), rgb);
         QCOMPARE(PaletteEncoder::EncodePalette8(picture, width, height, 4, threads), rgba);
     }
+}
+
+void TestEncoders::workersCoverEveryItemOnce_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("threads");
+    QTest::newRow("nothing") << 0 << 2;
+    QTest::newRow("one item, many threads") << 1 << 8;
+    QTest::newRow("uneven split") << 37 << 3;
+    QTest::newRow("many small chunks") << 1000 << 2;
+    QTest::newRow("machine default") << 129 << 0;
+}
+
+void TestEncoders::workersCoverEveryItemOnce() {
+    QFETCH(int, count);
+    QFETCH(int, threads);
+    std::vector<std::atomic<int>> visits(static_cast<size_t>(count));
+    std::atomic<bool> badRange{false}; // QTest checks must stay on the test thread
+    DxtWorkers::Run(count, threads, [&](int begin, int end) {
+        if (begin < 0 || begin >= end || end > count) {
+            badRange = true;
+            return;
+        }
+        for (int i = begin; i < end; ++i)
+            ++visits[size_t(i)];
+    });
+    QVERIFY(!badRange);
+    for (const auto& v : visits)
+        QCOMPARE(v.load(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestEncoders)

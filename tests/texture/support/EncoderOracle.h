@@ -1,6 +1,6 @@
 #pragma once
 // A plain, deliberately slow rendering of the block compressor and palette
-// builder, written step by step from their description. The fast encoders
+// builder, written rule by rule, in order. The fast encoders
 // must match it byte for byte; keep it simple rather than quick.
 #include <QByteArray>
 #include <QImage>
@@ -19,23 +19,22 @@ struct Px {
 };
 
 // img is premultiplied ARGB32; pixel() then hands out the stored bytes.
-inline Px PixelAt(const QImage& img, int x, int y)
-{
+inline Px PixelAt(const QImage& img, int x, int y) {
     x = std::min(x, img.width() - 1);
     y = std::min(y, img.height() - 1);
     const QRgb c = img.pixel(x, y);
     return {qRed(c), qGreen(c), qBlue(c), qAlpha(c)};
 }
 
-inline int Dist3(const Px& p, const Px& q)
-{
+inline int Dist3(const Px& p, const Px& q) {
     return std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
 }
 
-inline int Dist4(const Px& p, const Px& q) { return Dist3(p, q) + std::abs(p.a - q.a); }
+inline int Dist4(const Px& p, const Px& q) {
+    return Dist3(p, q) + std::abs(p.a - q.a);
+}
 
-inline bool Less(const Px& p, const Px& q)
-{
+inline bool Less(const Px& p, const Px& q) {
     if (p.r != q.r)
         return p.r < q.r;
     if (p.g != q.g)
@@ -43,7 +42,9 @@ inline bool Less(const Px& p, const Px& q)
     return p.b < q.b;
 }
 
-inline bool Same(const Px& p, const Px& q) { return p.r == q.r && p.g == q.g && p.b == q.b; }
+inline bool Same(const Px& p, const Px& q) {
+    return p.r == q.r && p.g == q.g && p.b == q.b;
+}
 
 struct ColourResult {
     Px c0, c1;
@@ -51,8 +52,7 @@ struct ColourResult {
     std::vector<Px> palette;
 };
 
-inline std::vector<Px> TrialPalette(const Px& A, const Px& B, bool transparent)
-{
+inline std::vector<Px> TrialPalette(const Px& A, const Px& B, bool transparent) {
     if (transparent)
         return {A, {(A.r + B.r) / 2, (A.g + B.g) / 2, (A.b + B.b) / 2, 0}, B};
     return {A,
@@ -61,8 +61,7 @@ inline std::vector<Px> TrialPalette(const Px& A, const Px& B, bool transparent)
             B};
 }
 
-inline ColourResult ChooseColourEndpoints(Px block[16], bool allowTransparent)
-{
+inline ColourResult ChooseColourEndpoints(Px block[16], bool allowTransparent) {
     ColourResult res;
     for (int k = 0; k < 16; ++k) {
         block[k].r &= 0xF8;
@@ -134,10 +133,11 @@ inline ColourResult ChooseColourEndpoints(Px block[16], bool allowTransparent)
     return res;
 }
 
-inline int Pack(const Px& c) { return (c.r & 0xF8) << 8 | (c.g & 0xFC) << 3 | c.b >> 3; }
+inline int Pack(const Px& c) {
+    return (c.r & 0xF8) << 8 | (c.g & 0xFC) << 3 | c.b >> 3;
+}
 
-inline void AppendColourBlock(QByteArray& out, Px block[16], const ColourResult& res)
-{
+inline void AppendColourBlock(QByteArray& out, Px block[16], const ColourResult& res) {
     uint32_t indices = 0;
     for (int k = 0; k < 16; ++k) {
         uint32_t index = 0;
@@ -159,8 +159,7 @@ inline void AppendColourBlock(QByteArray& out, Px block[16], const ColourResult&
         out.append(char((indices >> (8 * i)) & 0xFF));
 }
 
-inline std::vector<int> Ramp(int a, int b, int k)
-{
+inline std::vector<int> Ramp(int a, int b, int k) {
     std::vector<int> v;
     for (int i = 0; i < k; ++i)
         v.push_back(((k - 1 - i) * a + i * b) / (k - 1));
@@ -173,8 +172,7 @@ struct AlphaResult {
     std::vector<int> errors;
 };
 
-inline AlphaResult ChooseAlphaEndpoints(const Px block[16])
-{
+inline AlphaResult ChooseAlphaEndpoints(const Px block[16]) {
     std::vector<int> v;
     for (int a = 0; a < 255; ++a)
         for (int k = 0; k < 16; ++k)
@@ -225,15 +223,21 @@ inline AlphaResult ChooseAlphaEndpoints(const Px block[16])
     return res;
 }
 
-inline void AppendAlphaBlock(QByteArray& out, const Px block[16], const AlphaResult& res)
-{
+inline void AppendAlphaBlock(QByteArray& out, const Px block[16], const AlphaResult& res) {
     const int a0 = res.alpha0, a1 = res.alpha1;
     std::vector<int> pal;
     if (a0 < a1)
-        pal = {a0, a1, (4 * a0 + a1) / 5, (3 * a0 + 2 * a1) / 5, (2 * a0 + 3 * a1) / 5, (a0 + 4 * a1) / 5, 0, 255};
+        pal = {a0, a1, (4 * a0 + a1) / 5, (3 * a0 + 2 * a1) / 5, (2 * a0 + 3 * a1) / 5, (a0 + 4 * a1) / 5,
+               0,  255};
     else
-        pal = {a0, a1, (6 * a0 + a1) / 7, (5 * a0 + 2 * a1) / 7, (4 * a0 + 3 * a1) / 7,
-               (3 * a0 + 4 * a1) / 7, (2 * a0 + 5 * a1) / 7, (a0 + 6 * a1) / 7};
+        pal = {a0,
+               a1,
+               (6 * a0 + a1) / 7,
+               (5 * a0 + 2 * a1) / 7,
+               (4 * a0 + 3 * a1) / 7,
+               (3 * a0 + 4 * a1) / 7,
+               (2 * a0 + 5 * a1) / 7,
+               (a0 + 6 * a1) / 7};
     uint64_t bits = 0;
     for (int k = 0; k < 16; ++k) {
         int index = 0;
@@ -247,15 +251,13 @@ inline void AppendAlphaBlock(QByteArray& out, const Px block[16], const AlphaRes
         out.append(char((bits >> (8 * i)) & 0xFF));
 }
 
-inline void ReadBlock(const QImage& img, int bx, int by, Px block[16])
-{
+inline void ReadBlock(const QImage& img, int bx, int by, Px block[16]) {
     for (int k = 0; k < 16; ++k)
         block[k] = PixelAt(img, bx * 4 + k % 4, by * 4 + k / 4);
 }
 
 // kind: 1 = DXT1, 2 = DXT2, 5 = DXT5
-inline QByteArray EncodeDxt(const QImage& picture, int W, int H, int kind, bool* transparent = nullptr)
-{
+inline QByteArray EncodeDxt(const QImage& picture, int W, int H, int kind, bool* transparent = nullptr) {
     const QImage img = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QByteArray out;
     bool anyTransparent = false;
@@ -284,8 +286,7 @@ struct Entry {
     bool removed;
 };
 
-inline QList<QRgb> BuildPalette(const QImage& picture, int w, int h)
-{
+inline QList<QRgb> BuildPalette(const QImage& picture, int w, int h) {
     const QImage img = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     std::vector<Entry> list;
     for (int y = 0; y < h; ++y)
@@ -319,8 +320,7 @@ inline QList<QRgb> BuildPalette(const QImage& picture, int w, int h)
     return palette;
 }
 
-inline QByteArray EncodePalette8(const QImage& picture, int w, int h, int entrySize)
-{
+inline QByteArray EncodePalette8(const QImage& picture, int w, int h, int entrySize) {
     const QImage img = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const QList<QRgb> palette = BuildPalette(img, w, h);
     QByteArray out;
