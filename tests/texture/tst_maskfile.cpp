@@ -1,3 +1,4 @@
+#include "support/PixelHelpers.h"
 #include "texture/MaskFile.h"
 
 #include <QTemporaryDir>
@@ -5,8 +6,6 @@
 #include <QtTest>
 
 namespace {
-
-QRgb At(const QImage& image, int x, int y) { return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x]; }
 
 // Opaque picture whose pixel (x, y) has red x*40, green y*40, blue 200.
 QImage Opaque(int w, int h)

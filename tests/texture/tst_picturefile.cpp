@@ -1,3 +1,4 @@
+#include "support/PixelHelpers.h"
 #include "texture/PcxReader.h"
 #include "texture/PictureFile.h"
 
@@ -7,8 +8,6 @@
 #include <QtTest>
 
 namespace {
-
-QRgb At(const QImage& image, int x, int y) { return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x]; }
 
 // Straight colours (x*60, y*60, 90) with alpha 255, 128 and 0 by column.
 QImage Sample()

@@ -1,17 +1,9 @@
+#include "support/PixelHelpers.h"
 #include "texture/PictureFit.h"
 
 #include <QtTest>
 
 namespace {
-
-QRgb At(const QImage& image, int x, int y) { return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x]; }
-
-QImage Solid(int w, int h, QRgb colour)
-{
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-    image.fill(colour);
-    return image;
-}
 
 // Left half red, right half blue: tells which part of a zoomed source shows.
 QImage Halves(int w, int h)

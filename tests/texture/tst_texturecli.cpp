@@ -1,3 +1,4 @@
+#include "support/PixelHelpers.h"
 #include "db/ContainerFormat.h"
 #include "db/DatabaseFile.h"
 #include "db/GraphicDB.h"
@@ -14,15 +15,6 @@
 #include <QtTest>
 
 namespace {
-
-QRgb At(const QImage& image, int x, int y) { return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x]; }
-
-QImage Solid(int w, int h, QRgb colour)
-{
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-    image.fill(colour);
-    return image;
-}
 
 QByteArray Texture(uint32_t type, const QImage& picture)
 {

@@ -1,3 +1,4 @@
+#include "support/PixelHelpers.h"
 #include "texture/TextureDecoder.h"
 #include "texture/TextureTypes.h"
 #include "texture/TxurHeader.h"
@@ -35,11 +36,6 @@ QByteArray Dxt5Alpha(int a0, int a1, int index)
     return out;
 }
 
-// Premultiplied pixel as stored in the picture.
-QRgb At(const QImage& image, int x, int y)
-{
-    return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x];
-}
 
 }  // namespace
 

@@ -1,3 +1,4 @@
+#include "support/PixelHelpers.h"
 #include "db/ContainerFormat.h"
 #include "db/GraphicDB.h"
 #include "texture/TextureDecoder.h"
@@ -8,8 +9,6 @@
 #include <QtTest>
 
 namespace {
-
-QRgb At(const QImage& image, int x, int y) { return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x]; }
 
 TxurHeader Header(uint32_t type, int w, int h)
 {
@@ -35,13 +34,6 @@ QImage Artwork(int w, int h, bool withAlpha)
     painter.drawEllipse(QRect(w / 4, h / 4, w / 2, h / 2));
     painter.end();
     return straight.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
-
-QImage Solid(int w, int h, QRgb colour)
-{
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-    image.fill(colour);
-    return image;
 }
 
 // Mean absolute difference per channel over the source's opaque pixels.

@@ -1,3 +1,4 @@
+#include "support/PixelHelpers.h"
 #include "texture/gui/TXURDisplay.h"
 
 #include <QPainter>
@@ -9,13 +10,6 @@ namespace {
 const QRgb Paper = qRgb(255, 255, 255);
 const QRgb Grey = qRgb(128, 128, 128);
 const QRgb Red = qRgb(255, 0, 0);
-
-QImage Solid(int w, int h, QRgb colour)
-{
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-    image.fill(colour);
-    return image;
-}
 
 }  // namespace
 
