@@ -5,10 +5,8 @@ namespace {
 QString describe(ElementCommand::Kind kind, int section, int element) {
     static const char* verbs[] = {"Change", "Insert", "Remove"};
     return QStringLiteral("%1 element %2 of section %3")
-        .arg(QLatin1String(verbs[kind]))
-        .arg(element, 4, 16, QLatin1Char('0'))
-        .arg(section)
-        .toUpper();
+        .arg(QLatin1String(verbs[kind]), QString::number(element, 16).toUpper().rightJustified(4, u'0'))
+        .arg(section);
 }
 }  // namespace
 

@@ -352,13 +352,14 @@ void VXG_EDITOR::SelectElementNode(const QByteArray& name, int element) {
 void VXG_EDITOR::SelectListedElementNode() {
     const int row = cursorRow();
     const QTreeWidgetItem* current = ui->tcSection->currentItem();
-    if (row < 0 || !current || !m_model->item(row, 0))
+    const QStandardItem* cell = row >= 0 ? m_model->item(row, 0) : nullptr;
+    if (!cell || !current)
         return;
-    const int element = m_model->item(row, 0)->data(Qt::DisplayRole).toString().toInt(nullptr, 16);
-    const int value = m_model->item(row, 0)->data(Qt::UserRole).isValid()
-                          ? m_model->item(row, 0)->data(Qt::UserRole).toInt()
-                          : element;
-    SelectElementNode(current->text(0).left(4).toLatin1(), value);
+    // Views keep the element index in the cell's user data; otherwise the
+    // cell shows it in hexadecimal.
+    const QVariant index = cell->data(Qt::UserRole);
+    const int element = index.isValid() ? index.toInt() : cell->text().toInt(nullptr, 16);
+    SelectElementNode(current->text(0).left(4).toLatin1(), element);
 }
 
 void VXG_EDITOR::SelectSectionNode(const QByteArray& name) {
