@@ -8,6 +8,7 @@
 //        dbio --op load|save|save-bz2 IN [OUT]   one operation as a whole process
 #include "db/AtomicFile.h"
 #include "db/DatabaseFile.h"
+#include "update/DatabaseSave.h"
 #include "db/GraphicDB.h"
 #include "sample/SampleDatabase.h"
 
@@ -61,7 +62,7 @@ long peakKiB() {
 int peakMode(const QString& in, const QString& outPath) {
     GraphicDB db;
     bool compressed = false;
-    if (DatabaseFile::Load(db, in, compressed) != 0 || DatabaseFile::Save(db, outPath, compressed).status != 0)
+    if (DatabaseFile::Load(db, in, compressed) != 0 || DatabaseSave::Save(db, outPath, compressed).status != 0)
         return 1;
     out << peakKiB() << '\n';
     return 0;
@@ -91,7 +92,7 @@ int operationMode(const QString& op, const QString& in, const QString& outPath) 
         return 1;
     if (op == QLatin1String("load"))
         return 0;
-    return DatabaseFile::Save(db, outPath, op == QLatin1String("save-bz2")).status == 0 ? 0 : 1;
+    return DatabaseSave::Save(db, outPath, op == QLatin1String("save-bz2")).status == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -130,11 +131,11 @@ int main(int argc, char** argv) {
         ref << timeIt([&] { shell(QStringLiteral("cat '%1' > /dev/null").arg(plain)); });
         ours << timeIt([&] { DatabaseFile::Load(db, plain, compressed); });
         ref << timeIt([&] { shell(QStringLiteral("dd if='%1' of='%2' bs=1M conv=fsync status=none").arg(plain, ddOut)); });
-        ours << timeIt([&] { DatabaseFile::Save(db, savedPlain, false); });
+        ours << timeIt([&] { DatabaseSave::Save(db, savedPlain, false); });
         ref << timeIt([&] { shell(QStringLiteral("bzip2 -dc '%1' > /dev/null").arg(packed)); });
         ours << timeIt([&] { DatabaseFile::Load(db, packed, compressed); });
         ref << timeIt([&] { shell(QStringLiteral("bzip2 -9c '%1' > '%2'").arg(plain, bzOut)); });
-        ours << timeIt([&] { DatabaseFile::Save(db, savedPacked, true); });
+        ours << timeIt([&] { DatabaseSave::Save(db, savedPacked, true); });
         if (run == 0)
             continue;
         for (int i = 0; i < rows.size(); ++i) {

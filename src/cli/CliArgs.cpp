@@ -31,3 +31,26 @@ CliArgs& CliArgs::expect(int min, int max) {
         m_error = QStringLiteral("too many arguments");
     return *this;
 }
+
+bool CliArgs::ParseIndex(const QString& text, int& index) {
+    bool ok = false;
+    const bool hex = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive);
+    const int value = hex ? text.mid(2).toInt(&ok, 16) : text.toInt(&ok, 10);
+    if (!ok || value < 0)
+        return false;
+    index = value;
+    return true;
+}
+
+bool CliArgs::ParseIndices(const QStringList& texts, QList<int>& indices, QString& bad) {
+    indices.clear();
+    for (const QString& text : texts) {
+        int index = 0;
+        if (!ParseIndex(text, index)) {
+            bad = text;
+            return false;
+        }
+        indices.append(index);
+    }
+    return true;
+}

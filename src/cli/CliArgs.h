@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QMap>
 #include <QSet>
 #include <QString>
@@ -22,6 +23,11 @@ public:
     }
     // Fails (ok() false) unless the positional count is within [min, max]; max -1 = unbounded.
     CliArgs& expect(int min, int max);
+
+    // Decimal, or hexadecimal with a "0x" prefix; false for anything else.
+    static bool ParseIndex(const QString& text, int& index);
+    // Every argument as an index; false (with `bad` set) at the first that is not one.
+    static bool ParseIndices(const QStringList& texts, QList<int>& indices, QString& bad);
 
 private:
     QStringList m_positional;

@@ -1,6 +1,7 @@
 #include "cli/CliDatabase.h"
 #include "cli/Command.h"
 #include "db/DatabaseFile.h"
+#include "update/DatabaseSave.h"
 #include "db/GraphicDB.h"
 
 #include <QTextStream>
@@ -25,7 +26,7 @@ int CliDatabase::LoadSection(GraphicDB& db, const QString& path, const QByteArra
 }
 
 bool CliDatabase::Save(GraphicDB& db, const QString& path, bool compressed) {
-    const DatabaseFile::SaveResult result = DatabaseFile::Save(db, path, compressed);
+    const DatabaseSave::SaveResult result = DatabaseSave::Save(db, path, compressed);
     if (result.status != DbOk) {
         QTextStream(stderr) << "Error saving VXG file. code : " << result.status << '\n';
         return false;

@@ -31,7 +31,7 @@ int run(const QStringList& argv) {
     if (!args.expect(2, 2).ok())
         return CliDatabase::UsageError(QStringLiteral("rawd"), args.error());
     int element = 0;
-    if (!CmdTextsSupport::ParseIndex(args.positional()[1], element))
+    if (!CliArgs::ParseIndex(args.positional()[1], element))
         return CliDatabase::UsageError(QStringLiteral("rawd"), QStringLiteral("ELEMENT must be an index"));
     GraphicDB db;
     bool compressed = false;

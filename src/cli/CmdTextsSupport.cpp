@@ -11,38 +11,15 @@
 
 #include <QTextStream>
 
-bool CmdTextsSupport::ParseIndex(const QString& text, int& index) {
-    bool ok = false;
-    const bool hex = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive);
-    const int value = hex ? text.mid(2).toInt(&ok, 16) : text.toInt(&ok, 10);
-    if (!ok || value < 0)
-        return false;
-    index = value;
-    return true;
-}
-
-bool CmdTextsSupport::ParseIndices(const QStringList& texts, QList<int>& indices, QString& bad) {
-    indices.clear();
-    for (const QString& text : texts) {
-        int index = 0;
-        if (!ParseIndex(text, index)) {
-            bad = text;
-            return false;
-        }
-        indices.append(index);
-    }
-    return true;
-}
-
 void CmdTextsSupport::Report(const QString& message) { QTextStream(stderr) << message << '\n'; }
 
 int CmdTextsSupport::LoadRawdTarget(const CliArgs& args, const QString& command, bool exporting, GraphicDB& db,
                                     RawdTarget& target) {
     const QStringList& positional = args.positional();
     QString bad;
-    if (!ParseIndex(positional[1], target.element))
+    if (!CliArgs::ParseIndex(positional[1], target.element))
         return CliDatabase::UsageError(command, QStringLiteral("ELEMENT must be an index"));
-    if (!ParseIndices(positional.mid(3), target.entries, bad))
+    if (!CliArgs::ParseIndices(positional.mid(3), target.entries, bad))
         return CliDatabase::UsageError(command, QStringLiteral("ENTRY must be an index, not %1").arg(bad));
     target.section = CliDatabase::LoadSection(db, positional[0], "RAWD", target.compressed);
     if (target.section < 0)

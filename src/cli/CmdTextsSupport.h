@@ -11,10 +11,6 @@ class GraphicDB;
 // and reading indices from the command line.
 class CmdTextsSupport {
 public:
-    // Decimal, or hexadecimal with a "0x" prefix; false for anything else.
-    static bool ParseIndex(const QString& text, int& index);
-    // Every argument as an index; false (with `bad` set) at the first that is not one.
-    static bool ParseIndices(const QStringList& texts, QList<int>& indices, QString& bad);
     // FILE ELEMENT DIR [ENTRY...] of the raw data transfers, loaded and
     // checked; all entries of the element when none are named.
     struct RawdTarget {

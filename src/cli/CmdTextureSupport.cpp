@@ -2,7 +2,6 @@
 
 #include "cli/CliArgs.h"
 #include "cli/CliDatabase.h"
-#include "cli/CmdTextsSupport.h"
 #include "cli/Command.h"
 #include "db/GraphicDB.h"
 #include "texture/TexturePicture.h"
@@ -15,7 +14,7 @@ std::optional<QList<int>> CmdTextureSupport::Indices(const GraphicDB& db, const 
     QList<int> indices;
     for (const QString& arg : args) {
         int index = 0;
-        if (!CmdTextsSupport::ParseIndex(arg, index)) {
+        if (!CliArgs::ParseIndex(arg, index)) {
             CliDatabase::UsageError(command, QStringLiteral("bad texture index %1").arg(arg));
             return std::nullopt;
         }

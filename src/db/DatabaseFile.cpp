@@ -5,8 +5,7 @@
 #include "db/FileSink.h"
 #include "db/FileSource.h"
 #include "db/GraphicDB.h"
-#include "update/ChecksumSink.h"
-#include "update/DescriptorFile.h"
+#include "db/TapSink.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -28,23 +27,16 @@ int DatabaseFile::Load(GraphicDB& db, const QString& path, bool& compressed) {
     return db.LoadFrom(container, ContainerFormat::IsMapgfxPath(path.chopped(4)));
 }
 
-DatabaseFile::SaveResult DatabaseFile::Save(GraphicDB& db, const QString& path, bool compressed) {
-    SaveResult result;
+int DatabaseFile::Save(GraphicDB& db, const QString& path, bool compressed, ByteTap* tap) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        result.status = DbCannotCreate;
-        return result;
-    }
+    if (!file.open(QIODevice::WriteOnly))
+        return DbCannotCreate;
     FileSink fileSink(file);
-    ChecksumSink sink(fileSink);
+    TapSink sink(fileSink, tap);
     const auto commit = [&] { return sink.flush() && file.commit() ? int(DbOk) : int(DbWriteFailed); };
     if (compressed) {
         Bzip2Sink packer(sink);
-        result.status = db.SaveTo(packer, [&] { return packer.finish() ? commit() : int(DbWriteFailed); });
-    } else {
-        result.status = db.SaveTo(sink, commit);
+        return db.SaveTo(packer, [&] { return packer.finish() ? commit() : int(DbWriteFailed); });
     }
-    if (result.status == DbOk)
-        result.descriptor = DescriptorFile::UpdateDescriptor(path, sink.written(), sink.crc());
-    return result;
+    return db.SaveTo(sink, commit);
 }

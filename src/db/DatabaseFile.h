@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+class ByteTap;
 class GraphicDB;
 
 // Database files as the user names them: plain containers, or bzip2-wrapped
@@ -14,11 +15,8 @@ public:
     // 0 or a negative DbStatus.
     static int Load(GraphicDB& db, const QString& path, bool& compressed);
 
-    struct SaveResult {
-        int status = 0;           // DbStatus of the write
-        bool descriptor = false;  // whether the descriptor beside it was refreshed
-    };
     // Writes `db` to `path` (compressed when `compressed`, whatever the name
-    // ends with), then refreshes the descriptor of the written file.
-    static SaveResult Save(GraphicDB& db, const QString& path, bool compressed);
+    // ends with), showing every byte written to `tap` when one is given.
+    // 0 or a negative DbStatus.
+    static int Save(GraphicDB& db, const QString& path, bool compressed, ByteTap* tap = nullptr);
 };

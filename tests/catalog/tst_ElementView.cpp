@@ -1,11 +1,11 @@
 #include "CatalogFixture.h"
 #include "DialogDriver.h"
 #include "app/gui/VXG_EDITOR.h"
-#include "catalog/gui/ColourSelector.h"
+#include "gui/ColourSelector.h"
 #include "catalog/gui/GenericElementView.h"
-#include "catalog/gui/ModifyColDlg.h"
-#include "catalog/gui/SectionViewTable.h"
-#include "catalog/gui/mColorDisplay.h"
+#include "gui/ModifyColDlg.h"
+#include "app/gui/SectionViewTable.h"
+#include "gui/mColorDisplay.h"
 #include "catalog/SectionTypes.h"
 
 #include <QLineEdit>

@@ -2,6 +2,7 @@
 #include "db/Bzip2.h"
 #include "db/ContainerFormat.h"
 #include "db/DatabaseFile.h"
+#include "update/DatabaseSave.h"
 #include "db/GraphicDB.h"
 
 #include <QDir>
@@ -100,7 +101,7 @@ void TestDatabaseFile::savesCompressedWhateverTheName() {
     GraphicDB db;
     bool compressed = false;
     QCOMPARE(DatabaseFile::Load(db, dir.filePath("in.vxg.bz2"), compressed), int(DbOk));
-    const DatabaseFile::SaveResult r = DatabaseFile::Save(db, dir.filePath("out.vxg"), compressed);
+    const DatabaseSave::SaveResult r = DatabaseSave::Save(db, dir.filePath("out.vxg"), compressed);
     QCOMPARE(r.status, int(DbOk));
     QVERIFY(r.descriptor);
     QByteArray unpacked;
@@ -133,7 +134,7 @@ void TestDatabaseFile::failedSaveKeepsTheExistingFile() {
     // The folder refuses new files, so the temporary file cannot be created.
     QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
     const bool rootCanWriteAnyway = TestSupport::WriteFile(dir.filePath("probe"), "x");
-    const DatabaseFile::SaveResult r = DatabaseFile::Save(db, path, false);
+    const DatabaseSave::SaveResult r = DatabaseSave::Save(db, path, false);
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (rootCanWriteAnyway)
         QSKIP("running as a user who may write anywhere");

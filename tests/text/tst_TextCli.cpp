@@ -1,5 +1,6 @@
 #include "TextFixtures.h"
 #include "db/DatabaseFile.h"
+#include "update/DatabaseSave.h"
 #include "text/RawDataRecord.h"
 #include "text/TextColourRecord.h"
 #include "text/TextFile.h"
@@ -52,7 +53,7 @@ private:
     }
     bool saveDatabase(const QList<Section>& sections) {
         GraphicDB db;
-        return MakeDatabase(db, sections) && DatabaseFile::Save(db, path("db.vxg"), false).status == 0;
+        return MakeDatabase(db, sections) && DatabaseSave::Save(db, path("db.vxg"), false).status == 0;
     }
     std::unique_ptr<QTemporaryDir> m_dir;
 };
@@ -64,7 +65,7 @@ void tst_TextCli::textsExportMatchesEditor() {
     QVERIFY(MakeDatabase(db, {{"RAWD2000", {}},
                               {"TEXT2000", {TextRecord::TextToFile(QString::fromUtf8("Ελλάδα|Россия")), {}}},
                               {"TEXT2006", {TextRecord::TextToFile("second section")}}}));
-    QCOMPARE(DatabaseFile::Save(db, path("db.vxg"), false).status, 0);
+    QCOMPARE(DatabaseSave::Save(db, path("db.vxg"), false).status, 0);
     const Run r = tool({"texts-export", path("db.vxg"), path("t.txt")});
     QCOMPARE(r.status, 0);
     QCOMPARE(readFile("t.txt"), TextFile::Export(db, 1));

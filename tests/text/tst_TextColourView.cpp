@@ -1,8 +1,8 @@
 #include "FakeViewHost.h"
 #include "TextFixtures.h"
-#include "catalog/gui/ColourSelector.h"
-#include "catalog/gui/ModifyColDlg.h"
-#include "catalog/gui/mColorDisplay.h"
+#include "gui/ColourSelector.h"
+#include "gui/ModifyColDlg.h"
+#include "gui/mColorDisplay.h"
 #include "text/gui/TextColourView.h"
 
 #include <QApplication>

@@ -1,6 +1,7 @@
 #include "support/PixelHelpers.h"
 #include "db/ContainerFormat.h"
 #include "db/DatabaseFile.h"
+#include "update/DatabaseSave.h"
 #include "db/GraphicDB.h"
 #include "texture/MaskFile.h"
 #include "texture/PictureFile.h"
@@ -88,8 +89,8 @@ private slots:
         QCOMPARE(db.LoadBytes(ContainerFormat::Write(DbHeader::Default(), sections, false), false), int(DbOk));
         m_plain = Path("theme.vxg");
         m_compressed = Path("theme.vxg.bz2");
-        QCOMPARE(DatabaseFile::Save(db, m_plain, false).status, int(DbOk));
-        QCOMPARE(DatabaseFile::Save(db, m_compressed, true).status, int(DbOk));
+        QCOMPARE(DatabaseSave::Save(db, m_plain, false).status, int(DbOk));
+        QCOMPARE(DatabaseSave::Save(db, m_compressed, true).status, int(DbOk));
     }
 
     void listsTexturesAsJson_data()

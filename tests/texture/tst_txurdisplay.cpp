@@ -1,5 +1,5 @@
 #include "support/PixelHelpers.h"
-#include "texture/gui/TXURDisplay.h"
+#include "gui/TXURDisplay.h"
 
 #include <QPainter>
 #include <QStandardItemModel>

@@ -1,5 +1,5 @@
 #include "app/gui/DatabaseSummary.h"
-#include "app/gui/ViewHost.h"
+#include "gui/ViewHost.h"
 #include "db/GraphicDB.h"
 
 #include <QHeaderView>

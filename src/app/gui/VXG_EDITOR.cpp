@@ -1,8 +1,10 @@
 #include "app/gui/VXG_EDITOR.h"
 #include "app/gui/DatabaseSummary.h"
-#include "catalog/gui/SectionViewTable.h"
+#include "app/gui/SectionViewTable.h"
+#include "gui/SectionView.h"
 #include "db/ContainerFormat.h"
 #include "db/DatabaseFile.h"
+#include "update/DatabaseSave.h"
 #include "ui_main.h"
 
 #include <QCloseEvent>
@@ -34,7 +36,6 @@ VXG_EDITOR::VXG_EDITOR(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     setWindowTitle(titleText());
     setAcceptDrops(true);
     m_model = new QStandardItemModel(this);
-    ui->acView->setModel(m_model);
     ui->acView->verticalHeader()->hide();
     ui->acView->verticalHeader()->setDefaultSectionSize(20);
     ui->acView->horizontalHeader()->setStretchLastSection(false);
@@ -87,11 +88,22 @@ void VXG_EDITOR::connectList() {
             m_doubleClick();
     });
     connect(ui->acView, &QWidget::customContextMenuRequested, this, &VXG_EDITOR::showContextMenu);
+    attachModel(m_model);
+}
+
+void VXG_EDITOR::attachModel(QAbstractItemModel* model) {
+    if (ui->acView->model() == model)
+        return;
+    QItemSelectionModel* old = ui->acView->selectionModel();
+    ui->acView->setModel(model);
+    delete old;
     connect(ui->acView->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         if (m_cursorAction)
             m_cursorAction();
     });
 }
+
+void VXG_EDITOR::setViewModel(QAbstractItemModel* model) { attachModel(model ? model : m_model); }
 
 // ---- Load, save, exit ------------------------------------------------------
 
@@ -149,7 +161,7 @@ bool VXG_EDITOR::SaveFlow() {
         return false;
     m_currentPath = path;
     ui->esFileName->setText(path);
-    const DatabaseFile::SaveResult result = DatabaseFile::Save(m_db, path, m_compressed);
+    const DatabaseSave::SaveResult result = DatabaseSave::Save(m_db, path, m_compressed);
     if (result.status != DbOk) {
         message(QStringLiteral("Error saving VXG file. code : %1").arg(result.status));
         return false;
@@ -352,13 +364,13 @@ void VXG_EDITOR::SelectElementNode(const QByteArray& name, int element) {
 void VXG_EDITOR::SelectListedElementNode() {
     const int row = cursorRow();
     const QTreeWidgetItem* current = ui->tcSection->currentItem();
-    const QStandardItem* cell = row >= 0 ? m_model->item(row, 0) : nullptr;
-    if (!cell || !current)
+    const QModelIndex cell = row >= 0 ? ui->acView->model()->index(row, 0) : QModelIndex();
+    if (!cell.isValid() || !current)
         return;
     // Views keep the element index in the cell's user data; otherwise the
     // cell shows it in hexadecimal.
-    const QVariant index = cell->data(Qt::UserRole);
-    const int element = index.isValid() ? index.toInt() : cell->text().toInt(nullptr, 16);
+    const QVariant index = cell.data(Qt::UserRole);
+    const int element = index.isValid() ? index.toInt() : cell.data().toString().toInt(nullptr, 16);
     SelectElementNode(current->text(0).left(4).toLatin1(), element);
 }
 
@@ -401,8 +413,9 @@ void VXG_EDITOR::ResetView() {
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    for (int c = 0; c < m_model->columnCount(); ++c)
+    for (int c = 0; c < view->model()->columnCount(); ++c)
         view->setItemDelegateForColumn(c, nullptr);
+    attachModel(m_model);
     m_model->clear();
     m_model->setSortRole(Qt::DisplayRole);
     view->verticalHeader()->setDefaultSectionSize(20);
@@ -416,10 +429,11 @@ int VXG_EDITOR::cursorRow() const {
 }
 
 void VXG_EDITOR::setCursorRow(int row) {
-    if (row < 0 || row >= m_model->rowCount())
+    const QAbstractItemModel* model = ui->acView->model();
+    if (row < 0 || row >= model->rowCount())
         return;
-    ui->acView->setCurrentIndex(m_model->index(row, 0));
-    ui->acView->scrollTo(m_model->index(row, 0));
+    ui->acView->setCurrentIndex(model->index(row, 0));
+    ui->acView->scrollTo(model->index(row, 0));
 }
 
 void VXG_EDITOR::setColumnWidths(const QList<int>& relative) {
@@ -436,7 +450,7 @@ void VXG_EDITOR::applyColumnWidths() {
     // The last column takes what is left, so no horizontal scroll bar appears.
     const int width = ui->acView->viewport()->width();
     ui->acView->horizontalHeader()->setStretchLastSection(true);
-    for (int c = 0; c + 1 < m_columnWidths.size() && c < m_model->columnCount(); ++c)
+    for (int c = 0; c + 1 < m_columnWidths.size() && c < ui->acView->model()->columnCount(); ++c)
         ui->acView->setColumnWidth(c, width * m_columnWidths[c] / total);
 }
 

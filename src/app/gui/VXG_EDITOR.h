@@ -1,5 +1,5 @@
 #pragma once
-#include "app/gui/ViewHost.h"
+#include "gui/ViewHost.h"
 #include "db/GraphicDB.h"
 
 #include <QDate>
@@ -56,6 +56,7 @@ public:
     void SelectSectionNode(const QByteArray& name) override;
     QTableView* acView() override;
     QStandardItemModel* viewModel() override { return m_model; }
+    void setViewModel(QAbstractItemModel* model) override;
     int cursorRow() const override;
     void setCursorRow(int row) override;
     void setColumnWidths(const QList<int>& relative) override;
@@ -81,6 +82,7 @@ protected:
 private:
     void connectCommands();
     void connectList();
+    void attachModel(QAbstractItemModel* model);
     void dispatchSelection();
     void refreshAfterHistory();
     void showHeader();

@@ -3,11 +3,11 @@
 #include "catalog/FieldValue.h"
 #include "catalog/HexDump.h"
 #include "catalog/ViewParameter.h"
-#include "catalog/gui/ModifyColDlg.h"
+#include "gui/ModifyColDlg.h"
 #include "catalog/gui/ModifyImagDlg.h"
 #include "catalog/gui/ModifyIntDlg.h"
 #include "catalog/gui/ModifyTxtDlg.h"
-#include "catalog/gui/mColorDisplay.h"
+#include "gui/mColorDisplay.h"
 #include "db/ByteBuffer.h"
 #include "db/GraphicDB.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-#include "app/gui/ViewHost.h"
+#include "gui/SectionView.h"
+#include "gui/ViewHost.h"
 #include "catalog/FieldCell.h"
 #include "catalog/FieldDesc.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-#include "app/gui/ViewHost.h"
+#include "gui/SectionView.h"
+#include "gui/ViewHost.h"
 
 class ViewParameter;
 

@@ -2,7 +2,7 @@
 #include "db/GraphicDB.h"
 #include "text/RawDataJob.h"
 #include "text/RawDataRecord.h"
-#include "text/gui/TextViewDialogs.h"
+#include "gui/ViewDialogs.h"
 
 #include <QHeaderView>
 #include <QMenu>
@@ -157,7 +157,7 @@ void RawDataView::BuildMenu(QMenu& menu) {
     menu.addAction(QStringLiteral("Modify"), [this] { UnderConstruction(); })->setEnabled(selected == 1);
 }
 
-void RawDataView::UnderConstruction() { TextViewDialogs::Message(*m_host, QStringLiteral("Under construction")); }
+void RawDataView::UnderConstruction() { ViewDialogs::Message(*m_host, QStringLiteral("Under construction")); }
 
 void RawDataView::Export() { Transfer(true); }
 
@@ -171,7 +171,7 @@ void RawDataView::Transfer(bool exporting) {
     const QList<int> entries = SelectedEntries();
     if (entries.isEmpty())
         return;
-    const QString folder = TextViewDialogs::ChooseFolder(
+    const QString folder = ViewDialogs::ChooseFolder(
         *m_host, exporting ? QStringLiteral("Select folder to export RAWD elements")
                            : QStringLiteral("Select folder to import RAWD elements"));
     if (!folder.isEmpty())
@@ -179,7 +179,7 @@ void RawDataView::Transfer(bool exporting) {
 }
 
 void RawDataView::RunJob(bool exporting, const QString& folder, const QList<int>& entries) {
-    const auto askOnFailure = [this](const QString& message) { return TextViewDialogs::AskOkCancel(*m_host, message); };
+    const auto askOnFailure = [this](const QString& message) { return ViewDialogs::AskOkCancel(*m_host, message); };
     RawDataJob::Result result;
     {
         JobProgress progress(m_host->window(), exporting ? QStringLiteral("Export...") : QStringLiteral("Import..."),
@@ -190,5 +190,5 @@ void RawDataView::RunJob(bool exporting, const QString& folder, const QList<int>
             : RawDataJob::Import(db, m_section, m_element, entries, folder, askOnFailure, progress.handler());
     }
     if (!result.noElement && !result.stopped)
-        TextViewDialogs::Message(*m_host, exporting ? QStringLiteral("Export done.") : QStringLiteral("Import done."));
+        ViewDialogs::Message(*m_host, exporting ? QStringLiteral("Export done.") : QStringLiteral("Import done."));
 }

@@ -1,10 +1,10 @@
 #include "text/gui/TextColourView.h"
-#include "catalog/gui/ModifyColDlg.h"
-#include "catalog/gui/mColorDisplay.h"
+#include "gui/ModifyColDlg.h"
+#include "gui/mColorDisplay.h"
 #include "db/GraphicDB.h"
 #include "text/TextColourRecord.h"
 #include "text/TextColourRole.h"
-#include "text/gui/ElementRows.h"
+#include "gui/ElementRows.h"
 
 #include <QHeaderView>
 #include <QMenu>

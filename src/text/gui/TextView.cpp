@@ -2,9 +2,9 @@
 #include "db/GraphicDB.h"
 #include "text/TextFile.h"
 #include "text/TextRecord.h"
-#include "text/gui/ElementRows.h"
+#include "gui/ElementRows.h"
 #include "text/gui/SearchTEXTDlg.h"
-#include "text/gui/TextViewDialogs.h"
+#include "gui/ViewDialogs.h"
 
 #include <QHeaderView>
 #include <QMenu>
@@ -121,21 +121,21 @@ void TextView::SearchReplace() {
 }
 
 void TextView::ExportTexts() {
-    const QString path = TextViewDialogs::ChooseTextFile(*m_host, QStringLiteral("Select file to export texts"), true);
+    const QString path = ViewDialogs::ChooseTextFile(*m_host, QStringLiteral("Select file to export texts"), true);
     if (path.isEmpty())
         return;
     QString error;
-    TextViewDialogs::Message(*m_host, TextFile::Export(m_host->database(), m_section, path, error) ? TextFile::Done
+    ViewDialogs::Message(*m_host, TextFile::Export(m_host->database(), m_section, path, error) ? TextFile::Done
                                                                                                   : error);
 }
 
 void TextView::ImportTexts() {
-    const QString path = TextViewDialogs::ChooseTextFile(*m_host, QStringLiteral("Select file to import texts"), false);
+    const QString path = ViewDialogs::ChooseTextFile(*m_host, QStringLiteral("Select file to import texts"), false);
     if (path.isEmpty())
         return;
     QString error;
     if (!TextFile::Import(m_host->database(), m_section, path, error)) {
-        TextViewDialogs::Message(*m_host, error);
+        ViewDialogs::Message(*m_host, error);
         return;
     }
     const int row = m_host->cursorRow();

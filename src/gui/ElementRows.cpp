@@ -1,4 +1,4 @@
-#include "text/gui/ElementRows.h"
+#include "gui/ElementRows.h"
 
 #include <QStandardItemModel>
 

@@ -1,5 +1,5 @@
-#include "text/gui/TextViewDialogs.h"
-#include "app/gui/ViewHost.h"
+#include "gui/ViewDialogs.h"
+#include "gui/ViewHost.h"
 #include "text/TextFile.h"
 
 #include <QFileDialog>
@@ -10,16 +10,16 @@ namespace {
 const QString Title = QStringLiteral("VXG_EDITOR");
 }
 
-void TextViewDialogs::Message(ViewHost& host, const QString& text) {
+void ViewDialogs::Message(ViewHost& host, const QString& text) {
     QMessageBox::information(host.window(), Title, text, QMessageBox::Ok);
 }
 
-bool TextViewDialogs::AskOkCancel(ViewHost& host, const QString& text) {
+bool ViewDialogs::AskOkCancel(ViewHost& host, const QString& text) {
     return QMessageBox::question(host.window(), Title, text, QMessageBox::Ok | QMessageBox::Cancel,
                                  QMessageBox::Ok) == QMessageBox::Ok;
 }
 
-QString TextViewDialogs::ChooseTextFile(ViewHost& host, const QString& title, bool save) {
+QString ViewDialogs::ChooseTextFile(ViewHost& host, const QString& title, bool save) {
     QFileDialog dialog(host.window(), title);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -36,7 +36,7 @@ QString TextViewDialogs::ChooseTextFile(ViewHost& host, const QString& title, bo
     return path;
 }
 
-QString TextViewDialogs::ChooseFolder(ViewHost& host, const QString& title) {
+QString ViewDialogs::ChooseFolder(ViewHost& host, const QString& title) {
     const QString folder = QFileDialog::getExistingDirectory(host.window(), title, host.pictureFolder(),
                                                              QFileDialog::DontUseNativeDialog);
     if (!folder.isEmpty())

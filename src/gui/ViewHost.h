@@ -5,6 +5,7 @@
 #include <functional>
 
 class GraphicDB;
+class QAbstractItemModel;
 class QMenu;
 class QPushButton;
 class QStandardItemModel;
@@ -36,6 +37,11 @@ public:
 
     virtual QTableView* acView() = 0;
     virtual QStandardItemModel* viewModel() = 0;  // the model shown by acView
+    // Shows a view's own model in acView in place of viewModel() until the
+    // next ResetView(): for big lists whose rows are made on demand. The model
+    // must outlive that; cursorRow() and setCursorRow() then count its rows,
+    // and the list's cursor action follows it.
+    virtual void setViewModel(QAbstractItemModel* model) = 0;
     // Row of the list's cursor in model terms (-1 when none).
     virtual int cursorRow() const = 0;
     virtual void setCursorRow(int row) = 0;
@@ -59,12 +65,4 @@ public:
     virtual void setPictureFolder(const QString& folder) = 0;
     virtual QString textFolder() const = 0;
     virtual void setTextFolder(const QString& folder) = 0;
-};
-
-// One section view: every view routine takes whether the selected section
-// changed, the section index and the element index (-1 for a section node).
-class SectionView {
-public:
-    virtual ~SectionView() = default;
-    virtual void Show(ViewHost& host, bool changed, int section, int element) = 0;
 };

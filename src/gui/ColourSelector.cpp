@@ -1,4 +1,4 @@
-#include "catalog/gui/ColourSelector.h"
+#include "gui/ColourSelector.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/gui/ViewHost.h"
+#include "gui/ViewHost.h"
 #include "db/GraphicDB.h"
 
 #include <QHash>
@@ -20,7 +20,6 @@ public:
         m_window.resize(600, 400);
         auto* layout = new QVBoxLayout(&m_window);
         m_view = new QTableView;
-        m_view->setModel(&m_model);
         m_view->setSelectionMode(QAbstractItemView::SingleSelection);
         m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
         layout->addWidget(m_view);
@@ -36,10 +35,7 @@ public:
             if (m_doubleClick)
                 m_doubleClick();
         });
-        QObject::connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, [this] {
-            if (m_cursorAction)
-                m_cursorAction();
-        });
+        attach(&m_model);
         ResetView();
     }
 
@@ -55,8 +51,12 @@ public:
         m_view->setSortingEnabled(false);
         m_view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
         m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        for (int c = 0; c < m_view->model()->columnCount(); ++c)
+            m_view->setItemDelegateForColumn(c, nullptr);
+        attach(&m_model);
         m_model.clear();
     }
+    void setViewModel(QAbstractItemModel* model) override { attach(model ? model : &m_model); }
     void BuildSectionTree(int section) override { treeSection = section; }
     int GetSelectedSection() const override { return treeSection; }
     int GetSelectedElement() const override { return treeElement; }
@@ -68,8 +68,8 @@ public:
     QStandardItemModel* viewModel() override { return &m_model; }
     int cursorRow() const override { return m_view->currentIndex().isValid() ? m_view->currentIndex().row() : -1; }
     void setCursorRow(int row) override {
-        if (row >= 0 && row < m_model.rowCount())
-            m_view->setCurrentIndex(m_model.index(row, 0));
+        if (row >= 0 && row < m_view->model()->rowCount())
+            m_view->setCurrentIndex(m_view->model()->index(row, 0));
     }
     void setColumnWidths(const QList<int>& relative) override { columnWidths = relative; }
     QPushButton* btExport() override { return m_export; }
@@ -119,6 +119,18 @@ public:
     QList<int> columnWidths;
 
 private:
+    void attach(QAbstractItemModel* model) {
+        if (m_view->model() == model)
+            return;
+        QItemSelectionModel* old = m_view->selectionModel();
+        m_view->setModel(model);
+        delete old;
+        QObject::connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, [this] {
+            if (m_cursorAction)
+                m_cursorAction();
+        });
+    }
+
     QWidget m_window;
     GraphicDB m_db;
     QStandardItemModel m_model;

@@ -1,4 +1,4 @@
-#include "texture/gui/TXURDisplay.h"
+#include "gui/TXURDisplay.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -1,4 +1,4 @@
-#include "catalog/gui/mColorDisplay.h"
+#include "gui/mColorDisplay.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,5 +1,5 @@
-#include "catalog/gui/ModifyColDlg.h"
-#include "catalog/gui/ColourSelector.h"
+#include "gui/ModifyColDlg.h"
+#include "gui/ColourSelector.h"
 #include "ui_ModifyCol.h"
 
 ModifyColDlg::ModifyColDlg(QColor& value, const QString& title, QWidget* parent)

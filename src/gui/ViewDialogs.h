@@ -5,7 +5,7 @@ class ViewHost;
 
 // The message boxes and file selectors the text, colour and raw data views
 // open over the main window.
-class TextViewDialogs {
+class ViewDialogs {
 public:
     static void Message(ViewHost& host, const QString& text);
     // OK / Cancel; true for OK.

@@ -1,4 +1,4 @@
-#include "catalog/gui/SectionViewTable.h"
+#include "app/gui/SectionViewTable.h"
 #include "catalog/SectionTypes.h"
 #include "catalog/SectionViewCodes.h"
 #include "catalog/gui/GenericElementView.h"
