@@ -202,6 +202,13 @@ void ModifyIMAGDlg::ShowPreview(int row)
 
 QImage ModifyIMAGDlg::Preview() const { return m_preview; }
 
+void ModifyIMAGDlg::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    // The preview fills its box, which the layout has only now sized.
+    ShowPreview(ui->acTxur->currentRow());
+}
+
 void ModifyIMAGDlg::UpdateEnabling()
 {
     const int rows = ui->acTxur->rowCount();

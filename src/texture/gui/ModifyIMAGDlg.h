@@ -46,6 +46,9 @@ public:
     // OK: stores the image and closes; stays open when there is nothing to store or the store fails.
     void Store();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void Fill();
     void FillRow(int row, const ImageEntry& entry);
