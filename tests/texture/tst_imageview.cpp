@@ -108,6 +108,22 @@ private slots:
         QCOMPARE(m_host->acView()->rowHeight(row), 55);
     }
 
+    void thumbnailsAreMadeAtTheirSize()
+    {
+        m_view->Show(*m_host, true, m_host->treeSection, -1);
+        const ImageListModel* model = m_view->model();
+        const QImage whole = model->Thumbnail(model->RowOf(0), QSize(40, 23));
+        QCOMPARE(whole.size(), QSize(16, 8));  // never enlarged
+        QCOMPARE(At(whole, 3, 5), qRgba(3, 5, 77, 255));
+        // Shaped like the image as shown (120 x 40), not like its texture rectangle.
+        QCOMPARE(model->Thumbnail(model->RowOf(2), QSize(40, 23)).size(), QSize(40, 13));
+        QCOMPARE(model->Thumbnail(model->RowOf(2), QSize(60, 40)).size(), QSize(60, 20));
+        QVERIFY(model->Thumbnail(-1, QSize(40, 23)).isNull());
+        // The list paints them.
+        m_host->window()->show();
+        m_host->acView()->viewport()->grab();
+    }
+
     void cursorMovesAndAnnounces()
     {
         m_view->Show(*m_host, true, m_host->treeSection, -1);

@@ -3,6 +3,8 @@
 #include "db/GraphicDB.h"
 #include "texture/ImageDescription.h"
 #include "texture/ImageRecord.h"
+#include "texture/PictureFit.h"
+#include "texture/TexturePicture.h"
 
 #include <algorithm>
 #include <functional>
@@ -19,6 +21,8 @@ void ImageListModel::Rebuild(int section, const std::function<void(int, int)>& p
     m_section = section;
     m_rows.clear();
     m_cache.clear();
+    m_thumbnails.clear();
+    m_textures.clear();
     const int n = qMax(m_db.GetElementCount(section), 0);
     for (int i = 0; i < n; ++i) {
         if (m_db.HasElement(section, i))
@@ -34,6 +38,7 @@ int ImageListModel::RowOf(int element) const { return int(m_rows.indexOf(element
 void ImageListModel::RefreshElement(int element)
 {
     m_cache.remove(element);
+    m_thumbnails.remove(element);
     const int row = RowOf(element);
     if (row >= 0)
         emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
@@ -65,6 +70,40 @@ const ImageListModel::Row& ImageListModel::Cached(int element) const
                  ImageRecord::StretchName(record.vStretch()),
                  ImageDescription::PictureText(m_db, record)};
     return *m_cache.insert(element, row);
+}
+
+QImage ImageListModel::Thumbnail(int row, const QSize& box) const
+{
+    const int element = ElementAt(row);
+    if (element < 0 || box.isEmpty())
+        return {};
+    const auto cached = m_thumbnails.constFind(element);
+    if (cached != m_thumbnails.constEnd() && cached->box == box)
+        return cached->picture;
+    const ImageRecord record(m_db.GetElement(m_section, element));
+    const auto entry = record.entry(0);
+    QImage thumbnail;
+    const QImage* texture = entry ? Texture(entry->texture) : nullptr;
+    const QRect rect = entry ? QRect(entry->left, entry->top, entry->width(), entry->height()) : QRect();
+    if (texture && !rect.intersected(texture->rect()).isEmpty()) {
+        // Shaped like the image as shown, never larger than that nor than the box.
+        const QSize shown(record.width() > 0 ? record.width() : rect.width(),
+                          record.height() > 0 ? record.height() : rect.height());
+        const QSize size = shown.scaled(box.boundedTo(shown), Qt::KeepAspectRatio);
+        thumbnail = PictureFit::Rescale(texture->copy(rect.intersected(texture->rect())), size.width(), size.height());
+    }
+    m_thumbnails.insert(element, {box, thumbnail});
+    return thumbnail;
+}
+
+const QImage* ImageListModel::Texture(int texture) const
+{
+    if (!m_textures.contains(texture)) {
+        auto* picture = new QImage(TexturePicture::LoadTexturePicture(m_db, texture));
+        m_textures.insert(texture, picture, int(qMax<qsizetype>(1, picture->sizeInBytes() / 1024)));
+    }
+    const QImage* picture = m_textures.object(texture);
+    return picture && !picture->isNull() ? picture : nullptr;
 }
 
 int ImageListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }

@@ -1,6 +1,8 @@
 #pragma once
 #include <QAbstractTableModel>
+#include <QCache>
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QStringList>
 
@@ -39,6 +41,11 @@ public:
 
     static bool SortsAsNumber(int column);
 
+    // The row's first picture, cropped from its texture and shrunk to fit
+    // `box` keeping the image's shape; made when first painted at that size
+    // and kept until the element is refreshed. Empty when there is no picture.
+    QImage Thumbnail(int row, const QSize& box) const;
+
 private:
     struct Row {
         QStringList cells;
@@ -46,9 +53,18 @@ private:
         int count = 0;
     };
     const Row& Cached(int element) const;
+    // The decoded texture, or null when it has no picture.
+    const QImage* Texture(int texture) const;
 
     const GraphicDB& m_db;
     int m_section = -1;
     QList<int> m_rows;  // element of each row, in display order
     mutable QHash<int, Row> m_cache;
+    struct Thumb {
+        QSize box;
+        QImage picture;
+    };
+    mutable QHash<int, Thumb> m_thumbnails;
+    // Decoded textures the visible rows cut from; bounded, cost in kilobytes.
+    mutable QCache<int, QImage> m_textures{64 * 1024};
 };

@@ -5,6 +5,7 @@
 #include "texture/ImagePicture.h"
 #include "texture/ImageRecord.h"
 #include "texture/gui/ImageListModel.h"
+#include "texture/gui/ImagePictureDelegate.h"
 #include "texture/gui/ModifyIMAGDlg.h"
 
 #include <QHeaderView>
@@ -59,6 +60,8 @@ void ImageView::Build(int element)
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setWordWrap(false);
+    static ImagePictureDelegate pictures;
+    view->setItemDelegateForColumn(ImageListModel::PictureColumn, &pictures);
     ApplyRowHeights();
     view->setSortingEnabled(true);
     Connect();
