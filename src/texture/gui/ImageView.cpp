@@ -33,17 +33,16 @@ void ImageView::Show(ViewHost& host, bool changed, int section, int element)
     const bool rebuild = changed || m_host != &host || !m_model || m_model->section() != section;
     m_host = &host;
     if (rebuild)
-        Build(element);
+        Build(section, element);
     else
         MoveCursor(element);
 }
 
-void ImageView::Build(int element)
+void ImageView::Build(int section, int element)
 {
     ViewHost& host = *m_host;
     // A fresh model each rebuild: the old one stays attached to the list until the new one takes over.
     auto model = std::make_unique<ImageListModel>(host.database());
-    const int section = host.GetSelectedSection();
     QProgressDialog progress(QString(), QString(), 0, qMax(host.database().GetElementCount(section), 0),
                              host.window());
     progress.setWindowTitle(QStringLiteral("Loading..."));

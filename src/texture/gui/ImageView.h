@@ -28,7 +28,7 @@ public:
     QList<int> CursorTextures() const;
 
 private:
-    void Build(int element);
+    void Build(int section, int element);
     void Connect();
     void BuildMenu(QMenu& menu);
     void CursorMoved();
