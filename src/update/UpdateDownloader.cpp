@@ -52,7 +52,7 @@ Download UpdateDownloader::Fetch(const QUrl& url) {
     if (!reply->isFinished())
         loop.exec();
     cancelPoll.stop();
-    if (!tooLarge && !cancelled && result.body.size() + reply->bytesAvailable() <= m_maxBytes)
+    if (!tooLarge && !cancelled && reply->isOpen() && result.body.size() + reply->bytesAvailable() <= m_maxBytes)
         result.body += reply->readAll();
     m_ui.TransferFinished();
 
