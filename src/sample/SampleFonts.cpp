@@ -1,8 +1,6 @@
 #include "sample/SamplePlaceholder.h"
 #include "sample/SampleSections.h"
 
-QList<QByteArray> SampleImages(const SampleContext& ctx) { return SamplePlaceholder::Elements("IMAG", ctx.imageCount, 40); }
-
 QList<QByteArray> SampleBaseFonts(const SampleContext&) { return SamplePlaceholder::Elements("BFNT", 4, 2048); }
 
 QList<QByteArray> SampleFonts(const QByteArray&, const SampleContext&) { return SamplePlaceholder::Elements("FONT", 2, 600); }
