@@ -12,6 +12,15 @@ QImage FontRebuild::ResultGlyph(const BfntRecord& record, const FontSourceTable&
     return glyphs.glyph(source, slot, top, bottom);
 }
 
+QList<QImage> FontRebuild::ResultGlyphs(const BfntRecord& record, const FontSourceTable& sources,
+                                        SystemGlyphs& glyphs, int top, int bottom) {
+    QList<QImage> result;
+    result.reserve(FontSourceTable::Slots);
+    for (int slot = 0; slot < FontSourceTable::Slots; ++slot)
+        result.append(ResultGlyph(record, sources, glyphs, slot, top, bottom));
+    return result;
+}
+
 QImage FontRebuild::AssembleStrip(const BfntRecord& record, const QList<QImage>& resultGlyphs,
                                   const FontSourceTable& sources, int* refitted) {
     QList<QImage> slotList(FontSourceTable::Slots);

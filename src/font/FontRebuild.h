@@ -13,6 +13,9 @@ class FontRebuild {
 public:
     static QImage ResultGlyph(const BfntRecord& record, const FontSourceTable& sources, SystemGlyphs& glyphs,
                               int slot, int top, int bottom);
+    // ResultGlyph of every slot.
+    static QList<QImage> ResultGlyphs(const BfntRecord& record, const FontSourceTable& sources, SystemGlyphs& glyphs,
+                                      int top, int bottom);
     // The strip for the builder; `refitted` counts glyphs of another height.
     static QImage AssembleStrip(const BfntRecord& record, const QList<QImage>& resultGlyphs,
                                 const FontSourceTable& sources, int* refitted = nullptr);
