@@ -3,6 +3,7 @@
 #include "font/FontRebuild.h"
 #include "font/FontRecord.h"
 #include "font/GlyphRenderer.h"
+#include "ui_ChangeFont.h"
 
 #include <QMessageBox>
 
@@ -14,15 +15,15 @@ const QColor Grey(128, 128, 128);
 }  // namespace
 
 ChangeFontDlg::ChangeFontDlg(const GraphicDB& db, int section, int element, QImage& strip, QWidget* parent)
-    : QDialog(parent), m_record(db.GetElement(section, element)), m_element(element),
+    : QDialog(parent), ui(std::make_unique<Ui::ChangeFont>()), m_record(db.GetElement(section, element)), m_element(element),
       m_page(FindUnicodeHighByte(db, element)), m_strip(strip),
       m_glyphs(FontFaces(), m_page, m_record.characterHeight()) {
-    setupUi(this);
+    ui->setupUi(this);
     const int height = m_record.characterHeight();
     setWindowTitle(QString::asprintf("Change Font : BFNT%04X", element));
-    lbActual->setTitle(QString::asprintf("BFNT%04X : height=%d", element, height));
-    esHigh->setText(QString::asprintf("%02Xxx", (m_page >> 8) & 0xFF));
-    for (QSpinBox* trim : {eiTop, eiBottom}) {
+    ui->lbActual->setTitle(QString::asprintf("BFNT%04X : height=%d", element, height));
+    ui->esHigh->setText(QString::asprintf("%02Xxx", (m_page >> 8) & 0xFF));
+    for (QSpinBox* trim : {ui->eiTop, ui->eiBottom}) {
         trim->setRange(0, height);
         trim->setValue(0);
     }
@@ -37,31 +38,33 @@ ChangeFontDlg::ChangeFontDlg(const GraphicDB& db, int section, int element, QIma
 
 void ChangeFontDlg::FillFaces() {
     const FontFaces& faces = m_glyphs.faces();
-    dlSysFont->blockSignals(true);
+    ui->dlSysFont->blockSignals(true);
     for (int face = 1; face <= faces.count(); ++face)
-        dlSysFont->addItem(faces.family(face), face);
-    dlSysFont->setCurrentIndex(faces.defaultFace() - 1);
-    dlSysFont->blockSignals(false);
+        ui->dlSysFont->addItem(faces.family(face), face);
+    ui->dlSysFont->setCurrentIndex(faces.defaultFace() - 1);
+    ui->dlSysFont->blockSignals(false);
 }
 
 void ChangeFontDlg::Connect() {
-    connect(fcAct, &FontCtrl::clicked, this, &ChangeFontDlg::ClickResult);
-    connect(fcSys, &FontCtrl::clicked, this, &ChangeFontDlg::ClickSystem);
-    connect(btRestore, &QPushButton::clicked, this, &ChangeFontDlg::Restore);
-    connect(btAdd, &QPushButton::clicked, this, &ChangeFontDlg::AddAll);
-    connect(btRTonly, &QPushButton::clicked, this, &ChangeFontDlg::AddRtOnly);
-    connect(btOK, &QPushButton::clicked, this, &ChangeFontDlg::Ok);
-    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(dlSysFont, &QComboBox::currentIndexChanged, this, &ChangeFontDlg::TrimsChanged);
-    connect(eiTop, &QSpinBox::valueChanged, this, &ChangeFontDlg::TrimsChanged);
-    connect(eiBottom, &QSpinBox::valueChanged, this, &ChangeFontDlg::TrimsChanged);
+    connect(ui->fcAct, &FontCtrl::clicked, this, &ChangeFontDlg::ClickResult);
+    connect(ui->fcSys, &FontCtrl::clicked, this, &ChangeFontDlg::ClickSystem);
+    connect(ui->btRestore, &QPushButton::clicked, this, &ChangeFontDlg::Restore);
+    connect(ui->btAdd, &QPushButton::clicked, this, &ChangeFontDlg::AddAll);
+    connect(ui->btRTonly, &QPushButton::clicked, this, &ChangeFontDlg::AddRtOnly);
+    connect(ui->btOK, &QPushButton::clicked, this, &ChangeFontDlg::Ok);
+    connect(ui->btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->dlSysFont, &QComboBox::currentIndexChanged, this, &ChangeFontDlg::TrimsChanged);
+    connect(ui->eiTop, &QSpinBox::valueChanged, this, &ChangeFontDlg::TrimsChanged);
+    connect(ui->eiBottom, &QSpinBox::valueChanged, this, &ChangeFontDlg::TrimsChanged);
 }
+
+ChangeFontDlg::~ChangeFontDlg() = default;
 
 int ChangeFontDlg::Run() { return exec() == QDialog::Accepted ? 1 : 2; }
 
-int ChangeFontDlg::currentFace() const { return dlSysFont->currentData().toInt(); }
+int ChangeFontDlg::currentFace() const { return ui->dlSysFont->currentData().toInt(); }
 
-void ChangeFontDlg::selectFace(int face) { dlSysFont->setCurrentIndex(dlSysFont->findData(face)); }
+void ChangeFontDlg::selectFace(int face) { ui->dlSysFont->setCurrentIndex(ui->dlSysFont->findData(face)); }
 
 void ChangeFontDlg::ClickResult(int slot) {
     m_sources.toggleResult(slot);
@@ -94,8 +97,8 @@ void ChangeFontDlg::TrimsChanged() {
     // Together the trims never exceed the height; each limit follows the other.
     m_limiting = true;
     const int height = m_record.characterHeight();
-    eiTop->setMaximum(height - eiBottom->value());
-    eiBottom->setMaximum(height - eiTop->value());
+    ui->eiTop->setMaximum(height - ui->eiBottom->value());
+    ui->eiBottom->setMaximum(height - ui->eiTop->value());
     m_limiting = false;
     m_green.clear();
     m_grey.clear();
@@ -103,7 +106,7 @@ void ChangeFontDlg::TrimsChanged() {
 }
 
 QImage ChangeFontDlg::CurrentGlyph(int slot, const QColor& ink) {
-    const QImage white = m_glyphs.glyph(currentFace(), slot, eiTop->value(), eiBottom->value());
+    const QImage white = m_glyphs.glyph(currentFace(), slot, ui->eiTop->value(), ui->eiBottom->value());
     if (ink == White)
         return white;
     QList<QImage>& cache = ink == Green ? m_green : m_grey;
@@ -118,17 +121,17 @@ void ChangeFontDlg::PaintSlot(int slot) {
     const int source = m_sources.at(slot);
     const int face = currentFace();
     if (source == FontSourceTable::Dropped) {
-        fcAct->Set(slot, m_red[slot]);
-        fcSys->Set(slot, CurrentGlyph(slot, Grey));
+        ui->fcAct->Set(slot, m_red[slot]);
+        ui->fcSys->Set(slot, CurrentGlyph(slot, Grey));
     } else if (source == FontSourceTable::Kept) {
-        fcAct->Set(slot, m_white[slot]);
-        fcSys->Set(slot, CurrentGlyph(slot, White));
+        ui->fcAct->Set(slot, m_white[slot]);
+        ui->fcSys->Set(slot, CurrentGlyph(slot, White));
     } else if (source == face) {
-        fcAct->Set(slot, CurrentGlyph(slot, White));
-        fcSys->Set(slot, CurrentGlyph(slot, Green));
+        ui->fcAct->Set(slot, CurrentGlyph(slot, White));
+        ui->fcSys->Set(slot, CurrentGlyph(slot, Green));
     } else {
-        fcAct->Set(slot, m_glyphs.glyph(source, slot, eiTop->value(), eiBottom->value()));
-        fcSys->Set(slot, CurrentGlyph(slot, White));
+        ui->fcAct->Set(slot, m_glyphs.glyph(source, slot, ui->eiTop->value(), ui->eiBottom->value()));
+        ui->fcSys->Set(slot, CurrentGlyph(slot, White));
     }
 }
 
@@ -140,7 +143,7 @@ void ChangeFontDlg::PaintAll() {
 void ChangeFontDlg::Ok() {
     QList<QImage> glyphs;
     for (int slot = 0; slot < FontSourceTable::Slots; ++slot)
-        glyphs.append(fcAct->Get(slot));
+        glyphs.append(ui->fcAct->Get(slot));
     int refitted = 0;
     m_strip = FontRebuild::AssembleStrip(m_record, glyphs, m_sources, &refitted);
     if (refitted > 0)

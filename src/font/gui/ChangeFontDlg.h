@@ -2,11 +2,15 @@
 #include "font/BfntRecord.h"
 #include "font/FontSourceTable.h"
 #include "font/SystemGlyphs.h"
-#include "ui_ChangeFont.h"
 
 #include <QDialog>
 #include <QImage>
 #include <QList>
+#include <memory>
+
+namespace Ui {
+class ChangeFont;
+}
 
 class GraphicDB;
 
@@ -15,10 +19,11 @@ class GraphicDB;
 // base font's glyph, is dropped, or takes a face's glyph (rendered at the
 // base font's character height, trimmed vertically). OK hands the caller
 // the font strip of the result; nothing is written to the database here.
-class ChangeFontDlg : public QDialog, public Ui::ChangeFont {
+class ChangeFontDlg : public QDialog {
     Q_OBJECT
 public:
     ChangeFontDlg(const GraphicDB& db, int section, int element, QImage& strip, QWidget* parent = nullptr);
+    ~ChangeFontDlg() override;
 
     // 1 after OK (the strip is filled in), 2 after Cancel or closing.
     int Run();
@@ -44,6 +49,7 @@ private:
     void PaintAll();
     QImage CurrentGlyph(int slot, const QColor& ink);
 
+    std::unique_ptr<Ui::ChangeFont> ui;
     BfntRecord m_record;
     int m_element = -1;
     int m_page = 0;
