@@ -87,6 +87,6 @@ int Run(const QStringList& argv) {
 const CommandRegistrar registrar(
     {QStringLiteral("font-build"),
      QStringLiteral("FILE INDEX --family NAME [--only-defined] [--trim-top N] [--trim-bottom N] -o OUT"),
-     QStringLiteral("rebuild a base font from a desktop font family"), Run});
+     QStringLiteral("rebuild a base font from a desktop font family"), Run, true});
 
 }  // namespace
