@@ -12,7 +12,7 @@ namespace {
 
 int run(const QStringList& argv);
 const CommandRegistrar registrar({QStringLiteral("info"), QStringLiteral("FILE [--json]"),
-                                  QStringLiteral("show the header and the sections of a database"), run});
+                                  QStringLiteral("show the header and the sections of a database"), run, true});
 
 QJsonObject toJson(GraphicDB& db, bool compressed) {
     const DbHeader h = db.GetHeader();

@@ -1,10 +1,13 @@
 #include "cli/Command.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include <cerrno>
+#include <memory>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,14 +34,32 @@ void prepareHeadlessGui() {
     }
 }
 
+// Commands that paint nothing (and --help, --version) get a core application:
+// no platform plugin, no font database.
+std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv) {
+    const Command* command = argc > 1 ? CommandRegistry::Find(QString::fromLocal8Bit(argv[1])) : nullptr;
+    if (!command || command->console)
+        return std::make_unique<QCoreApplication>(argc, argv);
+    prepareHeadlessGui();
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+int runCommand(const Command& command, const QStringList& args) {
+    try {
+        return command.run(args);
+    } catch (const std::bad_alloc&) {
+        QTextStream(stderr) << "vxgtool " << command.name << ": not enough memory\n";
+        return ExitFailure;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    prepareHeadlessGui();
-    QGuiApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    QStringList args = app.arguments().mid(1);
+    QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty()) {
         printHelp(err);
         return ExitUsage;
@@ -61,5 +82,5 @@ int main(int argc, char** argv) {
         out << "Usage: vxgtool " << command->name << ' ' << command->usage << "\n" << command->summary << '\n';
         return ExitOk;
     }
-    return command->run(args);
+    return runCommand(*command, args);
 }
