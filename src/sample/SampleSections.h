@@ -14,6 +14,7 @@ struct SampleContext {
 // file so that the code that gives a section type its real records also
 // builds that section's sample elements. An empty QByteArray is an empty slot.
 QList<QByteArray> SampleTextures(const SampleContext& ctx);                  // TXUR
+QList<QByteArray> SampleLargeTextures(const SampleContext& ctx);             // TXUR of the large sample
 QList<QByteArray> SampleImages(const SampleContext& ctx);                    // IMAG
 QList<QByteArray> SampleBaseFonts(const SampleContext& ctx);                 // BFNT
 QList<QByteArray> SampleFonts(const QByteArray& version, const SampleContext& ctx);  // FONT
