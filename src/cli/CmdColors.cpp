@@ -53,6 +53,6 @@ int run(const QStringList& argv) {
 }
 
 const CommandRegistrar registrar({QStringLiteral("colors"), QStringLiteral("FILE [--json]"),
-                                  QStringLiteral("list the text colours with what each is used for"), run, true});
+                                  QStringLiteral("list the text colours with what each is used for"), run});
 
 }  // namespace

@@ -18,6 +18,6 @@ int run(const QStringList& argv) {
 
 const CommandRegistrar registrar({QStringLiteral("copy"), QStringLiteral("IN OUT"),
                                   QStringLiteral("load and save again (compressed when IN was), with its descriptor"),
-                                  run, true});
+                                  run});
 
 }  // namespace

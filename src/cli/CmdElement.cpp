@@ -100,6 +100,6 @@ int run(const QStringList& argv) {
 }
 
 const CommandRegistrar registrar({QStringLiteral("element"), QStringLiteral("FILE SECTION INDEX [--json]"),
-                                  QStringLiteral("show one element field by field, with its dump"), run, true});
+                                  QStringLiteral("show one element field by field, with its dump"), run});
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace {
 
 int run(const QStringList& argv);
 const CommandRegistrar registrar({QStringLiteral("info"), QStringLiteral("FILE [--json]"),
-                                  QStringLiteral("show the header and the sections of a database"), run, true});
+                                  QStringLiteral("show the header and the sections of a database"), run});
 
 QJsonObject toJson(GraphicDB& db, bool compressed) {
     const DbHeader h = db.GetHeader();

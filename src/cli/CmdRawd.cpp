@@ -52,6 +52,6 @@ int run(const QStringList& argv) {
 }
 
 const CommandRegistrar registrar({QStringLiteral("rawd"), QStringLiteral("FILE ELEMENT [--json]"),
-                                  QStringLiteral("list the entries of a raw data archive"), run, true});
+                                  QStringLiteral("list the entries of a raw data archive"), run});
 
 }  // namespace

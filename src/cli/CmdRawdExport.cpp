@@ -7,6 +7,6 @@ int run(const QStringList& argv) { return CmdTextsSupport::RunRawd(argv, QString
 
 const CommandRegistrar registrar({QStringLiteral("rawd-export"), QStringLiteral("FILE ELEMENT DIR [ENTRY...]"),
                                   QStringLiteral("write raw data entries to files under DIR (all when none named)"),
-                                  run, true});
+                                  run});
 
 }  // namespace

@@ -64,6 +64,6 @@ int run(const QStringList& argv) {
 
 const CommandRegistrar registrar({QStringLiteral("set"), QStringLiteral("FILE SECTION INDEX FIELD VALUE -o OUT"),
                                   QStringLiteral("change one field of an element and save (OUT may be FILE)"),
-                                  run, true});
+                                  run});
 
 }  // namespace

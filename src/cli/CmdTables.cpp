@@ -69,6 +69,6 @@ int run(const QStringList& argv) {
 }
 
 const CommandRegistrar registrar({QStringLiteral("tables"), QStringLiteral("[--json]"),
-                                  QStringLiteral("list the record layouts of every section type"), run, true});
+                                  QStringLiteral("list the record layouts of every section type"), run});
 
 }  // namespace

@@ -17,6 +17,6 @@ int run(const QStringList& argv) {
 
 const CommandRegistrar registrar({QStringLiteral("texts-export"), QStringLiteral("FILE OUT"),
                                   QStringLiteral("write the texts of the first TEXT section to a UTF-16 text file"),
-                                  run, true});
+                                  run});
 
 }  // namespace

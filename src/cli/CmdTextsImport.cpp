@@ -21,6 +21,6 @@ int run(const QStringList& argv) {
 
 const CommandRegistrar registrar({QStringLiteral("texts-import"), QStringLiteral("FILE IN -o OUT"),
                                   QStringLiteral("replace texts of the first TEXT section from a UTF-16 text file"),
-                                  run, true});
+                                  run});
 
 }  // namespace

@@ -65,6 +65,6 @@ int Run(const QStringList& argv)
 
 const CommandRegistrar registrar({QStringLiteral("texture-export"), QStringLiteral("FILE DIR [INDEX...] [--png]"),
                                   QStringLiteral("write textures as TXURxxxx.BMP with mask files (or PNG with alpha)"),
-                                  Run, true});
+                                  Run});
 
 }  // namespace

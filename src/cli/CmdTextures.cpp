@@ -63,6 +63,6 @@ int Run(const QStringList& argv)
 }
 
 const CommandRegistrar registrar({QStringLiteral("textures"), QStringLiteral("FILE [--json]"),
-                                  QStringLiteral("list the textures: index, type, width, height, data size"), Run, true});
+                                  QStringLiteral("list the textures: index, type, width, height, data size"), Run});
 
 }  // namespace

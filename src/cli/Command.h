@@ -15,9 +15,9 @@ struct Command {
     QString summary;  // one line for --help
     // Receives the arguments after the command name; returns an ExitStatus.
     std::function<int(const QStringList&)> run;
-    // Paints nothing (no fonts, no picture drawing): runs on a plain core
-    // application, which starts in a fraction of a GUI one's time.
-    bool console = false;
+    // Draws text (desktop fonts need a QGuiApplication); every other command
+    // runs on a plain QCoreApplication.
+    bool needsFonts = false;
 };
 
 class CommandRegistry {

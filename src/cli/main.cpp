@@ -1,12 +1,11 @@
 #include "cli/Command.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QGuiApplication>
+#include <QDir>
+#include <memory>
 #include <QTextStream>
 
 #include <cerrno>
-#include <memory>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,16 +33,8 @@ void prepareHeadlessGui() {
     }
 }
 
-// Commands that paint nothing (and --help, --version) get a core application:
-// no platform plugin, no font database.
-std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv) {
-    const Command* command = argc > 1 ? CommandRegistry::Find(QString::fromLocal8Bit(argv[1])) : nullptr;
-    if (!command || command->console)
-        return std::make_unique<QCoreApplication>(argc, argv);
-    prepareHeadlessGui();
-    return std::make_unique<QGuiApplication>(argc, argv);
-}
-
+// Running out of memory anywhere in a command (loading, saving, importing,
+// exporting) ends it with a message instead of an abort.
 int runCommand(const Command& command, const QStringList& args) {
     try {
         return command.run(args);
@@ -56,10 +47,18 @@ int runCommand(const Command& command, const QStringList& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
+    // Only commands that draw text pay for the GUI application and its fonts.
+    const Command* first = argc > 1 ? CommandRegistry::Find(QString::fromLocal8Bit(argv[1])) : nullptr;
+    std::unique_ptr<QCoreApplication> app;
+    if (first && first->needsFonts) {
+        prepareHeadlessGui();
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QTextStream out(stdout);
     QTextStream err(stderr);
-    QStringList args = QCoreApplication::arguments().mid(1);
+    QStringList args = app->arguments().mid(1);
     if (args.isEmpty()) {
         printHelp(err);
         return ExitUsage;
