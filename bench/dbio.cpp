@@ -1,18 +1,24 @@
-// Load and save of a large database, plain and bzip2, side by side with the
-// system tools doing the same amount of work on the same bytes:
-//   plain load  vs  cat FILE > /dev/null
-//   plain save  vs  dd if=FILE of=OUT bs=1M conv=fsync
-//   bzip2 load  vs  bzip2 -dc FILE.bz2 > /dev/null
-//   bzip2 save  vs  bzip2 -9c FILE > OUT.bz2
+// Loading, saving and exporting the large sample, timed as whole processes
+// (vxgtool commands) interleaved with the system tools doing the same work on
+// the same bytes, and in-process; medians with their ranges.
+//   vxgtool info FILE              vs  cat FILE > /dev/null
+//   vxgtool copy FILE OUT          vs  dd if=FILE of=OUT bs=1M conv=fsync
+//   vxgtool info FILE.bz2          vs  bzip2 -dc FILE.bz2 > /dev/null
+//   vxgtool copy FILE.bz2 OUT.bz2  vs  bzip2 -dc FILE.bz2 | bzip2 -9c > OUT.bz2   (1 core and all cores)
+//   bzip2 save in-process          vs  bzip2 -9c FILE > OUT.bz2                   (1, 2 and all threads)
+//   vxgtool texture-export         vs  cp -r of the same files, then sync -f
+//   vxgtool element (1.5 MB)       vs  xxd of the same bytes
 // Usage: dbio [DATABASE] [RUNS]   (without DATABASE the large sample is built)
-//        dbio --op load|save|save-bz2 IN [OUT]   one operation as a whole process
 #include "db/AtomicFile.h"
+#include "db/ByteSink.h"
+#include "db/Bzip2Sink.h"
 #include "db/DatabaseFile.h"
-#include "update/DatabaseSave.h"
 #include "db/GraphicDB.h"
 #include "sample/SampleDatabase.h"
+#include "update/DatabaseSave.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -21,14 +27,23 @@
 
 #include <algorithm>
 #include <functional>
+#include <thread>
 
 namespace {
 
 QTextStream out(stdout);
 
-double median(QList<double> v) {
+struct Stats {
+    double median = 0, low = 0, high = 0;
+};
+
+Stats stats(QList<double> v) {
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return {v[v.size() / 2], v.first(), v.last()};
+}
+
+QString range(const Stats& s) {
+    return QStringLiteral("%1 (%2-%3)").arg(s.median, 0, 'f', 1).arg(s.low, 0, 'f', 1).arg(s.high, 0, 'f', 1);
 }
 
 double timeIt(const std::function<void()>& work) {
@@ -43,67 +58,85 @@ void shell(const QString& command) {
     p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
     p.waitForFinished(-1);
     if (p.exitCode() != 0)
-        qFatal("command failed: %s", qPrintable(command));
+        qFatal("command failed: %s\n%s", qPrintable(command), p.readAllStandardError().constData());
 }
 
-// The high-water mark of this process image (VmHWM): unlike ru_maxrss it
-// starts afresh at exec, so a child started by a big parent reports its own.
-long peakKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
+QString quoted(const QString& s) { return QLatin1Char('\'') + s + QLatin1Char('\''); }
 
-// Loads and saves once in this process and prints the peak resident size.
-int peakMode(const QString& in, const QString& outPath) {
-    GraphicDB db;
-    bool compressed = false;
-    if (DatabaseFile::Load(db, in, compressed) != 0 || DatabaseSave::Save(db, outPath, compressed).status != 0)
-        return 1;
-    out << peakKiB() << '\n';
-    return 0;
-}
-
-long childPeak(const QString& in, const QString& outPath) {
+// Peak resident size of a whole command, in KiB (GNU time).
+long peakKiB(const QString& command) {
     QProcess p;
-    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--peak"), in, outPath});
+    p.start(QStringLiteral("/usr/bin/time"), {QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("/bin/sh"),
+                                              QStringLiteral("-c"), command + QStringLiteral(" > /dev/null")});
     p.waitForFinished(-1);
-    return p.readAllStandardOutput().trimmed().toLong();
+    const QList<QByteArray> lines = p.readAllStandardError().trimmed().split('\n');
+    return lines.last().trimmed().toLong();
 }
 
 struct Row {
     QString what;
-    QList<double> ours;
-    QList<double> reference;
-    QString referenceName;
-    double target;
+    QString ours;       // shell command
+    QString reference;  // shell command
+    QString prepare;    // shell command run untimed before each pair, or empty
+    double target;      // ratio to stay under; 0: none
+    QList<double> oursMs = {}, refMs = {};
 };
 
-// One operation as a whole process, for timing from outside against the
-// reference command: load IN, or load IN and write it to OUT (plain or packed).
-int operationMode(const QString& op, const QString& in, const QString& outPath) {
-    GraphicDB db;
-    bool compressed = false;
-    if (DatabaseFile::Load(db, in, compressed) != 0)
-        return 1;
-    if (op == QLatin1String("load"))
-        return 0;
-    return DatabaseSave::Save(db, outPath, op == QLatin1String("save-bz2")).status == 0 ? 0 : 1;
+void printRows(const QString& title, const QList<Row>& rows) {
+    out << '\n' << title << "\n"
+        << QStringLiteral("  %1 %2 %3 %4 %5\n")
+               .arg("operation", -34)
+               .arg("ours ms (range)", -24)
+               .arg("reference ms (range)", -24)
+               .arg("ratio", 6)
+               .arg("target", 7);
+    for (const Row& r : rows) {
+        const Stats o = stats(r.oursMs), f = stats(r.refMs);
+        out << QStringLiteral("  %1 %2 %3 %4 %5\n")
+                   .arg(r.what, -34)
+                   .arg(range(o), -24)
+                   .arg(range(f), -24)
+                   .arg(o.median / f.median, 6, 'f', 2)
+                   .arg(r.target > 0 ? QStringLiteral("<=%1").arg(r.target) : QStringLiteral("-"), 7);
+    }
+}
+
+void runRows(QList<Row>& rows, int runs) {
+    for (int run = 0; run <= runs; ++run)  // run 0 warms the caches and is not counted
+        for (Row& r : rows) {
+            if (!r.prepare.isEmpty())
+                shell(r.prepare);
+            const double ref = timeIt([&] { shell(r.reference); });
+            if (!r.prepare.isEmpty())
+                shell(r.prepare);
+            const double ours = timeIt([&] { shell(r.ours); });
+            if (run > 0) {
+                r.oursMs << ours;
+                r.refMs << ref;
+            }
+        }
+}
+
+// The bzip2 save alone, in this process: the container packed on `threads` threads.
+double packedSave(GraphicDB& db, const QString& path, int threads) {
+    return timeIt([&] {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        struct FileOut : ByteSink {
+            QFile& f;
+            explicit FileOut(QFile& file) : f(file) {}
+            bool store(const char* d, qint64 n) override { return f.write(d, n) == n; }
+        } sink(file);
+        Bzip2Sink packer(sink, threads);
+        db.SaveTo(packer, [&] { return packer.finish() && file.flush() ? 0 : -6; });
+    });
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    if (args.value(0) == QLatin1String("--peak"))
-        return peakMode(args.value(1), args.value(2));
-    if (args.value(0) == QLatin1String("--op"))
-        return operationMode(args.value(1), args.value(2), args.value(3));
+    const QStringList args = app.arguments().mid(1);
     QTemporaryDir dir;
     QString plain = args.value(0);
     const int runs = args.value(1, QStringLiteral("5")).toInt();
@@ -111,62 +144,97 @@ int main(int argc, char** argv) {
         plain = dir.filePath(QStringLiteral("large.vxg"));
         AtomicFile::Write(plain, SampleDatabase::Build(true));
     }
+    const QString tool = quoted(QCoreApplication::applicationDirPath() + QStringLiteral("/vxgtool"));
+    const QString d = dir.path();
     const QString packed = dir.filePath(QStringLiteral("large.vxg.bz2"));
-    shell(QStringLiteral("bzip2 -9c '%1' > '%2'").arg(plain, packed));
-    const QString savedPlain = dir.filePath(QStringLiteral("saved.vxg"));
-    const QString savedPacked = dir.filePath(QStringLiteral("saved.vxg.bz2"));
-    const QString ddOut = dir.filePath(QStringLiteral("dd.vxg"));
-    const QString bzOut = dir.filePath(QStringLiteral("bz.vxg.bz2"));
+    shell(QStringLiteral("bzip2 -9c %1 > %2").arg(quoted(plain), quoted(packed)));
 
     GraphicDB db;
     bool compressed = false;
-    QList<Row> rows{
-        {"plain load", {}, {}, "cat FILE > /dev/null", 3.0},
-        {"plain save", {}, {}, "dd bs=1M conv=fsync", 1.5},
-        {"bzip2 load", {}, {}, "bzip2 -dc", 1.1},
-        {"bzip2 save", {}, {}, "bzip2 -9c", 1.1},
+    DatabaseFile::Load(db, plain, compressed);
+    const int txur = db.FindSection("TXUR");
+    const QString element = dir.filePath(QStringLiteral("element.bin"));
+    AtomicFile::Write(element, db.GetElement(txur, 0));
+    // The files texture-export writes, once, for the copy to copy.
+    shell(QStringLiteral("%1 texture-export %2 %3/tex0").arg(tool, quoted(plain), d));
+
+    const qint64 size = QFile(plain).size();
+    const qint64 packedSize = QFile(packed).size();
+    const unsigned cores = std::thread::hardware_concurrency();
+    out << "database: " << size << " bytes, " << packedSize << " with bzip2 -9 (ratio "
+        << QString::number(double(size) / packedSize, 'f', 2) << ":1); " << db.GetElementCount(txur)
+        << " textures; " << runs << " runs after one warm-up; " << cores
+        << " cores; bzip2 and the other reference tools are single-threaded as packaged\n";
+
+    QList<Row> whole{
+        {"info", QStringLiteral("%1 info %2 > /dev/null").arg(tool, quoted(plain)),
+         QStringLiteral("cat %1 > /dev/null").arg(quoted(plain)), {}, 2.0},
+        {"copy (plain, durable)", QStringLiteral("%1 copy %2 %3/out.vxg").arg(tool, quoted(plain), d),
+         QStringLiteral("dd if=%1 of=%2/dd.vxg bs=1M conv=fsync status=none").arg(quoted(plain), d), {}, 1.5},
+        {"info .bz2", QStringLiteral("%1 info %2 > /dev/null").arg(tool, quoted(packed)),
+         QStringLiteral("bzip2 -dc %1 > /dev/null").arg(quoted(packed)), {}, 1.1},
+        {"copy .bz2, all cores", QStringLiteral("%1 copy %2 %3/out.vxg.bz2").arg(tool, quoted(packed), d),
+         QStringLiteral("bzip2 -dc %1 | bzip2 -9c > %2/ref.vxg.bz2").arg(quoted(packed), d), {}, 0},
+        {"copy .bz2, 1 core (taskset)",
+         QStringLiteral("taskset -c 0 %1 copy %2 %3/out1.vxg.bz2").arg(tool, quoted(packed), d),
+         QStringLiteral("taskset -c 0 sh -c 'bzip2 -dc %1 | bzip2 -9c > %2/ref1.vxg.bz2'").arg(quoted(packed), d), {},
+         0},
+        {"texture-export, all textures", QStringLiteral("%1 texture-export %2 %3/tex1 > /dev/null").arg(tool, quoted(plain), d),
+         QStringLiteral("cp -r %1/tex0 %1/tex2 && sync -f %1/tex2").arg(d),
+         QStringLiteral("rm -rf %1/tex1 %1/tex2").arg(d), 1.5},
+        {"element dump, 1.5 MB texture", QStringLiteral("%1 element %2 TXUR 0 > /dev/null").arg(tool, quoted(plain)),
+         QStringLiteral("xxd %1 > /dev/null").arg(quoted(element)), {}, 3.0},
     };
-    for (int run = 0; run <= runs; ++run) {  // run 0 warms the caches and is not counted
-        QList<double> ours, ref;
-        ref << timeIt([&] { shell(QStringLiteral("cat '%1' > /dev/null").arg(plain)); });
-        ours << timeIt([&] { DatabaseFile::Load(db, plain, compressed); });
-        ref << timeIt([&] { shell(QStringLiteral("dd if='%1' of='%2' bs=1M conv=fsync status=none").arg(plain, ddOut)); });
-        ours << timeIt([&] { DatabaseSave::Save(db, savedPlain, false); });
-        ref << timeIt([&] { shell(QStringLiteral("bzip2 -dc '%1' > /dev/null").arg(packed)); });
-        ours << timeIt([&] { DatabaseFile::Load(db, packed, compressed); });
-        ref << timeIt([&] { shell(QStringLiteral("bzip2 -9c '%1' > '%2'").arg(plain, bzOut)); });
-        ours << timeIt([&] { DatabaseSave::Save(db, savedPacked, true); });
+    runRows(whole, runs);
+    printRows(QStringLiteral("whole processes, interleaved with the reference"), whole);
+
+    // In-process: the same work without process start-up.
+    QList<double> loadPlain, catMs, savePlain, ddMs, loadPacked, dcMs;
+    QList<QList<double>> packs(3);
+    QList<double> bzMs;
+    const QList<int> threadCounts{1, 2, int(cores)};
+    for (int run = 0; run <= runs; ++run) {
+        const double c = timeIt([&] { shell(QStringLiteral("cat %1 > /dev/null").arg(quoted(plain))); });
+        const double l = timeIt([&] { DatabaseFile::Load(db, plain, compressed); });
+        const double dd = timeIt([&] {
+            shell(QStringLiteral("dd if=%1 of=%2/dd.vxg bs=1M conv=fsync status=none").arg(quoted(plain), d));
+        });
+        const double s = timeIt([&] { DatabaseSave::Save(db, dir.filePath(QStringLiteral("saved.vxg")), false); });
+        const double dc = timeIt([&] { shell(QStringLiteral("bzip2 -dc %1 > /dev/null").arg(quoted(packed))); });
+        const double lp = timeIt([&] { DatabaseFile::Load(db, packed, compressed); });
+        const double bz = timeIt([&] { shell(QStringLiteral("bzip2 -9c %1 > %2/bz.bz2").arg(quoted(plain), d)); });
+        QList<double> p;
+        for (int t : threadCounts)
+            p << packedSave(db, dir.filePath(QStringLiteral("saved.vxg.bz2")), t);
         if (run == 0)
             continue;
-        for (int i = 0; i < rows.size(); ++i) {
-            rows[i].ours << ours[i];
-            rows[i].reference << ref[i];
-        }
+        catMs << c, loadPlain << l, ddMs << dd, savePlain << s, dcMs << dc, loadPacked << lp, bzMs << bz;
+        for (int i = 0; i < 3; ++i)
+            packs[i] << p[i];
     }
-    const qint64 size = QFile(plain).size();
-    out << "database: " << size << " bytes, " << QFile(packed).size() << " bytes compressed; " << runs
-        << " runs, medians in ms\n\n";
-    out << QStringLiteral("%1 %2 %3 %4 %5 %6\n")
-               .arg("operation", -12)
-               .arg("ours", 9)
-               .arg("reference", -22)
-               .arg("ref", 9)
-               .arg("ratio", 7)
-               .arg("target", 7);
-    for (const Row& r : rows) {
-        const double o = median(r.ours), f = median(r.reference);
-        out << QStringLiteral("%1 %2 %3 %4 %5 %6\n")
-                   .arg(r.what, -12)
-                   .arg(o, 9, 'f', 1)
-                   .arg(r.referenceName, -22)
-                   .arg(f, 9, 'f', 1)
-                   .arg(o / f, 7, 'f', 2)
-                   .arg(QStringLiteral("<%1").arg(r.target), 7);
-    }
-    const long plainPeak = childPeak(plain, savedPlain);
-    const long packedPeak = childPeak(packed, savedPacked);
-    out << "\npeak memory, load + save in one process (target < 3x " << size / 1024 << " KiB):\n"
-        << "  plain: " << plainPeak << " KiB (" << QString::number(plainPeak * 1024.0 / size, 'f', 2) << "x)\n"
-        << "  bzip2: " << packedPeak << " KiB (" << QString::number(packedPeak * 1024.0 / size, 'f', 2) << "x)\n";
+    QList<Row> inProcess{
+        {"load plain", {}, QStringLiteral("cat"), {}, 2.0, loadPlain, catMs},
+        {"save plain (durable)", {}, QStringLiteral("dd conv=fsync"), {}, 1.5, savePlain, ddMs},
+        {"load .bz2", {}, QStringLiteral("bzip2 -dc"), {}, 1.1, loadPacked, dcMs},
+    };
+    for (int i = 0; i < 3; ++i)
+        inProcess.append({QStringLiteral("bzip2 save, %1 thread(s)").arg(threadCounts[i]), {}, {}, {},
+                          i == 1 ? 0.6 : 0, packs[i], bzMs});
+    printRows(QStringLiteral("in-process (reference still a whole process: cat, dd, bzip2 -dc, bzip2 -9c)"),
+              inProcess);
+    const qint64 ours = QFile(dir.filePath(QStringLiteral("saved.vxg.bz2"))).size();
+    out << "  packed size: ours " << ours << " bytes, bzip2 -9c " << QFile(dir.filePath(QStringLiteral("bz.bz2"))).size()
+        << " bytes" << '\n';
+
+    out << "\npeak memory, whole process (target <= 1.2x the file, " << size / 1024 << " KiB):\n";
+    const auto peak = [&](const QString& what, const QString& command, qint64 of) {
+        const long kib = peakKiB(command);
+        out << QStringLiteral("  %1 %2 KiB (%3x)\n").arg(what, -34).arg(kib).arg(kib * 1024.0 / of, 0, 'f', 2);
+    };
+    peak(QStringLiteral("info"), QStringLiteral("%1 info %2").arg(tool, quoted(plain)), size);
+    peak(QStringLiteral("copy"), QStringLiteral("%1 copy %2 %3/out.vxg").arg(tool, quoted(plain), d), size);
+    peak(QStringLiteral("copy .bz2"), QStringLiteral("%1 copy %2 %3/out.vxg.bz2").arg(tool, quoted(packed), d), size);
+    peak(QStringLiteral("element dump (x the file)"), QStringLiteral("%1 element %2 TXUR 0").arg(tool, quoted(plain)),
+         size);
     return 0;
 }

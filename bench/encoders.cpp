@@ -1,11 +1,13 @@
 // Speed and quality of the texture encoders against the plain reference
-// versions, stb_dxt, libsquish and libimagequant, on two generated pictures.
+// versions, stb_dxt, libsquish and libimagequant, on two generated pictures
+// and the real photographs of ../shared/photos (or $VXG_PHOTOS).
 // Usage: encoders [--runs N] [--skip-reference]
 #include "support/EncoderOracle.h"
 #include "texture/DxtEncoder.h"
 #include "texture/PaletteEncoder.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLinearGradient>
 #include <QPainter>
@@ -348,8 +350,10 @@ void BenchDxt(const QImage& picture, int kind, const Options& opt) {
     const char* name = kind == 1 ? "DXT1" : kind == 3 ? "DXT2 (DXT3 layout)" : "DXT5";
     std::printf(" %s\n", name);
     QByteArray data;
+    Timing oursMs[2];
     for (int threads : {0, 1}) {
         const Timing ms = Median(opt.runs, [&] { data = ours(threads); });
+        oursMs[threads] = ms;
         Row(threads == 0 ? "ours, all cores" : "ours, 1 thread", ms,
             Compare(rgba, DecodeDxt(data, w, h, kind)), alpha);
     }
@@ -363,6 +367,8 @@ void BenchDxt(const QImage& picture, int kind, const Options& opt) {
     QByteArray other;
     Timing ms = Median(opt.runs, [&] { other = StbDxt(rgba, w, h, kind); });
     Row("stb_dxt (normal)", ms, Compare(rgba, DecodeDxt(other, w, h, kind)), alpha);
+    std::printf("  ratio to stb_dxt (cpu): 1 thread %.2f (target <= 1.3), all cores wall %.2f (target <= 1.0)\n",
+                oursMs[1].cpu / ms.cpu, oursMs[0].wall / ms.wall);
     ms = Median(opt.runs, [&] { other = Squish(rgba, w, h, kind, squish::kColourRangeFit); });
     Row("squish range fit", ms, Compare(rgba, DecodeDxt(other, w, h, kind)), alpha);
     ms = Median(std::min(opt.runs, 3), [&] { other = Squish(rgba, w, h, kind, squish::kColourClusterFit); });
@@ -391,6 +397,24 @@ void BenchPalette(const QImage& picture, const Options& opt) {
     Row("libimagequant (default)", ms, Compare(rgba, quantised), true);
 }
 
+// Mean number of distinct 5:6:5 colours per 4x4 block: what the exhaustive
+// endpoint search grows with (a photograph has about 9).
+double ColoursPerBlock(const QImage& img) {
+    long total = 0, blocks = 0;
+    for (int by = 0; by + 4 <= img.height(); by += 4)
+        for (int bx = 0; bx + 4 <= img.width(); bx += 4) {
+            std::vector<int> c;
+            for (int k = 0; k < 16; ++k) {
+                const QRgb p = img.pixel(bx + k % 4, by + k / 4);
+                c.push_back((qRed(p) >> 3) << 11 | (qGreen(p) >> 2) << 5 | qBlue(p) >> 3);
+            }
+            std::sort(c.begin(), c.end());
+            total += std::unique(c.begin(), c.end()) - c.begin();
+            ++blocks;
+        }
+    return blocks ? double(total) / double(blocks) : 0;
+}
+
 int CountColours(const QImage& img) {
     std::vector<QRgb> all;
     for (int y = 0; y < img.height(); ++y)
@@ -411,18 +435,31 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
             opt.runs = std::max(1, std::atoi(argv[++i]));
     }
-    const struct {
-        const char* title;
+    struct Picture {
+        QString title;
         QImage picture;
-    } pictures[] = {{"picture with alpha, 1024x512", WithAlpha(1024, 512)},
-                    {"photo-like picture, 800x480", PhotoLike(800, 480)}};
+    };
+    std::vector<Picture> pictures{{"picture with alpha, 1024x512", WithAlpha(1024, 512)},
+                                  {"photo-like picture, 800x480", PhotoLike(800, 480)}};
+    // Real photographs (public domain / CC0, see their README), cut to whole blocks.
+    const QDir photos(qEnvironmentVariable("VXG_PHOTOS", QStringLiteral(VXG_SOURCE_DIR "/../shared/photos")));
+    for (const QString& name : photos.entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name)) {
+        QImage photo(photos.filePath(name));
+        if (photo.isNull())
+            continue;
+        photo = photo.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                    .copy(0, 0, photo.width() / 4 * 4, photo.height() / 4 * 4);
+        pictures.push_back({QStringLiteral("photograph %1, %2x%3").arg(name).arg(photo.width()).arg(photo.height()),
+                            photo});
+    }
     std::printf(
         "median of %d runs (reference encoders: one run); all cores = %u threads;\n"
         "cpu = process CPU time of all threads; PSNR over the stored (premultiplied) channels, 99 = exact\n",
         opt.runs, std::thread::hardware_concurrency());
     for (const auto& p : pictures) {
-        char title[128];
-        std::snprintf(title, sizeof title, "%s, %d distinct colours", p.title, CountColours(p.picture));
+        char title[256];
+        std::snprintf(title, sizeof title, "%s, %d distinct colours, %.1f colours per block",
+                      qPrintable(p.title), CountColours(p.picture), ColoursPerBlock(p.picture));
         Header(title);
         for (int kind : {1, 3, 5})
             BenchDxt(p.picture, kind, opt);

@@ -15,4 +15,8 @@ struct HexDumpRow {
 class HexDump {
 public:
     static QList<HexDumpRow> Rows(const QByteArray& bytes);
+    // How many rows `bytes` make, and one of them: a big element's dump is
+    // made row by row as it is shown or printed, never all at once.
+    static qsizetype RowCount(const QByteArray& bytes) { return (bytes.size() + 15) / 16; }
+    static HexDumpRow Row(const QByteArray& bytes, qsizetype row);
 };

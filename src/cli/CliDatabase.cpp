@@ -10,7 +10,11 @@ bool CliDatabase::Load(GraphicDB& db, const QString& path, bool& compressed) {
     const int status = DatabaseFile::Load(db, path, compressed);
     if (status == DbOk)
         return true;
-    QTextStream(stderr) << "Error loading VXG file. code : " << status << '\n';
+    QTextStream err(stderr);
+    err << "Error loading VXG file. code : " << status << '\n';
+    if (status == DbOutOfMemory)
+        err << "Not enough memory: the database would need more than "
+            << db.LoadLimit() / (1024 * 1024) << " MiB, or the system has no more to give.\n";
     return false;
 }
 
@@ -28,7 +32,10 @@ int CliDatabase::LoadSection(GraphicDB& db, const QString& path, const QByteArra
 bool CliDatabase::Save(GraphicDB& db, const QString& path, bool compressed) {
     const DatabaseSave::SaveResult result = DatabaseSave::Save(db, path, compressed);
     if (result.status != DbOk) {
-        QTextStream(stderr) << "Error saving VXG file. code : " << result.status << '\n';
+        QTextStream err(stderr);
+        err << "Error saving VXG file. code : " << result.status << '\n';
+        if (result.status == DbOutOfMemory)
+            err << "Not enough memory to write the database.\n";
         return false;
     }
     if (!result.descriptor) {

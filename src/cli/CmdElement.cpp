@@ -15,7 +15,8 @@
 
 namespace {
 
-QJsonObject elementJson(const QByteArray& sectionName, int index, const QByteArray& bytes) {
+// `withDump` false leaves the dump out, for printing it row by row instead.
+QJsonObject elementJson(const QByteArray& sectionName, int index, const QByteArray& bytes, bool withDump) {
     const ViewParameter& type = SectionTypes::ForSection(sectionName);
     QJsonArray fields;
     QJsonArray dump;
@@ -27,7 +28,7 @@ QJsonObject elementJson(const QByteArray& sectionName, int index, const QByteArr
                                       {"name", QString::fromLatin1(f.name)},
                                       {"kind", f.kind},
                                       {"value", FieldValue::Decode(f, element).text}});
-        if (type.hexDump())
+        if (withDump && type.hexDump())
             for (const HexDumpRow& row : HexDump::Rows(bytes))
                 dump.append(QJsonObject{{"offset", row.offset}, {"hex", row.hex}, {"text", row.text}});
     }
@@ -37,7 +38,19 @@ QJsonObject elementJson(const QByteArray& sectionName, int index, const QByteArr
                        {"dump", dump}};
 }
 
-void printText(const QJsonObject& o) {
+// The dump of a big element is made and printed one row at a time.
+void printDump(QTextStream& out, const QByteArray& bytes) {
+    out << QStringLiteral("%1  %2\n").arg("FFFF", -6).arg("--- Hexadecimal Dump ---");
+    const QString spaces(64, QLatin1Char(' '));
+    for (qsizetype r = 0; r < HexDump::RowCount(bytes); ++r) {
+        const HexDumpRow row = HexDump::Row(bytes, r);
+        const QString offset = QString::number(row.offset, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+        out << offset << QStringView(spaces).left(qMax<qsizetype>(0, 6 - offset.size())) << "  " << row.hex
+            << QStringView(spaces).left(qMax<qsizetype>(0, 52 - row.hex.size())) << "  " << row.text << '\n';
+    }
+}
+
+void printText(const QJsonObject& o, const QByteArray& bytes, bool dump) {
     QTextStream out(stdout);
     out << o["section"].toString() << " element " << QString::asprintf("%04X", o["index"].toInt()) << '\n';
     out << QStringLiteral("%1  %2  %3\n").arg("offset", -6).arg("Description", -40).arg("Value");
@@ -48,17 +61,8 @@ void printText(const QJsonObject& o) {
                    .arg(f["name"].toString(), -40)
                    .arg(f["value"].toString());
     }
-    const QJsonArray dump = o["dump"].toArray();
-    if (dump.isEmpty())
-        return;
-    out << QStringLiteral("%1  %2\n").arg("FFFF", -6).arg("--- Hexadecimal Dump ---");
-    for (const QJsonValue& v : dump) {
-        const QJsonObject d = v.toObject();
-        out << QStringLiteral("%1  %2  %3\n")
-                   .arg(QString::asprintf("%04X", d["offset"].toInt()), -6)
-                   .arg(d["hex"].toString(), -52)
-                   .arg(d["text"].toString());
-    }
+    if (dump && !bytes.isEmpty())
+        printDump(out, bytes);
 }
 
 int run(const QStringList& argv) {
@@ -84,11 +88,14 @@ int run(const QStringList& argv) {
             << " has " << db.GetElementCount(section) << " elements)\n";
         return ExitFailure;
     }
-    const QJsonObject o = elementJson(db.GetSectionName(section), *index, db.GetElement(section, *index));
-    if (args.flag(QStringLiteral("--json")))
+    const QByteArray name = db.GetSectionName(section);
+    const QByteArray bytes = db.GetElement(section, *index);
+    const bool json = args.flag(QStringLiteral("--json"));
+    const QJsonObject o = elementJson(name, *index, bytes, json);
+    if (json)
         QTextStream(stdout) << QJsonDocument(o).toJson(QJsonDocument::Indented);
     else
-        printText(o);
+        printText(o, bytes, SectionTypes::ForSection(name).hexDump());
     return ExitOk;
 }
 

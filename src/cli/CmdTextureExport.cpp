@@ -2,6 +2,7 @@
 #include "cli/CliDatabase.h"
 #include "cli/CmdTextureSupport.h"
 #include "cli/Command.h"
+#include "db/FileBatch.h"
 #include "db/GraphicDB.h"
 #include "texture/MaskFile.h"
 #include "texture/PictureFile.h"
@@ -51,8 +52,13 @@ int Run(const QStringList& argv)
     }
     const QDir dir(folder);
     int failed = 0;
+    FileBatch durable;  // every file atomic, all flushed to disk once at the end
     for (int index : indices)
         failed += ExportTexture(db, index, dir, args.flag(QStringLiteral("--png")), err) ? 0 : 1;
+    if (!durable.finish()) {
+        err << "Error writing the exported files to disk in " << folder << '\n';
+        return ExitFailure;
+    }
     QTextStream(stdout) << "Exported " << indices.size() - failed << " of " << indices.size() << " textures\n";
     return failed ? ExitFailure : ExitOk;
 }

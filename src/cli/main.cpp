@@ -6,6 +6,7 @@
 #include <QTextStream>
 
 #include <cerrno>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +30,17 @@ void prepareHeadlessGui() {
         const QByteArray dir = QDir::tempPath().toLocal8Bit() + "/runtime-" + QByteArray::number(getuid());
         if (mkdir(dir.constData(), 0700) == 0 || errno == EEXIST)
             qputenv("XDG_RUNTIME_DIR", dir);
+    }
+}
+
+// Running out of memory anywhere in a command (loading, saving, importing,
+// exporting) ends it with a message instead of an abort.
+int runCommand(const Command& command, const QStringList& args) {
+    try {
+        return command.run(args);
+    } catch (const std::bad_alloc&) {
+        QTextStream(stderr) << "vxgtool " << command.name << ": not enough memory\n";
+        return ExitFailure;
     }
 }
 
@@ -69,5 +81,5 @@ int main(int argc, char** argv) {
         out << "Usage: vxgtool " << command->name << ' ' << command->usage << "\n" << command->summary << '\n';
         return ExitOk;
     }
-    return command->run(args);
+    return runCommand(*command, args);
 }

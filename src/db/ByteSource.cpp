@@ -1,8 +1,7 @@
 #include "db/ByteSource.h"
+#include "db/DbStatus.h"
+#include "db/LoadBuffer.h"
 
-#include <QList>
-
-#include <algorithm>
 #include <cstring>
 
 qint64 ByteSource::drain(char* dst, qint64 n) {
@@ -41,30 +40,38 @@ bool ByteSource::read(char* dst, qint64 n) {
     return done == n;
 }
 
-bool ByteSource::readBytes(QByteArray& dst, qint64 n) {
+int ByteSource::readAll(QByteArray& dst, qint64 limit) {
     const qint64 known = remaining();
-    if (known >= 0 && n > known + buffered())
-        return false;
-    // Exact allocations: a database holds thousands of elements, and growth
-    // slack on each would double its memory.
-    constexpr qint64 Step = qint64(64) << 20;
-    if (known >= 0 || n <= Step) {
-        dst = QByteArray(n, Qt::Uninitialized);
-        return read(dst.data(), n);
+    if (known >= 0 && known + buffered() > limit)
+        return DbOutOfMemory;
+    // A known size is read in one go; an unknown one (a stream being
+    // unpacked) grows the buffer by doubling.
+    constexpr qint64 FirstGuess = qint64(16) << 20;
+    QByteArray buffer;
+    LoadBuffer::Resize(buffer, known >= 0 ? known + buffered() : qMin(FirstGuess, limit));
+    qint64 size = 0;
+    while (true) {
+        const qint64 before = m_position;
+        const qint64 want = buffer.size() - size;
+        read(buffer.data() + size, want);
+        size += m_position - before;
+        if (m_position - before < want || m_error)
+            break;
+        // Full: one byte more tells whether the data goes on (a file can
+        // grow while it is read).
+        char probe = 0;
+        if (!read(&probe, 1))
+            break;
+        if (size >= limit)
+            return DbOutOfMemory;
+        LoadBuffer::Resize(buffer, qMin(limit, qMax<qint64>(2 * size, size + 1)));
+        buffer[size++] = probe;
     }
-    QList<QByteArray> parts;
-    for (qint64 done = 0; done < n;) {
-        QByteArray part(qMin(Step, n - done), Qt::Uninitialized);
-        if (!read(part.data(), part.size()))
-            return false;
-        done += part.size();
-        parts.append(std::move(part));
-    }
-    dst = QByteArray(n, Qt::Uninitialized);
-    char* at = dst.data();
-    for (const QByteArray& part : parts)
-        at = std::copy(part.begin(), part.end(), at);
-    return true;
+    if (m_error)
+        return m_error;
+    buffer.truncate(size);
+    dst = std::move(buffer);
+    return DbOk;
 }
 
 qint64 ByteSource::skip(qint64 n) {

@@ -11,9 +11,10 @@ public:
 
     // Reads exactly `n` bytes into `dst`; false when the data ends first.
     bool read(char* dst, qint64 n);
-    // Reads `n` bytes into a new buffer; allocation grows with the data that
-    // actually arrives, so a damaged length cannot reserve memory up front.
-    bool readBytes(QByteArray& dst, qint64 n);
+    // Reads everything left into `dst`, one buffer, asking for the size left
+    // once. DbOutOfMemory when there is more than `limit` bytes, the source's
+    // error when it fails, DbOk otherwise.
+    int readAll(QByteArray& dst, qint64 limit);
     // Skips up to `n` bytes; returns how many were skipped.
     qint64 skip(qint64 n);
     qint64 position() const { return m_position; }

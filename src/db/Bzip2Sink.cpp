@@ -1,56 +1,85 @@
 #include "db/Bzip2Sink.h"
 
-#include <climits>
+#include <thread>
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 namespace {
-constexpr int OutputChunk = 1 << 20;
+
+// The cores this process may run on (a `taskset` narrows them).
+int usableCores() {
+#if defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof(set), &set) == 0)
+        return qMax(1, CPU_COUNT(&set));
+#endif
+    return int(qMax(1u, std::thread::hardware_concurrency()));
 }
 
-Bzip2Sink::Bzip2Sink(ByteSink& packed) : m_out(packed), m_chunk(OutputChunk, Qt::Uninitialized) {
-    m_open = BZ2_bzCompressInit(&m_bz, 9, 0, 0) == BZ_OK;
+Bzip2Block pack(const QByteArray& chunk) {
+    Bzip2Block block;
+    if (!Bzip2Block::Compress(chunk.constData(), chunk.size(), block))
+        block.bitCount = -1;
+    return block;
 }
+
+}  // namespace
+
+Bzip2Sink::Bzip2Sink(ByteSink& packed, int threads)
+    : m_splicer(packed), m_threads(threads > 0 ? threads : usableCores()) {}
 
 Bzip2Sink::~Bzip2Sink() {
-    if (m_open)
-        BZ2_bzCompressEnd(&m_bz);
-}
-
-bool Bzip2Sink::run(int action) {
-    while (true) {
-        m_bz.next_out = m_chunk.data();
-        m_bz.avail_out = OutputChunk;
-        const int rc = BZ2_bzCompress(&m_bz, action);
-        const qint64 produced = OutputChunk - m_bz.avail_out;
-        if (produced > 0 && !m_out.write(m_chunk.constData(), produced))
-            return false;
-        if (action == BZ_RUN) {
-            if (rc != BZ_RUN_OK)
-                return false;
-            if (m_bz.avail_in == 0)
-                return true;
-        } else if (rc == BZ_STREAM_END) {
-            return true;
-        } else if (rc != BZ_FINISH_OK) {
-            return false;
-        }
-    }
+    for (auto& f : m_inFlight)
+        if (f.valid())
+            f.wait();
 }
 
 bool Bzip2Sink::store(const char* data, qint64 n) {
-    if (!m_open)
-        return false;
-    while (n > 0) {
-        const unsigned part = unsigned(qMin<qint64>(n, INT_MAX));
-        m_bz.next_in = const_cast<char*>(data);
-        m_bz.avail_in = part;
-        if (!run(BZ_RUN))
-            return false;
-        data += part;
-        n -= part;
+    m_pending.append(data, n);
+    while (!m_failed) {
+        const qint64 cut = m_cut.scan(m_pending.constData() + m_scanned, m_pending.size() - m_scanned);
+        if (cut < 0) {
+            m_scanned = m_pending.size();
+            break;
+        }
+        QByteArray chunk = m_pending.left(cut);
+        m_pending.remove(0, cut);
+        m_cut.reset();
+        m_scanned = 0;
+        m_failed = !submit(std::move(chunk));
     }
+    return !m_failed;
+}
+
+bool Bzip2Sink::submit(QByteArray chunk) {
+    if (m_threads == 1) {
+        std::promise<Bzip2Block> done;
+        done.set_value(pack(chunk));
+        m_inFlight.push_back(done.get_future());
+    } else {
+        m_inFlight.push_back(std::async(std::launch::async, [c = std::move(chunk)] { return pack(c); }));
+    }
+    // Keep every core busy, but hold no more than one block per core in waiting.
+    while (!m_inFlight.empty() && int(m_inFlight.size()) >= m_threads)
+        if (!spliceFront())
+            return false;
     return true;
 }
 
+bool Bzip2Sink::spliceFront() {
+    const Bzip2Block block = m_inFlight.front().get();
+    m_inFlight.pop_front();
+    return block.bitCount >= 0 && m_splicer.add(block);
+}
+
 bool Bzip2Sink::finish() {
-    return m_open && flush() && run(BZ_FINISH) && m_out.flush();
+    if (m_failed || !flush())
+        return false;
+    if (!m_pending.isEmpty() && !submit(std::exchange(m_pending, {})))
+        return false;
+    while (!m_inFlight.empty())
+        if (!spliceFront())
+            return false;
+    return m_splicer.finish();
 }

@@ -2,7 +2,6 @@
 #include "db/ByteSink.h"
 #include "db/ByteSource.h"
 #include "db/DbStatus.h"
-#include "db/MemorySource.h"
 
 namespace {
 
@@ -16,19 +15,25 @@ bool writeU32(ByteSink& out, uint32_t v) {
     return out.write(b, 4);
 }
 
+// Parses a whole file held in memory. Elements become views into that one
+// buffer; every length is checked against what is left before it is used,
+// and what the load holds (the file and its slot table) stays within `limit`.
 class Reader {
 public:
-    Reader(ByteSource& in, bool mapgfx) : m_in(in), m_mapgfx(mapgfx) {}
+    Reader(const QByteArray& file, bool mapgfx, qint64 limit)
+        : m_file(file), m_mapgfx(mapgfx), m_limit(limit), m_held(file.size()) {}
 
     int read(ContainerFormat::Content& out) {
-        char header[DbHeader::Size];
-        if (!m_in.read(header, DbHeader::Size))
-            return failure();
-        out.header = DbHeader::FromBytes(header);
+        if (m_held > m_limit)
+            return DbOutOfMemory;
+        if (!has(DbHeader::Size))
+            return DbTooShort;
+        out.header = DbHeader::FromBytes(m_file.constData());
         if (!out.header.hasMagic())
             return DbBadMagic;
+        m_pos = DbHeader::Size;
         const quint64 end = quint64(out.header.total()) * 4;
-        while (quint64(m_in.position()) < end) {
+        while (quint64(m_pos) < end) {
             DbSection section;
             if (int status = readSection(section); status != DbOk)
                 return status;
@@ -38,64 +43,68 @@ public:
     }
 
 private:
-    // A read that came up short: damaged packed data reports its own status.
-    int failure() const { return m_in.error() ? m_in.error() : DbTooShort; }
+    bool has(qint64 n) const { return n >= 0 && n <= m_file.size() - m_pos; }
+    const char* at() const { return m_file.constData() + m_pos; }
 
     int readSection(DbSection& section) {
-        char head[16];
-        if (!m_in.read(head, 16))
-            return failure();
-        section.name = QByteArray(head, 8);
-        section.size = quint64(readU32(head + 8)) * 4;
-        const uint32_t count = readU32(head + 12);
+        if (!has(16))
+            return DbTooShort;
+        section.name = QByteArray(at(), 8);
+        section.size = quint64(readU32(at() + 8)) * 4;
+        const uint32_t count = readU32(at() + 12);
+        m_pos += 16;
         if (count == 0)
             return DbOk;
-        QList<qint64> lengths;
-        if (int status = readTable(count, lengths); status != DbOk)
+        if (int status = readSlots(count, section); status != DbOk)
             return status;
-        if (int status = readData(lengths, section); status != DbOk)
-            return status;
-        const qint64 pos = m_in.position();
-        m_in.skip(pos % 4 ? 4 - pos % 4 : (m_mapgfx ? 4 : 0));  // short padding is no error
+        const qint64 pad = m_pos % 4 ? 4 - m_pos % 4 : (m_mapgfx ? 4 : 0);
+        m_pos += qMin<qint64>(pad, m_file.size() - m_pos);  // short padding is no error
         return DbOk;
     }
 
-    // The table is read in blocks, so a damaged count cannot make us reserve
-    // more than the data that is really there.
-    int readTable(uint32_t count, QList<qint64>& lengths) {
+    // The table must really be in the file before any slot exists, so a
+    // damaged count cannot make us hold more than the file's own size (and
+    // the slots count against the limit too).
+    int readSlots(uint32_t count, DbSection& section) {
         const qint64 entries = qint64(count) + 1;
-        QByteArray table;
-        if (!m_in.readBytes(table, entries * 4))
-            return failure();
-        lengths.fill(0, count);
+        if (!has(entries * 4))
+            return DbTooShort;
+        m_held += qint64(count) * qint64(sizeof(DbElement));
+        if (m_held > m_limit)
+            return DbOutOfMemory;
+        const char* table = at();
+        m_pos += entries * 4;
+        section.elements.resize(count);
+        section.storage = m_file;
+        qint64 data = m_pos;
         qint64 lastSlot = -1;
         uint32_t lastEntry = 0;
         for (qint64 i = 0; i < entries; ++i) {
-            const uint32_t entry = readU32(table.constData() + 4 * i);
+            const uint32_t entry = readU32(table + 4 * i);
             if (entry == ContainerFormat::EmptySlot)
                 continue;
             if (lastSlot >= 0) {
                 const uint32_t diff = entry - lastEntry;  // only differences count, modulo 2^32
-                lengths[lastSlot] = m_mapgfx ? qint64(diff) * 4 : qint64(diff);
+                const qint64 length = m_mapgfx ? qint64(diff) * 4 : qint64(diff);
+                if (length > m_file.size() - data)
+                    return DbTooShort;
+                section.elements[lastSlot] = QByteArray::fromRawData(m_file.constData() + data, length);
+                data += length;
             }
             lastSlot = i < count ? i : -1;
             lastEntry = entry;
         }
+        m_pos = data;
         // An end entry of 0xFFFFFFFF leaves the last element without a length:
         // the table is damaged, and guessing would lose or invent data.
         return lastSlot >= 0 ? DbTooShort : DbOk;
     }
 
-    int readData(const QList<qint64>& lengths, DbSection& section) {
-        section.elements.resize(lengths.size());
-        for (qsizetype i = 0; i < lengths.size(); ++i)
-            if (lengths[i] != 0 && !m_in.readBytes(section.elements[i], lengths[i]))
-                return failure();
-        return DbOk;
-    }
-
-    ByteSource& m_in;
+    const QByteArray& m_file;
     bool m_mapgfx;
+    qint64 m_limit;
+    qint64 m_held;
+    qint64 m_pos = 0;
 };
 
 // MAPGFX offsets count words, so every element occupies whole words there;
@@ -140,25 +149,27 @@ bool writeSection(ByteSink& out, const DbSection& section, uint32_t words, bool 
         return ok;
     ok = writeTable(out, section, mapgfx);
     for (const DbElement& e : section.elements)
-        ok = ok && out.write(e) && out.write(zeros, storedLength(e, mapgfx) - e.size());
+        ok = ok && out.write(e.constData(), e.size()) && out.write(zeros, storedLength(e, mapgfx) - e.size());
     const qint64 p = out.position();
     return ok && out.write(zeros, p % 4 ? 4 - p % 4 : (mapgfx ? 4 : 0));
 }
 
 }  // namespace
 
-int ContainerFormat::Read(ByteSource& in, bool mapgfx, Content& out) {
+int ContainerFormat::Read(ByteSource& in, bool mapgfx, Content& out, qint64 limit) {
+    QByteArray file;
+    if (const int status = in.readAll(file, limit); status != DbOk)
+        return status;
+    return Read(file, mapgfx, out, limit);
+}
+
+int ContainerFormat::Read(const QByteArray& file, bool mapgfx, Content& out, qint64 limit) {
     Content content;
-    Reader reader(in, mapgfx);
+    Reader reader(file, mapgfx, limit);
     const int status = reader.read(content);
     if (status == DbOk)
         out = std::move(content);
     return status;
-}
-
-int ContainerFormat::Read(const QByteArray& file, bool mapgfx, Content& out) {
-    MemorySource source(file);
-    return Read(source, mapgfx, out);
 }
 
 bool ContainerFormat::Write(const DbHeader& header, const QList<DbSection>& sections, bool mapgfx, ByteSink& out,

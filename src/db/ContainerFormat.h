@@ -10,8 +10,9 @@ class ByteSink;
 class ByteSource;
 
 // The container's byte layout: header, sections with offset tables, data,
-// padding. Reading works on the whole file in memory and checks every length
-// against what is left before it allocates or copies anything.
+// padding. Reading works on the whole file in memory, one buffer that the
+// elements share, and checks every length against what is left before it
+// uses it.
 class ContainerFormat {
 public:
     static constexpr uint32_t EmptySlot = 0xFFFFFFFFu;
@@ -21,9 +22,14 @@ public:
         QList<DbSection> sections;
     };
 
-    // 0 or a negative DbStatus; `out` is only filled on success.
-    static int Read(ByteSource& in, bool mapgfx, Content& out);
-    static int Read(const QByteArray& file, bool mapgfx, Content& out);
+    // What a load may hold unless told otherwise: far above any real database.
+    static constexpr qint64 DefaultLoadLimit = qint64(1) << 30;
+
+    // 0 or a negative DbStatus; `out` is only filled on success. A file, or
+    // its slot table, that would make the load hold more than `limit` bytes
+    // gives DbOutOfMemory.
+    static int Read(ByteSource& in, bool mapgfx, Content& out, qint64 limit = DefaultLoadLimit);
+    static int Read(const QByteArray& file, bool mapgfx, Content& out, qint64 limit = DefaultLoadLimit);
     // Writes the container; `sizes` receives each section's written length in bytes.
     static bool Write(const DbHeader& header, const QList<DbSection>& sections, bool mapgfx, ByteSink& out,
                       QList<quint64>& sizes);

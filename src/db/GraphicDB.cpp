@@ -2,13 +2,16 @@
 #include "db/ContainerFormat.h"
 #include "db/FileSink.h"
 #include "db/FileSource.h"
-#include "db/MemorySource.h"
 #include "db/ElementCommand.h"
 
 #include <QFile>
 #include <QSaveFile>
 
-GraphicDB::GraphicDB() : m_header(DbHeader::Default()), m_history(std::make_unique<QUndoStack>()) {}
+#include <new>
+
+GraphicDB::GraphicDB()
+    : m_header(DbHeader::Default()), m_loadLimit(ContainerFormat::DefaultLoadLimit),
+      m_history(std::make_unique<QUndoStack>()) {}
 
 GraphicDB::~GraphicDB() = default;
 
@@ -21,20 +24,33 @@ int GraphicDB::Load(const QString& path) {
 }
 
 int GraphicDB::LoadBytes(const QByteArray& data, bool mapgfx) {
-    MemorySource source(data);
-    return LoadFrom(source, mapgfx);
+    return load(mapgfx, [&](ContainerFormat::Content& content) {
+        return ContainerFormat::Read(data, mapgfx, content, m_loadLimit);
+    });
 }
 
 int GraphicDB::LoadFrom(ByteSource& in, bool mapgfx) {
+    return load(mapgfx, [&](ContainerFormat::Content& content) {
+        return ContainerFormat::Read(in, mapgfx, content, m_loadLimit);
+    });
+}
+
+int GraphicDB::load(bool mapgfx, const std::function<int(ContainerFormat::Content&)>& read) {
     Clear();
     m_mapgfx = mapgfx;
-    ContainerFormat::Content content;
-    const int status = ContainerFormat::Read(in, mapgfx, content);
-    if (status != DbOk)
-        return status;
-    m_header = content.header;
-    m_sections = std::move(content.sections);
-    return DbOk;
+    try {
+        ContainerFormat::Content content;
+        const int status = read(content);
+        if (status != DbOk)
+            return status;
+        m_header = content.header;
+        m_sections = std::move(content.sections);
+        return DbOk;
+    } catch (const std::bad_alloc&) {
+        Clear();
+        m_mapgfx = mapgfx;
+        return DbOutOfMemory;
+    }
 }
 
 int GraphicDB::Save(const QString& path) {
@@ -47,10 +63,14 @@ int GraphicDB::Save(const QString& path) {
 
 int GraphicDB::SaveTo(ByteSink& out, const std::function<int()>& commit) {
     QList<quint64> sizes;
-    if (!ContainerFormat::Write(m_header, m_sections, m_mapgfx, out, sizes))
-        return DbWriteFailed;
-    if (const int status = commit(); status != DbOk)
-        return status;
+    try {
+        if (!ContainerFormat::Write(m_header, m_sections, m_mapgfx, out, sizes))
+            return DbWriteFailed;
+        if (const int status = commit(); status != DbOk)
+            return status;
+    } catch (const std::bad_alloc&) {
+        return DbOutOfMemory;
+    }
     for (qsizetype i = 0; i < m_sections.size(); ++i)
         m_sections[i].size = sizes[i];
     m_history->setClean();
@@ -98,7 +118,14 @@ bool GraphicDB::HasElement(int section, int element) const {
 }
 
 QByteArray GraphicDB::GetElement(int section, int element) const {
-    return HasElement(section, element) ? m_sections[section].elements[element] : QByteArray();
+    if (!HasElement(section, element))
+        return {};
+    // A loaded element is a view into its section's file buffer: the caller
+    // gets bytes of its own, never a pointer into the database.
+    const DbSection& s = m_sections[section];
+    const QByteArray& e = s.elements[element];
+    const bool view = e.constData() >= s.storage.constData() && e.constData() < s.storage.constData() + s.storage.size();
+    return view ? QByteArray(e.constData(), e.size()) : e;
 }
 
 int GraphicDB::SetElement(int section, int element, const QByteArray& bytes) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "db/ContainerFormat.h"
 #include "db/DbHeader.h"
 #include "db/DbSection.h"
 #include "db/DbStatus.h"
@@ -24,7 +25,8 @@ public:
     GraphicDB(const GraphicDB&) = delete;
     GraphicDB& operator=(const GraphicDB&) = delete;
 
-    // Plain container file (no bzip2 wrapping). Status codes as DbStatus.
+    // Plain container file (no bzip2 wrapping). Status codes as DbStatus; a
+    // load or save that runs out of memory gives DbOutOfMemory, never a crash.
     int Load(const QString& path);
     // Container bytes from any source; `mapgfx` is the variant mark.
     int LoadFrom(ByteSource& in, bool mapgfx);
@@ -37,6 +39,12 @@ public:
     int SaveTo(ByteSink& out, const std::function<int()>& commit);
     void Clear();
     bool IsModified() const;
+
+    // The most a load may unpack and hold, in bytes (file, unpacked stream and
+    // slot table); above it the load gives DbOutOfMemory. A damaged or hostile
+    // file thus cannot make a load take the machine's memory.
+    qint64 LoadLimit() const { return m_loadLimit; }
+    void SetLoadLimit(qint64 bytes) { m_loadLimit = bytes; }
     bool IsMapgfx() const { return m_mapgfx; }
 
     DbHeader GetHeader() const { return m_header; }
@@ -66,10 +74,13 @@ public:
     QList<DbElement>& elementSlots(int section) { return m_sections[section].elements; }
 
 private:
+    // Empties the database, then fills it from what `read` parses.
+    int load(bool mapgfx, const std::function<int(ContainerFormat::Content&)>& read);
     bool validSection(int section) const { return section >= 0 && section < m_sections.size(); }
 
     DbHeader m_header;
     QList<DbSection> m_sections;
     bool m_mapgfx = false;
+    qint64 m_loadLimit;
     std::unique_ptr<QUndoStack> m_history;
 };

@@ -14,6 +14,7 @@ struct SampleContext {
 // file so that the code that gives a section type its real records also
 // builds that section's sample elements. An empty QByteArray is an empty slot.
 QList<QByteArray> SampleTextures(const SampleContext& ctx);                  // TXUR
+QList<QByteArray> SampleLargeTextures(const SampleContext& ctx);             // TXUR of the large sample
 // IMAG: the images, and the textures their artwork needs, which go after
 // `textures` in the TXUR section (the images name them by that position).
 struct SampleImageSection {

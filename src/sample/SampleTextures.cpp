@@ -169,6 +169,8 @@ SampleSet BuildSet()
 
 QList<QByteArray> SampleTextures(const SampleContext& ctx)
 {
+    if (ctx.large)
+        return SampleLargeTextures(ctx);
     const SampleSet set = BuildSet();
     // Every seventh texture of the small sample is an atlas; the large one stays a plausible size.
     const int atlasEvery = ctx.large ? 50 : 7;

@@ -1,4 +1,5 @@
 #include "text/RawDataJob.h"
+#include "db/FileBatch.h"
 #include "db/GraphicDB.h"
 #include "text/RawDataRecord.h"
 #include "text/RawDataTransfer.h"
@@ -47,6 +48,7 @@ RawDataJob::Result RawDataJob::Export(const GraphicDB& db, int section, int elem
     const auto record = recordOf(db, section, element, result);
     if (!record)
         return result;
+    FileBatch durable;  // every entry file atomic, all flushed to disk once
     runEntries(
         *record, entries, QStringLiteral("Exporting: "),
         [&folder](const RawDataRecord& r, int k, QString& error) { return RawDataTransfer::Export(r, k, folder, error); },

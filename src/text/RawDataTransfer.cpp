@@ -1,11 +1,14 @@
 #include "text/RawDataTransfer.h"
+#include "db/AtomicFile.h"
+#include "db/DbStatus.h"
 #include "text/RawDataPath.h"
 #include "text/RawDataRecord.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <cerrno>
 
 QString RawDataTransfer::EntryPath(const RawDataRecord& record, int entry, const QString& folder, QString& error) {
     const RawDataEntry* info = record.Entry(entry);
@@ -37,9 +40,8 @@ bool RawDataTransfer::Export(const RawDataRecord& record, int entry, const QStri
         return false;
     }
     const QByteArray data = record.Data(entry);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+    if (AtomicFile::Write(path, data) != DbOk) {
+        error = QStringLiteral("Cannot write %1: %2").arg(path, qt_error_string(errno));
         return false;
     }
     return true;

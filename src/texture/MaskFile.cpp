@@ -1,9 +1,10 @@
 #include "texture/MaskFile.h"
 
+#include "db/AtomicFile.h"
+#include "db/DbStatus.h"
 #include "texture/BmpWriter.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <array>
 #include <optional>
 
@@ -77,11 +78,7 @@ bool MaskFile::SaveMaskFile(const QString& picturePath, const QImage& picture)
 {
     if (picture.isNull())
         return false;
-    QSaveFile file(MaskFileName(picturePath));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = EncodeMask(picture);
-    return file.write(bytes) == bytes.size() && file.commit();
+    return AtomicFile::Write(MaskFileName(picturePath), EncodeMask(picture)) == DbOk;
 }
 
 bool MaskFile::ApplyMaskFile(const QString& picturePath, QImage& picture)

@@ -1,5 +1,7 @@
 #include "texture/PictureFile.h"
 
+#include "db/AtomicFile.h"
+#include "db/DbStatus.h"
 #include "texture/BmpWriter.h"
 #include "texture/PcxReader.h"
 
@@ -7,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
-#include <QSaveFile>
 
 namespace {
 
@@ -17,8 +18,7 @@ constexpr int PixelOffset = FileHeaderSize + V4HeaderSize;
 
 bool WriteAtomically(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return AtomicFile::Write(path, bytes) == DbOk;
 }
 
 }  // namespace

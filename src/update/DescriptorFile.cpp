@@ -11,9 +11,11 @@ const QByteArray DescriptorFile::NewContent = "00000000\r\nVER:08.08.10.10.10\r\
 namespace {
 
 // T[0] is the byte-at-a-time table; T[k][b] is the checksum contribution of
-// byte b followed by k zero bytes, which lets four bytes be folded at once
-// (the table is linear over XOR, so the result is the same).
-using Tables = std::array<std::array<uint16_t, 256>, 4>;
+// byte b followed by k zero bytes, which lets sixteen bytes be folded at once
+// (the checksum is linear over XOR, so the result is the same): the saved
+// file's checksum then costs a fraction of writing it.
+constexpr int Slices = 16;
+using Tables = std::array<std::array<uint16_t, 256>, Slices>;
 
 Tables makeTables() {
     Tables t{};
@@ -23,7 +25,7 @@ Tables makeTables() {
             crc = uint16_t(crc & 0x8000 ? (crc << 1) ^ DescriptorFile::CrcPolynomial : crc << 1);
         t[0][i] = crc;
     }
-    for (int k = 1; k < 4; ++k)
+    for (int k = 1; k < Slices; ++k)
         for (int i = 0; i < 256; ++i)
             t[k][i] = uint16_t(t[0][t[k - 1][i] >> 8] ^ (t[k - 1][i] << 8));
     return t;
@@ -64,10 +66,12 @@ uint16_t DescriptorFile::CrcUpdate(uint16_t crc, const char* data, qint64 length
     const Tables& t = tables();
     const auto* p = reinterpret_cast<const uint8_t*>(data);
     qint64 i = 0;
-    for (; i + 4 <= length; i += 4) {
-        const uint8_t b0 = uint8_t((crc >> 8) ^ p[i]);
-        const uint8_t b1 = uint8_t(crc ^ p[i + 1]);
-        crc = uint16_t(t[3][b0] ^ t[2][b1] ^ t[1][p[i + 2]] ^ t[0][p[i + 3]]);
+    for (; i + Slices <= length; i += Slices) {
+        const uint8_t* q = p + i;
+        uint16_t folded = uint16_t(t[15][uint8_t((crc >> 8) ^ q[0])] ^ t[14][uint8_t(crc ^ q[1])]);
+        for (int k = 2; k < Slices; ++k)
+            folded ^= t[Slices - 1 - k][q[k]];
+        crc = folded;
     }
     for (; i < length; ++i)
         crc = uint16_t(t[0][crc >> 8] ^ t[0][p[i]] ^ (crc << 8));

@@ -36,6 +36,9 @@ private slots:
     void savesCompressedWhateverTheName();
     void mapgfxUsesTheNameWithoutSuffix();
     void failedSaveKeepsTheExistingFile();
+    void fileChangedUnderAnOpenDatabase_data();
+    void fileChangedUnderAnOpenDatabase();
+    void handedOutElementsOutliveTheDatabase();
 };
 
 void TestDatabaseFile::compressedSuffix_data() {
@@ -121,6 +124,50 @@ void TestDatabaseFile::mapgfxUsesTheNameWithoutSuffix() {
     QCOMPARE(DatabaseFile::Load(db, dir.filePath("MAPGFX.VXG.bz2"), compressed), int(DbOk));
     QVERIFY(db.IsMapgfx());
     QCOMPARE(db.GetElement(0, 0), QByteArray("AAAA"));
+}
+
+void TestDatabaseFile::fileChangedUnderAnOpenDatabase_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << "theme.vxg";
+    QTest::newRow("compressed") << "theme.vxg.bz2";
+}
+
+// The whole file is read at load; cutting or rewriting it afterwards changes
+// nothing the open database holds, and saving over it writes what was loaded.
+void TestDatabaseFile::fileChangedUnderAnOpenDatabase() {
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    const bool packedFile = DatabaseFile::IsCompressedPath(path);
+    const QByteArray original = packedFile ? packed(container()) : container();
+    QVERIFY(TestSupport::WriteFile(path, original));
+    GraphicDB db;
+    bool compressed = false;
+    QCOMPARE(DatabaseFile::Load(db, path, compressed), int(DbOk));
+    for (const QByteArray& replacement : {QByteArray(), QByteArray(3, 'x'), QByteArray(1 << 16, '\xFF')}) {
+        QFile cut(path);  // the same file, changed in place
+        QVERIFY(cut.open(QIODevice::ReadWrite));
+        QVERIFY(cut.resize(0));
+        QCOMPARE(cut.write(replacement), replacement.size());
+        cut.close();
+        QCOMPARE(db.GetElement(0, 2), QByteArray("BBBBBBBB"));
+    }
+    QCOMPARE(DatabaseSave::Save(db, path, compressed).status, int(DbOk));
+    QByteArray saved = TestSupport::ReadFile(path);
+    if (packedFile)
+        QCOMPARE(Bzip2::Decompress(QByteArray(saved), saved), int(DbOk));
+    QCOMPARE(saved, container());
+}
+
+void TestDatabaseFile::handedOutElementsOutliveTheDatabase() {
+    QByteArray element;
+    {
+        GraphicDB db;
+        QCOMPARE(db.LoadBytes(container(), false), int(DbOk));
+        element = db.GetElement(0, 0);
+        db.Clear();
+    }
+    QCOMPARE(element, QByteArray("AAAA"));
 }
 
 void TestDatabaseFile::failedSaveKeepsTheExistingFile() {

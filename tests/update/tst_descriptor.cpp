@@ -1,17 +1,29 @@
 #include "TestSupport.h"
 #include "update/DescriptorFile.h"
 
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 QList<QByteArray> lines(const QByteArray& text) { return text.split('\n'); }
+
+// The checksum one bit at a time, as the updater defines it.
+uint16_t bitwiseCrc(uint16_t crc, const char* data, qint64 length) {
+    for (qint64 i = 0; i < length; ++i) {
+        crc ^= uint16_t(uint8_t(data[i]) << 8);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = uint16_t(crc & 0x8000 ? (crc << 1) ^ DescriptorFile::CrcPolynomial : crc << 1);
+    }
+    return crc;
+}
 }  // namespace
 
 class TestDescriptor : public QObject {
     Q_OBJECT
 private slots:
     void crcCheckValue();
+    void crcEqualsBitwiseOnAnyLengthAndAlignment();
     void firstSaveCreatesDescriptor();
     void secondSaveKeepsOtherLines();
     void refreshRules_data();
@@ -23,6 +35,24 @@ private slots:
 void TestDescriptor::crcCheckValue() {
     QCOMPARE(DescriptorFile::DescriptorCrc("123456789"), uint16_t(0x29B1));
     QCOMPARE(DescriptorFile::DescriptorCrc(QByteArray()), DescriptorFile::CrcStart);
+}
+
+void TestDescriptor::crcEqualsBitwiseOnAnyLengthAndAlignment() {
+    QRandomGenerator rng(15);
+    QByteArray data(4096, Qt::Uninitialized);
+    for (char& c : data)
+        c = char(rng.bounded(256));
+    for (int round = 0; round < 400; ++round) {
+        const int offset = int(rng.bounded(64));
+        const int length = round < 40 ? round : int(rng.bounded(4000));
+        const char* p = data.constData() + offset;
+        const uint16_t expected = bitwiseCrc(DescriptorFile::CrcStart, p, length);
+        QCOMPARE(DescriptorFile::CrcUpdate(DescriptorFile::CrcStart, p, length), expected);
+        // Continued in two pieces, as a save feeds it block by block.
+        const int cut = length ? int(rng.bounded(length)) : 0;
+        const uint16_t first = DescriptorFile::CrcUpdate(DescriptorFile::CrcStart, p, cut);
+        QCOMPARE(DescriptorFile::CrcUpdate(first, p + cut, length - cut), expected);
+    }
 }
 
 void TestDescriptor::firstSaveCreatesDescriptor() {
