@@ -10,10 +10,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray refreshed = DescriptorFile::Refreshed(text, &crc, "SIZE:", "4096");
     FuzzInput::Expect(refreshed.size() >= 8);
     // Whatever size line it ends up with, its checksums must agree with the check.
-    const QByteArray size = DescriptorFile::KeyValue(refreshed, "SIZE:");
+    const QByteArray sizeLine = DescriptorFile::KeyValue(refreshed, "SIZE:");
     bool number = false;
-    const qint64 value = size.toLongLong(&number);
-    if (number && QByteArray::number(value) == size)
+    const qint64 value = sizeLine.toLongLong(&number);
+    if (number && QByteArray::number(value) == sizeLine)
         FuzzInput::Expect(DescriptorCheck::ProblemOf(refreshed, value, crc).isEmpty());
     return 0;
 }
