@@ -155,7 +155,8 @@ void tst_TextFile::importReportsEachProblem_data() {
                                      << QStringList{"line 2: there is no element 0009 in this section"}
                                      << QStringList{"a", "new", "c"};
     QTest::newRow("shifted by one byte") << QByteArray("\xFF\xFE", 2) + '\0' + file("0001\tnew\r\n").mid(2)
-                                         << QStringList{"line 1: no line feed found; the file seems shifted by one byte"}
+                                         << QStringList{"line 1: no line feed found; the file seems shifted by one byte",
+                                                        "line 1: the file ends with a single byte"}
                                          << QStringList{"a", "b", "c"};
     QTest::newRow("embedded U+0000") << file(QString("0002\tab") + QChar(0) + "cd\r\n")
                                      << QStringList{"line 1: holds a U+0000 character"} << QStringList{"a", "b", "ab"};
