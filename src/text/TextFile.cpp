@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -58,6 +59,9 @@ void note(TextFile::Problems* problems, int number, const QString& what) {
     if (problems)
         problems->append(QStringLiteral("line %1: %2").arg(number).arg(what));
 }
+
+// "line N: ..." -> N, so the problems of parsing and of storing read in file order.
+int lineOf(const QString& problem) { return problem.section(u' ', 1, 1).chopped(1).toInt(); }
 
 bool startsWithIndex(const QList<char16_t>& units) {
     for (qsizetype i = 0; i < TextStart - 1; ++i)
@@ -168,6 +172,9 @@ bool TextFile::Import(GraphicDB& db, int section, const QByteArray& file, QStrin
     for (const Line& line : lines)
         StoreLine(db, section, line, problems);
     db.history()->endMacro();
+    if (problems)
+        std::stable_sort(problems->begin(), problems->end(),
+                         [](const QString& a, const QString& b) { return lineOf(a) < lineOf(b); });
     return true;
 }
 
