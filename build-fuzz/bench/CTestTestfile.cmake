@@ -1,6 +1,0 @@
-# CMake generated Testfile for 
-# Source directory: /work/wt-hostile/bench
-# Build directory: /work/wt-hostile/build-fuzz/bench
-# 
-# This file includes the relevant testing commands required for 
-# testing this directory and lists subdirectories to be tested as well.
