@@ -1,7 +1,9 @@
 #include "tools/DatabaseCheck.h"
 
 #include "catalog/WidgetCheck.h"
+#include "font/FontCheck.h"
 #include "text/TextCheck.h"
+#include "texture/ImageCheck.h"
 #include "texture/TextureCheck.h"
 #include "update/DescriptorCheck.h"
 
@@ -13,6 +15,8 @@ QList<CheckReport::Problem> DatabaseCheck::Run(const GraphicDB& db, const QStrin
 {
     CheckReport report(db);
     TextureCheck::Check(report);
+    ImageCheck::Check(report);
+    FontCheck::Check(report);
     TextCheck::Check(report);
     WidgetCheck::Check(report);
     DescriptorCheck::Check(report, path);

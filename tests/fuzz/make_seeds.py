@@ -110,6 +110,46 @@ SMALL_DB = [
     (b"EMPT2000", []),
 ]
 
+def image(entries, width=8, height=4):
+    count = len(entries)
+    out = be16(16) + be16(1 + count) + bytes([0, count]) + be16(0) + be16(width) + be16(height) + bytes(4) + be32(20)
+    out += b"".join(be32(20 + 4 * count + 12 * i) for i in range(count))
+    for left, right, top, bottom, texture in entries:
+        out += be16(left) + be16(right) + be16(top) + be16(bottom) + be16(texture) + bytes(2)
+    return out
+
+
+def base_font(glyphs, tex_w=16, tex_h=8, char_h=6):
+    """glyphs: {code: (width, x, y)}; a coverage ramp as texture."""
+    entries, table = b"", b""
+    base = 28 + 1024
+    for c in range(256):
+        if c in glyphs:
+            table += be32(base + len(entries))
+            w, x, y = glyphs[c]
+            entries += bytes([0, 0, 0, w]) + be16(x) + be16(y)
+        else:
+            table += be32(0xFFFFFFFF)
+    texture_at = base + len(entries)
+    header = be16(20) + be16(2) + be16(tex_h) + be16(tex_w) + bytes([char_h, char_h - 1, 0, 0])
+    header += be32(tex_w * tex_h) + be32(5121) + be32(texture_at) + be32(28)
+    return header + table + entries + bytes((i * 17) % 256 for i in range(tex_w * tex_h))
+
+
+def font_table(blocks):
+    table = b""
+    body = b""
+    base = 12 + 1024
+    for k in range(256):
+        if k < len(blocks):
+            table += be32(base + len(body))
+            page, bfnt = blocks[k]
+            body += be16(page) + be16(bfnt)
+        else:
+            table += be32(0xFFFFFFFF)
+    return be32(0) + be32(0) + be32(12) + table + body
+
+
 SEEDS = {
     "container": {
         "plain": b"\0" + container(SMALL_DB),
@@ -131,6 +171,20 @@ SEEDS = {
     "descriptor": {
         "new": b"00000000\r\nVER:08.08.10.10.10\r\nTYPE:DATA\r\nCOMPRESSED:NO\r\nSIZE:0\r\nENTRY:NO\r\nSUBVER:\r\n",
         "short": b"1234",
+    },
+    "images": {
+        "one": image([(0, 7, 0, 3, 0)]),
+        "show": image([(0, 3, 0, 3, 0), (4, 7, 0, 3, 0), (0, 0, 0, 0, 1)]),
+        "outside": image([(4, 9, 2, 5, 0)]),
+    },
+    "fonts": {
+        "base": b"\0" + base_font({65: (3, 0, 0), 66: (4, 3, 0), 32: (2, 8, 2)}),
+        "table": b"\1" + font_table([(0, 0), (4, 1)]),
+    },
+    "font_strip": {"ramp": bytes([12, 8]) + bytes(range(0, 256, 7)), "marks": bytes([20, 6]) + b"\x55\xaa\x02" * 12},
+    "version_list": {
+        "list": b"VXG_EDITOR=v01.14,01/01/2014,VXG_EDITOR_v0114.zip;\r\nOTHER=v2,x,y.zip;\r\n",
+        "split": b"\r\nVXG_EDITOR\r\n=v01.13\r\n,d,\r\nf.zip;",
     },
     "widget_fields": {"zeros": b"\0" + bytes(64), "ramp": b"\5" + bytes(range(200))},
 }

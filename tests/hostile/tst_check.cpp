@@ -47,7 +47,22 @@ QByteArray Archive(uint32_t offset) {
 
 QByteArray Clock(uint16_t background) { return QByteArray(80, '\0').replace(36, 2, Be16(background)); }
 
-enum Section { Txur, Imag, Text_, Txco, Rawd, Aclk };
+// One entry on `texture`, left..right, top..bottom.
+QByteArray Image(int left, int right, int top, int bottom, int texture) {
+    QByteArray out = Be16(16) + Be16(2) + QByteArray("\0\1", 2) + Be16(0) + Be16(8) + Be16(8) + Be32(0) + Be32(20);
+    out += Be32(24);
+    return out + Be16(left) + Be16(right) + Be16(top) + Be16(bottom) + Be16(texture) + Be16(0);
+}
+
+// A font table with one block tying `page` to base font `baseFont`.
+QByteArray FontTable(int page, int baseFont) {
+    QByteArray table = Be32(0) + Be32(0) + Be32(12) + Be32(12 + 1024);
+    for (int k = 1; k < 256; ++k)
+        table += Be32(0xFFFFFFFFu);
+    return table + Be16(page) + Be16(baseFont);
+}
+
+enum Section { Txur, Imag, Text_, Txco, Rawd, Aclk, Font };
 
 QList<DbSection> Sound() {
     const QList<QPair<QByteArray, QList<QByteArray>>> layout = {
@@ -114,6 +129,16 @@ private slots:
                                            << "entry 0 \"a.bin\" (offset 70, size 4) lies outside the element";
         QTest::newRow("raw table longer than the element") << int(Rawd) << 0 << Archive(64).replace(12, 4, Be32(9))
                                                            << "the entry table claims 9 entries; the element holds 1";
+        QTest::newRow("image names a missing texture") << int(Imag) << 0 << Image(0, 1, 0, 1, 5)
+                                                       << "entry 0 names texture 0005, which does not exist or is empty";
+        QTest::newRow("image names an empty texture slot") << int(Imag) << 1 << Image(0, 1, 0, 1, 1)
+                                                           << "entry 0 names texture 0001, which does not exist or is empty";
+        QTest::newRow("image rectangle outside its texture")
+            << int(Imag) << 0 << Image(0, 3, 0, 1, 0) << "entry 0: rectangle 0,0 to 3,1 lies outside texture 0000 of 2 x 2";
+        QTest::newRow("image entry outside the element") << int(Imag) << 0 << Image(0, 1, 0, 1, 0).left(30)
+                                                         << "entry 0 lies outside the element";
+        QTest::newRow("font block names a missing base font") << int(Font) << 0 << FontTable(4, 3)
+                                                              << "page 0x04 names base font 0003, which does not exist";
         QTest::newRow("widget names a missing image") << int(Aclk) << 1 << Clock(9)
                                                       << "field \"BackgroundImage\" refers to image 0009, which does not exist";
         QTest::newRow("widget names an empty image slot") << int(Aclk) << 0 << Clock(2)
@@ -127,7 +152,10 @@ private slots:
         QList<DbSection> sections = Sound();
         if (section == Aclk && element == 0)
             sections[Imag].elements.append(QByteArray());  // slot 2 exists but is empty
-        sections[section].elements[element] = bytes;
+        if (section == Font)
+            sections.append(DbSection{"FONT2000", 0, {bytes}});
+        else
+            sections[section].elements[element] = bytes;
         GraphicDB db;
         QVERIFY(Load(db, sections));
         const auto problems = DatabaseCheck::Run(db);
