@@ -14,9 +14,13 @@ int run(const QStringList& argv) {
         return CliDatabase::UsageError(QStringLiteral("texts-import"), QStringLiteral("-o OUT is required"));
     GraphicDB db;
     bool compressed = false;
-    if (const int status = CmdTextsSupport::TransferTexts(args, false, db, compressed))
+    TextFile::Problems problems;
+    if (const int status = CmdTextsSupport::TransferTexts(args, false, db, compressed, &problems))
         return status;
-    return CliDatabase::Save(db, args.option(QStringLiteral("-o")), compressed) ? ExitOk : ExitFailure;
+    // What could be imported is saved; the problems listed make the run a failure all the same.
+    if (!CliDatabase::Save(db, args.option(QStringLiteral("-o")), compressed))
+        return ExitFailure;
+    return problems.isEmpty() ? ExitOk : ExitFailure;
 }
 
 const CommandRegistrar registrar({QStringLiteral("texts-import"), QStringLiteral("FILE IN -o OUT"),

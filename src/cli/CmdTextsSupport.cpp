@@ -49,16 +49,20 @@ bool CmdTextsSupport::ReportAndGoOn(const QString& message) {
     return true;
 }
 
-int CmdTextsSupport::TransferTexts(const CliArgs& args, bool exporting, GraphicDB& db, bool& compressed) {
+int CmdTextsSupport::TransferTexts(const CliArgs& args, bool exporting, GraphicDB& db, bool& compressed,
+                                   TextFile::Problems* problems) {
     const int section = CliDatabase::LoadSection(db, args.positional()[0], "TEXT", compressed);
     if (section < 0)
         return ExitFailure;
     QString error;
     const QString& path = args.positional()[1];
-    if (!(exporting ? TextFile::Export(db, section, path, error) : TextFile::Import(db, section, path, error))) {
+    if (!(exporting ? TextFile::Export(db, section, path, error)
+                    : TextFile::Import(db, section, path, error, problems))) {
         Report(error);
         return ExitFailure;
     }
+    for (const QString& problem : problems ? *problems : TextFile::Problems())
+        Report(path + QStringLiteral(": ") + problem);
     return ExitOk;
 }
 
@@ -76,6 +80,11 @@ int CmdTextsSupport::RunRawd(const QStringList& argv, const QString& command, bo
     const RawDataJob::Result result =
         exporting ? RawDataJob::Export(db, target.section, target.element, target.entries, target.folder, ReportAndGoOn)
                   : RawDataJob::Import(db, target.section, target.element, target.entries, target.folder, ReportAndGoOn);
+    // When every entry failed, OUT would only be a copy of FILE: none is written.
+    if (!exporting && result.done == 0) {
+        Report(QStringLiteral("No entry imported; %1 not written.").arg(args.option(out)));
+        return ExitFailure;
+    }
     if (!exporting && !CliDatabase::Save(db, args.option(out), target.compressed))
         return ExitFailure;
     return result.failures == 0 ? ExitOk : ExitFailure;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "text/TextFile.h"
+
 class CliArgs;
 class GraphicDB;
 
@@ -26,8 +28,10 @@ public:
                               RawdTarget& target);
     // Loads FILE and writes its first TEXT section to the UTF-16 text file
     // named next, or reads it back from there. ExitOk when done, else the
-    // status to exit with (reported).
-    static int TransferTexts(const CliArgs& args, bool exporting, GraphicDB& db, bool& compressed);
+    // status to exit with (reported). An import lists on stderr, and in
+    // `problems` when given, every line it could not import as written.
+    static int TransferTexts(const CliArgs& args, bool exporting, GraphicDB& db, bool& compressed,
+                             TextFile::Problems* problems = nullptr);
     // A whole raw data transfer command; an import also needs -o OUT and saves there.
     static int RunRawd(const QStringList& argv, const QString& command, bool exporting);
     // Reports a failed entry on stderr and goes on.

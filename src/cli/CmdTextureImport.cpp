@@ -6,6 +6,7 @@
 #include "texture/MaskFile.h"
 #include "texture/PictureFile.h"
 #include "texture/PictureFit.h"
+#include "texture/PictureLimit.h"
 #include "texture/TextureEncoder.h"
 #include "texture/TexturePicture.h"
 
@@ -70,6 +71,11 @@ bool ImportTexture(GraphicDB& db, int index, const QImage& picture, const FitCho
     const QImage fitted = picture.size() == size
         ? picture
         : PictureFit::FitImage(picture, size.width(), size.height(), fit.method, fit.fill);
+    if (fitted.isNull()) {
+        err << "Cannot fit the picture to texture " << QString::asprintf("%04X", index) << ": "
+            << PictureLimit::Why(size.width(), size.height()) << '\n';
+        return false;
+    }
     const auto element = TextureEncoder::EncodeTexture(*header, fitted);
     if (!element) {
         err << "Cannot encode texture " << QString::asprintf("%04X", index) << " of type " << header->typeName()
@@ -107,6 +113,11 @@ int Run(const QStringList& argv)
     }
     db.history()->endMacro();
     err.flush();
+    // Nothing imported: writing OUT would only copy FILE, or replace a good OUT.
+    if (!indices.isEmpty() && failed == indices.size()) {
+        err << "No texture imported; " << args.option(QStringLiteral("-o")) << " not written\n";
+        return ExitFailure;
+    }
     if (!CliDatabase::Save(db, args.option(QStringLiteral("-o")), compressed))
         return ExitFailure;
     QTextStream(stdout) << "Imported " << indices.size() - failed << " of " << indices.size() << " textures\n";

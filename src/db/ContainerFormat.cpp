@@ -110,19 +110,31 @@ private:
 // MAPGFX offsets count words, so every element occupies whole words there;
 // a stray length is zero-padded in the file rather than shifting every
 // following offset off by its remainder.
-qint64 storedLength(const DbElement& e, bool mapgfx) { return mapgfx ? (e.size() + 3) / 4 * 4 : e.size(); }
+qint64 storedLength(qint64 size, bool mapgfx) { return mapgfx ? (size + 3) / 4 * 4 : size; }
+qint64 storedLength(const DbElement& e, bool mapgfx) { return storedLength(e.size(), mapgfx); }
 
-uint32_t sectionWords(const DbSection& section, bool mapgfx) {
-    quint64 bytes = 16;
-    if (section.count() > 0) {
-        bytes += 4 * quint64(section.count()) + 4;
-        for (const DbElement& e : section.elements)
-            bytes += storedLength(e, mapgfx);
+QList<qint64> elementLengths(const DbSection& section) {
+    QList<qint64> lengths;
+    lengths.reserve(section.elements.size());
+    for (const DbElement& e : section.elements)
+        lengths.append(e.size());
+    return lengths;
+}
+
+// Section words of every section plus the header, when all fit.
+std::optional<QList<uint32_t>> layoutWords(const QList<DbSection>& sections, bool mapgfx, quint64& total) {
+    QList<uint32_t> words;
+    total = 6;
+    for (const DbSection& s : sections) {
+        const auto w = ContainerFormat::SectionWords(elementLengths(s), mapgfx);
+        if (!w)
+            return std::nullopt;
+        words.append(*w);
+        total += *w;
     }
-    quint64 words = (bytes + 3) / 4;
-    if (mapgfx && section.count() > 0)
-        words += 1;
-    return uint32_t(words);
+    if (total > 0xFFFFFFFFu)
+        return std::nullopt;
+    return words;
 }
 
 bool writeTable(ByteSink& out, const DbSection& section, bool mapgfx) {
@@ -172,18 +184,43 @@ int ContainerFormat::Read(const QByteArray& file, bool mapgfx, Content& out, qin
     return status;
 }
 
+std::optional<uint32_t> ContainerFormat::SectionWords(const QList<qint64>& lengths, bool mapgfx) {
+    constexpr quint64 FieldMax = 0xFFFFFFFFu;
+    quint64 bytes = 16;
+    if (!lengths.isEmpty()) {
+        quint64 data = 0;
+        for (qint64 length : lengths) {
+            data += quint64(storedLength(length, mapgfx));
+            // The end offset follows the last element, so it must fit as well.
+            if ((mapgfx ? data / 4 : data) > FieldMax)
+                return std::nullopt;
+        }
+        bytes += 4 * quint64(lengths.size()) + 4 + data;
+    }
+    quint64 words = (bytes + 3) / 4;
+    if (mapgfx && !lengths.isEmpty())
+        words += 1;
+    if (words > FieldMax)
+        return std::nullopt;
+    return uint32_t(words);
+}
+
+bool ContainerFormat::Fits(const QList<DbSection>& sections, bool mapgfx) {
+    quint64 total = 0;
+    return layoutWords(sections, mapgfx, total).has_value();
+}
+
 bool ContainerFormat::Write(const DbHeader& header, const QList<DbSection>& sections, bool mapgfx, ByteSink& out,
                             QList<quint64>& sizes) {
-    QList<uint32_t> words;
-    quint64 total = 6;
-    for (const DbSection& s : sections) {
-        words.append(sectionWords(s, mapgfx));
-        total += words.last();
-    }
+    quint64 total = 0;
+    const auto layout = layoutWords(sections, mapgfx, total);
+    sizes.clear();
+    if (!layout)
+        return false;
+    const QList<uint32_t>& words = *layout;
     DbHeader h = header;
     h.setTotal(uint32_t(total));
     bool ok = out.write(reinterpret_cast<const char*>(h.bytes.data()), DbHeader::Size);
-    sizes.clear();
     for (qsizetype i = 0; ok && i < sections.size(); ++i) {
         ok = writeSection(out, sections[i], words[i], mapgfx);
         sizes.append(quint64(words[i]) * 4);
@@ -194,7 +231,8 @@ bool ContainerFormat::Write(const DbHeader& header, const QList<DbSection>& sect
 QByteArray ContainerFormat::Write(const DbHeader& header, QList<DbSection>& sections, bool mapgfx) {
     MemorySink sink;
     QList<quint64> sizes;
-    Write(header, sections, mapgfx, sink, sizes);
+    if (!Write(header, sections, mapgfx, sink, sizes))
+        return {};
     for (qsizetype i = 0; i < sections.size(); ++i)
         sections[i].size = sizes[i];
     return sink.bytes;

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <optional>
 
 class ByteSink;
 class ByteSource;
@@ -30,7 +31,16 @@ public:
     // gives DbOutOfMemory.
     static int Read(ByteSource& in, bool mapgfx, Content& out, qint64 limit = DefaultLoadLimit);
     static int Read(const QByteArray& file, bool mapgfx, Content& out, qint64 limit = DefaultLoadLimit);
-    // Writes the container; `sizes` receives each section's written length in bytes.
+    // A section's size in words, or nothing when an offset of its table or its
+    // size would not fit the 32-bit field (an element of 4 GiB or more, or
+    // elements that together reach that far). `lengths` are the element
+    // lengths in bytes, 0 for an empty slot.
+    static std::optional<uint32_t> SectionWords(const QList<qint64>& lengths, bool mapgfx);
+    // Whether every offset and size of the container fits its field.
+    static bool Fits(const QList<DbSection>& sections, bool mapgfx);
+
+    // Writes the container; `sizes` receives each section's written length in
+    // bytes. Refuses (false, nothing written) a container that does not Fit.
     static bool Write(const DbHeader& header, const QList<DbSection>& sections, bool mapgfx, ByteSink& out,
                       QList<quint64>& sizes);
     // The container in memory; updates each section's size to what was written.

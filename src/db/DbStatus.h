@@ -11,4 +11,8 @@ enum DbStatus : int {
     DbWriteFailed = -6,
     DbBadSection = -7,
     DbBadElement = -8,
+    // Offsets and sizes are 32-bit fields: a database whose section data
+    // reaches 4 GiB (16 GiB of words for MAPGFX) cannot be written without
+    // truncating them.
+    DbTooLarge = -9,
 };

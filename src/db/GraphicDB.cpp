@@ -62,6 +62,8 @@ int GraphicDB::Save(const QString& path) {
 }
 
 int GraphicDB::SaveTo(ByteSink& out, const std::function<int()>& commit) {
+    if (!ContainerFormat::Fits(m_sections, m_mapgfx))
+        return DbTooLarge;
     QList<quint64> sizes;
     try {
         if (!ContainerFormat::Write(m_header, m_sections, m_mapgfx, out, sizes))

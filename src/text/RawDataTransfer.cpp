@@ -10,6 +10,14 @@
 
 #include <cerrno>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 QString RawDataTransfer::EntryPath(const RawDataRecord& record, int entry, const QString& folder, QString& error) {
     const RawDataEntry* info = record.Entry(entry);
     if (!info) {
@@ -47,15 +55,43 @@ bool RawDataTransfer::Export(const RawDataRecord& record, int entry, const QStri
     return true;
 }
 
+bool RawDataTransfer::OpenRegularFile(QFile& file, QString& error) {
+    const QString path = file.fileName();
+    // A FIFO or device named like an entry would block the read forever or
+    // never end: it is refused before it is opened, and once more on the open
+    // handle in case it was swapped in between.
+    if (!QFileInfo(path).isFile()) {
+        error = QStringLiteral("%1 is not a regular file.").arg(path);
+        return false;
+    }
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = fd < 0 ? QStringLiteral("Cannot open %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)))
+                       : QStringLiteral("%1 is not a regular file.").arg(path);
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+#else
+    if (!file.open(QIODevice::ReadOnly)) {
+#endif
+        error = QStringLiteral("Cannot open %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
 bool RawDataTransfer::Import(RawDataRecord& record, int entry, const QString& folder, QString& error) {
     const QString path = EntryPath(record, entry, folder, error);
     if (path.isEmpty())
         return false;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("Cannot open %1: %2").arg(path, file.errorString());
+    if (!OpenRegularFile(file, error))
         return false;
-    }
     const qint64 expected = record.Entry(entry)->size;
     if (file.size() != expected) {
         error = QStringLiteral("%1 has %2 bytes; the entry holds exactly %3.").arg(path).arg(file.size()).arg(expected);

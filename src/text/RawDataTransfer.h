@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+class QFile;
 class RawDataRecord;
 
 // Exchanges one archive entry with its file under a chosen folder. Each call
@@ -11,8 +12,8 @@ public:
     // Writes the entry's bytes to its file, creating its subfolders inside
     // the folder first. The file is replaced atomically.
     static bool Export(const RawDataRecord& record, int entry, const QString& folder, QString& error);
-    // Reads the entry's file into the record; the file must have exactly the
-    // entry's size.
+    // Reads the entry's file into the record; the file must be a regular file
+    // of exactly the entry's size.
     static bool Import(RawDataRecord& record, int entry, const QString& folder, QString& error);
 
     // The question shown when an entry fails: the editor's message for the
@@ -21,5 +22,7 @@ public:
     static QString ImportFailure(const QString& name, const QString& reason);
 
 private:
+    // Opens `file` for reading when it is a regular file; else says why.
+    static bool OpenRegularFile(QFile& file, QString& error);
     static QString EntryPath(const RawDataRecord& record, int entry, const QString& folder, QString& error);
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class GraphicDB;
 class QIODevice;
@@ -14,13 +15,20 @@ public:
     static inline const QString CreateError = QStringLiteral("Error creating export file : ");
     static inline const QString ReadError = QStringLiteral("Error reading import file : ");
     static inline const QString NotUnicode = QStringLiteral("Import file is not a valid unicode text file");
+    static inline const QString Expected = QStringLiteral(
+        "Expected: UTF-16 little-endian text starting with the byte order mark FF FE, one line per text: "
+        "four hexadecimal digits of the element, a tab, the text, CR LF.");
     static inline const QString Done = QStringLiteral("Done");
 
     struct Line {
         int element = 0;  // -1 when the digits name no possible element
         QString text;
+        int number = 0;  // line number in the file, from 1
         bool operator==(const Line&) const = default;
     };
+    // "line N: what is wrong" for each line that was not imported as written
+    // (N 0 for the file as a whole).
+    using Problems = QStringList;
 
     // The file bytes for every non-empty element of the section.
     static QByteArray Export(const GraphicDB& db, int section);
@@ -30,13 +38,22 @@ public:
     // The lines of an exchange file; false (and no lines) without the mark.
     // Lines are read in full whatever their length; a last line without a
     // line feed is ignored, as are lines shorter than 7 units with their feed.
-    static bool Parse(const QByteArray& file, QList<Line>& lines);
+    // What did not read as written goes to `problems` when given.
+    static bool Parse(const QByteArray& file, QList<Line>& lines, Problems* problems = nullptr);
     // Stores every parsed line at its element of `section`, as one undoable
     // step. Lines naming no existing element are refused by the database.
-    static bool Import(GraphicDB& db, int section, const QByteArray& file, QString& error);
-    static bool Import(GraphicDB& db, int section, const QString& path, QString& error);
+    // False only when the file cannot be read or is no exchange file at all;
+    // everything that could not be imported as written is listed in `problems`.
+    static bool Import(GraphicDB& db, int section, const QByteArray& file, QString& error,
+                       Problems* problems = nullptr);
+    static bool Import(GraphicDB& db, int section, const QString& path, QString& error,
+                       Problems* problems = nullptr);
+    // The message for a file without the FF FE mark: what it seems to be, and what is expected.
+    static QString NotUnicodeMessage(const QByteArray& file);
 
 private:
-    static Line ParseLine(const QList<char16_t>& units);
+    static Line ParseLine(const QList<char16_t>& units, Problems* problems, int number);
     static int ParseIndex(const QList<char16_t>& units);
+    static void CheckEnd(const QByteArray& file, const QList<char16_t>& rest, int number, Problems* problems);
+    static bool StoreLine(GraphicDB& db, int section, const Line& line, Problems* problems);
 };

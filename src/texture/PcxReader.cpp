@@ -1,5 +1,7 @@
 #include "texture/PcxReader.h"
 
+#include "texture/PictureLimit.h"
+
 #include <QList>
 #include <array>
 
@@ -14,6 +16,15 @@ struct PcxLayout {
     bool rle = false;
 };
 
+// A scan line holds the width, padded to an even (some writers: a 4-byte)
+// boundary; anything longer only inflates what the unpacking must produce.
+bool LineFitsWidth(const PcxLayout& layout)
+{
+    return layout.bytesPerLine >= layout.width && layout.bytesPerLine <= (layout.width + 3) / 4 * 4;
+}
+
+qint64 UnpackedSize(const PcxLayout& layout) { return qint64(layout.planes) * layout.bytesPerLine * layout.height; }
+
 bool ReadLayout(const QByteArray& bytes, PcxLayout& layout)
 {
     if (bytes.size() < PcxReader::HeaderSize || uchar(bytes[0]) != 0x0A || uchar(bytes[3]) != 8)
@@ -27,8 +38,8 @@ bool ReadLayout(const QByteArray& bytes, PcxLayout& layout)
     layout.height = ymax - ymin + 1;
     layout.rle = encoding == 1;
     return (encoding == 0 || encoding == 1) && (layout.planes == 1 || layout.planes == 3)
-        && layout.width > 0 && layout.height > 0 && layout.bytesPerLine >= layout.width
-        && qint64(layout.width) * layout.height <= PcxReader::MaxPixels;
+        && PictureLimit::Fits(layout.width, layout.height) && LineFitsWidth(layout)
+        && UnpackedSize(layout) <= PcxReader::MaxUnpackedBytes;
 }
 
 // The plane bytes of every scan line, one line after another. Empty when the
@@ -87,11 +98,11 @@ QImage PcxReader::Read(const QByteArray& bytes)
         && uchar(bytes[bytes.size() - PaletteBlock]) == 12;
     const qint64 end = hasPalette ? bytes.size() - PaletteBlock : bytes.size();
     const qint64 lineBytes = qint64(layout.planes) * layout.bytesPerLine;
-    const QByteArray data = Unpack(bytes, HeaderSize, end, lineBytes * layout.height, layout.rle);
+    const QByteArray data = Unpack(bytes, HeaderSize, end, UnpackedSize(layout), layout.rle);
     if (data.isEmpty())
         return {};
 
-    QImage image(layout.width, layout.height, QImage::Format_ARGB32_Premultiplied);
+    QImage image = PictureLimit::Allocate(layout.width, layout.height);
     if (image.isNull())
         return {};
     const auto palette = Palette(bytes, hasPalette);

@@ -5,12 +5,15 @@
 // Reader for ZSoft PCX pictures, which Qt has no plugin for: 8-bit paletted
 // (one plane, palette at the end of the file, grey levels when it is missing)
 // and 24-bit colour (three 8-bit planes), RLE or uncompressed.
-// Every size is checked against the file before anything is allocated; a
+// Every size the header gives (the window, planes x bytes per line x height,
+// bytes per line against the width) is checked against PictureLimit and the
+// file before anything is allocated or unpacked; a
 // damaged or truncated file gives an empty picture.
 class PcxReader {
 public:
     static constexpr int HeaderSize = 128;
-    static constexpr qint64 MaxPixels = qint64(8192) * 8192;
+    // Plane bytes of every line: three planes of the largest picture, padded.
+    static constexpr qint64 MaxUnpackedBytes = qint64(3) * (8192 + 3) * 8192;
 
     // Whether the bytes start like a PCX file this reader understands.
     static bool CanRead(const QByteArray& bytes);

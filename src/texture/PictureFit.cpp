@@ -1,5 +1,7 @@
 #include "texture/PictureFit.h"
 
+#include "texture/PictureLimit.h"
+
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
@@ -33,7 +35,7 @@ QRgb PictureFit::FillPixel(const QColor& fill)
 
 QImage PictureFit::Rescale(const QImage& source, int w, int h)
 {
-    if (w <= 0 || h <= 0 || source.isNull())
+    if (!PictureLimit::Fits(w, h) || source.isNull())
         return {};
     if (source.size() == QSize(w, h))
         return source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -51,9 +53,9 @@ QImage PictureFit::FitToBox(const QImage& picture, int bw, int bh, const QColor&
         fh = bh;
         fw = Scale(bh, w, h);
     }
-    if (fw <= 0 || fh <= 0)
+    QImage out = PictureLimit::Allocate(fw, fh);
+    if (out.isNull())
         return {};
-    QImage out(fw, fh, QImage::Format_ARGB32_Premultiplied);
     out.fill(background.isValid() ? background.rgb() : qRgba(0, 0, 0, 0));
     if (!picture.isNull()) {
         QPainter painter(&out);
@@ -65,10 +67,10 @@ QImage PictureFit::FitToBox(const QImage& picture, int bw, int bh, const QColor&
 
 QImage PictureFit::PlaceImage(const QImage& source, int cw, int ch, int x, int y, QRgb fill)
 {
-    if (cw <= 0 || ch <= 0)
-        return {};
-    QImage canvas(cw, ch, QImage::Format_ARGB32_Premultiplied);
+    QImage canvas = PictureLimit::Allocate(cw, ch);
     const QImage src = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (canvas.isNull() || (src.isNull() && !source.isNull()))
+        return {};
     const int cx = std::max(x, 0), cy = std::max(y, 0);
     const int sx = std::max(-x, 0), sy = std::max(-y, 0);
     const int rw = std::min(src.width() - sx, cw - cx);
@@ -84,6 +86,8 @@ QImage PictureFit::PlaceImage(const QImage& source, int cw, int ch, int x, int y
 
 QImage PictureFit::FitImage(const QImage& source, int W, int H, int methodKey, const QColor& fill)
 {
+    if (!PictureLimit::Fits(W, H))
+        return {};
     int w = source.width(), h = source.height();
     if (w == 0 || h == 0)
         w = h = 1;
@@ -117,14 +121,17 @@ QImage PictureFit::FitImage(const QImage& source, int W, int H, int methodKey, c
     const int y = topLeft ? 0 : (H - nh) / 2;
     if (qint64(nw) * nh > MaxScaledPixels)
         return DrawScaled(source, W, H, QRect(x, y, nw, nh), FillPixel(fill));
-    return PlaceImage(Rescale(source, nw, nh), W, H, x, y, FillPixel(fill));
+    const QImage scaled = Rescale(source, nw, nh);
+    if (scaled.isNull() && !source.isNull())
+        return {};
+    return PlaceImage(scaled, W, H, x, y, FillPixel(fill));
 }
 
 QImage PictureFit::DrawScaled(const QImage& source, int W, int H, const QRect& target, QRgb fill)
 {
-    if (W <= 0 || H <= 0)
+    QImage canvas = PictureLimit::Allocate(W, H);
+    if (canvas.isNull())
         return {};
-    QImage canvas(W, H, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(fill);
     QPainter painter(&canvas);
     painter.setCompositionMode(QPainter::CompositionMode_Source);

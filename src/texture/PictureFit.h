@@ -29,7 +29,9 @@ public:
     // of the canvas is `fill` (a premultiplied ARGB value).
     static QImage PlaceImage(const QImage& source, int cw, int ch, int x, int y, QRgb fill);
 
-    // A picture of exactly W x H made from `source` by a resize method.
+    // A picture of exactly W x H made from `source` by a resize method. Null
+    // when W x H is beyond PictureLimit or its memory cannot be had (say why
+    // with PictureLimit::Why).
     static QImage FitImage(const QImage& source, int W, int H, int methodKey, const QColor& fill);
 
     // The canvas pixel of a fill colour: opaque colour, or transparent when invalid.
@@ -37,7 +39,7 @@ public:
     // Beyond this a zoomed intermediate picture is not built: only its visible part is drawn.
     static constexpr qint64 MaxScaledPixels = qint64(8192) * 8192;
 
-    // Smooth rescale to exactly w x h (empty when either is not positive).
+    // Smooth rescale to exactly w x h (empty when the size is beyond PictureLimit).
     static QImage Rescale(const QImage& source, int w, int h);
 
 private:

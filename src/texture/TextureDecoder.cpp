@@ -1,5 +1,7 @@
 #include "texture/TextureDecoder.h"
 
+#include "texture/PictureLimit.h"
+
 #include <QtGlobal>
 #include <array>
 
@@ -159,7 +161,7 @@ QImage TextureDecoder::DecodeTexture(const QByteArray& element)
 QImage TextureDecoder::DecodeTexture(const TxurHeader& header, const QByteArray& element)
 {
     const int width = header.width, height = header.height;
-    if (width == 0 || height == 0 || qint64(width) * height > MaxPixels)
+    if (!PictureLimit::Fits(width, height))
         return {};
     QImage straight(width, height, QImage::Format_ARGB32);
     if (straight.isNull())

@@ -13,12 +13,9 @@
 // element or the picture is ever touched.
 class TextureDecoder {
 public:
-    // Larger pictures are refused (empty result) rather than allocated: no
-    // head-unit texture comes near this, but a damaged header could ask for 16 GiB.
-    static constexpr qint64 MaxPixels = qint64(8192) * 8192;
-
     // The whole element, header in file order. Empty picture when the element
-    // has no complete header or a zero or oversized width or height.
+    // has no complete header or a zero width or height or one beyond
+    // PictureLimit (refused rather than allocated).
     static QImage DecodeTexture(const QByteArray& element);
     // `element` is the whole element; its header has already been read into `header`.
     static QImage DecodeTexture(const TxurHeader& header, const QByteArray& element);

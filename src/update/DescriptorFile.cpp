@@ -114,6 +114,17 @@ QByteArray DescriptorFile::Refreshed(QByteArray text, const uint16_t* dataCrc, c
     return text;
 }
 
+QByteArray DescriptorFile::KeyValue(const QByteArray& descriptor, const QByteArray& key) {
+    const qsizetype start = findKeyLine(descriptor, key);
+    if (start < 0)
+        return {};
+    qsizetype end = start + key.size();
+    while (end < descriptor.size() && descriptor[end] != '\r' && descriptor[end] != '\n')
+        ++end;
+    const QByteArray value = descriptor.mid(start + key.size(), end - start - key.size());
+    return value.isNull() ? QByteArray("") : value;
+}
+
 bool DescriptorFile::WriteDescriptor(const QString& dataPath, const QByteArray& key, const QByteArray& value) {
     uint16_t dataCrc = 0;
     const bool haveData = !dataPath.isEmpty();

@@ -28,6 +28,10 @@ public:
     // sets the first line starting with that key to key + value.
     static bool WriteDescriptor(const QString& dataPath, const QByteArray& key, const QByteArray& value);
 
+    // The rest of the first line that starts with `key` (as the refresh finds
+    // it), without its line break; null when no line does.
+    static QByteArray KeyValue(const QByteArray& descriptor, const QByteArray& key);
+
     // The descriptor text after the refresh: exposed for the checks of its rules.
     static QByteArray Refreshed(QByteArray descriptor, const uint16_t* dataCrc, const QByteArray& key,
                                 const QByteArray& value);

@@ -170,7 +170,7 @@ void tst_RawDataView::importAsksOnFailure() {
     MessageBoxCloser closer({answer});
     m_view.ImportFrom(dir.path(), {0, 3});
     QVERIFY(closer.texts.value(0).startsWith("Error importing file d.bin"));
-    QCOMPARE(closer.texts.value(1), stored ? QString("Import done.") : QString());
+    QCOMPARE(closer.texts.value(1), stored ? QString("Import done. 1 of 2 files imported; 1 skipped.") : QString());
     const RawDataRecord record(m_host->database().GetElement(0, 2));
     QCOMPARE(record.Data(0), stored ? QByteArray("AAAA") : QByteArray("1111"));
     QCOMPARE(record.Data(3), QByteArray("444444"));

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace TextFixtures;
 
 class tst_TextCli : public QObject {
@@ -26,6 +28,8 @@ private slots:
     void rawdJson();
     void rawdExportSkipsRefusedEntries();
     void rawdImportNamedEntries();
+    void rawdImportReadsOnlyRegularFiles();
+    void rawdImportWritesNothingWhenEveryEntryFails();
     void usageErrors_data();
     void usageErrors();
 
@@ -77,6 +81,8 @@ void tst_TextCli::textsImport_data() {
     QTest::addColumn<QString>("text");
     QTest::newRow("imports and saves") << QByteArray("\xFF\xFE", 2) + Utf16Le("0001\tnew|line\r\n") << 0 << "new|line";
     QTest::newRow("refuses utf-8") << QByteArray("0001\tnew\r\n") << 1 << "";
+    QTest::newRow("imports what it can, fails on a missing element")
+        << QByteArray("\xFF\xFE", 2) + Utf16Le("0001\tkept\r\n0007\tlost\r\n") << 1 << "kept";
 }
 
 void tst_TextCli::textsImport() {
@@ -87,7 +93,9 @@ void tst_TextCli::textsImport() {
     QVERIFY(writeFile("in.txt", file));
     const Run r = tool({"texts-import", path("db.vxg"), path("in.txt"), "-o", path("out.vxg")});
     QCOMPARE(r.status, status);
-    if (status != 0) {
+    if (!text.isEmpty() && status != 0)
+        QVERIFY2(QString::fromUtf8(r.err).contains(path("in.txt") + ": line 2: there is no element 0007"), r.err.constData());
+    if (text.isEmpty()) {
         QVERIFY(r.err.contains("Import file is not a valid unicode text file"));
         QVERIFY(!QFile::exists(path("out.vxg")));
         return;
@@ -151,6 +159,36 @@ void tst_TextCli::rawdImportNamedEntries() {
     QCOMPARE(stored.Data(0), QByteArray("1111"));  // not named
     QCOMPARE(stored.Data(1), QByteArray("2222"));  // wrong size
     QCOMPARE(stored.Data(2), QByteArray("CCCC"));
+}
+
+void tst_TextCli::rawdImportReadsOnlyRegularFiles() {
+    const QByteArray element = RawElement({"a.bin", "fifo.bin", "dir.bin"}, {"1111", "2222", "3333"});
+    QVERIFY(saveDatabase({{"RAWD2000", {element}}}));
+    QVERIFY(writeFile("in/a.bin", "AAAA"));
+    // A FIFO would block the read forever; a folder is no file either.
+    QCOMPARE(::mkfifo(QFile::encodeName(path("in/fifo.bin")).constData(), 0600), 0);
+    QVERIFY(QDir().mkpath(path("in/dir.bin")));
+    const Run r = tool({"rawd-import", path("db.vxg"), "0", path("in"), "-o", path("out.vxg")});
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.contains("fifo.bin is not a regular file."), r.err.constData());
+    QVERIFY2(r.err.contains("dir.bin is not a regular file."), r.err.constData());
+    GraphicDB out;
+    bool compressed = false;
+    QCOMPARE(DatabaseFile::Load(out, path("out.vxg"), compressed), 0);
+    const RawDataRecord stored(out.GetElement(0, 0));
+    QCOMPARE(stored.Data(0), QByteArray("AAAA"));
+    QCOMPARE(stored.Data(1), QByteArray("2222"));
+}
+
+void tst_TextCli::rawdImportWritesNothingWhenEveryEntryFails() {
+    const QByteArray element = RawElement({"a.bin", "b.bin"}, {"1111", "2222"});
+    QVERIFY(saveDatabase({{"RAWD2000", {element}}}));
+    QVERIFY(writeFile("in/a.bin", "too long"));
+    const Run r = tool({"rawd-import", path("db.vxg"), "0", path("in"), "-o", path("out.vxg")});
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.contains("No entry imported;"), r.err.constData());
+    QVERIFY(!QFile::exists(path("out.vxg")));
+    QVERIFY(!QFile::exists(path("out.vxg.inf")));
 }
 
 void tst_TextCli::usageErrors_data() {

@@ -19,6 +19,10 @@ private slots:
     void refusesWithoutMark();
     void importStoresAndUndoesAsOneStep();
     void importReportsUnreadableFile();
+    void importReportsEachProblem_data();
+    void importReportsEachProblem();
+    void notUnicodeSaysWhatTheFileIs_data();
+    void notUnicodeSaysWhatTheFileIs();
     void roundTripKeepsEveryText();
 
 private:
@@ -108,7 +112,8 @@ void tst_TextFile::refusesWithoutMark() {
     QVERIFY(MakeDatabase(db, {{"TEXT2000", {TextRecord::TextToFile("keep")}}}));
     QString error;
     QVERIFY(!TextFile::Import(db, 0, bytes, error));
-    QCOMPARE(error, QString("Import file is not a valid unicode text file"));
+    QVERIFY2(error.startsWith("Import file is not a valid unicode text file\n"), qPrintable(error));
+    QVERIFY(error.endsWith(TextFile::Expected));
     QCOMPARE(TextRecord::TextToHost(db.GetElement(0, 0)), QString("keep"));
     QVERIFY(!db.IsModified());
 }
@@ -136,6 +141,68 @@ void tst_TextFile::importReportsUnreadableFile() {
     QString error;
     QVERIFY(!TextFile::Import(db, 0, path, error));
     QCOMPARE(error, "Error reading import file : " + path);
+}
+
+void tst_TextFile::importReportsEachProblem_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("problems");
+    QTest::addColumn<QStringList>("texts");  // elements 0, 1, 2 afterwards
+    QTest::newRow("clean") << file("0000\tnew\r\n\r\n") << QStringList{} << QStringList{"new", "b", "c"};
+    QTest::newRow("odd trailing byte") << file("0001\tnew\r\n") + 'x'
+                                       << QStringList{"line 2: the file ends with a single byte"}
+                                       << QStringList{"a", "new", "c"};
+    QTest::newRow("missing element") << file("0001\tnew\r\n0009\tlost\r\n")
+                                     << QStringList{"line 2: there is no element 0009 in this section"}
+                                     << QStringList{"a", "new", "c"};
+    QTest::newRow("shifted by one byte") << QByteArray("\xFF\xFE", 2) + '\0' + file("0001\tnew\r\n").mid(2)
+                                         << QStringList{"line 1: no line feed found; the file seems shifted by one byte",
+                                                        "line 1: the file ends with a single byte"}
+                                         << QStringList{"a", "b", "c"};
+    QTest::newRow("embedded U+0000") << file(QString("0002\tab") + QChar(0) + "cd\r\n")
+                                     << QStringList{"line 1: holds a U+0000 character"} << QStringList{"a", "b", "ab"};
+    QTest::newRow("no final line feed") << file("0000\tx\r\n0001\ty")
+                                        << QStringList{"line 2: no line feed at the end of the line"}
+                                        << QStringList{"x", "b", "c"};
+    QTest::newRow("short line") << file("01\r\n0002\tz\r\n") << QStringList{"line 1: too short"}
+                                << QStringList{"a", "b", "z"};
+    QTest::newRow("no digits") << file("wxyz\tHi\r\n")
+                               << QStringList{"line 1: does not start with four hexadecimal digits and a tab"}
+                               << QStringList{"Hi", "b", "c"};
+    QTest::newRow("bare line feed") << file("0001\tHello\n")
+                                    << QStringList{"line 1: ends without a carriage return"}
+                                    << QStringList{"a", "Hell", "c"};
+}
+
+void tst_TextFile::importReportsEachProblem() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, problems);
+    QFETCH(QStringList, texts);
+    GraphicDB db;
+    QVERIFY(MakeDatabase(db, {{"TEXT2000", {TextRecord::TextToFile("a"), TextRecord::TextToFile("b"),
+                                            TextRecord::TextToFile("c")}}}));
+    QString error;
+    TextFile::Problems found;
+    QVERIFY(TextFile::Import(db, 0, bytes, error, &found));
+    QCOMPARE(found.size(), problems.size());
+    for (qsizetype i = 0; i < problems.size(); ++i)
+        QVERIFY2(found[i].startsWith(problems[i]), qPrintable(found[i]));
+    for (int i = 0; i < texts.size(); ++i)
+        QCOMPARE(TextRecord::TextToHost(db.GetElement(0, i)), texts[i]);
+}
+
+void tst_TextFile::notUnicodeSaysWhatTheFileIs_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("seems");
+    QTest::newRow("big-endian") << QByteArray("\xFE\xFF\0" "0", 4) << "The file is UTF-16 big-endian.";
+    QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBF" "0001\tx\r\n") << "The file is UTF-8.";
+    QTest::newRow("empty") << QByteArray() << "The file is empty.";
+}
+
+void tst_TextFile::notUnicodeSaysWhatTheFileIs() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, seems);
+    QCOMPARE(TextFile::NotUnicodeMessage(bytes),
+             TextFile::NotUnicode + '\n' + seems + '\n' + TextFile::Expected);
 }
 
 void tst_TextFile::roundTripKeepsEveryText() {

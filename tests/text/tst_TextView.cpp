@@ -1,10 +1,15 @@
 #include "FakeViewHost.h"
+#include "MessageBoxCloser.h"
+#include "TestSupport.h"
 #include "TextFixtures.h"
 #include "text/TextRecord.h"
+#include "text/TextFile.h"
 #include "text/gui/TextView.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace TextFixtures;
@@ -20,6 +25,7 @@ private slots:
     void editGoesToSectionOnDisplay();
     void otherViewsCellsAreNotStored();
     void menuAndButtons();
+    void importSummarisesProblems();
 
 private:
     void edit(int row, const QString& text);
@@ -124,6 +130,26 @@ void tst_TextView::menuAndButtons() {
     m_host->doubleClick();
     QVERIFY(m_host->acView()->findChild<QLineEdit*>());
     QCOMPARE(m_host->acView()->currentIndex().column(), 1);
+}
+
+void tst_TextView::importSummarisesProblems() {
+    m_view.Show(*m_host, true, 0, 2);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("in.txt");
+    QVERIFY(TestSupport::WriteFile(path, QByteArray("\xFF\xFE", 2) + Utf16Le("0002\tnew\r\n0009\tlost\r\n") + 'x'));
+    TestSupport::AnswerNextModal([&path](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        QVERIFY(dialog);
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();  // QFileDialog hides it
+    });
+    MessageBoxCloser closer;
+    m_view.ImportTexts();
+    QCOMPARE(closer.texts.size(), 1);
+    QCOMPARE(closer.texts[0], "Some lines of " + path + " were not imported as written:\n"
+                              "line 2: there is no element 0009 in this section; ignored\n"
+                              "line 3: the file ends with a single byte, half a UTF-16 unit; ignored");
+    QCOMPARE(TextRecord::TextToHost(m_host->database().GetElement(0, 2)), QString("new"));
 }
 
 QTEST_MAIN(tst_TextView)

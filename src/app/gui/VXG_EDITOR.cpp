@@ -1,4 +1,6 @@
 #include "app/gui/VXG_EDITOR.h"
+#include "app/gui/CheckDatabaseDlg.h"
+#include "tools/DatabaseCheck.h"
 #include "app/gui/DatabaseSummary.h"
 #include "app/gui/SectionViewTable.h"
 #include "gui/SectionView.h"
@@ -472,3 +474,5 @@ void VXG_EDITOR::showContextMenu(const QPoint& pos) {
 void VXG_EDITOR::setButtonAction(QPushButton* button, std::function<void()> action) {
     m_buttonActions.insert(button, std::move(action));
 }
+
+void VXG_EDITOR::CheckDatabase() { CheckDatabaseDlg::Show(*this, DatabaseCheck::Run(m_db, m_currentPath), this); }

@@ -36,6 +36,12 @@ public:
     void Undo();
     void Redo();
 
+public slots:
+    // Runs the integrity check on the open database and lists what it found.
+    void CheckDatabase();
+
+public:
+
     QString currentPath() const { return m_currentPath; }
     // Replaces the load and save file dialogs (title, save?) -> chosen path,
     // empty for cancel; for scripted use and tests.

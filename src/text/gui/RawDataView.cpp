@@ -190,5 +190,17 @@ void RawDataView::RunJob(bool exporting, const QString& folder, const QList<int>
             : RawDataJob::Import(db, m_section, m_element, entries, folder, askOnFailure, progress.handler());
     }
     if (!result.noElement && !result.stopped)
-        ViewDialogs::Message(*m_host, exporting ? QStringLiteral("Export done.") : QStringLiteral("Import done."));
+        ViewDialogs::Message(*m_host, DoneMessage(exporting, result));
+}
+
+QString RawDataView::DoneMessage(bool exporting, const RawDataJob::Result& result) {
+    const QString done = exporting ? QStringLiteral("Export done.") : QStringLiteral("Import done.");
+    if (result.failures == 0)
+        return done;
+    // Entries the user chose to skip are not done: the message must not read as if they were.
+    return done + QStringLiteral(" %1 of %2 files %3; %4 skipped.")
+                      .arg(result.done)
+                      .arg(result.done + result.failures)
+                      .arg(exporting ? QStringLiteral("exported") : QStringLiteral("imported"))
+                      .arg(result.failures);
 }

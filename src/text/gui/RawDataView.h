@@ -1,6 +1,7 @@
 #pragma once
 #include "gui/SectionView.h"
 #include "gui/ViewHost.h"
+#include "text/RawDataJob.h"
 
 #include <QList>
 #include <QObject>
@@ -42,6 +43,8 @@ private:
     // Asks for the folder, then runs the job on the selected entries.
     void Transfer(bool exporting);
     void RunJob(bool exporting, const QString& folder, const QList<int>& entries);
+    // "Import done." / "Export done.", with the count of skipped entries when there were any.
+    static QString DoneMessage(bool exporting, const RawDataJob::Result& result);
     bool ShowsEntries() const;
 
     ViewHost* m_host = nullptr;

@@ -134,7 +134,8 @@ void TextView::ImportTexts() {
     if (path.isEmpty())
         return;
     QString error;
-    if (!TextFile::Import(m_host->database(), m_section, path, error)) {
+    TextFile::Problems problems;
+    if (!TextFile::Import(m_host->database(), m_section, path, error, &problems)) {
         ViewDialogs::Message(*m_host, error);
         return;
     }
@@ -143,4 +144,16 @@ void TextView::ImportTexts() {
     m_host->viewModel()->removeRows(0, m_host->viewModel()->rowCount());
     m_host->acView()->setSortingEnabled(false);
     Build(element);
+    if (!problems.isEmpty())
+        ViewDialogs::Message(*m_host, ProblemSummary(path, problems));
+}
+
+QString TextView::ProblemSummary(const QString& path, const QStringList& problems) {
+    // One message for the whole import; a long list is cut so the box still fits the screen.
+    constexpr int Shown = 15;
+    QString text = QStringLiteral("Some lines of %1 were not imported as written:\n").arg(path);
+    text += problems.mid(0, Shown).join(u'\n');
+    if (problems.size() > Shown)
+        text += QStringLiteral("\n... and %1 more.").arg(problems.size() - Shown);
+    return text;
 }

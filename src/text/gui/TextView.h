@@ -27,6 +27,8 @@ public:
     void ImportTexts();
 
 private:
+    // The one message after an import that met problems, "line N: ..." each.
+    static QString ProblemSummary(const QString& path, const QStringList& problems);
     void Build(int element);
     void Connect();
     void MoveCursor(int element);

@@ -1,0 +1,68 @@
+#include "catalog/WidgetCheck.h"
+#include "catalog/FieldValue.h"
+#include "catalog/SectionTypes.h"
+#include "db/ByteBuffer.h"
+#include "db/CheckReport.h"
+#include "db/GraphicDB.h"
+
+namespace {
+// An image reference of all one bits names no image on purpose.
+bool isNoImage(qint64 value, int size) { return value == (qint64(1) << (8 * size)) - 1; }
+
+qint64 readUnsigned(const ByteBuffer& bytes, const FieldDesc& field) {
+    switch (field.size) {
+    case 1: return bytes.u8(field.offset);
+    case 2: return bytes.u16(field.offset);
+    case 4: return bytes.u32(field.offset);
+    default: return -1;
+    }
+}
+}  // namespace
+
+FieldTable WidgetCheck::FieldsFor(const ViewParameter& type, const QByteArray& sectionName) {
+    const QByteArray version = ViewParameter::VersionOf(sectionName);
+    for (const VersionTable& table : type.versions())
+        if (table.version && version == table.version)
+            return table.fields;
+    return type.fields();
+}
+
+void WidgetCheck::Check(CheckReport& report) {
+    const GraphicDB& db = report.database();
+    for (int section = 0; section < db.GetSectionCount(); ++section) {
+        const QByteArray name = db.GetSectionName(section);
+        const ViewParameter* type = SectionTypes::Find(name.left(4));
+        if (!type)
+            continue;
+        const FieldTable fields = FieldsFor(*type, name);
+        for (int element = 0; element < db.GetElementCount(section); ++element)
+            if (db.HasElement(section, element))
+                CheckElement(report, section, element, fields, db.GetElement(section, element));
+    }
+}
+
+void WidgetCheck::CheckElement(CheckReport& report, int section, int element, FieldTable fields,
+                               const QByteArray& bytes) {
+    const ByteBuffer buffer(bytes);
+    for (const FieldDesc& field : fields) {
+        if (field.valueKind() == KindConstant || field.valueKind() == KindEmpty)
+            continue;
+        if (!FieldValue::Fits(field, bytes.size())) {
+            report.Add(section, element,
+                       QStringLiteral("field \"%1\" (offset %2, %3 bytes) lies outside the element of %4 bytes")
+                           .arg(QLatin1String(field.name))
+                           .arg(field.offset)
+                           .arg(field.size)
+                           .arg(bytes.size()));
+            continue;
+        }
+        if (field.valueKind() != KindImage)
+            continue;
+        const qint64 image = readUnsigned(buffer, field);
+        if (image >= 0 && !isNoImage(image, field.size) && !report.HasElementOf("IMAG", image))
+            report.Add(section, element,
+                       QStringLiteral("field \"%1\" refers to image %2, which does not exist")
+                           .arg(QLatin1String(field.name))
+                           .arg(QString::asprintf("%04X", int(image))));
+    }
+}

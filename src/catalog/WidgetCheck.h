@@ -1,0 +1,21 @@
+#pragma once
+#include "catalog/FieldDesc.h"
+
+#include <QByteArray>
+
+class CheckReport;
+class ViewParameter;
+
+// The integrity check of widget records: fields that lie outside their
+// element and image references that name no image element.
+class WidgetCheck {
+public:
+    static void Check(CheckReport& report);
+    // The layout of the type for a section of this name, without switching
+    // the type's current layout (the views own that).
+    static FieldTable FieldsFor(const ViewParameter& type, const QByteArray& sectionName);
+
+private:
+    static void CheckElement(CheckReport& report, int section, int element, FieldTable fields,
+                             const QByteArray& bytes);
+};

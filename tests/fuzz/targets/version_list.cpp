@@ -1,0 +1,16 @@
+// The update server's version list, and the version comparison.
+#include "../FuzzInput.h"
+#include "update/VersionList.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray text = FuzzInput::Bytes(data, size);
+    const auto entry = VersionList::FindEntry(text, "VXG_EDITOR");
+    if (entry) {
+        FuzzInput::Expect(!entry->version.isEmpty() && !entry->file.isEmpty());
+        FuzzInput::Expect(!VersionList::IsNewerVersion(entry->version, entry->version));
+    }
+    const QByteArray half = text.left(text.size() / 2);
+    const QByteArray rest = text.mid(text.size() / 2);
+    FuzzInput::Expect(!(VersionList::IsNewerVersion(half, rest) && VersionList::IsNewerVersion(rest, half)));
+    return 0;
+}
