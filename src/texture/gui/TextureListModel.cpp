@@ -5,7 +5,6 @@
 #include "texture/ImagePicture.h"
 #include "texture/TextureDecoder.h"
 #include "texture/TextureListFormat.h"
-#include "texture/TextureUsage.h"
 #include "texture/TxurHeader.h"
 
 #include <QMimeData>
@@ -42,7 +41,7 @@ void TextureListModel::Reload(const GraphicDB& db, int section, const std::funct
     m_db = &db;
     m_section = section;
     m_rows.clear();
-    const QHash<int, QList<int>> users = TextureUsage::UsedBy(db);
+    const QHash<int, QList<int>> users = ImagePicture::ImagesByTexture(db);
     const int count = db.GetElementCount(section);
     m_rows.reserve(count);
     for (int element = 0; element < count; ++element) {
