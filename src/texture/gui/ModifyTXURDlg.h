@@ -24,7 +24,6 @@ public:
     // 1 for OK (the element was replaced), 2 otherwise.
     int Run();
 
-    Ui::ModifyTXUR* widgets() const { return ui.get(); }
     const QImage& newPicture() const { return m_new; }
     // Recomputes the size, the new picture and both previews.
     void Update();

@@ -3,10 +3,12 @@
 #include "db/GraphicDB.h"
 #include "gui/TXURDisplay.h"
 #include "texture/ImagePicture.h"
+#include "texture/PictureFile.h"
 #include "texture/TextureDecoder.h"
 #include "texture/TextureListFormat.h"
 #include "texture/TxurHeader.h"
 
+#include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
 #include <algorithm>
@@ -226,8 +228,10 @@ QStringList TextureListModel::LocalFiles(const QMimeData* data)
     QStringList files;
     if (!data || !data->hasUrls())
         return files;
+    // Only pictures: a database file dropped on the list is the main window's to open.
+    const QStringList pictures = PictureFile::Extensions();
     for (const QUrl& url : data->urls())
-        if (url.isLocalFile())
+        if (url.isLocalFile() && pictures.contains(QFileInfo(url.toLocalFile()).suffix().toLower()))
             files.append(url.toLocalFile());
     return files;
 }

@@ -22,6 +22,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
 
 namespace {
 const QList<int> ColumnWidths{100, 140, 140, 440, 180};
@@ -277,24 +278,29 @@ bool TextureListView::ImportTextures(const QList<int>& elements)
     }
     GraphicDB& db = m_host->database();
     HistoryStep step(db.history(), QStringLiteral("Import textures"));
-    TextureBatchProgress progress(m_host->window(), QStringLiteral("Import..."), int(elements.size()));
+    // A single texture has no progress window: it would pop up over the file selector.
+    std::optional<TextureBatchProgress> progress;
+    if (elements.size() > 1)
+        progress.emplace(m_host->window(), QStringLiteral("Import..."), int(elements.size()));
     int done = 0;
     for (int element : elements) {
         QString path;
-        if (elements.size() == 1) {
+        if (!progress) {
             path = ChoosePicture(element);
             if (path.isEmpty())
                 break;
         } else {
-            const QString base = QString::asprintf("TXUR%04X", element);
-            path = PictureFile::FindPicture(folder, base);
+            path = PictureFile::FindPicture(folder, QString::asprintf("TXUR%04X", element));
             if (path.isEmpty())
                 path = TextureTransfer::ExportPath(folder, element);
+            if (!progress->Step(done, QStringLiteral("Importing: ") + path))
+                break;
         }
-        if (!progress.Step(done, QStringLiteral("Importing: ") + path) || !ImportOne(element, path))
+        if (!ImportOne(element, path))
             break;
         ++done;
     }
+    progress.reset();
     step.finish();
     Refresh(elements.mid(0, done));
     const bool complete = done == elements.size();
