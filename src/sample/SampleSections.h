@@ -14,6 +14,8 @@ struct SampleContext {
 // file so that the code that gives a section type its real records also
 // builds that section's sample elements. An empty QByteArray is an empty slot.
 QList<QByteArray> SampleTextures(const SampleContext& ctx);                  // TXUR
+// Wide sheets SampleTextures puts after the usual textures (part of textureCount).
+int SampleWideTextureCount();
 QList<QByteArray> SampleImages(const SampleContext& ctx);                    // IMAG
 QList<QByteArray> SampleBaseFonts(const SampleContext& ctx);                 // BFNT
 QList<QByteArray> SampleFonts(const QByteArray& version, const SampleContext& ctx);  // FONT
