@@ -10,37 +10,10 @@
 #include "texture/TextureEncoder.h"
 #include "texture/TexturePicture.h"
 
-#include <QColor>
 #include <QDir>
 #include <QTextStream>
-#include <optional>
 
 namespace {
-
-struct FitChoice {
-    int method = 1;
-    QColor fill;  // invalid: transparent
-};
-
-std::optional<FitChoice> ParseFit(const CliArgs& args, QString& why)
-{
-    FitChoice fit;
-    bool ok = true;
-    fit.method = args.option(QStringLiteral("--method"), QStringLiteral("1")).toInt(&ok);
-    if (!ok || !ResizeMethod::IsValidKey(fit.method)) {
-        why = QStringLiteral("--method takes a key from 0 to 6");
-        return std::nullopt;
-    }
-    const QString fill = args.option(QStringLiteral("--fill"), QStringLiteral("none"));
-    if (fill.compare(QLatin1String("none"), Qt::CaseInsensitive) != 0) {
-        fit.fill = QColor::fromString(fill);
-        if (!fill.startsWith(u'#') || fill.size() != 7 || !fit.fill.isValid()) {
-            why = QStringLiteral("--fill takes #RRGGBB or none");
-            return std::nullopt;
-        }
-    }
-    return fit;
-}
 
 // The picture for texture `index`, its mask applied; empty after reporting why.
 QImage LoadPicture(const QDir& dir, int index, QTextStream& err)
@@ -59,7 +32,7 @@ QImage LoadPicture(const QDir& dir, int index, QTextStream& err)
 }
 
 // Stores `picture` in texture `index`, fitted to its size first when it differs.
-bool ImportTexture(GraphicDB& db, int index, const QImage& picture, const FitChoice& fit, QTextStream& err)
+bool ImportTexture(GraphicDB& db, int index, const QImage& picture, const CmdTextureSupport::FitChoice& fit, QTextStream& err)
 {
     const int section = TexturePicture::TextureSection(db);
     const auto header = TxurHeader::FromElement(db.GetElement(section, index));
@@ -94,7 +67,7 @@ int Run(const QStringList& argv)
     if (!args.has(QStringLiteral("-o")))
         return CliDatabase::UsageError(name, QStringLiteral("-o OUT is required"));
     QString why;
-    const auto fit = ParseFit(args, why);
+    const auto fit = CmdTextureSupport::ParseFit(args, why);
     if (!fit)
         return CliDatabase::UsageError(name, why);
     GraphicDB db;

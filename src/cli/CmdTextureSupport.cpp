@@ -4,7 +4,12 @@
 #include "cli/CliDatabase.h"
 #include "cli/Command.h"
 #include "db/GraphicDB.h"
+#include "texture/PictureFit.h"
+#include "texture/TextureModify.h"
 #include "texture/TexturePicture.h"
+#include "texture/TxurHeader.h"
+
+#include <QRegularExpression>
 
 QString CmdTextureSupport::FileBase(int index) { return QString::asprintf("TXUR%04X", index); }
 
@@ -39,4 +44,79 @@ int CmdTextureSupport::LoadTextures(const CliArgs& args, const QString& command,
         return ExitUsage;
     indices = *listed;
     return ExitOk;
+}
+
+std::optional<CmdTextureSupport::FitChoice> CmdTextureSupport::ParseFit(const CliArgs& args, QString& why)
+{
+    FitChoice fit;
+    bool ok = true;
+    fit.method = args.option(QStringLiteral("--method"), QStringLiteral("1")).toInt(&ok);
+    if (!ok || !ResizeMethod::IsValidKey(fit.method)) {
+        why = QStringLiteral("--method takes a key from 0 to 6");
+        return std::nullopt;
+    }
+    const QString fill = args.option(QStringLiteral("--fill"), QStringLiteral("none"));
+    if (fill.compare(QLatin1String("none"), Qt::CaseInsensitive) != 0) {
+        fit.fill = QColor::fromString(fill);
+        if (!fill.startsWith(u'#') || fill.size() != 7 || !fit.fill.isValid()) {
+            why = QStringLiteral("--fill takes #RRGGBB or none");
+            return std::nullopt;
+        }
+    }
+    return fit;
+}
+
+std::optional<uint32_t> CmdTextureSupport::ParseType(const QString& name)
+{
+    for (uint32_t type : {TextureBmp32, TextureBmp8_3, TextureBmp8_4, TextureDxt1A, TextureDxt1B, TextureDxt2,
+                          TextureDxt5})
+        if (TextureTypes::Name(type).compare(name, Qt::CaseInsensitive) == 0)
+            return type;
+    return std::nullopt;
+}
+
+std::optional<QSize> CmdTextureSupport::ParseSize(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,5})[xX](\\d{1,5})$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QSize size(match.captured(1).toInt(), match.captured(2).toInt());
+    return size.width() > 0 && size.height() > 0 ? std::optional<QSize>(size) : std::nullopt;
+}
+
+QString CmdTextureSupport::Describe(int index, const QByteArray& element)
+{
+    const auto header = TxurHeader::FromElement(element);
+    if (!header)
+        return FileBase(index);
+    return QStringLiteral("%1 %2 %3x%4").arg(FileBase(index), header->typeName()).arg(header->width).arg(header->height);
+}
+
+std::optional<TextureModifyChoice> CmdTextureSupport::ParseChoice(const CliArgs& args,
+                                                                  const TextureModifyChoice& defaults, QString& why)
+{
+    const auto fit = ParseFit(args, why);
+    if (!fit)
+        return std::nullopt;
+    TextureModifyChoice choice = defaults;
+    choice.method = fit->method;
+    choice.fill = fit->fill;
+    if (args.has(QStringLiteral("--type"))) {
+        const auto type = ParseType(args.option(QStringLiteral("--type")));
+        if (!type) {
+            why = QStringLiteral("--type takes BMP32bit, BMP8.3, BMP8.4, DXT1A, DXT1B, DXT2 or DXT5");
+            return std::nullopt;
+        }
+        choice.type = *type;
+    }
+    if (args.has(QStringLiteral("--size"))) {
+        const auto size = ParseSize(args.option(QStringLiteral("--size")));
+        if (!size) {
+            why = QStringLiteral("--size takes WxH");
+            return std::nullopt;
+        }
+        choice.size = *size;
+    }
+    return choice;
 }

@@ -1,16 +1,36 @@
 #pragma once
+#include <QByteArray>
+#include <QColor>
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 class CliArgs;
+struct TextureModifyChoice;
 class GraphicDB;
 
 // What the texture commands share: naming, index arguments, and the list of
 // textures a command works on.
 class CmdTextureSupport {
 public:
+    // How a picture is fitted into a texture of another size: --method KEY, --fill #RRGGBB|none.
+    struct FitChoice {
+        int method = 1;
+        QColor fill;  // invalid: transparent
+    };
+    static std::optional<FitChoice> ParseFit(const CliArgs& args, QString& why);
+    // --type, --size, --method and --fill over `defaults`.
+    static std::optional<TextureModifyChoice> ParseChoice(const CliArgs& args, const TextureModifyChoice& defaults,
+                                                          QString& why);
+    // A storage type by its display name ("DXT5"), any letter case.
+    static std::optional<uint32_t> ParseType(const QString& name);
+    // "WxH" with positive numbers.
+    static std::optional<QSize> ParseSize(const QString& text);
+    // "TXURxxxx TYPE WxH" of a stored texture.
+    static QString Describe(int index, const QByteArray& element);
+
     // "TXUR%04X", the base name of a texture's picture file.
     static QString FileBase(int index);
     // The indices named on the command line, or every non-empty texture when

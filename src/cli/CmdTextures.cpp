@@ -3,6 +3,7 @@
 #include "cli/CmdTextureSupport.h"
 #include "cli/Command.h"
 #include "db/GraphicDB.h"
+#include "texture/ImagePicture.h"
 #include "texture/TexturePicture.h"
 #include "texture/TxurHeader.h"
 
@@ -13,15 +14,19 @@
 
 namespace {
 
-QJsonObject TextureJson(int index, const QByteArray& element)
+QJsonObject TextureJson(int index, const QByteArray& element, const QList<int>& usedBy)
 {
+    QJsonArray users;
+    for (int image : usedBy)
+        users.append(image);
     // An element too short for a header is listed as an unknown texture of no size.
     const auto header = TxurHeader::FromElement(element);
     return QJsonObject{{"index", index},
                        {"type", header ? header->typeName() : TextureTypes::Name(0)},
                        {"width", header ? header->width : 0},
                        {"height", header ? header->height : 0},
-                       {"data_size", header ? double(header->dataSize) : 0.0}};
+                       {"data_size", header ? double(header->dataSize) : 0.0},
+                       {"used_by", users}};
 }
 
 void PrintText(const QJsonArray& textures)
@@ -52,9 +57,10 @@ int Run(const QStringList& argv)
         return ExitFailure;
     const int section = TexturePicture::TextureSection(db);
     QJsonArray textures;
+    const QHash<int, QList<int>> users = ImagePicture::ImagesByTexture(db);
     const auto indices = CmdTextureSupport::Indices(db, {}, name);
     for (int index : *indices)
-        textures.append(TextureJson(index, db.GetElement(section, index)));
+        textures.append(TextureJson(index, db.GetElement(section, index), users.value(index)));
     if (args.flag(QStringLiteral("--json")))
         QTextStream(stdout) << QJsonDocument(textures).toJson(QJsonDocument::Indented);
     else

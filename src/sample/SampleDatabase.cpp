@@ -21,7 +21,7 @@ DbSection makeSection(const char* name, QList<QByteArray> elements) {
 SampleContext contextFor(bool large) {
     SampleContext ctx;
     ctx.large = large;
-    ctx.textureCount = large ? 4000 : 48;
+    ctx.textureCount = (large ? 4000 : 48) + SampleWideTextureCount();
     ctx.imageCount = large ? 2400 : 832;  // the car shape tiles reach up to image 816
     ctx.textCount = large ? 3000 : 400;
     return ctx;

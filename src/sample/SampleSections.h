@@ -22,6 +22,8 @@ struct SampleImageSection {
     QList<QByteArray> textures;
 };
 SampleImageSection SampleImages(const SampleContext& ctx, const QList<QByteArray>& textures);
+// Wide sheets SampleTextures puts after the usual textures (part of textureCount).
+int SampleWideTextureCount();
 QList<QByteArray> SampleBaseFonts(const SampleContext& ctx);                 // BFNT
 QList<QByteArray> SampleFonts(const QByteArray& version, const SampleContext& ctx);  // FONT
 QList<QByteArray> SampleTexts(const SampleContext& ctx);                     // TEXT

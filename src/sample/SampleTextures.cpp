@@ -165,19 +165,30 @@ SampleSet BuildSet()
     return set;
 }
 
+// Wide and big sheets at the end of the section: their rows in the texture
+// list are as high as the shrunk picture, not the texture.
+QList<QByteArray> WideSheets()
+{
+    return {Encode(TextureDxt1A, Background(512, 512)), Encode(TextureBmp8_3, Poster(256, false).scaled(1024, 256)),
+            Encode(TextureDxt5, Glow(128).scaled(1024, 128))};
+}
+
 }  // namespace
+
+int SampleWideTextureCount() { return 3; }
 
 QList<QByteArray> SampleTextures(const SampleContext& ctx)
 {
     if (ctx.large)
         return SampleLargeTextures(ctx);
     const SampleSet set = BuildSet();
+    const QList<QByteArray> wide = ctx.textureCount > SampleWideTextureCount() ? WideSheets() : QList<QByteArray>();
     // Every seventh texture of the small sample is an atlas; the large one stays a plausible size.
     const int atlasEvery = ctx.large ? 50 : 7;
     QList<QByteArray> textures;
     textures.reserve(ctx.textureCount);
     qsizetype nextCommon = 0;
-    for (int i = 0; i < ctx.textureCount; ++i) {
+    for (int i = 0; i < ctx.textureCount - wide.size(); ++i) {
         if (i < set.backgrounds.size())
             textures.append(set.backgrounds[i]);
         else if (i % atlasEvery == 0)
@@ -185,5 +196,6 @@ QList<QByteArray> SampleTextures(const SampleContext& ctx)
         else
             textures.append(set.common[nextCommon++ % set.common.size()]);
     }
+    textures.append(wide);
     return textures;
 }

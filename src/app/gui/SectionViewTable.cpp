@@ -8,6 +8,7 @@
 #include "text/gui/TextColourView.h"
 #include "text/gui/TextView.h"
 #include "texture/gui/ImageView.h"
+#include "texture/gui/TextureListView.h"
 
 namespace {
 // Until a type's own view exists, its nodes list the section's elements.
@@ -24,7 +25,7 @@ SectionView* SectionViewFor(const QByteArray& sectionName, int element) {
     const QByteArray& code = SectionViewCodes::All()[entry];
 
     // Types with views of their own: each owner replaces the view on its line.
-    if (code == "TXUR") return elementList(code);                    // VIEW TXUR: texture list
+    if (code == "TXUR") return &TextureListView::Instance();         // VIEW TXUR: texture list
     if (code == "IMAG") return &ImageView::Instance();               // VIEW IMAG: image elements view
     if (code == "BFNT" && element >= 0) return &BaseFontView::Instance();  // VIEW BFNT: base font view (element nodes)
     if (code == "TEXT") return &TextView::Instance();                // VIEW TEXT: text view

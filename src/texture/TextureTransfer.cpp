@@ -1,0 +1,98 @@
+#include "texture/TextureTransfer.h"
+
+#include "db/GraphicDB.h"
+#include "texture/MaskFile.h"
+#include "texture/PictureFile.h"
+#include "texture/TextureDecoder.h"
+#include "texture/TextureEncoder.h"
+#include "texture/TexturePicture.h"
+#include "texture/TxurHeader.h"
+
+QString TextureTransfer::ExportPath(const QString& folder, int index)
+{
+    QString base = folder;
+    if (!base.isEmpty() && !base.endsWith(u'/') && !base.endsWith(u'\\'))
+        base += u'/';
+    return base + QString::asprintf("TXUR%04X.BMP", index);
+}
+
+TextureTransfer::ExportStatus TextureTransfer::ExportTexture(const GraphicDB& db, int index, const QString& path)
+{
+    const QImage picture = TexturePicture::LoadTexturePicture(db, index);
+    if (picture.isNull())
+        return ExportStatus::NoElement;
+    if (!PictureFile::SaveBmp32(path, picture))
+        return ExportStatus::SaveFailed;
+    return MaskFile::SaveMaskFile(path, picture) ? ExportStatus::Ok : ExportStatus::MaskFailed;
+}
+
+TextureTransfer::PictureStatus TextureTransfer::LoadPicture(const QString& path, QImage& picture)
+{
+    picture = PictureFile::Load(path);
+    if (picture.isNull())
+        return PictureStatus::LoadFailed;
+    return MaskFile::ApplyMaskFile(path, picture) ? PictureStatus::Ok : PictureStatus::MaskNotApplied;
+}
+
+TextureTransfer::StoreStatus TextureTransfer::StoreSameSize(GraphicDB& db, int index, const QImage& picture)
+{
+    const int section = TexturePicture::TextureSection(db);
+    const auto header = TxurHeader::FromElement(db.GetElement(section, index));
+    if (section < 0 || !header)
+        return StoreStatus::NoElement;
+    if (picture.size() != QSize(header->width, header->height))
+        return StoreStatus::SizeDiffers;
+    const auto element = TextureEncoder::EncodeTexture(*header, picture);
+    if (!element)
+        return StoreStatus::EncodeFailed;
+    return db.SetElement(section, index, *element) == DbOk ? StoreStatus::Stored : StoreStatus::StoreFailed;
+}
+
+TextureTransfer::BatchResult TextureTransfer::ExportTextures(const GraphicDB& db, const QList<int>& indices,
+                                                             const QString& folder, const Observer& observer)
+{
+    BatchResult result;
+    for (int index : indices) {
+        const QString path = ExportPath(folder, index);
+        if (observer.step && !observer.step(result.done, QStringLiteral("Exporting: ") + path)) {
+            result.cancelled = true;
+            return result;
+        }
+        switch (ExportTexture(db, index, path)) {
+        case ExportStatus::NoElement:
+            return result;
+        case ExportStatus::SaveFailed:
+            if (observer.message)
+                observer.message(ErrorSaving(path));
+            return result;
+        case ExportStatus::MaskFailed:
+            if (observer.message)
+                observer.message(ErrorCreatingMask(path));
+            break;
+        case ExportStatus::Ok:
+            break;
+        }
+        ++result.done;
+    }
+    result.completed = true;
+    return result;
+}
+
+QString TextureTransfer::ErrorSaving(const QString& path) { return QStringLiteral("Error saving ") + path; }
+
+QString TextureTransfer::ErrorCreatingMask(const QString& path)
+{
+    return QStringLiteral("Error creating Transparent Mask file ") + path;
+}
+
+QString TextureTransfer::ErrorLoading(const QString& path) { return QStringLiteral("Error loading ") + path; }
+
+QString TextureTransfer::ErrorReadingMask(const QString& path)
+{
+    return QStringLiteral("Error reading Transparent Mask file ") + path + QStringLiteral("\nTransparent Mask not applied");
+}
+
+QString TextureTransfer::StoppedAfter(int done, int total)
+{
+    return QStringLiteral("Stopped after %1 of %2 textures.").arg(done).arg(total);
+}

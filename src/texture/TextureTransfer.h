@@ -1,0 +1,53 @@
+#pragma once
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <functional>
+
+class GraphicDB;
+
+// Texture export and import, one texture at a time and as batches; the list
+// view and vxgtool share them. Messages are the system's own texts.
+class TextureTransfer {
+public:
+    // folder + "TXURxxxx.BMP"; both separators are accepted in `folder`.
+    static QString ExportPath(const QString& folder, int index);
+
+    enum class ExportStatus { Ok, NoElement, SaveFailed, MaskFailed };
+    // Writes the texture as a 32-bit BMP and its mask file beside it.
+    static ExportStatus ExportTexture(const GraphicDB& db, int index, const QString& path);
+
+    enum class PictureStatus { Ok, LoadFailed, MaskNotApplied };
+    // The picture at `path` with its mask applied; MaskNotApplied still
+    // hands back the unmasked picture.
+    static PictureStatus LoadPicture(const QString& path, QImage& picture);
+
+    enum class StoreStatus { Stored, SizeDiffers, NoElement, EncodeFailed, StoreFailed };
+    // Encodes a picture of the texture's own size in the texture's own type
+    // and stores it; any other size is left to the caller (SizeDiffers).
+    static StoreStatus StoreSameSize(GraphicDB& db, int index, const QImage& picture);
+
+    // What a batch reports: `step` before each texture (false stops the batch
+    // there, what was done stays done) and the messages to show.
+    struct Observer {
+        std::function<bool(int done, const QString& text)> step;
+        std::function<void(const QString& message)> message;
+    };
+    struct BatchResult {
+        int done = 0;
+        bool completed = false;  // every texture was handled (a failed mask still counts)
+        bool cancelled = false;
+    };
+    // Exports the textures in order. A missing texture ends the batch
+    // silently; a failed picture save ends it with "Error saving PATH"; a
+    // failed mask warns and goes on.
+    static BatchResult ExportTextures(const GraphicDB& db, const QList<int>& indices, const QString& folder,
+                                      const Observer& observer);
+
+    static QString ErrorSaving(const QString& path);
+    static QString ErrorCreatingMask(const QString& path);
+    static QString ErrorLoading(const QString& path);
+    static QString ErrorReadingMask(const QString& path);
+    // "Stopped after N of M textures." for a batch that ended early.
+    static QString StoppedAfter(int done, int total);
+};

@@ -1,0 +1,155 @@
+#include "texture/gui/ModifyTXURDlg.h"
+#include "texture/PictureFit.h"
+#include "texture/TextureDecoder.h"
+#include "texture/TextureModify.h"
+#include "texture/TxurHeader.h"
+#include "ui_ModifyTXUR.h"
+
+#include <QMessageBox>
+#include <QPainter>
+#include <QSignalBlocker>
+
+namespace {
+// The seven storage types in the order users know them from.
+const uint32_t TypeOrder[] = {TextureBmp32, TextureBmp8_3, TextureBmp8_4, TextureDxt1A,
+                              TextureDxt1B, TextureDxt2,   TextureDxt5};
+constexpr int CheckerCell = 8;
+
+QString SizeCaption(const char* name, QSize size)
+{
+    return QString::asprintf("%s [%3d%c%3d]", name, size.width(), 'x', size.height());
+}
+
+QImage Checkerboard(const QSize& size)
+{
+    QImage board(size, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&board);
+    for (int y = 0; y < size.height(); y += CheckerCell)
+        for (int x = 0; x < size.width(); x += CheckerCell)
+            p.fillRect(x, y, CheckerCell, CheckerCell,
+                       ((x + y) / CheckerCell) % 2 ? QColor(204, 204, 204) : QColor(255, 255, 255));
+    return board;
+}
+}  // namespace
+
+ModifyTXURDlg::ModifyTXURDlg(QByteArray& element, const QByteArray& sectionName, const QImage& source,
+                             const QString& title, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::ModifyTXUR>()), m_element(element), m_sectionName(sectionName)
+{
+    ui->setupUi(this);
+    setWindowTitle(title.isEmpty() ? QStringLiteral("Modify TXUR") : title);
+    const auto header = TxurHeader::FromElement(element);
+    const QSize size = header ? QSize(header->width, header->height) : QSize(1, 1);
+    FillLists(header ? header->type : 0);
+    ui->cpFill->setColour(QColor());
+    ui->cpPrevBkg->setColour(Qt::black);
+    ui->eiW->setValue(size.width());
+    ui->eiH->setValue(size.height());
+    ui->lbActual->setTitle(SizeCaption("Actual", size));
+    m_actual = m_new = TextureDecoder::DecodeTexture(element);
+    m_source = source.isNull() || source.size().isEmpty() ? m_actual : source;
+    ui->spImage->setSizes({5000, 5000});
+    Update();
+
+    const auto update = [this] { Update(); };
+    connect(ui->dlType, &QComboBox::currentIndexChanged, this, update);
+    connect(ui->eiW, &QSpinBox::valueChanged, this, update);
+    connect(ui->eiH, &QSpinBox::valueChanged, this, update);
+    connect(ui->dlMethod, &QComboBox::currentIndexChanged, this, update);
+    connect(ui->cpFill, &ColourPusher::colourChanged, this, update);
+    connect(ui->cpPrevBkg, &ColourPusher::colourChanged, this, [this] { ShowPreviews(); });
+    connect(ui->oChecker, &QCheckBox::toggled, this, [this] { ShowPreviews(); });
+    connect(ui->spImage, &QSplitter::splitterMoved, this, [this] { ShowPreviews(); });
+    connect(ui->btOk, &QPushButton::clicked, this, &ModifyTXURDlg::Accept);
+    connect(ui->btCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+ModifyTXURDlg::~ModifyTXURDlg() = default;
+
+void ModifyTXURDlg::FillLists(uint32_t type)
+{
+    for (uint32_t code : TypeOrder)
+        ui->dlType->addItem(TextureTypes::Name(code), code);
+    // A type the editor cannot store preselects nothing: the user must choose one.
+    ui->dlType->setCurrentIndex(ui->dlType->findData(type));
+    for (const ResizeMethod& method : ResizeMethod::All())
+        ui->dlMethod->addItem(method.text, method.key);
+    ui->dlMethod->setCurrentIndex(ui->dlMethod->findData(1));
+}
+
+uint32_t ModifyTXURDlg::ChosenType() const
+{
+    return ui->dlType->currentIndex() < 0 ? 0 : ui->dlType->currentData().toUInt();
+}
+
+int ModifyTXURDlg::Run() { return exec() == QDialog::Accepted ? 1 : 2; }
+
+void ModifyTXURDlg::Update()
+{
+    if (m_updating)
+        return;
+    m_updating = true;
+    QSize size(std::max(1, ui->eiW->value()), std::max(1, ui->eiH->value()));
+    if (const uint32_t type = ChosenType(); TextureTypes::IsKnown(type)) {
+        size = TextureModify::RoundSize(type, size, m_sectionName);
+        const QSignalBlocker blockW(ui->eiW), blockH(ui->eiH);
+        ui->eiW->setValue(size.width());
+        ui->eiH->setValue(size.height());
+    }
+    m_new = TextureModify::FitPicture(m_source, size, ui->dlMethod->currentData().toInt(), ui->cpFill->colour());
+    // An outside picture is described by its own size, the texture itself by the result's.
+    const QSize shown = m_source == m_actual ? m_new.size() : m_source.size();
+    ui->lbNew->setTitle(SizeCaption("New", shown));
+    ui->btOk->setEnabled(TextureTypes::IsKnown(ChosenType()));
+    ShowPreviews();
+    m_updating = false;
+}
+
+QPixmap ModifyTXURDlg::Preview(const QImage& picture, const QSize& box) const
+{
+    if (picture.isNull() || box.isEmpty())
+        return {};
+    const bool checker = ui->oChecker->isChecked();
+    const QImage fitted =
+        PictureFit::FitToBox(picture, box.width(), box.height(), checker ? QColor() : ui->cpPrevBkg->colour());
+    if (!checker || fitted.isNull())
+        return QPixmap::fromImage(fitted);
+    QImage board = Checkerboard(fitted.size());
+    QPainter(&board).drawImage(0, 0, fitted);
+    return QPixmap::fromImage(board);
+}
+
+void ModifyTXURDlg::ShowPreviews()
+{
+    ui->icNew->setPixmap(Preview(m_new, ui->icNew->size()));
+    ui->icActual->setPixmap(Preview(m_actual, ui->icActual->size()));
+}
+
+void ModifyTXURDlg::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    ShowPreviews();
+}
+
+void ModifyTXURDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    ShowPreviews();
+}
+
+void ModifyTXURDlg::Accept()
+{
+    Update();
+    TextureModifyChoice choice;
+    choice.type = ChosenType();
+    choice.size = QSize(ui->eiW->value(), ui->eiH->value());
+    choice.method = ui->dlMethod->currentData().toInt();
+    choice.fill = ui->cpFill->colour();
+    const auto element = TextureModify::Apply(m_element, m_sectionName, m_source, choice);
+    if (!element) {
+        QMessageBox::information(this, windowTitle(), QStringLiteral("The texture cannot be stored in this type."));
+        return;
+    }
+    m_element = *element;
+    accept();
+}

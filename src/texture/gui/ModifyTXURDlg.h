@@ -1,0 +1,49 @@
+#pragma once
+#include <QByteArray>
+#include <QDialog>
+#include <QImage>
+#include <memory>
+
+namespace Ui {
+class ModifyTXUR;
+}
+
+// The texture editor: storage type, size and fit of a texture, with the
+// current texture ("Actual") and the result ("New") side by side. The
+// caller's element (whole element, header in file order) is replaced only
+// when the user presses OK; any other way out leaves it as it was.
+class ModifyTXURDlg : public QDialog {
+    Q_OBJECT
+public:
+    // `source` is the picture to fit; empty: the texture itself. An empty
+    // `title` gives "Modify TXUR".
+    ModifyTXURDlg(QByteArray& element, const QByteArray& sectionName, const QImage& source, const QString& title,
+                  QWidget* parent = nullptr);
+    ~ModifyTXURDlg() override;
+
+    // 1 for OK (the element was replaced), 2 otherwise.
+    int Run();
+
+    const QImage& newPicture() const { return m_new; }
+    // Recomputes the size, the new picture and both previews.
+    void Update();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FillLists(uint32_t type);
+    uint32_t ChosenType() const;
+    void ShowPreviews();
+    QPixmap Preview(const QImage& picture, const QSize& box) const;
+    void Accept();
+
+    std::unique_ptr<Ui::ModifyTXUR> ui;
+    QByteArray& m_element;
+    QByteArray m_sectionName;
+    QImage m_actual;
+    QImage m_source;
+    QImage m_new;
+    bool m_updating = false;
+};

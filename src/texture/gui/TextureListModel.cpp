@@ -1,0 +1,252 @@
+#include "texture/gui/TextureListModel.h"
+
+#include "db/GraphicDB.h"
+#include "gui/TXURDisplay.h"
+#include "texture/ImagePicture.h"
+#include "texture/PictureFile.h"
+#include "texture/TextureDecoder.h"
+#include "texture/TextureListFormat.h"
+#include "texture/TxurHeader.h"
+
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
+#include <algorithm>
+
+namespace {
+const QStringList Headings{QStringLiteral("#"), QStringLiteral("Type"), QStringLiteral("Dimension"),
+                           QStringLiteral("Picture"), QStringLiteral("Used")};
+}
+
+TextureListModel::TextureListModel(QObject* parent) : QAbstractTableModel(parent)
+{
+    m_thumbs.setMaxCost(ThumbnailBudget / 1024);
+}
+
+TextureListModel::Row TextureListModel::ReadRow(int element, const QByteArray& bytes, QList<int> usedBy)
+{
+    Row row;
+    row.element = element;
+    row.usedBy = std::move(usedBy);
+    // A slot too short for a header still gets a row: it shows as an unknown type of no size.
+    if (const auto header = TxurHeader::FromElement(bytes)) {
+        row.type = header->type;
+        row.width = header->width;
+        row.height = header->height;
+    }
+    return row;
+}
+
+void TextureListModel::Reload(const GraphicDB& db, int section, const std::function<void(int, int)>& progress)
+{
+    beginResetModel();
+    m_db = &db;
+    m_section = section;
+    m_rows.clear();
+    const QHash<int, QList<int>> users = ImagePicture::ImagesByTexture(db);
+    const int count = db.GetElementCount(section);
+    m_rows.reserve(count);
+    for (int element = 0; element < count; ++element) {
+        if (progress)
+            progress(element, count);
+        const QByteArray bytes = db.GetElement(section, element);
+        if (!bytes.isEmpty())
+            m_rows.append(ReadRow(element, bytes, users.value(element)));
+    }
+    DropStaleThumbnails();
+    endResetModel();
+}
+
+void TextureListModel::DropStaleThumbnails()
+{
+    for (int element : m_thumbs.keys()) {
+        const Thumb* thumb = m_thumbs.object(element);
+        if (!m_db || thumb->source.constData() != m_db->GetElement(m_section, element).constData())
+            m_thumbs.remove(element);
+    }
+}
+
+void TextureListModel::RefreshElement(int element)
+{
+    if (!m_db)
+        return;
+    m_thumbs.remove(element);
+    const QByteArray bytes = m_db->GetElement(m_section, element);
+    const int row = RowOf(element);
+    if (bytes.isEmpty()) {
+        if (row >= 0) {
+            beginRemoveRows({}, row, row);
+            m_rows.removeAt(row);
+            endRemoveRows();
+        }
+        return;
+    }
+    Row fresh = ReadRow(element, bytes, ImagePicture::FindImagesUsingTexture(*m_db, element));
+    if (row < 0) {
+        beginInsertRows({}, int(m_rows.size()), int(m_rows.size()));
+        m_rows.append(std::move(fresh));
+        endInsertRows();
+        return;
+    }
+    m_rows[row] = std::move(fresh);
+    emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+}
+
+int TextureListModel::ElementAt(int row) const { return row >= 0 && row < m_rows.size() ? m_rows[row].element : -1; }
+
+int TextureListModel::RowOf(int element) const
+{
+    for (int row = 0; row < m_rows.size(); ++row)
+        if (m_rows[row].element == element)
+            return row;
+    return -1;
+}
+
+const QList<int>& TextureListModel::UsedBy(int row) const
+{
+    static const QList<int> none;
+    return row >= 0 && row < m_rows.size() ? m_rows[row].usedBy : none;
+}
+
+QSize TextureListModel::TextureSize(int row) const
+{
+    return row >= 0 && row < m_rows.size() ? QSize(m_rows[row].width, m_rows[row].height) : QSize();
+}
+
+int TextureListModel::RowHeight(int row, int pictureColumnWidth) const
+{
+    if (row < 0 || row >= m_rows.size())
+        return TextureListFormat::MinRowHeight;
+    const Row& r = m_rows[row];
+    return TextureListFormat::RowHeight(r.width, r.height, int(r.usedBy.size()), pictureColumnWidth);
+}
+
+QImage TextureListModel::Thumbnail(int row, const QRect& cell)
+{
+    const int element = ElementAt(row);
+    if (element < 0 || !m_db)
+        return {};
+    if (const Thumb* cached = m_thumbs.object(element); cached && cached->cell == cell.size())
+        return cached->picture;
+    const QByteArray bytes = m_db->GetElement(m_section, element);
+    const QImage decoded = TextureDecoder::DecodeTexture(bytes);
+    ++m_decodes;
+    const QRect target = TXURDisplay::ThumbnailRect(decoded.size(), QRect(QPoint(), cell.size()));
+    QImage picture;
+    if (!target.isEmpty())
+        picture = target.size() == decoded.size()
+            ? decoded
+            : decoded.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    auto* thumb = new Thumb{bytes, cell.size(), picture};
+    m_thumbs.insert(element, thumb, std::max<qint64>(1, picture.sizeInBytes() / 1024));
+    return picture;
+}
+
+QString TextureListModel::CellText(const Row& row, int column) const
+{
+    switch (column) {
+    case IndexColumn:
+        return TextureListFormat::IndexText(row.element);
+    case TypeColumn:
+        return TextureTypes::Name(row.type);
+    case DimensionColumn:
+        return TextureListFormat::DimensionText(row.width, row.height);
+    case UsedColumn:
+        return TextureListFormat::UsedText(row.usedBy);
+    default:
+        return {};
+    }
+}
+
+int TextureListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+
+int TextureListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+QVariant TextureListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const Row& row = m_rows[index.row()];
+    if (role == Qt::DisplayRole)
+        return CellText(row, index.column());
+    if (role == ElementRole && index.column() == IndexColumn)
+        return row.element;
+    if (role == Qt::DecorationRole && index.column() == PictureColumn) {
+        const Thumb* cached = m_thumbs.object(row.element);
+        return cached ? QVariant(cached->picture) : QVariant();
+    }
+    if (role == Qt::TextAlignmentRole && index.column() != UsedColumn)
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    return {};
+}
+
+QVariant TextureListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < Headings.size())
+        return Headings[section];
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags TextureListModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    return index.isValid() ? flags | Qt::ItemIsDropEnabled : flags;
+}
+
+void TextureListModel::sort(int column, Qt::SortOrder order)
+{
+    // The picture column does not sort; the others sort by the text they show.
+    if (column < 0 || column >= ColumnCount || column == PictureColumn)
+        return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    QList<int> elements;
+    for (const QModelIndex& i : before)
+        elements.append(ElementAt(i.row()));
+    QList<QPair<QString, Row>> keyed;
+    keyed.reserve(m_rows.size());
+    for (Row& row : m_rows)
+        keyed.append({CellText(row, column), std::move(row)});
+    std::stable_sort(keyed.begin(), keyed.end(), [order](const auto& a, const auto& b) {
+        return order == Qt::AscendingOrder ? a.first < b.first : b.first < a.first;
+    });
+    for (qsizetype i = 0; i < keyed.size(); ++i)
+        m_rows[i] = std::move(keyed[i].second);
+    QModelIndexList after;
+    for (qsizetype i = 0; i < before.size(); ++i)
+        after.append(index(RowOf(elements[i]), before[i].column()));
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+QStringList TextureListModel::mimeTypes() const { return {QStringLiteral("text/uri-list")}; }
+
+Qt::DropActions TextureListModel::supportedDropActions() const { return Qt::CopyAction; }
+
+QStringList TextureListModel::LocalFiles(const QMimeData* data)
+{
+    QStringList files;
+    if (!data || !data->hasUrls())
+        return files;
+    // Only pictures: a database file dropped on the list is the main window's to open.
+    const QStringList pictures = PictureFile::Extensions();
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile() && pictures.contains(QFileInfo(url.toLocalFile()).suffix().toLower()))
+            files.append(url.toLocalFile());
+    return files;
+}
+
+bool TextureListModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int row, int, const QModelIndex& parent) const
+{
+    // Only onto a row: between rows there is no texture to import into.
+    return row < 0 && parent.isValid() && !LocalFiles(data).isEmpty();
+}
+
+bool TextureListModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                                    const QModelIndex& parent)
+{
+    if (!canDropMimeData(data, action, row, column, parent) || !m_dropHandler)
+        return false;
+    m_dropHandler(ElementAt(parent.row()), LocalFiles(data));
+    return true;
+}

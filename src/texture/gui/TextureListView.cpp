@@ -1,0 +1,430 @@
+#include "texture/gui/TextureListView.h"
+
+#include "db/GraphicDB.h"
+#include "gui/ViewDialogs.h"
+#include "gui/ViewHost.h"
+#include "texture/PictureFile.h"
+#include "texture/TextureListFormat.h"
+#include "texture/TextureSlots.h"
+#include "texture/TextureTransfer.h"
+#include "texture/TxurHeader.h"
+#include "texture/gui/HistoryStep.h"
+#include "texture/gui/ModifyTXURDlg.h"
+#include "texture/gui/TextureBatchProgress.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMenu>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableView>
+#include <QTimer>
+#include <algorithm>
+#include <optional>
+
+namespace {
+const QList<int> ColumnWidths{100, 140, 140, 440, 180};
+constexpr int LoadingStep = 256;  // elements between progress updates while loading
+}  // namespace
+
+TextureListView& TextureListView::Instance()
+{
+    static TextureListView view;
+    return view;
+}
+
+bool TextureListView::Shown() const { return m_host && m_host->acView()->model() == &m_model; }
+
+void TextureListView::Show(ViewHost& host, bool changed, int section, int element)
+{
+    const bool same = Shown() && m_host == &host && m_section == section;
+    m_host = &host;
+    m_section = section;
+    if (changed || !same)
+        Rebuild(element);
+    else
+        MoveCursor(element);
+}
+
+void TextureListView::Rebuild(int element)
+{
+    const GraphicDB& db = m_host->database();
+    const int count = db.GetElementCount(m_section);
+    {
+        QProgressDialog progress(QString(), QString(), 0, count, m_host->window());
+        progress.setWindowTitle(QStringLiteral("Loading..."));
+        progress.setMinimumDuration(500);
+        m_model.Reload(db, m_section, [&progress](int done, int) {
+            if (done % LoadingStep == 0)
+                progress.setValue(done);
+        });
+    }
+    m_host->setViewModel(&m_model);
+    m_model.setDropHandler([this](int target, const QStringList& paths) { ImportFiles(target, paths); });
+    QTableView* view = m_host->acView();
+    view->setItemDelegateForColumn(TextureListModel::PictureColumn, &m_delegate);
+    m_host->setColumnWidths(ColumnWidths);
+    view->verticalHeader()->setDefaultSectionSize(TextureListFormat::DefaultLineHeight);
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSortingEnabled(true);
+    view->setDragDropMode(QAbstractItemView::DropOnly);
+    view->setDropIndicatorShown(true);
+    BindActions();
+    ApplyRowHeights();
+    MoveCursor(element);
+    UpdateButtons();
+}
+
+void TextureListView::BindActions()
+{
+    ViewHost& host = *m_host;
+    QTableView* view = host.acView();
+    m_connections = std::make_unique<QObject>();
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, m_connections.get(),
+                     [this] { UpdateButtons(); });
+    QObject::connect(view->horizontalHeader(), &QHeaderView::sectionResized, m_connections.get(),
+                     [this](int column) {
+                         if (column == TextureListModel::PictureColumn)
+                             ScheduleRowHeights();
+                     });
+    QObject::connect(&m_model, &QAbstractItemModel::layoutChanged, m_connections.get(), [this] { ApplyRowHeights(); });
+    QObject::connect(&m_model, &QAbstractItemModel::rowsInserted, m_connections.get(),
+                     [this](const QModelIndex&, int first, int last) { ApplyRowHeights(first, last); });
+    QObject::connect(&m_model, &QAbstractItemModel::dataChanged, m_connections.get(),
+                     [this](const QModelIndex& from, const QModelIndex& to) { ApplyRowHeights(from.row(), to.row()); });
+    host.setButtonAction(host.btAdd(), [this] { AddNewTexture(); });
+    host.setButtonAction(host.btImport(), [this] { ImportSelection(); });
+    host.setButtonAction(host.btExport(), [this] { ExportSelection(); });
+    host.setButtonAction(host.btModify(), [this] { ModifySelected(); });
+    host.setDoubleClickAction([this] { ModifySelected(); });
+    host.setMenuBuilder([this](QMenu& menu) { BuildMenu(menu); });
+    host.setCursorAction([this] { Announce(); });
+    if (!m_deleteKey || m_deleteKey->parent() != view) {
+        delete m_deleteKey;
+        m_deleteKey = new QShortcut(QKeySequence::Delete, view, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        QObject::connect(m_deleteKey, &QShortcut::activated, view, [this] {
+            if (Shown())
+                DeleteSelected();
+        });
+    }
+}
+
+void TextureListView::ApplyRowHeights(int first, int last)
+{
+    if (!Shown())
+        return;
+    QTableView* view = m_host->acView();
+    QHeaderView* rows = view->verticalHeader();
+    const int width = view->columnWidth(TextureListModel::PictureColumn);
+    last = last < 0 ? m_model.rowCount() - 1 : std::min(last, m_model.rowCount() - 1);
+    for (int row = std::max(0, first); row <= last; ++row) {
+        const int height = m_model.RowHeight(row, width);
+        if (rows->sectionSize(row) != height)
+            rows->resizeSection(row, height);
+    }
+}
+
+void TextureListView::ScheduleRowHeights()
+{
+    if (m_heightsPending)
+        return;
+    m_heightsPending = true;
+    QTimer::singleShot(0, m_connections.get(), [this] {
+        m_heightsPending = false;
+        ApplyRowHeights();
+    });
+}
+
+void TextureListView::MoveCursor(int element)
+{
+    const int row = m_model.RowOf(element);
+    if (row < 0)
+        return;
+    m_selfMove = true;
+    m_host->setCursorRow(row);
+    m_selfMove = false;
+}
+
+void TextureListView::Announce()
+{
+    UpdateButtons();
+    if (m_selfMove || !Shown())
+        return;
+    const int row = m_host->cursorRow();
+    if (row < 0 || SelectedElements().size() > 1)
+        return;
+    m_host->SelectElementNode(m_host->database().GetSectionName(m_section), m_model.ElementAt(row));
+}
+
+QList<int> TextureListView::SelectedElements() const
+{
+    QList<int> elements;
+    if (!Shown())
+        return elements;
+    QModelIndexList rows = m_host->acView()->selectionModel()->selectedRows(TextureListModel::IndexColumn);
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    for (const QModelIndex& row : rows)
+        elements.append(m_model.ElementAt(row.row()));
+    return elements;
+}
+
+void TextureListView::UpdateButtons()
+{
+    if (!Shown())
+        return;
+    const qsizetype selected = SelectedElements().size();
+    m_host->btAdd()->setEnabled(true);
+    m_host->btImport()->setEnabled(selected > 0);
+    m_host->btExport()->setEnabled(selected > 0);
+    m_host->btModify()->setEnabled(selected == 1);
+}
+
+void TextureListView::BuildMenu(QMenu& menu)
+{
+    const QList<int> selected = SelectedElements();
+    const qsizetype count = selected.size();
+    const QString suffix = count > 1 ? QStringLiteral(" selection") : QString();
+    const QList<int> users = count == 1 ? m_model.UsedBy(m_model.RowOf(selected.first())) : QList<int>();
+    menu.addAction(QStringLiteral("Select all"), [this] { SelectAll(); })->setEnabled(count < m_model.rowCount());
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Import") + suffix, [this] { ImportSelection(); })->setEnabled(count > 0);
+    menu.addAction(QStringLiteral("Export") + suffix, [this] { ExportSelection(); })->setEnabled(count > 0);
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Modify"), [this] { ModifySelected(); })->setEnabled(count == 1);
+    menu.addAction(QStringLiteral("Delete"), [this] { DeleteSelected(); })->setEnabled(count == 1 && users.isEmpty());
+    menu.addAction(QStringLiteral("Add new"), [this] { AddNewTexture(); })->setEnabled(count <= 1);
+    if (users.isEmpty())
+        return;
+    menu.addSeparator();
+    QMenu* go = menu.addMenu(QStringLiteral("Goto IMAG"));
+    for (int image : users)
+        go->addAction(QString::asprintf("-IMAG%04X", image),
+                      [this, image] { m_host->SelectElementNode(QByteArrayLiteral("IMAG"), image); });
+}
+
+void TextureListView::SelectAll()
+{
+    if (Shown())
+        m_host->acView()->selectAll();
+}
+
+void TextureListView::ExportSelection()
+{
+    const QList<int> elements = SelectedElements();
+    if (elements.isEmpty())
+        return;
+    const QString folder = ViewDialogs::ChooseFolder(*m_host, QStringLiteral("Select folder to export images"));
+    if (!folder.isEmpty())
+        ExportTo(folder, elements);
+}
+
+void TextureListView::ExportTo(const QString& folder, const QList<int>& elements)
+{
+    TextureTransfer::BatchResult result;
+    {
+        TextureBatchProgress progress(m_host->window(), QStringLiteral("Export..."), int(elements.size()));
+        TextureTransfer::Observer observer;
+        observer.step = [&progress](int done, const QString& text) { return progress.Step(done, text); };
+        observer.message = [this](const QString& text) { ViewDialogs::Message(*m_host, text); };
+        result = TextureTransfer::ExportTextures(m_host->database(), elements, folder, observer);
+    }
+    if (result.completed)
+        ViewDialogs::Message(*m_host, QStringLiteral("Export Done."));
+    else
+        ViewDialogs::Message(*m_host, TextureTransfer::StoppedAfter(result.done, int(elements.size())));
+}
+
+void TextureListView::ImportSelection()
+{
+    const QList<int> elements = SelectedElements();
+    if (elements.isEmpty())
+        return;
+    const bool done = ImportTextures(elements);
+    if (done)
+        ViewDialogs::Message(*m_host, QStringLiteral("Import Done."));
+}
+
+QString TextureListView::ChoosePicture(int element)
+{
+    QFileDialog dialog(m_host->window(), QString::asprintf("Select import image TXUR%04X", element));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({QStringLiteral("Image files (%1)").arg(PictureFile::FilterPattern().replace(u';', u' ').trimmed()),
+                           QStringLiteral("All files (*)")});
+    dialog.setDefaultSuffix(QStringLiteral("BMP"));
+    if (!m_host->pictureFolder().isEmpty())
+        dialog.setDirectory(m_host->pictureFolder());
+    dialog.selectFile(QString::asprintf("TXUR%04X.BMP", element));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    const QString path = dialog.selectedFiles().first();
+    m_host->setPictureFolder(QFileInfo(path).absolutePath());
+    return path;
+}
+
+bool TextureListView::ImportTextures(const QList<int>& elements)
+{
+    if (elements.isEmpty())
+        return false;
+    QString folder;
+    if (elements.size() > 1) {
+        folder = ViewDialogs::ChooseFolder(*m_host, QStringLiteral("Select folder to import images from"));
+        if (folder.isEmpty())
+            return false;
+    }
+    GraphicDB& db = m_host->database();
+    HistoryStep step(db.history(), QStringLiteral("Import textures"));
+    // A single texture has no progress window: it would pop up over the file selector.
+    std::optional<TextureBatchProgress> progress;
+    if (elements.size() > 1)
+        progress.emplace(m_host->window(), QStringLiteral("Import..."), int(elements.size()));
+    int done = 0;
+    for (int element : elements) {
+        QString path;
+        if (!progress) {
+            path = ChoosePicture(element);
+            if (path.isEmpty())
+                break;
+        } else {
+            path = PictureFile::FindPicture(folder, QString::asprintf("TXUR%04X", element));
+            if (path.isEmpty())
+                path = TextureTransfer::ExportPath(folder, element);
+            if (!progress->Step(done, QStringLiteral("Importing: ") + path))
+                break;
+        }
+        if (!ImportOne(element, path))
+            break;
+        ++done;
+    }
+    progress.reset();
+    step.finish();
+    Refresh(elements.mid(0, done));
+    const bool complete = done == elements.size();
+    if (!complete && elements.size() > 1)
+        ViewDialogs::Message(*m_host, TextureTransfer::StoppedAfter(done, int(elements.size())));
+    return complete;
+}
+
+bool TextureListView::ImportOne(int element, const QString& path)
+{
+    QImage picture;
+    switch (TextureTransfer::LoadPicture(path, picture)) {
+    case TextureTransfer::PictureStatus::LoadFailed:
+        ViewDialogs::Message(*m_host, TextureTransfer::ErrorLoading(path));
+        return false;
+    case TextureTransfer::PictureStatus::MaskNotApplied:
+        ViewDialogs::Message(*m_host, TextureTransfer::ErrorReadingMask(path));
+        break;
+    case TextureTransfer::PictureStatus::Ok:
+        break;
+    }
+    switch (TextureTransfer::StoreSameSize(m_host->database(), element, picture)) {
+    case TextureTransfer::StoreStatus::Stored:
+        return true;
+    case TextureTransfer::StoreStatus::SizeDiffers:
+    case TextureTransfer::StoreStatus::EncodeFailed:  // a type the encoder cannot write: the editor offers one
+        return ModifyTexture(element, picture, QString::asprintf("Import TXUR%04X", element));
+    case TextureTransfer::StoreStatus::NoElement:
+    case TextureTransfer::StoreStatus::StoreFailed:
+        return false;
+    }
+    return false;
+}
+
+void TextureListView::ImportFiles(int element, const QStringList& paths)
+{
+    const int first = m_model.RowOf(element);
+    if (first < 0 || paths.isEmpty())
+        return;
+    QList<int> elements;
+    for (int i = 0; i < paths.size() && first + i < m_model.rowCount(); ++i)
+        elements.append(m_model.ElementAt(first + i));
+    int done = 0;
+    {
+        HistoryStep step(m_host->database().history(), QStringLiteral("Import textures"));
+        TextureBatchProgress progress(m_host->window(), QStringLiteral("Import..."), int(elements.size()));
+        for (int i = 0; i < elements.size(); ++i) {
+            if (!progress.Step(done, QStringLiteral("Importing: ") + paths[i]) || !ImportOne(elements[i], paths[i]))
+                break;
+            ++done;
+        }
+    }
+    Refresh(elements.mid(0, done));
+    if (done == paths.size())
+        ViewDialogs::Message(*m_host, QStringLiteral("Import Done."));
+    else
+        ViewDialogs::Message(*m_host, TextureTransfer::StoppedAfter(done, int(paths.size())));
+}
+
+void TextureListView::Refresh(const QList<int>& elements)
+{
+    for (int element : elements)
+        m_model.RefreshElement(element);
+}
+
+bool TextureListView::ModifyTexture(int element, const QImage& picture, const QString& title)
+{
+    GraphicDB& db = m_host->database();
+    QByteArray bytes = db.GetElement(m_section, element);
+    if (bytes.isEmpty())
+        return false;
+    ModifyTXURDlg dialog(bytes, db.GetSectionName(m_section), picture,
+                         title.isEmpty() ? QString::asprintf("Modify TXUR%04X", element) : title, m_host->window());
+    if (dialog.Run() != 1)
+        return false;
+    return db.SetElement(m_section, element, bytes) == DbOk;
+}
+
+void TextureListView::ModifySelected()
+{
+    const QList<int> selected = SelectedElements();
+    const int element = selected.size() == 1 ? selected.first() : m_model.ElementAt(m_host->cursorRow());
+    if (selected.size() > 1 || element < 0)
+        return;
+    if (ModifyTexture(element))
+        m_model.RefreshElement(element);
+}
+
+void TextureListView::DeleteSelected()
+{
+    const QList<int> selected = SelectedElements();
+    if (selected.size() != 1)
+        return;
+    const int element = selected.first();
+    const QList<int>& users = m_model.UsedBy(m_model.RowOf(element));
+    if (!users.isEmpty()) {
+        ViewDialogs::Message(*m_host, TextureSlots::UsedMessage(element, users));
+        return;
+    }
+    if (!ViewDialogs::AskOkCancel(*m_host, QString::asprintf("Confirm delete of texture %04X ?", element)))
+        return;
+    const TextureSlots::DeleteResult result = TextureSlots::DeleteTexture(m_host->database(), element);
+    if (!result.ok) {
+        if (!result.usedBy.isEmpty())
+            ViewDialogs::Message(*m_host, TextureSlots::UsedMessage(element, result.usedBy));
+        return;
+    }
+    m_model.RefreshElement(element);
+    m_host->BuildSectionTree(m_section);
+}
+
+void TextureListView::AddNewTexture()
+{
+    GraphicDB& db = m_host->database();
+    int element = -1;
+    {
+        HistoryStep step(db.history(), QStringLiteral("Add texture"));
+        element = TextureSlots::AddTexture(db, TextureSlots::NewTextureDefaults());
+        if (element < 0 || !ImportTextures({element})) {
+            step.discard();
+            return;
+        }
+    }
+    m_model.RefreshElement(element);
+    MoveCursor(element);
+    m_host->BuildSectionTree(m_section);
+}

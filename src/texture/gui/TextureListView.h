@@ -1,0 +1,71 @@
+#pragma once
+#include "gui/SectionView.h"
+#include "texture/gui/TextureListModel.h"
+#include "texture/gui/TextureThumbnailDelegate.h"
+
+#include <QImage>
+#include <QList>
+#include <QPointer>
+#include <memory>
+
+class QMenu;
+class QShortcut;
+class ViewHost;
+
+// The TXUR section: every texture with its type, size, thumbnail and the
+// images that use it, and the texture operations: export and import (also
+// by dropping picture files on a row), modify in the texture editor, add a
+// new texture, delete an unused one, and go to an image that uses it.
+class TextureListView : public SectionView {
+public:
+    static TextureListView& Instance();
+
+    void Show(ViewHost& host, bool changed, int section, int element) override;
+
+    TextureListModel& model() { return m_model; }
+    // Element indices of the selected rows, in row order.
+    QList<int> SelectedElements() const;
+    void BuildMenu(QMenu& menu);
+
+    void SelectAll();
+    void ExportSelection();
+    // Exports without asking for the folder.
+    void ExportTo(const QString& folder, const QList<int>& elements);
+    // Import with update of the selected textures.
+    void ImportSelection();
+    // Imports pictures into the textures; true when every one was imported.
+    bool ImportTextures(const QList<int>& elements);
+    // Picture files dropped on the row of `element`: the first goes into that
+    // texture, each further one into the next row's texture.
+    void ImportFiles(int element, const QStringList& paths);
+    // The texture editor on `element`, fitting `picture` (the texture itself
+    // when empty); true when the result was stored.
+    bool ModifyTexture(int element, const QImage& picture = {}, const QString& title = {});
+    void ModifySelected();
+    void DeleteSelected();
+    void AddNewTexture();
+
+private:
+    void Rebuild(int element);
+    void BindActions();
+    void MoveCursor(int element);
+    void Announce();
+    void UpdateButtons();
+    void ApplyRowHeights(int first = 0, int last = -1);
+    void ScheduleRowHeights();
+    bool Shown() const;
+    // One picture into one texture, fitted in the editor when its size or
+    // type asks for it; false when the import must stop.
+    bool ImportOne(int element, const QString& path);
+    QString ChoosePicture(int element);
+    void Refresh(const QList<int>& elements);
+
+    ViewHost* m_host = nullptr;
+    int m_section = -1;
+    TextureListModel m_model;
+    TextureThumbnailDelegate m_delegate;
+    std::unique_ptr<QObject> m_connections;
+    QPointer<QShortcut> m_deleteKey;
+    bool m_selfMove = false;
+    bool m_heightsPending = false;
+};

@@ -1,0 +1,17 @@
+#include "texture/gui/TextureThumbnailDelegate.h"
+#include "texture/gui/TextureListModel.h"
+
+#include <QPainter>
+
+void TextureThumbnailDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                     const QModelIndex& index) const
+{
+    auto* model = qobject_cast<TextureListModel*>(const_cast<QAbstractItemModel*>(index.model()));
+    if (!model) {
+        TXURDisplay::paint(painter, option, index);
+        return;
+    }
+    const bool selected = option.state & QStyle::State_Selected;
+    const QColor paper = option.palette.color(selected ? QPalette::Highlight : QPalette::Base);
+    PaintThumbnail(*painter, option.rect, model->Thumbnail(index.row(), option.rect), paper);
+}
