@@ -1,6 +1,7 @@
 #include "app/gui/VXG_EDITOR.h"
 #include "app/gui/DatabaseSummary.h"
 #include "app/gui/SectionViewTable.h"
+#include "app/gui/ToolLauncher.h"
 #include "gui/SectionView.h"
 #include "db/ContainerFormat.h"
 #include "db/DatabaseFile.h"
@@ -48,6 +49,7 @@ VXG_EDITOR::VXG_EDITOR(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     ui->tcSection->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("no VXG file loaded")}));
     connectCommands();
     connectList();
+    m_toolLauncher = new ToolLauncher(ui->btTool, *this, this);
 }
 
 VXG_EDITOR::~VXG_EDITOR() = default;
@@ -122,6 +124,7 @@ bool VXG_EDITOR::LoadFile(const QString& path) {
     BuildSectionTree(-1);
     ui->btSave->setEnabled(true);
     showHeader();
+    m_toolLauncher->Refill();
     m_fileFolder = QFileInfo(path).absolutePath();
     m_pictureFolder = m_fileFolder;
     if (m_textFolder.isEmpty())

@@ -19,7 +19,6 @@ public:
     explicit CarShapeDlg(GraphicDB& db, QWidget* parent = nullptr);
     ~CarShapeDlg() override;
 
-    Ui::CarShape& ui() { return *m_ui; }
     const CarShapeTool& tool() const { return m_tool; }
 
 private:

@@ -19,7 +19,6 @@ public:
     explicit CompassDlg(GraphicDB& db, QWidget* parent = nullptr);
     ~CompassDlg() override;
 
-    Ui::Compass& ui() { return *m_ui; }
     const QList<QImage>& frames(int compass) const { return m_frames[compass - 1]; }
 
     void ComposeCompass(int compass);

@@ -18,7 +18,6 @@ public:
     explicit MainPageBkgDlg(GraphicDB& db, QWidget* parent = nullptr);
     ~MainPageBkgDlg() override;
 
-    Ui::MainPageBkg& ui() { return *m_ui; }
     const QImage& composed() const { return m_composed; }
     QColor colour() const { return m_colour; }
     void setColour(const QColor& colour);
