@@ -68,6 +68,8 @@ QImage PictureFit::PlaceImage(const QImage& source, int cw, int ch, int x, int y
     if (cw <= 0 || ch <= 0)
         return {};
     QImage canvas(cw, ch, QImage::Format_ARGB32_Premultiplied);
+    if (canvas.isNull())
+        return {};  // not enough memory: no canvas rather than writes into none
     const QImage src = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int cx = std::max(x, 0), cy = std::max(y, 0);
     const int sx = std::max(-x, 0), sy = std::max(-y, 0);

@@ -1,7 +1,7 @@
 #include "tools/CarShapeTool.h"
 
-#include "texture/ImagePicture.h"
 #include "tools/CarShapeCompose.h"
+#include "tools/ToolPicture.h"
 
 CarShapeTool::CarShapeTool(const GraphicDB& db)
 {
@@ -27,7 +27,7 @@ void CarShapeTool::FillTileSizes(const GraphicDB& db, QList<TileRow>& rows)
     for (TileRow& row : rows) {
         if (row.image == 0)
             continue;
-        const QSize size = ImagePicture::LoadImagePicture(db, row.image, row.entry).size();
+        const QSize size = ToolPicture::DisplaySize(db, row.image, row.entry);
         row.cx = size.width();
         row.cy = size.height();
     }

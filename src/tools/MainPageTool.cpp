@@ -1,11 +1,12 @@
 #include "tools/MainPageTool.h"
 
 #include "texture/ImagePicture.h"
+#include "tools/ToolPicture.h"
 
 MainPageTool::MainPageTool(const GraphicDB& db)
 {
     m_variant = MainPageCompose::Recognise(
-        [&db](int image) { return ImagePicture::LoadImagePicture(db, image, 0).width(); });
+        [&db](int image) { return ToolPicture::DisplaySize(db, image, 0).width(); });
     const QImage top = ImagePicture::LoadImagePicture(db, m_variant.topStrip, 0);
     const QImage left = ImagePicture::LoadImagePicture(db, m_variant.leftPiece, 0);
     const QImage right = ImagePicture::LoadImagePicture(db, m_variant.rightPiece, 0);
@@ -13,7 +14,7 @@ MainPageTool::MainPageTool(const GraphicDB& db)
         m_missing.append(m_variant.topStrip);
     if (left.isNull())
         m_missing.append(m_variant.leftPiece);
-    if (m_variant.secondLeft >= 0 && ImagePicture::LoadImagePicture(db, m_variant.secondLeft, 0).isNull())
+    if (m_variant.secondLeft >= 0 && ToolPicture::DisplaySize(db, m_variant.secondLeft, 0).isEmpty())
         m_missing.append(m_variant.secondLeft);
     if (right.isNull())
         m_missing.append(m_variant.rightPiece);

@@ -1,7 +1,12 @@
 #include "tools/ToolPicture.h"
 
+#include "db/GraphicDB.h"
+#include "texture/ImagePicture.h"
+#include "texture/ImageRecord.h"
 #include "texture/MaskFile.h"
 #include "texture/PictureFile.h"
+#include "texture/PictureFit.h"
+#include "texture/TexturePicture.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -105,4 +110,20 @@ QImage ToolPicture::DarkenPicture(const QImage& picture, int k)
         }
     }
     return out;
+}
+
+QSize ToolPicture::DisplaySize(const GraphicDB& db, int image, int entry)
+{
+    const ImageRecord record = ImagePicture::LoadImageRecord(db, image);
+    const auto e = record.entry(entry);
+    if (!e || e->width() <= 0 || e->height() <= 0 || record.width() == 0 || record.height() == 0)
+        return {};
+    // Sizes a damaged record asks for that no picture is made in.
+    if (qint64(record.width()) * record.height() > PictureFit::MaxScaledPixels ||
+        qint64(e->width()) * e->height() > PictureFit::MaxScaledPixels)
+        return {};
+    const int textures = TexturePicture::TextureSection(db);
+    if (!db.HasElement(textures, e->texture))
+        return {};
+    return QSize(record.width(), record.height());
 }

@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QString>
 
+class GraphicDB;
+
 // What the three composition tools share about their source pictures: how a
 // picture file becomes a tool's picture, how the user's crop rectangle is
 // limited to it, and the pixel operations every tool composes with.
@@ -45,6 +47,11 @@ public:
     // The picture with every pixel's alpha set to its red level: a grey-level
     // coverage picture turned into a mask.
     static QImage RedAsAlpha(const QImage& picture);
+
+    // The display size of an image entry, as LoadImagePicture would give it,
+    // without decoding the texture: empty when the element, the entry, its
+    // rectangle or its texture is missing.
+    static QSize DisplaySize(const GraphicDB& db, int image, int entry);
 
     // Every pixel's three (premultiplied) colour bytes times k / 255, k limited
     // to 0 ... 255; alpha unchanged.

@@ -3,6 +3,7 @@
 #include "tools/CarShapeTool.h"
 #include "tools/CompassTool.h"
 #include "tools/MainPageTool.h"
+#include "tools/ToolPicture.h"
 #include "tools/ToolWriter.h"
 
 #include <QtTest>
@@ -43,6 +44,21 @@ private slots:
         QCOMPARE(tool.canvas(CarTarget::ParkAssist), QSize(95, 130));
         for (CarTarget t : CarShapeTables::Targets)
             QVERIFY(tool.missing(t).isEmpty());
+    }
+
+    void displaySizeWithoutDecoding()
+    {
+        GraphicDB db;
+        QVERIFY(Build(db, {{3, {29, 48}}, {4, {10, 10}}}));
+        QCOMPARE(ToolPicture::DisplaySize(db, 3, 1), ImagePicture::LoadImagePicture(db, 3, 1).size());
+        QCOMPARE(ToolPicture::DisplaySize(db, 3, 1), QSize(29, 48));
+        QVERIFY(ToolPicture::DisplaySize(db, 2, 0).isEmpty());   // empty slot
+        QVERIFY(ToolPicture::DisplaySize(db, 3, 2).isEmpty());   // no such entry
+        QVERIFY(ToolPicture::DisplaySize(db, 99, 0).isEmpty());  // beyond the section
+        const int texture = ImagePicture::LoadImageRecord(db, 4).entry(0)->texture;
+        QVERIFY(db.SetElement(db.FindSection("TXUR"), texture, QByteArray()) >= 0);
+        QVERIFY(ToolPicture::DisplaySize(db, 4, 0).isEmpty());  // its texture is gone
+        QVERIFY(ImagePicture::LoadImagePicture(db, 4, 0).isNull());
     }
 
     void largeLayoutFromTheFirstTireTile()
