@@ -34,6 +34,6 @@ int run(const QStringList& argv) {
 
 const CommandRegistrar registrar({QStringLiteral("sample"), QStringLiteral("OUT [--large]"),
                                   QStringLiteral("write the sample database (bzip2-compressed when OUT ends in .bz2)"),
-                                  run});
+                                  run, true});
 
 }  // namespace

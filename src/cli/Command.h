@@ -15,6 +15,9 @@ struct Command {
     QString summary;  // one line for --help
     // Receives the arguments after the command name; returns an ExitStatus.
     std::function<int(const QStringList&)> run;
+    // Draws text (desktop fonts need a QGuiApplication); every other command
+    // runs on a plain QCoreApplication.
+    bool needsFonts = false;
 };
 
 class CommandRegistry {

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QDir>
+#include <memory>
 #include <QTextStream>
 
 #include <cerrno>
@@ -34,11 +35,18 @@ void prepareHeadlessGui() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    prepareHeadlessGui();
-    QGuiApplication app(argc, argv);
+    // Only commands that draw text pay for the GUI application and its fonts.
+    const Command* first = argc > 1 ? CommandRegistry::Find(QString::fromLocal8Bit(argv[1])) : nullptr;
+    std::unique_ptr<QCoreApplication> app;
+    if (first && first->needsFonts) {
+        prepareHeadlessGui();
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QTextStream out(stdout);
     QTextStream err(stderr);
-    QStringList args = app.arguments().mid(1);
+    QStringList args = app->arguments().mid(1);
     if (args.isEmpty()) {
         printHelp(err);
         return ExitUsage;

@@ -1,6 +1,7 @@
 #include "gui/ViewDialogs.h"
 #include "gui/ViewHost.h"
 #include "text/TextFile.h"
+#include "texture/PictureFile.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -34,6 +35,37 @@ QString ViewDialogs::ChooseTextFile(ViewHost& host, const QString& title, bool s
     const QString path = dialog.selectedFiles().first();
     host.setTextFolder(QFileInfo(path).absolutePath());
     return path;
+}
+
+namespace {
+QString RunPictureDialog(ViewHost& host, const QString& title, const QString& fileName, const QStringList& filters,
+                         bool save) {
+    QFileDialog dialog(host.window(), title);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(QStringLiteral("BMP"));
+    if (!host.pictureFolder().isEmpty())
+        dialog.setDirectory(host.pictureFolder());
+    dialog.selectFile(fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    const QString path = dialog.selectedFiles().first();
+    host.setPictureFolder(QFileInfo(path).absolutePath());
+    return path;
+}
+}  // namespace
+
+QString ViewDialogs::ChooseBmpFile(ViewHost& host, const QString& title, const QString& fileName) {
+    return RunPictureDialog(host, title, fileName, {QStringLiteral("BMP Image file (*.bmp *.BMP)")}, true);
+}
+
+QString ViewDialogs::ChoosePictureFile(ViewHost& host, const QString& title, const QString& fileName) {
+    // Both letter cases: file names such as BFNT0001.BMP come from the head unit's world.
+    QString patterns = PictureFile::FilterPattern().replace(u';', u' ').trimmed();
+    patterns += u' ' + patterns.toUpper();
+    return RunPictureDialog(host, title, fileName, {QStringLiteral("Image files (%1)").arg(patterns)}, false);
 }
 
 QString ViewDialogs::ChooseFolder(ViewHost& host, const QString& title) {

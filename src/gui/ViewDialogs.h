@@ -13,6 +13,12 @@ public:
     // The text file selector ("Text file" *.txt, "All files"), preset with
     // "TEXT.txt" in the folder it was last used in; empty when cancelled.
     static QString ChooseTextFile(ViewHost& host, const QString& title, bool save);
+    // The BMP file selector ("BMP Image file" *.bmp) as a save dialog, preset
+    // with `fileName` in the picture folder of the run; empty when cancelled.
+    static QString ChooseBmpFile(ViewHost& host, const QString& title, const QString& fileName);
+    // The picture file selector ("Image files": every format the editor reads)
+    // as an open dialog, preset with `fileName`; empty when cancelled.
+    static QString ChoosePictureFile(ViewHost& host, const QString& title, const QString& fileName);
     // A folder, starting in the picture folder of the run; empty when cancelled.
     static QString ChooseFolder(ViewHost& host, const QString& title);
 };

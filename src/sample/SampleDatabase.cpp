@@ -22,7 +22,7 @@ SampleContext contextFor(bool large) {
     SampleContext ctx;
     ctx.large = large;
     ctx.textureCount = large ? 4000 : 48;
-    ctx.imageCount = large ? 2400 : 800;
+    ctx.imageCount = large ? 2400 : 832;  // the car shape tiles reach up to image 816
     ctx.textCount = large ? 3000 : 400;
     return ctx;
 }
@@ -32,8 +32,11 @@ SampleContext contextFor(bool large) {
 QByteArray SampleDatabase::Build(bool large) {
     const SampleContext ctx = contextFor(large);
     QList<DbSection> sections;
-    sections.append(makeSection("TXUR2000", SampleTextures(ctx)));
-    sections.append(makeSection("IMAG2000", SampleImages(ctx)));
+    QList<QByteArray> textures = SampleTextures(ctx);
+    SampleImageSection images = SampleImages(ctx, textures);
+    textures += images.textures;
+    sections.append(makeSection("TXUR2000", std::move(textures)));
+    sections.append(makeSection("IMAG2000", std::move(images.images)));
     sections.append(makeSection("BFNT2000", SampleBaseFonts(ctx)));
     sections.append(makeSection("FONT2007", SampleFonts("2007", ctx)));
     sections.append(makeSection("TEXT2000", SampleTexts(ctx)));

@@ -1,8 +1,12 @@
 #include "sample/SamplePlaceholder.h"
 #include "sample/SampleSections.h"
+#include "sample/SampleFontPages.h"
 
-QList<QByteArray> SampleImages(const SampleContext& ctx) { return SamplePlaceholder::Elements("IMAG", ctx.imageCount, 40); }
+QList<QByteArray> SampleBaseFonts(const SampleContext&) {
+    QList<QByteArray> fonts;
+    for (const SampleFontPages::Page& page : SampleFontPages::Pages())
+        fonts.append(SampleFontPages::BaseFont(page));
+    return fonts;
+}
 
-QList<QByteArray> SampleBaseFonts(const SampleContext&) { return SamplePlaceholder::Elements("BFNT", 4, 2048); }
-
-QList<QByteArray> SampleFonts(const QByteArray&, const SampleContext&) { return SamplePlaceholder::Elements("FONT", 2, 600); }
+QList<QByteArray> SampleFonts(const QByteArray&, const SampleContext&) { return SampleFontPages::FontElements(); }

@@ -14,7 +14,13 @@ struct SampleContext {
 // file so that the code that gives a section type its real records also
 // builds that section's sample elements. An empty QByteArray is an empty slot.
 QList<QByteArray> SampleTextures(const SampleContext& ctx);                  // TXUR
-QList<QByteArray> SampleImages(const SampleContext& ctx);                    // IMAG
+// IMAG: the images, and the textures their artwork needs, which go after
+// `textures` in the TXUR section (the images name them by that position).
+struct SampleImageSection {
+    QList<QByteArray> images;
+    QList<QByteArray> textures;
+};
+SampleImageSection SampleImages(const SampleContext& ctx, const QList<QByteArray>& textures);
 QList<QByteArray> SampleBaseFonts(const SampleContext& ctx);                 // BFNT
 QList<QByteArray> SampleFonts(const QByteArray& version, const SampleContext& ctx);  // FONT
 QList<QByteArray> SampleTexts(const SampleContext& ctx);                     // TEXT

@@ -3,7 +3,10 @@
 #include "db/GraphicDB.h"
 #include "texture/ImageRecord.h"
 #include "texture/PictureFit.h"
+#include "texture/TextureEncoder.h"
 #include "texture/TexturePicture.h"
+#include "texture/TextureTypes.h"
+#include "texture/TxurHeader.h"
 
 #include <QSet>
 #include <algorithm>
@@ -26,6 +29,31 @@ QRect EntryRectangle(const ImageEntry& e) { return QRect(e.left, e.top, e.width(
 
 // A damaged record can ask for 65535 x 65535 pixels: such pictures are refused, not allocated.
 bool PictureSize(int w, int h) { return w > 0 && h > 0 && qint64(w) * h <= PictureFit::MaxScaledPixels; }
+
+// Block textures: every 4x4 block that `changed` does not touch takes its
+// bytes from the old element, so re-encoding one rectangle never alters the
+// pixels other images cut from the same texture. Nothing is kept when the
+// two elements do not share a layout.
+void KeepUntouchedBlocks(const QByteArray& old, QByteArray& fresh, const QRect& changed)
+{
+    const auto a = TxurHeader::FromElement(old), b = TxurHeader::FromElement(fresh);
+    if (!a || !b || a->type != b->type || !TextureTypes::IsBlockType(a->type) || a->width != b->width ||
+        a->height != b->height || a->dataOffset != b->dataOffset || a->dataSize != b->dataSize)
+        return;
+    const qint64 size = TextureTypes::DataSize(a->type, a->width, a->height);
+    const qint64 blocksX = TextureTypes::RoundToBlock(a->width) / 4, blocksY = TextureTypes::RoundToBlock(a->height) / 4;
+    if (size <= 0 || blocksX * blocksY == 0 || a->dataOffset > old.size() || size > old.size() - a->dataOffset ||
+        size > fresh.size() - qint64(a->dataOffset))
+        return;
+    const qint64 blockBytes = size / (blocksX * blocksY);
+    for (qint64 by = 0; by < blocksY; ++by)
+        for (qint64 bx = 0; bx < blocksX; ++bx) {
+            if (changed.intersects(QRect(int(bx * 4), int(by * 4), 4, 4)))
+                continue;
+            const qint64 at = a->dataOffset + (by * blocksX + bx) * blockBytes;
+            std::memcpy(fresh.data() + at, old.constData() + at, size_t(blockBytes));
+        }
+}
 
 }  // namespace
 
@@ -104,5 +132,14 @@ bool ImagePicture::StoreImagePicture(GraphicDB& db, int image, int entry, const 
                              : picture;
     const QImage fitted = PictureFit::Rescale(shown, e->width(), e->height());
     const QImage merged = PasteIntoRectangle(texture, EntryRectangle(*e), fitted);
-    return !merged.isNull() && TexturePicture::ReplaceTexturePicture(db, e->texture, merged);
+    const int section = TexturePicture::TextureSection(db);
+    const QByteArray old = db.GetElement(section, e->texture);
+    const auto header = TxurHeader::FromElement(old);
+    if (merged.isNull() || !header)
+        return false;
+    auto encoded = TextureEncoder::EncodeTexture(*header, merged);
+    if (!encoded)
+        return false;
+    KeepUntouchedBlocks(old, *encoded, EntryRectangle(*e));
+    return db.SetElement(section, e->texture, *encoded) == DbOk;
 }

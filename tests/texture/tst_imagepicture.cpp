@@ -125,6 +125,32 @@ private slots:
         QCOMPARE(ImagePicture::LoadImagePicture(db, 1, 0), otherBefore);
     }
 
+    // Lossy block textures too: blocks outside the rectangle keep their very bytes.
+    void storeOnBlockTextureKeepsOtherBlocks_data()
+    {
+        QTest::addColumn<uint32_t>("type");
+        QTest::newRow("DXT1A") << uint32_t(TextureDxt1A);
+        QTest::newRow("DXT2") << uint32_t(TextureDxt2);
+        QTest::newRow("DXT5") << uint32_t(TextureDxt5);
+    }
+    void storeOnBlockTextureKeepsOtherBlocks()
+    {
+        QFETCH(uint32_t, type);
+        const QList<QByteArray> textures = {Texture(type, Coordinates(64, 32))};
+        const QList<QByteArray> images = {Image(8, 8, {Entry(0, 8, 4, 23, 19)}), Image(8, 8, {Entry(0, 32, 0, 63, 31)})};
+        GraphicDB db;
+        QVERIFY(Load(db, textures, &images));
+        const QImage before = TexturePicture::LoadTexturePicture(db, 0);
+        QVERIFY(ImagePicture::StoreImagePicture(db, 0, 0, Solid(4, 4, qRgba(0, 0, 0, 255))));
+        const QImage after = TexturePicture::LoadTexturePicture(db, 0);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 64; ++x)
+                if (!QRect(8, 4, 16, 16).contains(x, y))
+                    QCOMPARE(At(after, x, y), At(before, x, y));
+        QCOMPARE(qRed(At(after, 12, 10)) + qGreen(At(after, 12, 10)) + qBlue(At(after, 12, 10)), 0);
+        QVERIFY(qAlpha(At(after, 12, 10)) >= 240);
+    }
+
     void storeClipsRectanglePartlyOutside()
     {
         const QList<QByteArray> images = {Image(4, 4, {Entry(0, 60, 62, 67, 69)}),

@@ -3,9 +3,11 @@
 #include "catalog/SectionViewCodes.h"
 #include "catalog/gui/GenericElementView.h"
 #include "catalog/gui/SectionListView.h"
+#include "font/gui/BaseFontView.h"
 #include "text/gui/RawDataView.h"
 #include "text/gui/TextColourView.h"
 #include "text/gui/TextView.h"
+#include "texture/gui/ImageView.h"
 
 namespace {
 // Until a type's own view exists, its nodes list the section's elements.
@@ -23,8 +25,8 @@ SectionView* SectionViewFor(const QByteArray& sectionName, int element) {
 
     // Types with views of their own: each owner replaces the view on its line.
     if (code == "TXUR") return elementList(code);                    // VIEW TXUR: texture list
-    if (code == "IMAG") return elementList(code);                    // VIEW IMAG: image elements view
-    if (code == "BFNT" && element >= 0) return elementList(code);    // VIEW BFNT: base font view (element nodes)
+    if (code == "IMAG") return &ImageView::Instance();               // VIEW IMAG: image elements view
+    if (code == "BFNT" && element >= 0) return &BaseFontView::Instance();  // VIEW BFNT: base font view (element nodes)
     if (code == "TEXT") return &TextView::Instance();                // VIEW TEXT: text view
     if (code == "TXCO") return &TextColourView::Instance();          // VIEW TXCO: text colour view
     if (code == "RAWD") return &RawDataView::Instance();             // VIEW RAWD: raw data view

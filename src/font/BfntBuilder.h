@@ -1,0 +1,19 @@
+#pragma once
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <optional>
+
+// Packs a font strip into a new base font record: chooses a near-square
+// texture from the glyph sizes, places the glyphs left to right in bands of
+// strip-height rows (each followed by an empty column), stores their coverage
+// (red + green + blue) / 3 and writes header, character table and entries.
+class BfntBuilder {
+public:
+    static constexpr int MaxSlots = 256;
+    static constexpr int MaxTextureSide = 65535;
+
+    // The record's bytes in file order, ready for SetElement; nothing (with
+    // `why` set) when the strip cannot be packed.
+    static std::optional<QByteArray> BuildBfnt(const QImage& strip, QString* why = nullptr);
+};

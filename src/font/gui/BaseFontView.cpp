@@ -1,0 +1,168 @@
+#include "font/gui/BaseFontView.h"
+#include "db/GraphicDB.h"
+#include "font/BfntRecord.h"
+#include "font/FontStripFile.h"
+#include "font/gui/ChangeFontDlg.h"
+#include "gui/TXURDisplay.h"
+#include "gui/ViewDialogs.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+
+namespace {
+TXURDisplay& GlyphDisplay() {
+    static TXURDisplay display;
+    return display;
+}
+}  // namespace
+
+BaseFontView& BaseFontView::Instance() {
+    static BaseFontView view;
+    return view;
+}
+
+void BaseFontView::Show(ViewHost& host, bool changed, int section, int element) {
+    Q_UNUSED(changed);
+    m_host = &host;
+    m_section = section;
+    m_element = element;
+    Build();
+}
+
+void BaseFontView::Build() {
+    QStandardItemModel* model = m_host->viewModel();
+    QTableView* view = m_host->acView();
+    model->clear();
+    for (QPushButton* b : {m_host->btExport(), m_host->btImport(), m_host->btModify()}) {
+        b->setEnabled(m_element >= 0);
+        m_host->setButtonAction(b, nullptr);
+    }
+    if (m_element < 0)
+        return;
+    QStringList headings{QString()};
+    QList<int> widths{15};
+    for (int c = 0; c < GlyphColumns; ++c) {
+        headings.append(QString::asprintf("%02X", c));
+        widths.append(20);
+        view->setItemDelegateForColumn(c + 1, &GlyphDisplay());
+    }
+    model->setHorizontalHeaderLabels(headings);
+    m_host->setColumnWidths(widths);
+    view->verticalHeader()->setDefaultSectionSize(RowHeight);
+    m_host->setButtonAction(m_host->btExport(), [this] { Export(); });
+    m_host->setButtonAction(m_host->btImport(), [this] { Import(); });
+    m_host->setButtonAction(m_host->btModify(), [this] { Modify(); });
+    const BfntRecord record(m_host->database().GetElement(m_section, m_element));
+    if (!record.isEmpty())
+        Fill(record);
+}
+
+void BaseFontView::Fill(const BfntRecord& record) {
+    QStandardItemModel* model = m_host->viewModel();
+    const QString damage = DamageText(record, m_element);
+    // Damage that no single character explains (header, table) marks every cell.
+    const bool whole = !damage.isEmpty() && record.damagedSlots().isEmpty();
+    for (int r = 0; r < BfntRecord::SlotCount / GlyphColumns; ++r) {
+        QList<QStandardItem*> row;
+        auto* first = new QStandardItem(QString::asprintf("%02X", r * GlyphColumns));
+        first->setToolTip(damage);
+        row.append(first);
+        for (int c = 0; c < GlyphColumns; ++c) {
+            const int slot = r * GlyphColumns + c;
+            auto* cell = new QStandardItem;
+            if (whole || record.isDamaged(slot)) {
+                cell->setData(DamagedMark(), Qt::DecorationRole);
+                cell->setToolTip(damage);
+            } else {
+                cell->setData(record.decodeGlyph(slot, Qt::black), Qt::DecorationRole);
+            }
+            cell->setEditable(false);
+            row.append(cell);
+        }
+        first->setEditable(false);
+        model->appendRow(row);
+    }
+}
+
+QString BaseFontView::DamageText(const BfntRecord& record, int element) {
+    if (!record.isDamaged())
+        return {};
+    const QString name = QString::asprintf("BFNT%04X", element);
+    if (!record.hasHeader())
+        return name + QStringLiteral(" is damaged: the element is too short for a base font header.");
+    const QList<int> damaged = record.damagedSlots();
+    if (damaged.isEmpty())
+        return name + QStringLiteral(" is damaged: its character table lies outside the element.");
+    QStringList slotNames;
+    for (int slot : damaged)
+        slotNames.append(QString::asprintf("%02X", slot));
+    return name + QStringLiteral(" is damaged: the glyphs of characters %1 lie outside the element or its "
+                                 "texture and are left out.")
+                      .arg(slotNames.join(QStringLiteral(", ")));
+}
+
+QImage BaseFontView::DamagedMark() {
+    QImage mark(12, 12, QImage::Format_ARGB32_Premultiplied);
+    mark.fill(Qt::transparent);
+    QPainter painter(&mark);
+    painter.setPen(QPen(Qt::red, 2));
+    painter.drawLine(1, 1, 10, 10);
+    painter.drawLine(10, 1, 1, 10);
+    return mark;
+}
+
+void BaseFontView::Message(const QString& text) { ViewDialogs::Message(*m_host, text); }
+
+void BaseFontView::Export() {
+    const QString path =
+        ViewDialogs::ChooseBmpFile(*m_host, QStringLiteral("Export BFNT"), FontStripFile::FileName(m_element));
+    if (!path.isEmpty())
+        ExportTo(path);
+}
+
+void BaseFontView::ExportTo(const QString& path) {
+    const auto result = FontStripFile::Export(m_host->database(), m_section, m_element, path);
+    if (result != FontStripFile::Result::NoElement)
+        Message(FontStripFile::Message(result, path, true));
+}
+
+void BaseFontView::Import() {
+    const QString path =
+        ViewDialogs::ChoosePictureFile(*m_host, QStringLiteral("Import BFNT"), FontStripFile::FileName(m_element));
+    if (!path.isEmpty())
+        ImportFrom(path);
+}
+
+void BaseFontView::ImportFrom(const QString& path) {
+    QString why;
+    const auto result = FontStripFile::Import(m_host->database(), m_section, m_element, path, &why);
+    Message(FontStripFile::Message(result, path, false, why));
+    if (result == FontStripFile::Result::Done)
+        Build();
+}
+
+void BaseFontView::Modify() {
+    GraphicDB& db = m_host->database();
+    if (!db.HasElement(m_section, m_element)) {
+        Message(QString::asprintf("BFNT%04X is empty: there is no base font to rebuild.", m_element));
+        return;
+    }
+    QImage strip;
+    ChangeFontDlg dialog(db, m_section, m_element, strip, m_host->window());
+    if (dialog.Run() == 1)
+        StoreRebuilt(strip);
+}
+
+void BaseFontView::StoreRebuilt(const QImage& strip) {
+    QString why;
+    const auto result = FontStripFile::Store(m_host->database(), m_section, m_element, strip, &why);
+    if (result == FontStripFile::Result::BuildFailed)
+        Message(why.isEmpty() ? QStringLiteral("Error building BFNT") : QStringLiteral("Error building BFNT\n") + why);
+    else if (result != FontStripFile::Result::Done)
+        Message(FontStripFile::Message(result, QString(), false));
+    else
+        Build();
+}

@@ -1,0 +1,45 @@
+#pragma once
+#include "gui/SectionView.h"
+#include "gui/ViewHost.h"
+
+#include <QImage>
+#include <QString>
+
+class BfntRecord;
+
+// A base font element as a table of its 256 glyphs in black ink, 16 to a
+// row, with the strip export, the strip import and the rebuilding dialog on
+// the main window's buttons. Characters whose record offsets cannot be
+// followed show a red cross and say why.
+class BaseFontView : public SectionView {
+public:
+    static constexpr int RowHeight = 40;
+    static constexpr int GlyphColumns = 16;
+
+    static BaseFontView& Instance();
+
+    void Show(ViewHost& host, bool changed, int section, int element) override;
+
+    void Export();
+    void Import();
+    void Modify();
+    // The work after the file selection, with the messages of the commands.
+    void ExportTo(const QString& path);
+    void ImportFrom(const QString& path);
+    // The Modify flow after the dialog's OK: packs the strip into the element.
+    void StoreRebuilt(const QImage& strip);
+
+    // Why the record is damaged, for the user; empty when it is sound.
+    static QString DamageText(const BfntRecord& record, int element);
+    // The cell picture of a damaged character.
+    static QImage DamagedMark();
+
+private:
+    void Build();
+    void Fill(const BfntRecord& record);
+    void Message(const QString& text);
+
+    ViewHost* m_host = nullptr;
+    int m_section = -1;
+    int m_element = -1;
+};

@@ -1,0 +1,73 @@
+#include "texture/gui/ImageEntryDelegate.h"
+
+#include <QComboBox>
+#include <QListView>
+#include <QSpinBox>
+#include <QStringListModel>
+
+ImageEntryDelegate::ImageEntryDelegate(const QList<ImageDescription::TextureChoice>& choices, QObject* parent)
+    : QStyledItemDelegate(parent), m_textures(new QStringListModel(this))
+{
+    QStringList texts;
+    texts.reserve(choices.size());
+    m_keys.reserve(choices.size());
+    for (const auto& choice : choices) {
+        texts.append(choice.text);
+        m_keys.append(choice.index);
+    }
+    m_textures->setStringList(texts);
+}
+
+void ImageEntryDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (index.column() == TextureColumn)
+        option->text = QString::asprintf("%04X", index.data(Qt::EditRole).toInt());
+}
+
+QWidget* ImageEntryDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
+{
+    if (index.column() != TextureColumn) {
+        auto* spin = new QSpinBox(parent);
+        spin->setRange(0, 0xFFFF);
+        spin->setFrame(false);
+        return spin;
+    }
+    auto* combo = new QComboBox(parent);
+    // Every row's editor shows the same list; equal line heights and no
+    // width measuring keep it instant with thousands of textures.
+    auto* list = new QListView(combo);
+    list->setUniformItemSizes(true);
+    combo->setView(list);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setModel(m_textures);
+    combo->setMaxVisibleItems(20);
+    // A choice takes effect at once: the row shows the whole texture and its preview.
+    auto* self = const_cast<ImageEntryDelegate*>(this);
+    connect(combo, &QComboBox::activated, self, [self, combo] {
+        emit self->commitData(combo);
+        emit self->closeEditor(combo);
+    });
+    return combo;
+}
+
+void ImageEntryDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    const int value = index.data(Qt::EditRole).toInt();
+    if (auto* combo = qobject_cast<QComboBox*>(editor))
+        combo->setCurrentIndex(ChoiceOf(value));
+    else if (auto* spin = qobject_cast<QSpinBox*>(editor))
+        spin->setValue(value);
+}
+
+void ImageEntryDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        const int choice = combo->currentIndex();
+        if (choice >= 0 && choice < m_keys.size())
+            model->setData(index, m_keys[choice], Qt::EditRole);
+    } else if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
+        spin->interpretText();
+        model->setData(index, spin->value(), Qt::EditRole);
+    }
+}

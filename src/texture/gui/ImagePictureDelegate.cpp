@@ -1,0 +1,33 @@
+#include "texture/gui/ImagePictureDelegate.h"
+
+#include "gui/TXURDisplay.h"
+#include "texture/gui/ImageListModel.h"
+
+#include <QPainter>
+
+namespace {
+constexpr int MaxThumbnailWidth = 48;  // leaves the entry lines their room
+}  // namespace
+
+QRect ImagePictureDelegate::ThumbnailCell(const QRect& cell)
+{
+    const int w = qMin(MaxThumbnailWidth, cell.width() / 5);
+    return QRect(cell.right() - w, cell.top() + 1, w, cell.height() - 2);
+}
+
+void ImagePictureDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto* model = qobject_cast<const ImageListModel*>(index.model());
+    const QRect cell = ThumbnailCell(option.rect);
+    if (!model || cell.width() < 8 || cell.height() < 8)
+        return QStyledItemDelegate::paint(painter, option, index);
+    QStyleOptionViewItem text(option);
+    text.rect.setRight(cell.left() - 1);
+    QStyledItemDelegate::paint(painter, text, index);
+    const QImage thumbnail = model->Thumbnail(index.row(), cell.size() - QSize(2, 2));
+    if (thumbnail.isNull())
+        return;
+    const bool selected = option.state & QStyle::State_Selected;
+    TXURDisplay::PaintThumbnail(*painter, cell, thumbnail, option.palette.color(selected ? QPalette::Highlight
+                                                                                            : QPalette::Base));
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include "update/UpdateSettings.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+class UpdateUi;
+
+// How a check ended, for callers that report more than yes or no (vxgtool).
+enum class UpdateOutcome { Updated, UpToDate, Declined, NoEntry, Failed };
+
+// The program's update check: fetch the signed version list, find the
+// program's entry, ask, fetch the signed archive, check and install it into
+// the program folder, and start the new program. Shows nothing itself: every
+// question and message goes through the UpdateUi.
+class UpdateCheck {
+public:
+    UpdateCheck(UpdateSettings settings, UpdateUi& ui);
+
+    // True when an archive was installed whole (and the program started again
+    // when the settings ask for a restart).
+    bool CheckForUpdates();
+    UpdateOutcome Run();
+
+    // The FILE of the program's entry when the user agreed to download it,
+    // otherwise empty; says why through `ui` and `outcome`.
+    static QString ParseVersionList(const QByteArray& text, const QString& name, const QString& version,
+                                    UpdateUi& ui, UpdateOutcome* outcome = nullptr);
+    // Replaces each of `characters` in `url` by "%" and two upper-case hex digits.
+    static QString EscapeUrlChars(const QString& url, const QString& characters);
+    // The URL of a file in the server's "/software/" folder.
+    static QUrl SoftwareUrl(const QUrl& server, const QString& file);
+    // A FILE of the list that names a plain file of that folder.
+    static bool IsPlainFileName(const QString& file);
+
+private:
+    bool fetchSigned(const QUrl& url, QByteArray& body);
+    bool installDirWritable();
+    bool restartProgram();
+
+    UpdateSettings m_settings;
+    UpdateUi& m_ui;
+};

@@ -1,0 +1,43 @@
+#include "app/gui/VXG_EDITOR.h"
+#include "sample/SampleDatabase.h"
+#include "texture/gui/ImageListModel.h"
+
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+// The image list as the main window dispatches to it: section node, element
+// node, and the way back from the list to the tree.
+class TestImageViewInWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void treeAndListFollowEachOther()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("sample.vxg");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(SampleDatabase::Build(false));
+        file.close();
+        VXG_EDITOR window;
+        window.resize(1000, 600);
+        window.show();
+        QVERIFY(window.LoadFile(path));
+        window.SelectSectionNode("IMAG2000");
+        auto* model = qobject_cast<ImageListModel*>(window.acView()->model());
+        QVERIFY(model);
+        QVERIFY(model->rowCount() > 800);
+        window.SelectElementNode("IMAG", 0x317);
+        QCOMPARE(model->ElementAt(window.cursorRow()), 0x317);
+        window.setCursorRow(model->RowOf(0x2C3));
+        QCOMPARE(window.sectionTree()->currentItem()->text(0), QStringLiteral("IMAG_02C3"));
+        QCOMPARE(window.acView()->model(), model);
+        // Another section's view takes the list back.
+        window.SelectSectionNode("TEXT2000");
+        QVERIFY(!qobject_cast<ImageListModel*>(window.acView()->model()));
+    }
+};
+
+QTEST_MAIN(TestImageViewInWindow)
+#include "tst_imageviewinwindow.moc"

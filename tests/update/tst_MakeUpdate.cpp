@@ -1,0 +1,76 @@
+// scripts/make-update: what a maker publishes verifies in the editor.
+#include "UpdateFixture.h"
+
+#include "update/UpdateSignature.h"
+#include "update/VersionList.h"
+
+#include <QStandardPaths>
+#include <QtTest>
+
+class tst_MakeUpdate : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    int script(const QStringList& args, QByteArray* out = nullptr) {
+        QProcess p;
+        p.setWorkingDirectory(m_dir.path());
+        p.start(QStringLiteral("bash"), QStringList{QDir::cleanPath(QStringLiteral(VXG_FIXTURES "/../../scripts/make-update"))} + args);
+        if (!p.waitForFinished(60000))
+            return -1;
+        if (out)
+            *out = p.readAllStandardOutput();
+        return p.exitCode();
+    }
+    QByteArray read(const QString& name) {
+        QFile f(m_dir.filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+private slots:
+    void initTestCase() {
+        if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty())
+            QSKIP("openssl is not installed");
+    }
+
+    void signedFilesVerify() {
+        QByteArray out;
+        QCOMPARE(script({QStringLiteral("--new-key"), QStringLiteral("key.pem")}, &out), 0);
+        QByteArray key;
+        QString error;
+        QVERIFY2(UpdateSignature::DecodeKey(QString::fromLatin1(out), key, error), qPrintable(error));
+        QCOMPARE(script({QStringLiteral("--new-key"), QStringLiteral("key.pem")}), 1);  // never overwrites
+
+        QFile zip(m_dir.filePath(QStringLiteral("vxg114.zip")));
+        QVERIFY(zip.open(QIODevice::WriteOnly));
+        zip.write(MakeZip({{"vxg-editor", "new program"}}));
+        zip.close();
+        QFile list(m_dir.filePath(QStringLiteral("out/software/lastversions.txt")));
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("out/software")));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write("OTHER=v1,d,o.zip;\r\nVXG_EDITOR=v01.13,old,vxg113.zip;\r\n");
+        list.close();
+
+        QCOMPARE(script({QStringLiteral("key.pem"), QStringLiteral("v01.14"), QStringLiteral("01/01/2014"),
+                         QStringLiteral("vxg114.zip"), QStringLiteral("out")}),
+                 0);
+        const QByteArray text = read(QStringLiteral("out/software/lastversions.txt"));
+        QCOMPARE(text, QByteArray("OTHER=v1,d,o.zip;\r\nVXG_EDITOR=v01.14,01/01/2014,vxg114.zip;\r\n"));
+        const auto entry = VersionList::FindEntry(text, "VXG_EDITOR");
+        QVERIFY(entry && entry->version == "v01.14");
+        QVERIFY(UpdateSignature::Verify(text, read(QStringLiteral("out/software/lastversions.txt.sig")), key));
+        const QByteArray archive = read(QStringLiteral("out/software/vxg114.zip"));
+        QVERIFY(UpdateSignature::Verify(archive, read(QStringLiteral("out/software/vxg114.zip.sig")), key));
+        QVERIFY(!UpdateSignature::Verify(archive + "x", read(QStringLiteral("out/software/vxg114.zip.sig")), key));
+    }
+
+    void fieldsWithSeparatorsAreRefused() {
+        QCOMPARE(script({QStringLiteral("key.pem"), QStringLiteral("v1,5"), QStringLiteral("d"),
+                         QStringLiteral("vxg114.zip"), QStringLiteral("out2")}),
+                 1);
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("out2"))));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_MakeUpdate)
+#include "tst_MakeUpdate.moc"
