@@ -3,6 +3,7 @@
 #include "tools/DatabaseCheck.h"
 #include "app/gui/DatabaseSummary.h"
 #include "app/gui/SectionViewTable.h"
+#include "app/gui/ToolLauncher.h"
 #include "gui/SectionView.h"
 #include "db/ContainerFormat.h"
 #include "db/DatabaseFile.h"
@@ -50,6 +51,7 @@ VXG_EDITOR::VXG_EDITOR(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     ui->tcSection->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("no VXG file loaded")}));
     connectCommands();
     connectList();
+    m_toolLauncher = new ToolLauncher(ui->btTool, *this, this);
 }
 
 VXG_EDITOR::~VXG_EDITOR() = default;
@@ -124,6 +126,7 @@ bool VXG_EDITOR::LoadFile(const QString& path) {
     BuildSectionTree(-1);
     ui->btSave->setEnabled(true);
     showHeader();
+    m_toolLauncher->Refill();
     m_fileFolder = QFileInfo(path).absolutePath();
     m_pictureFolder = m_fileFolder;
     if (m_textFolder.isEmpty())

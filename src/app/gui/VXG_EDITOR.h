@@ -118,4 +118,8 @@ private:
     std::function<void()> m_cursorAction;
     QHash<QPushButton*, std::function<void()>> m_buttonActions;
     FileChooser m_fileChooser;
+    class ToolLauncher* m_toolLauncher = nullptr;  // the tool list in btTool
+
+public:
+    ToolLauncher& toolLauncher() { return *m_toolLauncher; }
 };

@@ -1,0 +1,82 @@
+#include "app/gui/ToolLauncher.h"
+
+#include "db/GraphicDB.h"
+#include "gui/ViewHost.h"
+#include "texture/ImagePicture.h"
+#include "tools/gui/CarShapeDlg.h"
+#include "tools/gui/CompassDlg.h"
+#include "tools/gui/MainPageBkgDlg.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
+
+namespace {
+const QString ToolsText = QStringLiteral("Tools");
+}
+
+ToolLauncher::ToolLauncher(QComboBox* btTool, ViewHost& host, QObject* parent)
+    : QObject(parent), m_button(btTool), m_host(host)
+{
+    connect(m_button, &QComboBox::activated, this, [this](int index) { runTool(m_button->itemText(index)); });
+    Refill();
+}
+
+QStringList ToolLauncher::Entries(const GraphicDB& db)
+{
+    const int section = ImagePicture::ImageSection(db);
+    if (section < 0)
+        return {};
+    QStringList entries;
+    if (db.HasElement(section, 791))
+        entries << QStringLiteral("1-Car shape");
+    if (db.HasElement(section, 0))
+        entries << QStringLiteral("2-Main page background");
+    if (db.HasElement(section, 434))
+        entries << QStringLiteral("3-Compass");
+    return entries;
+}
+
+void ToolLauncher::Refill()
+{
+    const QSignalBlocker block(m_button);
+    m_button->clear();
+    m_button->addItem(ToolsText);
+    const QStringList entries = Entries(m_host.database());
+    m_button->addItems(entries);
+    m_button->setCurrentIndex(0);
+    m_button->setEnabled(!entries.isEmpty());
+}
+
+bool ToolLauncher::runTool(const QString& entry)
+{
+    const QChar first = entry.isEmpty() ? QChar() : entry.front();
+    GraphicDB& db = m_host.database();
+    QWidget* parent = m_host.window();
+    if (first == u'1') {
+        CarShapeDlg dialog(db, parent);
+        run(dialog);
+    } else if (first == u'2') {
+        MainPageBkgDlg dialog(db, parent);
+        run(dialog);
+    } else if (first == u'3') {
+        CompassDlg dialog(db, parent);
+        run(dialog);
+    } else {
+        return false;
+    }
+    {
+        const QSignalBlocker block(m_button);
+        m_button->setCurrentIndex(0);
+    }
+    m_host.BuildSectionTree(-1);
+    return true;
+}
+
+void ToolLauncher::run(ToolDialog& dialog)
+{
+    dialog.setPictureFolder(m_host.pictureFolder());
+    if (m_hook)
+        m_hook(dialog);
+    dialog.exec();
+    m_host.setPictureFolder(dialog.pictureFolder());
+}

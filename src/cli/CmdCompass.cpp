@@ -1,0 +1,97 @@
+#include "cli/CliArgs.h"
+#include "cli/CliDatabase.h"
+#include "cli/CmdToolSupport.h"
+#include "cli/Command.h"
+#include "db/GraphicDB.h"
+#include "tools/CompassTool.h"
+
+namespace {
+
+const QString Name = QStringLiteral("compass");
+
+// "X,Y,SCALE" per compass: none (defaults), one for every compass, or one each.
+bool Placements(const QStringList& texts, int compasses, QList<QList<int>>& out, const QString& option,
+                QString& error)
+{
+    out = QList<QList<int>>(compasses, QList<int>{0, 0, 100});
+    if (texts.size() > 1 && texts.size() != compasses) {
+        error = QStringLiteral("give %1 once, or once per compass").arg(option);
+        return false;
+    }
+    for (int c = 0; c < compasses && !texts.isEmpty(); ++c) {
+        const auto n = CmdToolSupport::Numbers(texts[texts.size() == 1 ? 0 : c], 3);
+        if (!n) {
+            error = QStringLiteral("%1 takes X,Y,SCALE").arg(option);
+            return false;
+        }
+        out[c] = *n;
+    }
+    return true;
+}
+
+int run(const QStringList& argv)
+{
+    QStringList rest = argv;
+    const auto fixedAt = CmdToolSupport::TakeAll(rest, "--fixed-at");
+    const auto turnAt = CmdToolSupport::TakeAll(rest, "--turn-at");
+    if (!fixedAt || !turnAt)
+        return CliDatabase::UsageError(Name, QStringLiteral("--fixed-at and --turn-at take X,Y,SCALE"));
+    CliArgs args(rest, {"--fixed-below"}, {"-o", "--fixed", "--compass", "--turn-crop", "--fixed-crop"});
+    if (!args.expect(2, 2).ok())
+        return CliDatabase::UsageError(Name, args.error());
+    const QString out = args.option("-o");
+    if (out.isEmpty())
+        return CliDatabase::UsageError(Name, QStringLiteral("missing -o OUT"));
+    const QString which = args.option("--compass", "both");
+    QList<int> compasses;
+    if (which == QLatin1String("both"))
+        compasses = {1, 2};
+    else if (which == QLatin1String("1") || which == QLatin1String("2"))
+        compasses = {which.toInt()};
+    else
+        return CliDatabase::UsageError(Name, QStringLiteral("--compass takes 1, 2 or both"));
+    QList<QList<int>> fixedPlaces, turnPlaces;
+    QString error;
+    if (!Placements(*fixedAt, int(compasses.size()), fixedPlaces, "--fixed-at", error) ||
+        !Placements(*turnAt, int(compasses.size()), turnPlaces, "--turn-at", error))
+        return CliDatabase::UsageError(Name, error);
+
+    GraphicDB db;
+    bool compressed = false;
+    if (!CliDatabase::Load(db, args.positional()[0], compressed))
+        return ExitFailure;
+    const auto turn = CmdToolSupport::LoadSource(args.positional()[1], true, args.option("--turn-crop"), true);
+    if (!turn)
+        return ExitFailure;
+    QImage fixed;
+    if (args.has("--fixed")) {
+        const auto loaded = CmdToolSupport::LoadSource(args.option("--fixed"), true, args.option("--fixed-crop"), true);
+        if (!loaded)
+            return ExitFailure;
+        fixed = *loaded;
+    }
+    ImageWrites writes;
+    for (int i = 0; i < compasses.size(); ++i) {
+        const QList<QImage> current = CompassTool::LoadCompassFrames(db, compasses[i]);
+        CmdToolSupport::WarnMissing(CompassTool::Missing(current, compasses[i]));
+        CompassPlacement p;
+        p.fixedX = fixedPlaces[i][0];
+        p.fixedY = fixedPlaces[i][1];
+        p.fixedScale = CompassCompose::LimitScale(fixedPlaces[i][2]);
+        p.turnX = turnPlaces[i][0];
+        p.turnY = turnPlaces[i][1];
+        p.turnScale = CompassCompose::LimitScale(turnPlaces[i][2]);
+        p.fixedOnTop = !args.flag("--fixed-below");
+        writes += CompassCompose::Writes(compasses[i], CompassCompose::ComposeFrames(current, *turn, fixed, p));
+    }
+    return CmdToolSupport::Write(db, writes, QStringLiteral("Compass"), out, compressed);
+}
+
+const CommandRegistrar registrar(
+    {Name,
+     QStringLiteral("FILE TURNABLE [--fixed PICTURE] [--compass 1|2|both] [--turn-crop X,Y,W,H] "
+                    "[--fixed-crop X,Y,W,H] [--fixed-at X,Y,SCALE] [--turn-at X,Y,SCALE] [--fixed-below] -o OUT"),
+     QStringLiteral("the compass frames from a turnable and a fixed picture (one --...-at per compass when both)"),
+     run});
+
+}  // namespace

@@ -1,0 +1,55 @@
+#include "tools/ToolWriter.h"
+
+#include "db/GraphicDB.h"
+#include "texture/ImagePicture.h"
+
+namespace {
+
+void AddOnce(QList<int>& list, int image)
+{
+    if (!list.contains(image))
+        list.append(image);
+}
+
+}  // namespace
+
+ToolWriter::Result ToolWriter::Store(GraphicDB& db, const ImageWrites& writes, const QString& action)
+{
+    Result result;
+    db.history()->beginMacro(action);
+    for (const ImageWrite& w : writes) {
+        if (ImagePicture::StoreImagePicture(db, w.image, w.entry, w.picture))
+            AddOnce(result.written, w.image);
+        else
+            AddOnce(result.failed, w.image);
+    }
+    db.history()->endMacro();
+    return result;
+}
+
+QString ToolWriter::ElementName(int image) { return QStringLiteral("IMAG_%1").arg(image, 4, 16, QLatin1Char('0')).toUpper(); }
+
+QString ToolWriter::ElementList(const QList<int>& images)
+{
+    QStringList names;
+    for (int image : images) {
+        const QString name = ElementName(image);
+        if (!names.contains(name))
+            names.append(name);
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+QString ToolWriter::FailureMessage(const QList<int>& failed)
+{
+    if (failed.isEmpty())
+        return {};
+    return QStringLiteral("These image elements could not be written:\n") + ElementList(failed);
+}
+
+QString ToolWriter::MissingMessage(const QList<int>& missing)
+{
+    if (missing.isEmpty())
+        return {};
+    return QStringLiteral("These image elements are missing and will not be written:\n") + ElementList(missing);
+}

@@ -1,0 +1,92 @@
+#include "tools/gui/ToolDialog.h"
+
+#include "gui/PictureFileDialog.h"
+#include "texture/PictureFit.h"
+#include "tools/ToolPicture.h"
+#include "tools/ToolWriter.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QSignalBlocker>
+#include <QSpinBox>
+
+ToolDialog::ToolDialog(GraphicDB& db, QWidget* parent) : QDialog(parent), m_db(db)
+{
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+}
+
+bool ToolDialog::loadToolPicture(const QString& title, bool applyMask, QImage& slot)
+{
+    const QString path = m_chooser ? m_chooser(title) : PictureFileDialog::ChoosePicture(this, title, m_folder);
+    if (path.isEmpty())
+        return false;
+    if (m_chooser)
+        m_folder = QFileInfo(path).absolutePath();
+    const ToolPicture::Loaded loaded = ToolPicture::LoadToolPicture(path, applyMask);
+    if (!loaded.error.isEmpty())
+        QMessageBox::information(this, windowTitle(), loaded.error);
+    if (!loaded.usable())
+        return false;  // the previous picture stays: the tool keeps working with it
+    slot = loaded.picture;
+    return true;
+}
+
+CropRect ToolDialog::CropFields::value() const { return {x->value(), y->value(), cx->value(), cy->value()}; }
+
+void ToolDialog::CropFields::set(const CropRect& crop) const
+{
+    setQuietly(x, crop.x);
+    setQuietly(y, crop.y);
+    setQuietly(cx, crop.cx);
+    setQuietly(cy, crop.cy);
+}
+
+void ToolDialog::CropFields::setEnabled(bool enabled) const
+{
+    for (QSpinBox* field : all())
+        field->setEnabled(enabled);
+}
+
+QImage ToolDialog::clampCrop(const CropFields& fields, const QImage& picture, bool lowerBound)
+{
+    if (picture.isNull())
+        return {};
+    const CropRect crop = ToolPicture::ClampCrop(picture.size(), fields.value(), lowerBound);
+    fields.set(crop);
+    return ToolPicture::Crop(picture, crop);
+}
+
+void ToolDialog::showFitted(QLabel* pane, const QImage& picture, const QColor& background)
+{
+    const QRect box = pane->contentsRect();
+    pane->setPixmap(QPixmap::fromImage(PictureFit::FitToBox(picture, box.width(), box.height(), background)));
+}
+
+void ToolDialog::setQuietly(QSpinBox* field, int value)
+{
+    const QSignalBlocker block(field);
+    field->setValue(value);
+}
+
+void ToolDialog::onChange(const QList<QSpinBox*>& fields, const std::function<void()>& recompute)
+{
+    for (QSpinBox* field : fields)
+        connect(field, &QSpinBox::valueChanged, this, recompute);
+}
+
+void ToolDialog::showMissing(QLabel* label, const QList<int>& missing)
+{
+    label->setWordWrap(true);
+    label->setText(ToolWriter::MissingMessage(missing));
+    label->setVisible(!missing.isEmpty());
+}
+
+bool ToolDialog::store(const ImageWrites& writes, const QString& action)
+{
+    const ToolWriter::Result result = ToolWriter::Store(m_db, writes, action);
+    if (!result.ok())
+        QMessageBox::information(this, windowTitle(), ToolWriter::FailureMessage(result.failed));
+    return result.ok();
+}

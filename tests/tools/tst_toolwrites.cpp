@@ -1,0 +1,243 @@
+#include "ToolFixtures.h"
+#include "texture/ImagePicture.h"
+#include "tools/CarShapeTool.h"
+#include "tools/CompassTool.h"
+#include "tools/MainPageTool.h"
+#include "tools/ToolPicture.h"
+#include "tools/ToolWriter.h"
+
+#include <QtTest>
+
+using namespace ToolFixtures;
+
+namespace {
+
+QList<int> Images(const ImageWrites& writes)
+{
+    QList<int> images;
+    for (const ImageWrite& w : writes)
+        if (!images.contains(w.image))
+            images.append(w.image);
+    return images;
+}
+
+QList<int> Sorted(QList<int> list)
+{
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+}  // namespace
+
+class TestToolWrites : public QObject {
+    Q_OBJECT
+private slots:
+    void carShapeReadsTileSizesAndLayout()
+    {
+        GraphicDB db;
+        QVERIFY(Build(db, SmallCarShape()));
+        const CarShapeTool tool(db);
+        QCOMPARE(tool.layout(), LayoutSize::Small);
+        QCOMPARE(tool.canvas(CarTarget::TireDiag), QSize(58, 96));
+        QCOMPARE(tool.canvas(CarTarget::Obd), QSize(70, 116));
+        QCOMPARE(tool.canvas(CarTarget::Doors), QSize(52, 78));
+        QCOMPARE(tool.canvas(CarTarget::ParkAssist), QSize(95, 130));
+        for (CarTarget t : CarShapeTables::Targets)
+            QVERIFY(tool.missing(t).isEmpty());
+    }
+
+    void displaySizeWithoutDecoding()
+    {
+        GraphicDB db;
+        QVERIFY(Build(db, {{3, {29, 48}}, {4, {10, 10}}}));
+        QCOMPARE(ToolPicture::DisplaySize(db, 3, 1), ImagePicture::LoadImagePicture(db, 3, 1).size());
+        QCOMPARE(ToolPicture::DisplaySize(db, 3, 1), QSize(29, 48));
+        QVERIFY(ToolPicture::DisplaySize(db, 2, 0).isEmpty());   // empty slot
+        QVERIFY(ToolPicture::DisplaySize(db, 3, 2).isEmpty());   // no such entry
+        QVERIFY(ToolPicture::DisplaySize(db, 99, 0).isEmpty());  // beyond the section
+        const int texture = ImagePicture::LoadImageRecord(db, 4).entry(0)->texture;
+        QVERIFY(db.SetElement(db.FindSection("TXUR"), texture, QByteArray()) >= 0);
+        QVERIFY(ToolPicture::DisplaySize(db, 4, 0).isEmpty());  // its texture is gone
+        QVERIFY(ImagePicture::LoadImagePicture(db, 4, 0).isNull());
+    }
+
+    void largeLayoutFromTheFirstTireTile()
+    {
+        QMap<int, QSize> sizes = SmallCarShape();
+        for (int image : {791, 792, 793, 794, 795, 796, 797, 798})
+            sizes[image] = QSize(48, 91);
+        GraphicDB db;
+        QVERIFY(Build(db, sizes));
+        const CarShapeTool tool(db);
+        QCOMPARE(tool.layout(), LayoutSize::Large);
+        QCOMPARE(tool.canvas(CarTarget::TireDiag), QSize(96, 182));
+        QCOMPARE(tool.rows(CarTarget::Obd)[1].x, 58);
+    }
+
+    void doorsWithStationWagonWriteSixteenTilesAndNothingElse()
+    {
+        GraphicDB db;
+        QVERIFY(Build(db, SmallCarShape()));
+        const CarShapeTool tool(db);
+        const QList<QByteArray> textures = Elements(db, "TXUR"), images = Elements(db, "IMAG");
+        const int steps = db.history()->count();
+        const ImageWrites writes = tool.Writes(Solid(20, 40, qRgba(255, 0, 0, 255)),
+                                               {{CarTarget::Doors, {8, 0, 35, 78}}}, true);
+        QCOMPARE(writes.size(), 16);
+        const ToolWriter::Result result = ToolWriter::Store(db, writes, QStringLiteral("Car shape"));
+        QVERIFY(result.ok());
+        const QList<int> doors = {288, 292, 790, 290, 280, 283, 285, 330, 287, 291, 789, 289, 286, 282, 284, 281};
+        QCOMPARE(result.written, doors);
+        QCOMPARE(Sorted(ChangedImages(db, textures, Elements(db, "TXUR"))), Sorted(doors));
+        QCOMPARE(Elements(db, "IMAG"), images);
+        // One undo step that brings everything back.
+        QCOMPARE(db.history()->count(), steps + 1);
+        db.history()->undo();
+        QCOMPARE(Elements(db, "TXUR"), textures);
+    }
+
+    void stationWagonMarksDifferFromTheSedan()
+    {
+        GraphicDB db;
+        QVERIFY(Build(db, SmallCarShape()));
+        const CarShapeTool tool(db);
+        const QImage car = Solid(20, 40, qRgba(0, 0, 255, 255));
+        const ImageWrites sw = tool.Writes(car, {{CarTarget::Doors, {8, 0, 35, 78}}}, true);
+        const ImageWrites sedan = tool.Writes(car, {{CarTarget::Doors, {8, 0, 35, 78}}}, false);
+        bool differ = false;
+        for (int i = 0; i < 8; ++i)
+            differ |= sw[i].picture != sedan[i].picture;
+        QVERIFY(differ);
+        for (int i = 8; i < 16; ++i)
+            QVERIFY(sw[i].picture == sedan[i].picture);  // group B: the car alone
+    }
+
+    void parkAssistNeverTouchesImageZero()
+    {
+        QMap<int, QSize> sizes = SmallCarShape();
+        sizes[0] = QSize(16, 16);
+        GraphicDB db;
+        QVERIFY(Build(db, sizes));
+        const CarShapeTool tool(db);
+        const QList<QByteArray> textures = Elements(db, "TXUR");
+        const ImageWrites writes = tool.Writes(Solid(8, 8, qRgba(0, 255, 0, 255)),
+                                               {{CarTarget::ParkAssist, {33, 35, 29, 60}}}, false);
+        QCOMPARE(writes.size(), 28);
+        QVERIFY(!Images(writes).contains(0));
+        QVERIFY(ToolWriter::Store(db, writes, QStringLiteral("Car shape")).ok());
+        const QList<int> changed = ChangedImages(db, textures, Elements(db, "TXUR"));
+        QVERIFY(!changed.contains(0));
+        QCOMPARE(changed.size(), 28);
+    }
+
+    void writtenTileReadsBack()
+    {
+        GraphicDB db;
+        QVERIFY(Build(db, SmallCarShape()));
+        const CarShapeTool tool(db);
+        const QRgb red = qRgba(255, 0, 0, 255);
+        // The car covers the whole tire canvas: every tire tile is pure car.
+        const ImageWrites writes = tool.Writes(Solid(10, 10, red), {{CarTarget::TireDiag, {0, 0, 58, 96}}}, false);
+        QCOMPARE(Images(writes), (QList<int>{792, 794, 796, 798, 791, 793, 795, 797}));
+        QVERIFY(ToolWriter::Store(db, writes, QStringLiteral("Car shape")).ok());
+        const QImage tile = ImagePicture::LoadImagePicture(db, 797, 1);
+        QCOMPARE(tile.size(), QSize(29, 48));
+        QCOMPARE(At(tile, 10, 10), red);
+    }
+
+    void missingTilesAreNamedAndSkipped()
+    {
+        QMap<int, QSize> sizes = SmallCarShape();
+        sizes.remove(798);  // the tire canvas row
+        sizes.remove(650);
+        GraphicDB db;
+        QVERIFY(Build(db, sizes));
+        const CarShapeTool tool(db);
+        QCOMPARE(tool.missing(CarTarget::TireDiag), QList<int>{798});
+        QVERIFY(tool.canvas(CarTarget::TireDiag).isEmpty());
+        QCOMPARE(tool.missing(CarTarget::ParkAssist), QList<int>{650});
+        const QMap<CarTarget, CarPlacement> both = {{CarTarget::TireDiag, {13, 9, 32, 76}},
+                                                    {CarTarget::ParkAssist, {33, 35, 29, 60}}};
+        const QList<int> written = Images(tool.Writes(Solid(8, 8, qRgba(0, 255, 0, 255)), both, false));
+        QCOMPARE(written.size(), 27);
+        QVERIFY(!written.contains(650));
+        QVERIFY(!written.contains(792));
+        QVERIFY(ToolWriter::MissingMessage({798}).contains(QStringLiteral("IMAG_031E")));
+    }
+
+    void mainPageVariantOne()
+    {
+        GraphicDB db;
+        QVERIFY(Build(db, MainPageVariant1()));
+        const MainPageTool tool(db);
+        QCOMPARE(tool.variant().number, 1);
+        const MainPageGeometry g = tool.geometry();
+        QCOMPARE(QList<int>({g.W, g.H, g.X, g.Y}), QList<int>({480, 234, 188, 35}));
+        QCOMPARE(tool.currentPage().size(), QSize(480, 234));
+        const QList<QByteArray> textures = Elements(db, "TXUR");
+        const QImage page = MainPageCompose::Compose(Solid(10, 10, qRgba(9, 9, 9, 255)), g, 1, Qt::white);
+        const ToolWriter::Result result = ToolWriter::Store(db, tool.Writes(page), QStringLiteral("Main page"));
+        QCOMPARE(result.written, (QList<int>{707, 70, 420, 0}));
+        QCOMPARE(Sorted(ChangedImages(db, textures, Elements(db, "TXUR"))), (QList<int>{0, 70, 420, 707}));
+        // Column 187 of the page is the left piece's last column.
+        QCOMPARE(At(ImagePicture::LoadImagePicture(db, 70, 0), 187, 50), qRgba(255, 255, 255, 255));
+    }
+
+    void mainPageVariantFourHasNoSecondLeftPiece()
+    {
+        GraphicDB db;
+        QVERIFY(Build(db, {{255, {800, 60}}, {39, {300, 420}}, {0, {500, 420}}}));
+        const MainPageTool tool(db);
+        QCOMPARE(tool.variant().number, 4);
+        QCOMPARE(Images(tool.Writes(tool.currentPage())), (QList<int>{255, 39, 0}));
+    }
+
+    void mainPageWithoutItsPiecesWritesNothing()
+    {
+        GraphicDB db;
+        QVERIFY(Build(db, {{259, {480, 35}}, {0, {292, 199}}}));
+        const MainPageTool tool(db);
+        QVERIFY(!tool.usable());
+        QCOMPARE(tool.missing(), QList<int>{38});
+        QVERIFY(tool.Writes(Solid(480, 234, 0)).isEmpty());
+    }
+
+    void compassWritesItsSeventeenFrames()
+    {
+        GraphicDB db;
+        QVERIFY(Build(db, Compasses({64, 64})));
+        const QList<QImage> current = CompassTool::LoadCompassFrames(db, 2);
+        QCOMPARE(current.size(), 17);
+        QVERIFY(CompassTool::Missing(current, 2).isEmpty());
+        const QList<QByteArray> textures = Elements(db, "TXUR");
+        const QList<QImage> frames =
+            CompassCompose::ComposeFrames(current, Solid(8, 8, qRgba(255, 255, 255, 255)), QImage(), {});
+        const ToolWriter::Result result = ToolWriter::Store(db, CompassCompose::Writes(2, frames), "Compass");
+        QCOMPARE(result.written, CompassCompose::FrameImages(2));
+        QCOMPARE(ChangedImages(db, textures, Elements(db, "TXUR")).size(), 17);
+        QCOMPARE(At(ImagePicture::LoadImagePicture(db, 347, 0), 30, 30), qRgba(128, 128, 128, 255));
+    }
+
+    void failedWritesAreNamed()
+    {
+        GraphicDB db;
+        QVERIFY(Build(db, Compasses({64, 64})));
+        // Image 450's entry names a texture that does not exist.
+        ImageRecord broken = ImagePicture::LoadImageRecord(db, 450);
+        broken.setEntry(0, ImageFixtures::Entry(4000, 0, 0, 63, 63));
+        QVERIFY(db.SetElement(db.FindSection("IMAG"), 450, broken.bytes()) >= 0);
+        const QList<QImage> current = CompassTool::LoadCompassFrames(db, 2);
+        QCOMPARE(CompassTool::Missing(current, 2), QList<int>{450});
+        QList<QImage> frames(17, Solid(64, 64, qRgba(0, 0, 0, 255)));
+        const ToolWriter::Result result = ToolWriter::Store(db, CompassCompose::Writes(2, frames), "Compass");
+        QCOMPARE(result.failed, QList<int>{450});
+        QCOMPARE(result.written.size(), 16);
+        QVERIFY(!result.ok());
+        QCOMPARE(ToolWriter::FailureMessage(result.failed),
+                 QStringLiteral("These image elements could not be written:\nIMAG_01C2"));
+        QCOMPARE(ToolWriter::ElementList({450, 451, 450}), QStringLiteral("IMAG_01C2, IMAG_01C3"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestToolWrites)
+#include "tst_toolwrites.moc"
