@@ -31,16 +31,24 @@ int DatabaseFile::Load(GraphicDB& db, const QString& path, bool& compressed, con
     return db.LoadFrom(container, mapgfx);
 }
 
-int DatabaseFile::Save(GraphicDB& db, const QString& path, bool compressed, ByteTap* tap) {
+int DatabaseFile::Save(GraphicDB& db, const QString& path, bool compressed, ByteTap* tap, QString* systemError) {
     QSaveFile file(path);
+    const auto failed = [&](int status) {
+        if (systemError && file.error() != QFileDevice::NoError)
+            *systemError = file.errorString();
+        return status;
+    };
     if (!file.open(QIODevice::WriteOnly))
-        return DbCannotCreate;
+        return failed(DbCannotCreate);
     FileSink fileSink(file);
     TapSink sink(fileSink, tap);
     const auto commit = [&] { return sink.flush() && file.commit() ? int(DbOk) : int(DbWriteFailed); };
+    int status = DbOk;
     if (compressed) {
         Bzip2Sink packer(sink);
-        return db.SaveTo(packer, [&] { return packer.finish() ? commit() : int(DbWriteFailed); });
+        status = db.SaveTo(packer, [&] { return packer.finish() ? commit() : int(DbWriteFailed); });
+    } else {
+        status = db.SaveTo(sink, commit);
     }
-    return db.SaveTo(sink, commit);
+    return status == DbOk ? status : failed(status);
 }

@@ -23,6 +23,8 @@ public:
 
     // Writes `db` to `path` (compressed when `compressed`, whatever the name
     // ends with), showing every byte written to `tap` when one is given.
-    // 0 or a negative DbStatus.
-    static int Save(GraphicDB& db, const QString& path, bool compressed, ByteTap* tap = nullptr);
+    // 0 or a negative DbStatus; on failure `systemError` gets the system's
+    // words for it ("No space left on device") when there are any.
+    static int Save(GraphicDB& db, const QString& path, bool compressed, ByteTap* tap = nullptr,
+                    QString* systemError = nullptr);
 };
