@@ -237,10 +237,11 @@ void TestMainWindow::headerEditsAreOneUndoableChange() {
 // loop keeps turning the whole time.
 void TestMainWindow::compressedLoadAndSaveKeepTheEventLoopAlive() {
     QList<DbSection> sections{DbSection{"RAWD2000", 0, {}}};
-    for (int i = 0; i < 96; ++i) {
-        QByteArray element(256 * 1024, '\0');
-        for (int j = 0; j < element.size(); j += 7)
-            element[j] = char(i * 31 + j);
+    quint32 seed = 1;
+    for (int i = 0; i < 16; ++i) {
+        QByteArray element(32 * 1024, '\0');
+        for (char& c : element)
+            c = char((seed = seed * 1103515245u + 12345u) >> 24);
         sections[0].elements.append(element);
     }
     QByteArray packed;
@@ -254,7 +255,7 @@ void TestMainWindow::compressedLoadAndSaveKeepTheEventLoopAlive() {
     timer.start(1);
     QVERIFY(w.LoadFile(path));
     QVERIFY2(ticks > 0, "the event loop stood still during the load");
-    QCOMPARE(w.database().GetElementCount(0), 96);
+    QCOMPARE(w.database().GetElementCount(0), 16);
     ticks = 0;
     QVERIFY(w.SaveInPlace());
     QVERIFY2(ticks > 0, "the event loop stood still during the save");
