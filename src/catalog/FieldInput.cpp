@@ -1,4 +1,5 @@
 #include "catalog/FieldInput.h"
+#include "catalog/FieldRange.h"
 #include "catalog/FieldValue.h"
 #include "catalog/FormatScanner.h"
 
@@ -14,6 +15,9 @@ FieldInput::Parsed parseInteger(const FieldDesc& field, const QString& text) {
     if (!scanned || scanned->consumed != trimmed.size())
         return refuse(QStringLiteral("'%1' is not a value in the format %2 of field %3")
                           .arg(text, QLatin1String(field.format), QLatin1String(field.name)));
+    const FieldRange range = FieldRange::Of(field);
+    if (!range.Contains(scanned->exact))
+        return refuse(range.Refusal(trimmed, QLatin1String(field.name)));
     return accept(FieldValue::FromInteger(field, scanned->value));
 }
 

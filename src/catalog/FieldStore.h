@@ -9,9 +9,10 @@ class GraphicDB;
 // SetElement, so every change is undoable and marks the database modified.
 class FieldStore {
 public:
-    enum Result { Stored, NoElement, OutsideElement, NotStorable };
+    enum Result { Stored, NoElement, OutsideElement, NotStorable, OutOfRange };
 
+    // An integer that does not fit the field is refused (OutOfRange), never cut.
     static Result Store(GraphicDB& db, int section, int element, const FieldDesc& field, const FieldCell& cell);
     // The user's message for a result other than Stored.
-    static QString Message(Result result);
+    static QString Message(Result result, const FieldDesc& field, const FieldCell& cell);
 };

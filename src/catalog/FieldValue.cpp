@@ -53,8 +53,9 @@ QColor FieldValue::DecodeColour(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
         return {};
     if (a == 255)
         return QColor(r, g, b);
-    // Undo the premultiplication the head unit applies.
-    const auto channel = [a](uint8_t c) { return int((c * 65536 / a) >> 8) & 0xFF; };
+    // Undo the premultiplication the head unit applies, the way it does:
+    // the reciprocal of alpha first, in integers, then the product.
+    const auto channel = [a](uint8_t c) { return int((c * (65536 / a)) >> 8) & 0xFF; };
     return QColor(channel(r), channel(g), channel(b));
 }
 

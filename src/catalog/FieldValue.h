@@ -26,6 +26,7 @@ public:
     static std::optional<int> ScanCell(const FieldDesc& field, const QString& text);
 
     static QString ColourText(const QColor& colour);
-    // The colour of stored red, green, blue, alpha bytes (invalid when alpha is 0).
+    // The colour of stored red, green, blue, alpha bytes (invalid when alpha
+    // is 0); the one unpremultiplying rule of every colour the editor shows.
     static QColor DecodeColour(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
 };

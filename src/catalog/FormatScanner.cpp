@@ -5,7 +5,6 @@
 namespace {
 struct Conversion {
     int base = 10;
-    int width = 0;  // 0: unlimited
 };
 
 // Accepts "%[0][width]d|i|u|x|X" and nothing else; the formats of integer
@@ -16,7 +15,7 @@ std::optional<Conversion> parseConversion(const char* format) {
     const char* p = format + 1;
     Conversion c;
     while (*p >= '0' && *p <= '9')
-        c.width = c.width * 10 + (*p++ - '0');
+        ++p;  // the width pads when printing; it does not limit reading
     switch (*p) {
     case 'd': case 'i': case 'u': c.base = 10; break;
     case 'x': case 'X': c.base = 16; break;
@@ -49,8 +48,7 @@ std::optional<FormatScanner::Result> FormatScanner::ScanInt(const char* format, 
     int pos = 0;
     while (pos < text.size() && text[pos].isSpace())
         ++pos;
-    // The field width counts from the first character after the blanks.
-    const int end = conv->width > 0 ? qMin<int>(text.size(), pos + conv->width) : int(text.size());
+    const int end = int(text.size());
     bool negative = false;
     if (pos < end && (text[pos] == '+' || text[pos] == '-'))
         negative = text[pos++] == '-';
@@ -72,5 +70,6 @@ std::optional<FormatScanner::Result> FormatScanner::ScanInt(const char* format, 
     if (digits == 0)
         return std::nullopt;
     const uint32_t low = uint32_t(negative ? (~magnitude + 1) : magnitude);
-    return Result{int(int32_t(low)), pos};
+    const qint64 exact = negative ? -qint64(magnitude) : qint64(magnitude);
+    return Result{int(int32_t(low)), pos, exact};
 }

@@ -1,6 +1,7 @@
 #include "cli/CliDatabase.h"
 #include "cli/Command.h"
 #include "db/DatabaseFile.h"
+#include "db/DbStatusText.h"
 #include "update/DatabaseSave.h"
 #include "db/GraphicDB.h"
 
@@ -10,11 +11,7 @@ bool CliDatabase::Load(GraphicDB& db, const QString& path, bool& compressed) {
     const int status = DatabaseFile::Load(db, path, compressed);
     if (status == DbOk)
         return true;
-    QTextStream err(stderr);
-    err << "Error loading VXG file. code : " << status << '\n';
-    if (status == DbOutOfMemory)
-        err << "Not enough memory: the database would need more than "
-            << db.LoadLimit() / (1024 * 1024) << " MiB, or the system has no more to give.\n";
+    QTextStream(stderr) << DbStatusText::LoadError(path, status) << '\n';
     return false;
 }
 
@@ -31,18 +28,10 @@ int CliDatabase::LoadSection(GraphicDB& db, const QString& path, const QByteArra
 
 bool CliDatabase::Save(GraphicDB& db, const QString& path, bool compressed) {
     const DatabaseSave::SaveResult result = DatabaseSave::Save(db, path, compressed);
-    if (result.status != DbOk) {
-        QTextStream err(stderr);
-        err << "Error saving VXG file. code : " << result.status << '\n';
-        if (result.status == DbOutOfMemory)
-            err << "Not enough memory to write the database.\n";
-        return false;
-    }
-    if (!result.descriptor) {
-        QTextStream(stderr) << "Error writing descriptor file " << path << ".inf\n";
-        return false;
-    }
-    return true;
+    const QString error = DatabaseSave::ErrorMessage(path, result);
+    if (!error.isEmpty())
+        QTextStream(stderr) << error << '\n';
+    return error.isEmpty();
 }
 
 int CliDatabase::UsageError(const QString& command, const QString& why) {

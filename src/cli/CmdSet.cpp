@@ -58,7 +58,7 @@ int run(const QStringList& argv) {
         return fail(parsed.error);
     const FieldStore::Result stored = FieldStore::Store(db, section, *index, *field, parsed.cell);
     if (stored != FieldStore::Stored)
-        return fail(FieldStore::Message(stored));
+        return fail(FieldStore::Message(stored, *field, parsed.cell));
     return CliDatabase::Save(db, args.option(QStringLiteral("-o")), compressed) ? ExitOk : ExitFailure;
 }
 

@@ -5,38 +5,50 @@
 #include "db/FileSink.h"
 #include "db/FileSource.h"
 #include "db/GraphicDB.h"
+#include "db/ProgressFileSource.h"
 #include "db/TapSink.h"
 
 #include <QFile>
 #include <QSaveFile>
 
 bool DatabaseFile::IsCompressedPath(const QString& path) {
-    return path.endsWith(QLatin1String(".bz2")) || path.endsWith(QLatin1String(".BZ2"));
+    return path.endsWith(QLatin1String(".bz2"), Qt::CaseInsensitive);
 }
 
-int DatabaseFile::Load(GraphicDB& db, const QString& path, bool& compressed) {
-    compressed = IsCompressedPath(path);
-    if (!compressed)
-        return db.Load(path);
+int DatabaseFile::Load(GraphicDB& db, const QString& path, bool& compressed, const Progress& progress) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return DbCannotOpen;
-    FileSource packed(file);
-    Bzip2Source container(packed);
+    // The signature decides, so a compressed file saved under a plain name
+    // (or the reverse) still opens.
+    compressed = file.peek(3) == "BZh";
+    ProgressFileSource raw(file, progress);
     // The variant is told by the name without ".bz2", as the unit sees it.
-    return db.LoadFrom(container, ContainerFormat::IsMapgfxPath(path.chopped(4)));
+    const bool mapgfx = ContainerFormat::IsMapgfxPath(IsCompressedPath(path) ? path.chopped(4) : path);
+    if (!compressed)
+        return db.LoadFrom(raw, mapgfx);
+    Bzip2Source container(raw);
+    return db.LoadFrom(container, mapgfx);
 }
 
-int DatabaseFile::Save(GraphicDB& db, const QString& path, bool compressed, ByteTap* tap) {
+int DatabaseFile::Save(GraphicDB& db, const QString& path, bool compressed, ByteTap* tap, QString* systemError) {
     QSaveFile file(path);
+    const auto failed = [&](int status) {
+        if (systemError && file.error() != QFileDevice::NoError)
+            *systemError = file.errorString();
+        return status;
+    };
     if (!file.open(QIODevice::WriteOnly))
-        return DbCannotCreate;
+        return failed(DbCannotCreate);
     FileSink fileSink(file);
     TapSink sink(fileSink, tap);
     const auto commit = [&] { return sink.flush() && file.commit() ? int(DbOk) : int(DbWriteFailed); };
+    int status = DbOk;
     if (compressed) {
         Bzip2Sink packer(sink);
-        return db.SaveTo(packer, [&] { return packer.finish() ? commit() : int(DbWriteFailed); });
+        status = db.SaveTo(packer, [&] { return packer.finish() ? commit() : int(DbWriteFailed); });
+    } else {
+        status = db.SaveTo(sink, commit);
     }
-    return db.SaveTo(sink, commit);
+    return status == DbOk ? status : failed(status);
 }

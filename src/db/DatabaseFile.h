@@ -1,22 +1,30 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 class ByteTap;
 class GraphicDB;
 
-// Database files as the user names them: plain containers, or bzip2-wrapped
-// ones (".bz2" / ".BZ2"), which are unpacked and packed in memory, so no
-// file beside the user's ever gets written or removed.
+// Database files: plain containers, or bzip2-wrapped ones, which are
+// unpacked and packed in memory, so no file beside the user's ever gets
+// written or removed. Saving compresses by the name (".bz2" in any case);
+// loading knows bzip2 data by its signature, whatever the file is called.
 class DatabaseFile {
 public:
     static bool IsCompressedPath(const QString& path);
 
+    // Called while loading with the bytes of the file read so far and its
+    // size; returning false cancels the load.
+    using Progress = std::function<bool(qint64 done, qint64 total)>;
+
     // Loads `path` into `db`; `compressed` tells whether it was bzip2-wrapped.
-    // 0 or a negative DbStatus.
-    static int Load(GraphicDB& db, const QString& path, bool& compressed);
+    // 0 or a negative DbStatus (a cancelled load fails like a short file).
+    static int Load(GraphicDB& db, const QString& path, bool& compressed, const Progress& progress = {});
 
     // Writes `db` to `path` (compressed when `compressed`, whatever the name
     // ends with), showing every byte written to `tap` when one is given.
-    // 0 or a negative DbStatus.
-    static int Save(GraphicDB& db, const QString& path, bool compressed, ByteTap* tap = nullptr);
+    // 0 or a negative DbStatus; on failure `systemError` gets the system's
+    // words for it ("No space left on device") when there are any.
+    static int Save(GraphicDB& db, const QString& path, bool compressed, ByteTap* tap = nullptr,
+                    QString* systemError = nullptr);
 };

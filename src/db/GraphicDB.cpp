@@ -86,6 +86,14 @@ void GraphicDB::Clear() {
     m_history->clear();
 }
 
+void GraphicDB::TakeContent(GraphicDB& loaded) {
+    m_history->clear();
+    m_header = loaded.m_header;
+    m_sections = std::move(loaded.m_sections);
+    m_mapgfx = loaded.m_mapgfx;
+    loaded.Clear();
+}
+
 bool GraphicDB::IsModified() const { return !m_history->isClean(); }
 
 QByteArray GraphicDB::GetSectionName(int section) const {

@@ -38,6 +38,10 @@ public:
     // sizes take the written values and the database count as saved.
     int SaveTo(ByteSink& out, const std::function<int()>& commit);
     void Clear();
+    // Takes over everything `loaded` holds (header, sections, variant mark),
+    // leaving it empty, and starts a fresh history: how a database read on
+    // the side replaces this one only once the read has succeeded.
+    void TakeContent(GraphicDB& loaded);
     bool IsModified() const;
 
     // The most a load may unpack and hold, in bytes (file, unpacked stream and

@@ -1,24 +1,14 @@
 #include "text/TextColourRecord.h"
+#include "catalog/FieldValue.h"
 #include "db/ByteBuffer.h"
-
-namespace {
-int unpremultiply(int component, int alpha) { return (component * (65536 / alpha)) / 256 & 0xFF; }
-}  // namespace
 
 QColor TextColourRecord::ReadColour(const QByteArray& record) {
     const ByteBuffer buffer(record);
     if (!buffer.has(ColourOffset, 4))
         return {};
+    // Stored like every colour field of the widget records.
     const uint32_t rgba = buffer.u32(ColourOffset);
-    const int red = int(rgba >> 24);
-    const int green = int(rgba >> 16 & 0xFF);
-    const int blue = int(rgba >> 8 & 0xFF);
-    const int alpha = int(rgba & 0xFF);
-    if (alpha == 0)
-        return {};
-    if (alpha == 255)
-        return QColor(red, green, blue);
-    return QColor(unpremultiply(red, alpha), unpremultiply(green, alpha), unpremultiply(blue, alpha));
+    return FieldValue::DecodeColour(uint8_t(rgba >> 24), uint8_t(rgba >> 16), uint8_t(rgba >> 8), uint8_t(rgba));
 }
 
 bool TextColourRecord::WriteColour(QByteArray& record, const QColor& colour) {

@@ -1,9 +1,19 @@
 #include "TestSupport.h"
 #include "app/gui/VXG_EDITOR.h"
 #include "db/ContainerFormat.h"
+#include "db/Bzip2.h"
 #include "db/DatabaseFile.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QStandardItemModel>
@@ -55,6 +65,15 @@ private slots:
     void saveFlowWritesFileAndDescriptor();
     void exitAsksAndSaves();
     void undoFollowsTheHistory();
+    void failedLoadKeepsDatabaseAndHistory();
+    void compressionFollowsTheChosenName();
+    void headerEditsAreOneUndoableChange();
+    void compressedLoadAndSaveKeepTheEventLoopAlive();
+    void menuSaveWritesInPlaceWithoutQuestions();
+    void toolListFollowsTheImageSection_data();
+    void toolListFollowsTheImageSection();
+    void enterOpensTheRowLikeDoubleClick();
+    void neverLargerThanTheScreen();
 
 private:
     QTemporaryDir m_dir;
@@ -129,9 +148,193 @@ void TestMainWindow::loadErrorIsReported() {
     QString text;
     answerBox(QMessageBox::Ok, &text);
     QVERIFY(!w.LoadFile(m_dir.filePath("bad.vxg")));
-    QCOMPARE(text, QStringLiteral("Error loading VXG file. code : -1"));
+    QCOMPARE(text.section(u'\n', 0, 0), QStringLiteral("Error loading VXG file. code : -1"));
+    QCOMPARE(text.section(u'\n', 1),
+             QDir::toNativeSeparators(m_dir.filePath("bad.vxg")) +
+                 ": the file is not a VXG database (it does not begin with GDBF2000).");
     // The window still shows the previous file.
     QCOMPARE(w.currentPath(), m_path);
+}
+
+// A file that fails to load leaves the open database, its changes and their
+// history as they were, so Save cannot write an empty database over it.
+void TestMainWindow::failedLoadKeepsDatabaseAndHistory() {
+    VXG_EDITOR w;
+    QVERIFY(w.LoadFile(m_path));
+    w.database().SetElement(0, 0, "CCCC");
+    QVERIFY(WriteFile(m_dir.filePath("short.vxg"), smallDatabase().left(40)));
+    answerBox(QMessageBox::Ok);
+    QVERIFY(!w.LoadFile(m_dir.filePath("short.vxg")));
+    QCOMPARE(w.database().GetSectionCount(), 3);
+    QCOMPARE(w.database().GetElement(0, 0), QByteArray("CCCC"));
+    QVERIFY(w.database().IsModified());
+    QCOMPARE(w.database().history()->count(), 1);
+    QCOMPARE(w.sectionTree()->topLevelItem(0)->childCount(), 3);
+    w.Undo();
+    QCOMPARE(w.database().GetElement(0, 0), QByteArray("AAAA"));
+    QVERIFY(!w.database().IsModified());
+}
+
+void TestMainWindow::compressionFollowsTheChosenName() {
+    const QString packedPath = m_dir.filePath("theme.vxg.bz2");
+    QByteArray packed;
+    QCOMPARE(Bzip2::Compress(smallDatabase(), packed), int(DbOk));
+    QVERIFY(WriteFile(packedPath, packed));
+    VXG_EDITOR w;
+    QVERIFY(w.LoadFile(packedPath));
+    QVERIFY(w.isCompressed());
+    const QString plain = m_dir.filePath("plain.vxg");
+    chooseFiles(w, plain);
+    QVERIFY(w.SaveFlow());
+    QCOMPARE(ReadFile(plain), smallDatabase());
+    // A name ending in ".BZ2" in any case is written compressed again.
+    const QString repacked = m_dir.filePath("again.vxg.Bz2");
+    chooseFiles(w, repacked);
+    QVERIFY(w.SaveFlow());
+    QVERIFY(ReadFile(repacked).startsWith("BZh"));
+    QVERIFY(w.LoadFile(repacked));
+    QCOMPARE(w.database().GetElement(0, 2), QByteArray("BBBBBBBB"));
+}
+
+void TestMainWindow::headerEditsAreOneUndoableChange() {
+    VXG_EDITOR w;
+    QVERIFY(w.LoadFile(m_path));
+    auto* name = w.findChild<QLineEdit*>("efName");
+    name->setText("NEWNAME");
+    emit name->editingFinished();
+    QVERIFY(w.database().IsModified());
+    QCOMPARE(w.database().GetHeader().name(), QByteArray("NEWNAME"));
+    QCOMPARE(w.database().history()->count(), 1);
+    auto* date = w.findChild<QDateEdit*>("edDate");
+    date->setDate(QDate(2013, 10, 30));
+    date->setDate(QDate(2013, 10, 31));
+    QCOMPARE(w.database().history()->count(), 2);  // one step for the date, however it was typed
+    QCOMPARE(w.database().GetHeader().day(), 31);
+    QVERIFY(w.windowTitle().endsWith("theme.vxg[*]"));
+    QVERIFY(w.isWindowModified());
+    w.Undo();
+    QCOMPARE(w.database().GetHeader().day(), 24);
+    QCOMPARE(date->date(), QDate(2012, 12, 24));
+    w.Undo();
+    QCOMPARE(name->text(), QStringLiteral("THEME"));
+    QVERIFY(!w.database().IsModified());
+    QVERIFY(!w.isWindowModified());
+    // Exit asks to save an edited name.
+    name->setText("OTHER");
+    QStringList texts;
+    AnswerNextModal([&](QWidget* box) {
+        ClickMessageBox(box, QMessageBox::Ok);
+        AnswerNextModal([&](QWidget* second) {
+            texts << qobject_cast<QMessageBox*>(second)->text();
+            ClickMessageBox(second, QMessageBox::No);
+        });
+    });
+    QVERIFY(w.ExitCommand());
+    QCOMPARE(texts, QStringList{"Save modified VXG file ?"});
+}
+
+// Loading and saving a compressed database run beside the window: its event
+// loop keeps turning the whole time.
+void TestMainWindow::compressedLoadAndSaveKeepTheEventLoopAlive() {
+    QList<DbSection> sections{DbSection{"RAWD2000", 0, {}}};
+    quint32 seed = 1;
+    for (int i = 0; i < 16; ++i) {
+        QByteArray element(32 * 1024, '\0');
+        for (char& c : element)
+            c = char((seed = seed * 1103515245u + 12345u) >> 24);
+        sections[0].elements.append(element);
+    }
+    QByteArray packed;
+    QCOMPARE(Bzip2::Compress(ContainerFormat::Write(DbHeader::Default(), sections, false), packed), int(DbOk));
+    const QString path = m_dir.filePath("big.vxg.bz2");
+    QVERIFY(WriteFile(path, packed));
+    VXG_EDITOR w;
+    int ticks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(1);
+    QVERIFY(w.LoadFile(path));
+    QVERIFY2(ticks > 0, "the event loop stood still during the load");
+    QCOMPARE(w.database().GetElementCount(0), 16);
+    ticks = 0;
+    QVERIFY(w.SaveInPlace());
+    QVERIFY2(ticks > 0, "the event loop stood still during the save");
+    QVERIFY(!w.isBusy());
+}
+
+void TestMainWindow::menuSaveWritesInPlaceWithoutQuestions() {
+    VXG_EDITOR w;
+    QVERIFY(w.LoadFile(m_path));
+    w.database().SetElement(0, 0, "DDDD");
+    chooseFiles(w, m_dir.filePath("never.vxg"));  // no dialog may open
+    QAction* save = nullptr;
+    int quitBindings = 0;
+    for (QAction* a : w.findChildren<QAction*>()) {
+        if (a->shortcut() == QKeySequence::Save)
+            save = a;
+        quitBindings += a->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Q)) ? 1 : 0;
+    }
+    QCOMPARE(quitBindings, 1);
+    QVERIFY(save && save->isEnabled());
+    save->trigger();
+    QVERIFY(!QFile::exists(m_dir.filePath("never.vxg")));
+    QCOMPARE(ReadFile(m_path).mid(24, 200).contains("DDDD"), true);
+    QVERIFY(!w.database().IsModified());
+    QVERIFY(w.statusBar()->currentMessage().startsWith("Saved "));
+}
+
+void TestMainWindow::toolListFollowsTheImageSection_data() {
+    QTest::addColumn<QList<int>>("elements");
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("background and compass") << QList<int>{0, 434} << QStringList{"2-Main page background", "3-Compass"};
+    QTest::newRow("all three") << QList<int>{0, 434, 791}
+                               << QStringList{"1-Car shape", "2-Main page background", "3-Compass"};
+    QTest::newRow("none") << QList<int>{} << QStringList{};
+}
+
+void TestMainWindow::toolListFollowsTheImageSection() {
+    QFETCH(QList<int>, elements);
+    QFETCH(QStringList, entries);
+    QList<QByteArray> images(800);
+    for (int e : elements)
+        images[e] = "IMAGDATA";
+    QList<DbSection> sections{DbSection{"IMAG2000", 0, images}};
+    const QString path = m_dir.filePath("tools.vxg");
+    QVERIFY(WriteFile(path, ContainerFormat::Write(DbHeader::Default(), sections, false)));
+    VXG_EDITOR w;
+    QVERIFY(w.LoadFile(path));
+    QCOMPARE(w.toolEntries(), entries);
+    auto* tools = w.findChild<QComboBox*>("btTool");
+    QCOMPARE(tools->isEnabled(), !entries.isEmpty());
+    QCOMPARE(tools->count(), entries.size() + 1);
+    QCOMPARE(tools->itemText(0), QStringLiteral("Tools"));
+    QStringList menu;
+    for (QAction* a : w.menuBar()->actions())
+        if (a->text() == "&Tools")
+            for (QAction* entry : a->menu()->actions())
+                menu << entry->text();
+    QCOMPARE(menu, entries);
+}
+
+void TestMainWindow::enterOpensTheRowLikeDoubleClick() {
+    VXG_EDITOR w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.LoadFile(m_path));
+    w.acView()->setFocus();
+    w.setCursorRow(1);
+    QTest::keyClick(w.acView(), Qt::Key_Return);
+    QCOMPARE(w.sectionTree()->currentItem()->text(0), QStringLiteral("TXUR2000"));
+    QVERIFY(!w.acView()->tabKeyNavigation());
+}
+
+void TestMainWindow::neverLargerThanTheScreen() {
+    VXG_EDITOR w;
+    const QSize screen = w.screen()->availableGeometry().size();
+    QVERIFY(w.minimumSize().width() <= screen.width());
+    QVERIFY(w.minimumSize().height() <= screen.height());
+    QVERIFY(w.size().width() <= screen.width() && w.size().height() <= screen.height());
+    QVERIFY(w.minimumSizeHint().width() <= screen.width());
 }
 
 void TestMainWindow::saveFlowWritesFileAndDescriptor() {

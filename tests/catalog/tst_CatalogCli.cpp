@@ -45,7 +45,8 @@ private slots:
         QByteArray cbtn = CatalogFixture::With(48, 16, "TXT1");
         QFile f(m_file);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(CatalogFixture::Container({{"ACLK2000", {aclk, {}}}, {"CBTN2000", {cbtn}}, {"ZZZZ2000", {aclk}}}));
+        f.write(CatalogFixture::Container({{"ACLK2000", {aclk, {}}}, {"CBTN2000", {cbtn}}, {"ZZZZ2000", {aclk}},
+                                          {"EDTB2000", {QByteArray(40, 0)}}}));
     }
 
     void tablesJson() {
@@ -96,6 +97,7 @@ private slots:
         QTest::newRow("no colour") << "ACLK" << "BigHandInternalColor" << "none" << "";
         QTest::newRow("text") << "CBTN" << "TextIndexModule" << "MNU2" << "MNU2";
         QTest::newRow("hex byte") << "CBTN" << "Style" << "7f" << "7F";
+        QTest::newRow("hex word shown as %02X") << "EDTB" << "SelectedColor" << "0104" << "104";
     }
     void setChangesOneField() {
         QFETCH(QString, section);
@@ -120,6 +122,9 @@ private slots:
         QTest::newRow("index out of range") << QStringList{"ACLK", "9", "X", "1"} << 1;
         QTest::newRow("no such section") << QStringList{"QQQQ", "0", "X", "1"} << 1;
         QTest::newRow("bad index") << QStringList{"ACLK", "0x", "X", "1"} << 2;
+        QTest::newRow("hex byte too big") << QStringList{"CBTN", "0", "Style", "100"} << 1;
+        QTest::newRow("decimal word too big") << QStringList{"ACLK", "0", "X", "65536"} << 1;
+        QTest::newRow("hex word too big") << QStringList{"EDTB", "0", "SelectedColor", "10000"} << 1;
     }
     void setRefuses() {
         QFETCH(QStringList, args);
@@ -130,6 +135,13 @@ private slots:
         QCOMPARE(r.status, status);
         QVERIFY(!r.err.isEmpty());
         QVERIFY(!QFile::exists(out));
+    }
+
+    void setOutOfRangeNamesTheRange() {
+        const Run r = vxgtool({"set", m_file, "CBTN", "0", "Style", "100", "-o", m_dir.filePath("never.vxg")});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains("100 does not fit field Style, which holds 0x00 to 0xFF (hexadecimal)."),
+                 r.err.constData());
     }
 
     void setWithoutOutputIsAUsageError() {

@@ -1,4 +1,5 @@
 #include "CatalogFixture.h"
+#include "TestSupport.h"
 #include "DialogDriver.h"
 #include "app/gui/VXG_EDITOR.h"
 #include "gui/ColourSelector.h"
@@ -9,6 +10,8 @@
 #include "catalog/SectionTypes.h"
 
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
@@ -76,7 +79,8 @@ private slots:
                                           {"CRZO2001", {QByteArray(40, 0)}},
                                           {"BFNT2000", {QByteArray(28, 0), QByteArray(28, 0)}},
                                           {"ZZZZ2000", {QByteArray(20, 'z')}},
-                                          {"TXUR2000", {QByteArray(16, 0)}}}));
+                                          {"TXUR2000", {QByteArray(16, 0)}},
+                                          {"EDTB2000", {CatalogFixture::With(40, 12, QByteArray::fromHex("1234"))}}}));
         f.close();
         m_window = std::make_unique<VXG_EDITOR>();
         QVERIFY(m_window->LoadFile(path));
@@ -127,6 +131,75 @@ private slots:
         db().history()->undo();
         QCOMPARE(db().GetElement(section, 0), aclk());
         QVERIFY(!db().IsModified());
+    }
+
+    // A 2-byte field shown with "%02X" is offered and stored whole, in hexadecimal.
+    void hexFieldKeepsEveryDigit() {
+        select("EDTB_0000");
+        const int row = rowNamed("SelectedColor");
+        QCOMPARE(cell(row, 2), QStringLiteral("1234"));
+        QString offered;
+        WhenDialogOpens([&offered](QDialog* d) {
+            auto* spin = d->findChild<QSpinBox*>("eiVal");
+            offered = spin->text();
+            spin->findChild<QLineEdit*>()->setText("0x0104");
+            d->findChild<QPushButton*>("btOk")->click();
+        });
+        modifyRow(row);
+        QCOMPARE(offered, QStringLiteral("0x1234"));
+        QCOMPARE(db().GetElement(db().FindSection("EDTB"), 0).mid(12, 2), QByteArray::fromHex("0104"));
+        QCOMPARE(cell(row, 2), QStringLiteral("104"));
+    }
+
+    void outOfRangeIsRefusedWithTheRange() {
+        select("CBTN_0000");
+        const int row = rowNamed("Style");
+        QString refusal;
+        bool stillOpen = false;
+        WhenDialogOpens([&](QDialog* d) {
+            d->findChild<QSpinBox*>("eiVal")->findChild<QLineEdit*>()->setText("0x100");
+            QTimer::singleShot(50, [&, d] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                QVERIFY(box);
+                refusal = box->text();
+                box->button(QMessageBox::Ok)->click();
+                QTimer::singleShot(0, [&, d] {
+                    stillOpen = d->isVisible();
+                    d->findChild<QPushButton*>("btCancel")->click();
+                });
+            });
+            d->findChild<QPushButton*>("btOk")->click();
+        });
+        modifyRow(row);
+        QCOMPARE(refusal, QStringLiteral("0x100 does not fit field Style, which holds 0x00 to 0xFF (hexadecimal)."));
+        QVERIFY(stillOpen);
+        QVERIFY(!db().IsModified());
+    }
+
+    // Every type shown by the generic view lists exactly its layout's rows,
+    // and the last row it reports is the last of them.
+    void everyTypeShowsItsLayout() {
+        CatalogFixture::Sections sections;
+        QList<ViewParameter*> shown;
+        for (ViewParameter* type : SectionTypes::All()) {
+            const QByteArray name = type->code() + "2000";
+            if (type == &SectionTypes::Unknown() || SectionViewFor(name, 0) != &GenericElementView::For(*type))
+                continue;
+            sections.append({name, {QByteArray(256, 0)}});
+            shown.append(type);
+        }
+        QVERIFY(shown.size() > 15);
+        const QString path = m_dir.filePath("types.vxg");
+        QVERIFY(TestSupport::WriteFile(path, CatalogFixture::Container(sections)));
+        QVERIFY(m_window->LoadFile(path));
+        for (ViewParameter* type : shown) {
+            select(QString::fromLatin1(type->code()) + "_0000");
+            const int rows = int(type->fields().size());
+            QVERIFY2(rows > 0, type->code().constData());
+            QCOMPARE(type->lastRow, rows - 1);
+            QCOMPARE(cell(rows - 1, 1), QString::fromLatin1(type->fields()[rows - 1].name));
+            QCOMPARE(model()->rowCount(), rows + (type->hexDump() ? 1 + 16 : 0));
+        }
     }
 
     void everyEntryPointModifies_data() {

@@ -1,3 +1,4 @@
+#include "catalog/FieldRange.h"
 #include "catalog/FieldValue.h"
 #include "catalog/FormatScanner.h"
 #include "catalog/HexDump.h"
@@ -46,12 +47,12 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("scans");
         QTest::addColumn<int>("value");
-        QTest::newRow("width limits hex digits") << "%02X" << "1234" << true << 0x12;
+        QTest::newRow("width does not limit digits") << "%02X" << "0104" << true << 0x0104;
         QTest::newRow("decimal negative") << "%d" << "-5" << true << -5;
         QTest::newRow("decimal plus sign") << "%d" << "+7" << true << 7;
         QTest::newRow("blanks and trailing text") << "%d" << "  42abc" << true << 42;
         QTest::newRow("hex prefix") << "%X" << "0x1F" << true << 31;
-        QTest::newRow("prefix wider than width") << "%02X" << "0x12" << true << 0;
+        QTest::newRow("prefix wider than width") << "%02X" << "0x12" << true << 0x12;
         QTest::newRow("full 32 bits") << "%08X" << "FFFFFFFE" << true << -2;
         QTest::newRow("lower-case hex") << "%04X" << "beef" << true << 0xBEEF;
         QTest::newRow("decimal stops at hex digit") << "%d" << "12AB" << true << 12;
@@ -96,15 +97,56 @@ private slots:
         QCOMPARE(element.bytes(), stored);
     }
 
+    void integerRoundTrip_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("entered");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("2-byte %02X keeps every digit") << 2 << "%02X" << QByteArray::fromHex("1234") << 0x0104
+                                                     << QByteArray::fromHex("0104");
+        QTest::newRow("4-byte %02X keeps every digit") << 4 << "%02X" << QByteArray::fromHex("00001234")
+                                                     << int(0xFFFFFFFE) << QByteArray::fromHex("FFFFFFFE");
+        QTest::newRow("1-byte hex") << 1 << "%02X" << QByteArray::fromHex("7F") << 0xAB << QByteArray::fromHex("AB");
+        QTest::newRow("2-byte decimal") << 2 << "%d" << QByteArray::fromHex("FFFE") << 300
+                                        << QByteArray::fromHex("012C");
+    }
     void integerRoundTrip() {
         // What the dialog offers is scanned from the cell, and what it returns
-        // is formatted back into the cell and scanned again when stored.
-        const FieldDesc f = field(1, 0, 2, "%02X");
-        ByteBuffer element(QByteArray::fromHex("1234"));
+        // is formatted back into the cell and scanned again when stored: both
+        // must give back the whole value the field holds.
+        QFETCH(int, size);
+        QFETCH(QString, format);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, entered);
+        QFETCH(QByteArray, stored);
+        const QByteArray fmt = format.toLatin1();
+        const FieldDesc f = field(1, 0, size, fmt.constData());
+        ByteBuffer element(bytes);
         const FieldCell shown = FieldValue::Decode(f, element);
-        QCOMPARE(FieldValue::ScanCell(f, shown.text).value_or(-1), 0x12);
-        QVERIFY(FieldValue::Store(f, FieldValue::FromInteger(f, 0xAB), element));
-        QCOMPARE(element.bytes(), QByteArray::fromHex("00AB"));
+        QVERIFY(FieldValue::Store(f, shown, element));
+        QCOMPARE(element.bytes(), bytes);
+        QVERIFY(FieldValue::Store(f, FieldValue::FromInteger(f, entered), element));
+        QCOMPARE(element.bytes(), stored);
+    }
+
+    void ranges_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("1-byte decimal") << 1 << "%d" << "-128 to 255";
+        QTest::newRow("1-byte hex") << 1 << "%02X" << "0x00 to 0xFF (hexadecimal)";
+        QTest::newRow("2-byte decimal") << 2 << "%d" << "-32768 to 65535";
+        QTest::newRow("2-byte hex with short format") << 2 << "%02X" << "0x0000 to 0xFFFF (hexadecimal)";
+        QTest::newRow("4-byte decimal") << 4 << "%d" << "-2147483648 to 2147483647";
+        QTest::newRow("4-byte hex") << 4 << "%08X" << "0x00000000 to 0xFFFFFFFF (hexadecimal)";
+    }
+    void ranges() {
+        QFETCH(int, size);
+        QFETCH(QString, format);
+        QFETCH(QString, text);
+        const QByteArray fmt = format.toLatin1();
+        QCOMPARE(FieldRange::Of(field(1, 0, size, fmt.constData())).Text(), text);
     }
 
     void refusesFieldOutsideElement_data() {
@@ -133,6 +175,8 @@ private slots:
         QTest::addColumn<QColor>("colour");
         QTest::addColumn<QString>("shown");
         QTest::newRow("premultiplied") << QByteArray::fromHex("40201080") << QColor(128, 64, 32) << "#804020";
+        // 65536 / 200 = 327 first; 100 * 327 / 256 = 127 (not 128).
+        QTest::newRow("integer division first") << QByteArray::fromHex("646464C8") << QColor(127, 127, 127) << "#7F7F7F";
         QTest::newRow("opaque") << QByteArray::fromHex("112233FF") << QColor(17, 34, 51) << "#112233";
         QTest::newRow("no colour") << QByteArray::fromHex("00000000") << QColor() << "";
         QTest::newRow("alpha zero hides rgb") << QByteArray::fromHex("FFFFFF00") << QColor() << "";

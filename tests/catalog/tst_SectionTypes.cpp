@@ -22,8 +22,14 @@ private slots:
         QCOMPARE(all.size(), 27);
         QCOMPARE(all.back()->code(), QByteArray("_UNKNOWN"));
         for (const ViewParameter* type : all) {
-            QVERIFY2(!type->fields().empty(), type->code().constData());
-            QVERIFY(type->lastRow == -1 || type->lastRow >= 0);
+            QVERIFY2(!type->versions().empty(), type->code().constData());
+            bool current = false;
+            for (const VersionTable& table : type->versions()) {
+                QVERIFY2(!table.fields.empty(), type->code().constData());
+                current = current || table.fields.data() == type->fields().data();
+            }
+            // The layout in use is always one of the type's own.
+            QVERIFY2(current, type->code().constData());
         }
     }
 

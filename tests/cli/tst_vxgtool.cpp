@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,6 +19,8 @@ private slots:
     void infoJsonDescribesTheSample();
     void copyKeepsBytesAndCompression();
     void loadErrorUsesTheEditorsMessage();
+    void saveErrorSaysTheCauseInWords();
+    void descriptorFailureSaysTheDatabaseWasSaved();
 
 private:
     QTemporaryDir m_dir;
@@ -90,8 +93,34 @@ void TestVxgTool::loadErrorUsesTheEditorsMessage() {
     QVERIFY(WriteFile(bad, ReadFile(m_sample).left(1000)));
     QByteArray err;
     QCOMPARE(RunTool({"copy", bad, m_dir.filePath("never.vxg")}, nullptr, &err), 1);
-    QCOMPARE(err.trimmed(), QByteArray("Error loading VXG file. code : -5"));
+    const QList<QByteArray> lines = err.trimmed().split('\n');
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0], QByteArray("Error loading VXG file. code : -5"));
+    // The second line names the file and says what is wrong in words.
+    QVERIFY2(lines[1].startsWith(QDir::toNativeSeparators(bad).toUtf8() + ": the file ends too early"), lines[1]);
     QVERIFY(!QFile::exists(m_dir.filePath("never.vxg")));
+}
+
+void TestVxgTool::saveErrorSaysTheCauseInWords() {
+    const QString out = m_dir.filePath("no-such-folder/out.vxg");
+    QByteArray err;
+    QCOMPARE(RunTool({"copy", m_sample, out}, nullptr, &err), 1);
+    const QList<QByteArray> lines = err.trimmed().split('\n');
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0], QByteArray("Error saving VXG file. code : -4"));
+    QVERIFY2(lines[1].contains("the file cannot be created for writing (No such file or directory)"), lines[1]);
+}
+
+void TestVxgTool::descriptorFailureSaysTheDatabaseWasSaved() {
+    const QString out = m_dir.filePath("saved-without-descriptor.vxg");
+    // A folder where the descriptor should go keeps it from being written.
+    QVERIFY(QDir().mkpath(out + ".inf"));
+    QByteArray err;
+    QCOMPARE(RunTool({"copy", m_sample, out}, nullptr, &err), 1);
+    QVERIFY(QFile::exists(out));
+    QCOMPARE(err.trimmed(), QStringLiteral("The database was saved to %1, but its descriptor file %1.inf could not be written.")
+                                .arg(QDir::toNativeSeparators(out))
+                                .toUtf8());
 }
 
 QTEST_GUILESS_MAIN(TestVxgTool)

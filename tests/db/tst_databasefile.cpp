@@ -39,6 +39,10 @@ private slots:
     void fileChangedUnderAnOpenDatabase_data();
     void fileChangedUnderAnOpenDatabase();
     void handedOutElementsOutliveTheDatabase();
+    void signatureDecides_data();
+    void signatureDecides();
+    void loadReportsProgressAndCanBeCancelled();
+    void takeContentReplacesEverything();
 };
 
 void TestDatabaseFile::compressedSuffix_data() {
@@ -46,7 +50,8 @@ void TestDatabaseFile::compressedSuffix_data() {
     QTest::addColumn<bool>("compressed");
     QTest::newRow("lower") << "a.vxg.bz2" << true;
     QTest::newRow("upper") << "A.VXG.BZ2" << true;
-    QTest::newRow("mixed is plain") << "a.vxg.Bz2" << false;
+    QTest::newRow("mixed case") << "a.vxg.Bz2" << true;
+    QTest::newRow("bz2 inside the name") << "a.bz2.vxg" << false;
     QTest::newRow("plain") << "a.vxg" << false;
 }
 
@@ -83,7 +88,7 @@ void TestDatabaseFile::rejectsDamagedStreams_data() {
     const QByteArray good = packed(container());
     QTest::newRow("empty") << QByteArray() << int(DbTooShort);
     QTest::newRow("truncated") << good.left(good.size() - 10) << int(DbTooShort);
-    QTest::newRow("not bzip2") << container() << int(DbTooShort);
+    QTest::newRow("signature but no stream") << QByteArray("BZh9garbage") << int(DbTooShort);
     QTest::newRow("second stream truncated") << good + good.left(20) << int(DbTooShort);
 }
 
@@ -188,6 +193,62 @@ void TestDatabaseFile::failedSaveKeepsTheExistingFile() {
     QVERIFY(r.status < 0);
     QCOMPARE(TestSupport::ReadFile(path), container());
     QVERIFY(db.IsModified());
+}
+
+void TestDatabaseFile::signatureDecides_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("pack");
+    QTest::newRow("plain data named .bz2") << "theme.vxg.bz2" << false;
+    QTest::newRow("bzip2 data named .vxg") << "theme.vxg" << true;
+    QTest::newRow("bzip2 data without suffix") << "theme" << true;
+}
+
+void TestDatabaseFile::signatureDecides() {
+    QFETCH(QString, name);
+    QFETCH(bool, pack);
+    QTemporaryDir dir;
+    QVERIFY(TestSupport::WriteFile(dir.filePath(name), pack ? packed(container()) : container()));
+    GraphicDB db;
+    bool compressed = !pack;
+    QCOMPARE(DatabaseFile::Load(db, dir.filePath(name), compressed), int(DbOk));
+    QCOMPARE(compressed, pack);
+    QCOMPARE(db.GetElement(0, 2), QByteArray("BBBBBBBB"));
+}
+
+void TestDatabaseFile::loadReportsProgressAndCanBeCancelled() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("big.vxg.bz2");
+    QList<DbSection> sections{DbSection{"RAWD2000", 0, QList<QByteArray>(64, QByteArray(64 * 1024, 'x'))}};
+    const QByteArray file = packed(ContainerFormat::Write(DbHeader::Default(), sections, false));
+    QVERIFY(TestSupport::WriteFile(path, file));
+    GraphicDB db;
+    bool compressed = false;
+    qint64 lastDone = -1, total = -1;
+    bool backwards = false;
+    QCOMPARE(DatabaseFile::Load(db, path, compressed, [&](qint64 done, qint64 all) {
+                 backwards = backwards || done < lastDone;
+                 lastDone = done;
+                 total = all;
+                 return true;
+             }),
+             int(DbOk));
+    QVERIFY(!backwards);
+    QCOMPARE(total, file.size());
+    QCOMPARE(lastDone, file.size());
+    QVERIFY(DatabaseFile::Load(db, path, compressed, [](qint64, qint64) { return false; }) < 0);
+}
+
+void TestDatabaseFile::takeContentReplacesEverything() {
+    GraphicDB open;
+    QCOMPARE(open.LoadBytes(container("RAWD2000"), false), int(DbOk));
+    open.SetElement(0, 0, "CCCC");
+    GraphicDB loaded;
+    QCOMPARE(loaded.LoadBytes(container("TXUR2000"), false), int(DbOk));
+    open.TakeContent(loaded);
+    QCOMPARE(open.GetSectionName(0), QByteArray("TXUR2000"));
+    QVERIFY(!open.IsModified());
+    QCOMPARE(open.history()->count(), 0);
+    QCOMPARE(loaded.GetSectionCount(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestDatabaseFile)

@@ -2,15 +2,31 @@
 #include "app/gui/CheckDatabaseDlg.h"
 #include "tools/DatabaseCheck.h"
 #include "app/gui/DatabaseSummary.h"
+#include "app/gui/HeaderEditCommand.h"
 #include "app/gui/SectionViewTable.h"
 #include "app/gui/ToolLauncher.h"
 #include "gui/SectionView.h"
 #include "db/ContainerFormat.h"
 #include "db/DatabaseFile.h"
+#include "db/DbStatusText.h"
+#include "text/gui/TextView.h"
 #include "update/DatabaseSave.h"
 #include "ui_main.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QProgressDialog>
+#include <QScreen>
+#include <QSettings>
+#include <QStatusBar>
+#include <QThread>
+#include <QTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -25,6 +41,27 @@ namespace {
 
 constexpr int ElementRole = Qt::UserRole + 1;  // slot index of an element node, -1 on other nodes
 const QString VxgFilters = QStringLiteral("VXG files (*.vxg *.bz2);;All files (*)");
+
+constexpr int MaxRecentFiles = 8;
+const QString RecentFilesKey = QStringLiteral("recentFiles");
+const QString GeometryKey = QStringLiteral("geometry");
+
+bool isUserInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
 
 QString titleText() {
     return QStringLiteral("%1 - %2 - %3")
@@ -48,10 +85,21 @@ VXG_EDITOR::VXG_EDITOR(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     ui->spSplit->setSizes({154, 546});
     ui->tcSection->setMinimumWidth(70);
     ui->acView->setMinimumWidth(350);
+    ui->acView->setTabKeyNavigation(false);  // Tab leaves the list
+    // Wide enough for element names such as "TXUR_001A" under two levels of indentation.
+    ui->tcSection->setMinimumWidth(ui->tcSection->fontMetrics().horizontalAdvance(QStringLiteral("WWWW_0000")) +
+                                   3 * ui->tcSection->indentation());
     ui->tcSection->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("no VXG file loaded")}));
+    buildMenus();
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setSizeGripEnabled(false);
+    ui->mainLayout->addWidget(m_statusBar);
     connectCommands();
     connectList();
     m_toolLauncher = new ToolLauncher(ui->btTool, *this, this);
+    fitToScreen();
+    updateTitle();
+    updateHistoryActions();
 }
 
 VXG_EDITOR::~VXG_EDITOR() = default;
@@ -67,17 +115,10 @@ void VXG_EDITOR::connectCommands() {
     connect(ui->btLoad, &QPushButton::clicked, this, &VXG_EDITOR::LoadCommand);
     connect(ui->btSave, &QPushButton::clicked, this, &VXG_EDITOR::SaveCommand);
     connect(ui->btExit, &QPushButton::clicked, this, &QWidget::close);
-    new QShortcut(QKeySequence::Open, this, this, &VXG_EDITOR::LoadCommand);
-    new QShortcut(QKeySequence::Save, this, this, [this] {
-        if (ui->btSave->isEnabled())
-            SaveCommand();
-    });
-    new QShortcut(QKeySequence::Quit, this, this, &QWidget::close);
-    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this, this, &QWidget::close);
-    new QShortcut(QKeySequence::Undo, this, this, &VXG_EDITOR::Undo);
-    new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this, this, &VXG_EDITOR::Redo);
-    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), this, this, &VXG_EDITOR::Redo);
-    connect(ui->edDate, &QDateEdit::dateChanged, this, [this] { m_dateEdited = true; });
+    connect(ui->efName, &QLineEdit::editingFinished, this, &VXG_EDITOR::headerNameEdited);
+    connect(ui->edDate, &QDateEdit::dateChanged, this, &VXG_EDITOR::headerDateEdited);
+    connect(m_db.history(), &QUndoStack::cleanChanged, this, &VXG_EDITOR::updateTitle);
+    connect(m_db.history(), &QUndoStack::indexChanged, this, &VXG_EDITOR::updateHistoryActions);
     for (QPushButton* b : {ui->btExport, ui->btImport, ui->btAdd, ui->btModify})
         connect(b, &QPushButton::clicked, this, [this, b] {
             if (auto action = m_buttonActions.value(b))
@@ -112,12 +153,32 @@ void VXG_EDITOR::setViewModel(QAbstractItemModel* model) { attachModel(model ? m
 // ---- Load, save, exit ------------------------------------------------------
 
 bool VXG_EDITOR::LoadFile(const QString& path) {
+    if (m_busy)
+        return false;
+    // Read beside the open database: a file that fails to load (or a load
+    // the user cancels) leaves the open one and its history untouched.
+    GraphicDB loaded;
     bool compressed = false;
-    const int status = DatabaseFile::Load(m_db, path, compressed);
-    if (status != DbOk) {
-        message(QStringLiteral("Error loading VXG file. code : %1").arg(status));
+    int status = DbOk;
+    Progress progress;
+    runBeside(QStringLiteral("Loading %1 ...").arg(QFileInfo(path).fileName()),
+              [&] {
+                  status = DatabaseFile::Load(loaded, path, compressed, [&progress](qint64 done, qint64 total) {
+                      progress.done = done;
+                      progress.total = total;
+                      return !progress.cancel;
+                  });
+              },
+              &progress);
+    if (progress.cancel) {
+        m_statusBar->showMessage(QStringLiteral("Loading %1 cancelled").arg(QDir::toNativeSeparators(path)));
         return false;
     }
+    if (status != DbOk) {
+        message(DbStatusText::LoadError(path, status));
+        return false;
+    }
+    m_db.TakeContent(loaded);
     m_compressed = compressed;
     m_currentPath = path;
     ui->esFileName->setText(path);
@@ -125,16 +186,66 @@ bool VXG_EDITOR::LoadFile(const QString& path) {
     m_selectedSection = -1;
     BuildSectionTree(-1);
     ui->btSave->setEnabled(true);
+    m_saveAction->setEnabled(true);
+    m_saveAsAction->setEnabled(true);
+    m_findAction->setEnabled(m_db.FindSection("TEXT") >= 0);
+    refillTools();
     showHeader();
-    m_toolLauncher->Refill();
     m_fileFolder = QFileInfo(path).absolutePath();
     m_pictureFolder = m_fileFolder;
     if (m_textFolder.isEmpty())
         m_textFolder = m_fileFolder;
+    addRecentFile(path);
+    updateTitle();
+    updateHistoryActions();
+    m_statusBar->showMessage(QStringLiteral("Loaded %1: %2 sections, at %3")
+                                 .arg(QDir::toNativeSeparators(path))
+                                 .arg(m_db.GetSectionCount())
+                                 .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))));
     return true;
 }
 
+void VXG_EDITOR::runBeside(const QString& label, const std::function<void()>& work, Progress* progress) {
+    m_busy = true;
+    qApp->installEventFilter(this);
+    QProgressDialog dialog(label, QStringLiteral("Cancel"), 0, 0, this);
+    dialog.setWindowTitle(QLatin1String(ClassName));
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setAutoClose(false);
+    dialog.setAutoReset(false);
+    dialog.setMinimumDuration(300);
+    if (!progress)
+        dialog.setCancelButton(nullptr);
+    connect(&dialog, &QProgressDialog::canceled, &dialog, [&dialog, progress] {
+        if (progress)
+            progress->cancel = true;
+        dialog.setLabelText(QStringLiteral("Cancelling ..."));
+    });
+    QEventLoop loop;
+    std::unique_ptr<QThread> thread(QThread::create(work));
+    connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, &dialog, [&dialog, progress] {
+        const qint64 total = progress ? progress->total.load() : 0;
+        if (total > 0) {
+            dialog.setMaximum(1000);
+            dialog.setValue(int(qMin<qint64>(999, progress->done * 1000 / total)));
+        } else {
+            dialog.setValue(0);
+        }
+    });
+    tick.start(50);
+    thread->start();
+    loop.exec();
+    thread->wait();
+    tick.stop();
+    qApp->removeEventFilter(this);
+    m_busy = false;
+}
+
 void VXG_EDITOR::showHeader() {
+    const QSignalBlocker guard(ui->edDate);
+    m_showingHeader = true;
     const DbHeader h = m_db.GetHeader();
     const char* raw = reinterpret_cast<const char*>(h.bytes.data());
     ui->efSign->setText(QString::fromLatin1(raw, int(qstrnlen(raw, 8))));
@@ -146,34 +257,77 @@ void VXG_EDITOR::showHeader() {
     m_dateEdited = false;
     ui->efName->setEnabled(true);
     ui->edDate->setEnabled(true);
+    m_showingHeader = false;
 }
 
-bool VXG_EDITOR::updateHeaderFromFields() {
+// The header fields change the header at once, as an undoable step, so an
+// edited name or date counts as a change like any other.
+void VXG_EDITOR::headerNameEdited() {
+    if (m_showingHeader || !ui->efName->isEnabled())
+        return;
+    const QByteArray name = ui->efName->text().toLatin1().left(8);
     DbHeader h = m_db.GetHeader();
-    // A date the field could not show stays as stored unless the user set one.
-    if (m_loadedDateValid || m_dateEdited) {
-        const QDate d = ui->edDate->date();
-        h.setDate(d.day(), d.month(), d.year());
-    }
-    h.setName(ui->efName->text().toLatin1().left(8));
-    m_db.SetHeader(h);
-    return true;
+    if (h.name() == name)
+        return;
+    h.setName(name);
+    m_db.history()->push(new HeaderEditCommand(m_db, HeaderEditCommand::Name, h, [this] { showHeader(); }));
+}
+
+void VXG_EDITOR::headerDateEdited() {
+    if (m_showingHeader || !ui->edDate->isEnabled())
+        return;
+    const QDate d = ui->edDate->date();
+    DbHeader h = m_db.GetHeader();
+    h.setDate(d.day(), d.month(), d.year());
+    if (h == m_db.GetHeader())
+        return;
+    m_dateEdited = true;
+    m_db.history()->push(new HeaderEditCommand(m_db, HeaderEditCommand::Date, h, [this] { showHeader(); }));
+}
+
+void VXG_EDITOR::commitHeaderEdits() {
+    headerNameEdited();
 }
 
 bool VXG_EDITOR::SaveFlow() {
     const QString path = chooseFile(QStringLiteral("Save VXG file"), true);
-    if (path.isEmpty() || !updateHeaderFromFields())
+    if (path.isEmpty())
         return false;
+    return writeFile(path);
+}
+
+bool VXG_EDITOR::SaveInPlace() {
+    if (m_busy || m_currentPath.isEmpty())
+        return false;
+    return writeFile(m_currentPath);
+}
+
+// Compressed exactly when the name ends in ".bz2", so every file the editor
+// writes reads back as what its name says.
+bool VXG_EDITOR::writeFile(const QString& path) {
+    if (m_busy)
+        return false;
+    commitHeaderEdits();
     m_currentPath = path;
     ui->esFileName->setText(path);
-    const DatabaseSave::SaveResult result = DatabaseSave::Save(m_db, path, m_compressed);
-    if (result.status != DbOk) {
-        message(QStringLiteral("Error saving VXG file. code : %1").arg(result.status));
+    const bool compressed = DatabaseFile::IsCompressedPath(path);
+    DatabaseSave::SaveResult result;
+    runBeside(QStringLiteral("Saving %1 ...").arg(QFileInfo(path).fileName()),
+              [&] { result = DatabaseSave::Save(m_db, path, compressed); }, nullptr);
+    updateTitle();
+    const QString error = DatabaseSave::ErrorMessage(path, result);
+    if (result.status == DbOk) {
+        m_compressed = compressed;
+        addRecentFile(path);
+        m_statusBar->showMessage(QStringLiteral("Saved %1 at %2")
+                                     .arg(QDir::toNativeSeparators(path),
+                                          QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))));
+    }
+    if (!error.isEmpty()) {
+        message(error);
         return false;
     }
-    if (!result.descriptor)
-        message(QStringLiteral("Error writing descriptor file %1.inf").arg(path));
-    return result.descriptor;
+    return true;
 }
 
 bool VXG_EDITOR::askSave() {
@@ -187,6 +341,9 @@ void VXG_EDITOR::SaveCommand() {
 }
 
 void VXG_EDITOR::LoadCommand() {
+    if (m_busy)
+        return;
+    commitHeaderEdits();
     if (m_db.IsModified() && askSave() && !SaveFlow())
         return;
     const QString path = chooseFile(QStringLiteral("Load VXG file"), false);
@@ -194,7 +351,19 @@ void VXG_EDITOR::LoadCommand() {
         LoadFile(path);
 }
 
+bool VXG_EDITOR::loadIfSaved(const QString& path) {
+    if (m_busy)
+        return false;
+    commitHeaderEdits();
+    if (m_db.IsModified() && askSave() && !SaveFlow())
+        return false;
+    return LoadFile(path);
+}
+
 bool VXG_EDITOR::ExitCommand() {
+    if (m_busy)
+        return false;
+    commitHeaderEdits();
     if (QMessageBox::question(this, QLatin1String(ClassName), QStringLiteral("Exit VXG_EDITOR ?"),
                               QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return false;
@@ -202,10 +371,12 @@ bool VXG_EDITOR::ExitCommand() {
 }
 
 void VXG_EDITOR::closeEvent(QCloseEvent* event) {
-    if (ExitCommand())
-        event->accept();
-    else
+    if (!ExitCommand()) {
         event->ignore();
+        return;
+    }
+    QSettings().setValue(GeometryKey, saveGeometry());
+    event->accept();
 }
 
 QString VXG_EDITOR::chooseFile(const QString& title, bool save) {
@@ -241,22 +412,21 @@ void VXG_EDITOR::dragEnterEvent(QDragEnterEvent* event) {
 void VXG_EDITOR::dropEvent(QDropEvent* event) {
     const QString path = event->mimeData()->urls().first().toLocalFile();
     event->acceptProposedAction();
-    if (m_db.IsModified() && askSave() && !SaveFlow())
-        return;
-    LoadFile(path);
+    // Loading from inside the drop would hold the dragging application.
+    QTimer::singleShot(0, this, [this, path] { loadIfSaved(path); });
 }
 
 // ---- History ---------------------------------------------------------------
 
 void VXG_EDITOR::Undo() {
-    if (!m_db.history()->canUndo())
+    if (m_busy || !m_db.history()->canUndo())
         return;
     m_db.history()->undo();
     refreshAfterHistory();
 }
 
 void VXG_EDITOR::Redo() {
-    if (!m_db.history()->canRedo())
+    if (m_busy || !m_db.history()->canRedo())
         return;
     m_db.history()->redo();
     refreshAfterHistory();
@@ -280,6 +450,7 @@ void VXG_EDITOR::refreshAfterHistory() {
     ResetView();
     m_selectedSection = -2;  // forces the view to rebuild
     dispatchSelection();
+    showHeader();
 }
 
 // ---- Tree ------------------------------------------------------------------
@@ -455,11 +626,29 @@ void VXG_EDITOR::applyColumnWidths() {
     // The last column takes what is left, so no horizontal scroll bar appears.
     const int width = ui->acView->viewport()->width();
     ui->acView->horizontalHeader()->setStretchLastSection(true);
+    // A column never gets less than its content and its heading need, so
+    // numbers and dump rows are never cut; the list scrolls sideways instead.
     for (int c = 0; c + 1 < m_columnWidths.size() && c < ui->acView->model()->columnCount(); ++c)
-        ui->acView->setColumnWidth(c, width * m_columnWidths[c] / total);
+        ui->acView->setColumnWidth(c, qMax(width * m_columnWidths[c] / total,
+                                           qMax(static_cast<QAbstractItemView*>(ui->acView)->sizeHintForColumn(c),
+                                                ui->acView->horizontalHeader()->sectionSizeHint(c))));
 }
 
 bool VXG_EDITOR::eventFilter(QObject* watched, QEvent* event) {
+    // While a load or save runs, nothing the user does reaches the window;
+    // the progress dialog, a window of its own, still takes its Cancel.
+    if (m_busy && isUserInput(event->type())) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this)
+            return true;
+    }
+    if (watched == ui->acView && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_doubleClick && cursorRow() >= 0) {
+            m_doubleClick();  // Enter opens the row wherever double click does
+            return true;
+        }
+    }
     if (watched == ui->acView && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         applyColumnWidths();
     return QWidget::eventFilter(watched, event);
@@ -479,3 +668,181 @@ void VXG_EDITOR::setButtonAction(QPushButton* button, std::function<void()> acti
 }
 
 void VXG_EDITOR::CheckDatabase() { CheckDatabaseDlg::Show(*this, DatabaseCheck::Run(m_db, m_currentPath), this); }
+
+// ---- Menus, tools, title and size -------------------------------------------
+
+void VXG_EDITOR::buildMenus() {
+    m_menuBar = new QMenuBar(this);
+    ui->mainLayout->setMenuBar(m_menuBar);
+
+    QMenu* file = m_menuBar->addMenu(QStringLiteral("&File"));
+    QAction* open = file->addAction(QStringLiteral("&Open..."), this, &VXG_EDITOR::LoadCommand);
+    open->setShortcut(QKeySequence::Open);
+    m_saveAction = file->addAction(QStringLiteral("&Save"), this, &VXG_EDITOR::SaveInPlace);
+    m_saveAction->setShortcut(QKeySequence::Save);
+    m_saveAction->setEnabled(false);
+    m_saveAsAction = file->addAction(QStringLiteral("Save &As..."), this, &VXG_EDITOR::SaveFlow);
+    m_saveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    m_saveAsAction->setEnabled(false);
+    file->addSeparator();
+    m_recentMenu = file->addMenu(QStringLiteral("&Recent files"));
+    connect(m_recentMenu, &QMenu::aboutToShow, this, &VXG_EDITOR::fillRecentMenu);
+    file->addSeparator();
+    QAction* exit = file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
+    exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));  // bound once, so it is never ambiguous
+
+    QMenu* edit = m_menuBar->addMenu(QStringLiteral("&Edit"));
+    m_undoAction = edit->addAction(QStringLiteral("&Undo"), this, &VXG_EDITOR::Undo);
+    m_undoAction->setShortcut(QKeySequence::Undo);
+    m_redoAction = edit->addAction(QStringLiteral("&Redo"), this, &VXG_EDITOR::Redo);
+    m_redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    edit->addSeparator();
+    m_findAction = edit->addAction(QStringLiteral("&Find in texts..."), this, &VXG_EDITOR::findInTexts);
+    m_findAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    m_findAction->setEnabled(false);
+
+    m_toolsMenu = m_menuBar->addMenu(QStringLiteral("&Tools"));
+    m_toolsMenu->setEnabled(false);
+
+    QMenu* help = m_menuBar->addMenu(QStringLiteral("&Help"));
+    help->addAction(QStringLiteral("&Keyboard shortcuts"), this, &VXG_EDITOR::showShortcuts);
+    help->addAction(QStringLiteral("&About"), this, &VXG_EDITOR::showAbout);
+}
+
+QStringList VXG_EDITOR::recentFiles() { return QSettings().value(RecentFilesKey).toStringList(); }
+
+void VXG_EDITOR::addRecentFile(const QString& path) {
+    QStringList files = recentFiles();
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    files.removeAll(absolute);
+    files.prepend(absolute);
+    QSettings().setValue(RecentFilesKey, files.mid(0, MaxRecentFiles));
+}
+
+void VXG_EDITOR::fillRecentMenu() {
+    m_recentMenu->clear();
+    const QStringList files = recentFiles();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString path = files[i];
+        m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(path)), this,
+                                [this, path] { loadIfSaved(path); });
+    }
+    if (files.isEmpty())
+        m_recentMenu->addAction(QStringLiteral("(none)"))->setEnabled(false);
+}
+
+QStringList VXG_EDITOR::toolEntries() const { return ToolLauncher::Entries(m_db); }
+
+// The tool list and the Tools menu offer the same entries.
+void VXG_EDITOR::refillTools() {
+    m_toolLauncher->Refill();
+    const QStringList entries = toolEntries();
+    m_toolsMenu->clear();
+    for (const QString& entry : entries)
+        m_toolsMenu->addAction(entry, this, [this, entry] { runTool(entry.at(0)); });
+    m_toolsMenu->setEnabled(!entries.isEmpty());
+}
+
+// The launcher puts the list back on "Tools" and the tree on its root.
+void VXG_EDITOR::runTool(QChar tool) {
+    if (!m_busy)
+        m_toolLauncher->runTool(QString(tool));
+}
+
+void VXG_EDITOR::findInTexts() {
+    const int section = m_db.FindSection("TEXT");
+    if (m_busy || section < 0)
+        return;
+    if (GetSelectedSection() != section)
+        SelectSectionNode(m_db.GetSectionName(section));
+    if (GetSelectedSection() == section)
+        TextView::Instance().SearchReplace();
+}
+
+void VXG_EDITOR::showShortcuts() {
+    QMessageBox::information(
+        this, QStringLiteral("Keyboard shortcuts"),
+        QStringLiteral("Ctrl+O\tOpen a VXG file\n"
+                       "Ctrl+S\tSave the open file in place\n"
+                       "Ctrl+Shift+S\tSave under another name\n"
+                       "Ctrl+Z\tUndo the last change\n"
+                       "Ctrl+Y, Ctrl+Shift+Z\tRedo\n"
+                       "Ctrl+F\tFind and replace in texts\n"
+                       "Ctrl+Q\tExit\n"
+                       "Enter\tOpen or modify the selected row (as a double click)\n"
+                       "Tab\tMove to the next part of the window\n"
+                       "Alt+L, Alt+S, Alt+E, Alt+I, Alt+A, Alt+M, Alt+X\tThe buttons"));
+}
+
+void VXG_EDITOR::showAbout() {
+    QMessageBox::about(this, QStringLiteral("About VXG_EDITOR"),
+                       QStringLiteral("%1 %2 (%3)\n\nEditor of the graphics database of the head unit: "
+                                      "textures, images, fonts, texts, colours, raw data and widget records.")
+                           .arg(QLatin1String(ClassName), QLatin1String(Version), QLatin1String(BuildDate)));
+}
+
+void VXG_EDITOR::updateTitle() {
+    if (m_currentPath.isEmpty()) {
+        setWindowTitle(titleText());
+        return;
+    }
+    setWindowTitle(titleText() + QStringLiteral(" - ") + ContainerFormat::LastPathComponent(m_currentPath) +
+                   QStringLiteral("[*]"));
+    setWindowModified(m_db.IsModified());
+}
+
+void VXG_EDITOR::updateHistoryActions() {
+    QUndoStack* history = m_db.history();
+    m_undoAction->setEnabled(history->canUndo());
+    m_redoAction->setEnabled(history->canRedo());
+    m_undoAction->setText(history->canUndo() ? QStringLiteral("&Undo %1").arg(history->undoText())
+                                             : QStringLiteral("&Undo"));
+    m_redoAction->setText(history->canRedo() ? QStringLiteral("&Redo %1").arg(history->redoText())
+                                             : QStringLiteral("&Redo"));
+}
+
+// At least the described size, larger when the screen allows, but never more
+// than the screen: on a small or scaled screen the controls give up their
+// preferred widths first.
+void VXG_EDITOR::fitToScreen() {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QSize available = screen->availableGeometry().size();
+    const QSize described(700, 480);
+    if (available.width() < described.width() + 40 || available.height() < described.height() + 60) {
+        const auto widgets = findChildren<QWidget*>();
+        for (QWidget* w : widgets)
+            if (w->minimumWidth() > 0 && w != ui->tcSection)
+                w->setMinimumWidth(qMin(w->minimumWidth(), w->minimumSizeHint().width()));
+        ui->acView->setMinimumWidth(0);
+    }
+    const QSize frame(20, 40);  // room for the window's frame and title bar
+    setMinimumSize(described.boundedTo(available - frame));
+    const QSize roomy(available.width() * 3 / 4, available.height() * 3 / 4);
+    resize(roomy.expandedTo(minimumSize()).boundedTo(available - frame));
+    ui->spSplit->setSizes({qMax(ui->tcSection->minimumWidth(), width() * 22 / 100), width() * 78 / 100});
+}
+
+void VXG_EDITOR::restoreSettings() {
+    const QByteArray geometry = QSettings().value(GeometryKey).toByteArray();
+    if (!geometry.isEmpty())
+        restoreGeometry(geometry);
+    // A geometry from a larger screen is brought back inside this one.
+    if (const QScreen* screen = this->screen()) {
+        const QRect available = screen->availableGeometry();
+        const QSize size = this->size().boundedTo(available.size());
+        QRect wanted(pos(), size);
+        wanted.moveLeft(qBound(available.left(), wanted.left(), available.right() - size.width() + 1));
+        wanted.moveTop(qBound(available.top(), wanted.top(), available.bottom() - size.height() + 1));
+        setGeometry(wanted);
+    }
+}
+
+void VXG_EDITOR::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        applyColumnWidths();
+    }
+}

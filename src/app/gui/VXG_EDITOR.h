@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QHash>
 #include <QWidget>
+#include <atomic>
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -25,16 +27,34 @@ public:
     explicit VXG_EDITOR(QWidget* parent = nullptr);
     ~VXG_EDITOR() override;
 
-    // The load-file routine: loads `path`, reporting failures in a message box.
+    // The load-file routine: loads `path` beside the open database, off the
+    // GUI thread with a progress dialog that can cancel it; only a good file
+    // replaces the open database (and its history). Failures are reported in
+    // a message box naming the file and the cause.
     bool LoadFile(const QString& path);
     void LoadCommand();
+    // The Save button: asks, then runs the save flow (a "save as").
     void SaveCommand();
+    // File > Save: writes the open file in place without questions.
+    bool SaveInPlace();
     // Runs the exit questions; true when the window may close.
     bool ExitCommand();
     // The save flow shared by the three commands; true when the caller may go on.
     bool SaveFlow();
     void Undo();
     void Redo();
+    // Starts the composition tool of a tool list entry ('1' car shape, '2' main
+    // page background, '3' compass); any other character does nothing.
+    void runTool(QChar tool);
+    // The tool list entries the open database allows, in order.
+    QStringList toolEntries() const;
+    // Window size and place of the last run, within the current screen.
+    void restoreSettings();
+    // Whether a load or save is running beside the window.
+    bool isBusy() const { return m_busy; }
+    class QMenuBar* menuBar() const { return m_menuBar; }
+    class QStatusBar* statusBar() const { return m_statusBar; }
+    static QStringList recentFiles();
 
 public slots:
     // Runs the integrity check on the open database and lists what it found.
@@ -81,18 +101,44 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildMenus();
+    void fillRecentMenu();
+    void addRecentFile(const QString& path);
+    void refillTools();
+    void findInTexts();
+    void showShortcuts();
+    void showAbout();
+    void updateTitle();
+    void updateHistoryActions();
+    void fitToScreen();
+    void commitHeaderEdits();
+    void headerNameEdited();
+    void headerDateEdited();
+    bool writeFile(const QString& path);
+    bool loadIfSaved(const QString& path);
+    // Runs `work` on another thread while the window keeps painting and a
+    // progress dialog shows; user input to the window waits until it ends.
+    // With `done`/`total`, the dialog shows how far it got and offers Cancel,
+    // which sets `cancel`.
+    struct Progress {
+        std::atomic<qint64> done{0};
+        std::atomic<qint64> total{0};
+        std::atomic<bool> cancel{false};
+    };
+    void runBeside(const QString& label, const std::function<void()>& work, Progress* progress);
     void connectCommands();
     void connectList();
     void attachModel(QAbstractItemModel* model);
     void dispatchSelection();
     void refreshAfterHistory();
     void showHeader();
-    bool updateHeaderFromFields();
+
     void selectNode(QTreeWidgetItem* item);
     QTreeWidgetItem* findNode(const QString& text) const;
     void applyColumnWidths();
@@ -118,6 +164,18 @@ private:
     std::function<void()> m_cursorAction;
     QHash<QPushButton*, std::function<void()>> m_buttonActions;
     FileChooser m_fileChooser;
+    class QMenuBar* m_menuBar = nullptr;
+    class QStatusBar* m_statusBar = nullptr;
+    class QMenu* m_recentMenu = nullptr;
+    class QMenu* m_toolsMenu = nullptr;
+    class QAction* m_saveAction = nullptr;
+    class QAction* m_saveAsAction = nullptr;
+    class QAction* m_undoAction = nullptr;
+    class QAction* m_redoAction = nullptr;
+    class QAction* m_findAction = nullptr;
+    bool m_busy = false;
+    bool m_showingHeader = false;
+    bool m_placed = false;
     class ToolLauncher* m_toolLauncher = nullptr;  // the tool list in btTool
 
 public:

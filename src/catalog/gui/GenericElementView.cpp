@@ -1,4 +1,5 @@
 #include "catalog/gui/GenericElementView.h"
+#include "catalog/FieldRange.h"
 #include "catalog/FieldStore.h"
 #include "catalog/FieldValue.h"
 #include "catalog/HexDump.h"
@@ -171,9 +172,14 @@ void GenericElementView::Modify() {
     case KindImage: {
         // A value that does not read back with the field's format is offered as 0.
         int value = FieldValue::ScanCell(*field, current.text).value_or(0);
-        const int result = field->valueKind() == KindImage
-                               ? ModifyImagDlg(m_host->database(), value, label, parent).Run()
-                               : ModifyIntDlg(value, label, parent).Run();
+        int result = 0;
+        if (field->valueKind() == KindImage) {
+            result = ModifyImagDlg(m_host->database(), value, label, parent).Run();
+        } else {
+            ModifyIntDlg dialog(value, label, parent);
+            dialog.SetRange(FieldRange::Of(*field));
+            result = dialog.Run();
+        }
         if (result != 1)
             return;
         chosen = FieldValue::FromInteger(*field, value);
@@ -205,7 +211,7 @@ bool GenericElementView::StoreField(int row) {
         return false;
     const FieldStore::Result result = FieldStore::Store(m_host->database(), m_section, m_element, *field, cellOf(row));
     if (result != FieldStore::Stored) {
-        QMessageBox::information(m_host->window(), m_type.description(), FieldStore::Message(result));
+        QMessageBox::information(m_host->window(), m_type.description(), FieldStore::Message(result, *field, cellOf(row)));
         return false;
     }
     // Show what is now stored, dump included, and stay on the edited row.

@@ -1,4 +1,6 @@
 #pragma once
+#include "catalog/FieldRange.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -15,7 +17,12 @@ public:
     ModifyIntDlg(int& value, const QString& label, QWidget* parent = nullptr);
     ~ModifyIntDlg() override;
 
+    // Shows and reads the value in the range's base and refuses, with a
+    // message naming the range, a number the field cannot hold.
+    void SetRange(const FieldRange& range);
     int Run();
+
+    void accept() override;
 
 private:
     std::unique_ptr<Ui::ModifyInt> ui;
