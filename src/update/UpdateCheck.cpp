@@ -73,14 +73,14 @@ QString UpdateCheck::ParseVersionList(const QByteArray& text, const QString& nam
 bool UpdateCheck::fetchSigned(const QUrl& url, QByteArray& body) {
     UpdateDownloader downloader(m_ui, m_settings.timeoutMs, m_settings.maxDownload);
     const QString shown = url.toString();
-    const Download file = downloader.Fetch(url);
+    const Download file = downloader.FetchUrl(url);
     if (!file.ok()) {
         m_ui.Message(QStringLiteral("Download of ") + shown + QStringLiteral(" failed"), file.error);
         return false;
     }
     QUrl signatureUrl = url;
     signatureUrl.setPath(url.path(QUrl::FullyEncoded) + QStringLiteral(".sig"), QUrl::TolerantMode);
-    const Download signature = downloader.Fetch(signatureUrl);
+    const Download signature = downloader.FetchUrl(signatureUrl);
     if (!signature.ok() && signature.httpStatus != 404) {
         m_ui.Message(QStringLiteral("Download of ") + signatureUrl.toString() + QStringLiteral(" failed"),
                      signature.error);
@@ -143,7 +143,7 @@ UpdateOutcome UpdateCheck::Run() {
     QString failedEntry;
     if (!archive.Install(m_settings.installDir, failedEntry, error)) {
         m_ui.Message(QStringLiteral("Error creating file : ") + failedEntry,
-                     error + QStringLiteral("; the previous files were restored."));
+                     error + QStringLiteral("; the program folder is as it was."));
         return UpdateOutcome::Failed;
     }
     if (m_settings.restart && !restartProgram())

@@ -12,7 +12,7 @@
 UpdateDownloader::UpdateDownloader(UpdateUi& ui, int timeoutMs, qint64 maxBytes)
     : m_ui(ui), m_timeoutMs(timeoutMs), m_maxBytes(maxBytes) {}
 
-Download UpdateDownloader::Fetch(const QUrl& url) {
+Download UpdateDownloader::FetchUrl(const QUrl& url) {
     Download result;
     if (!UpdateSettings::IsAllowedUrl(url)) {
         result.error = QStringLiteral("only https:// is accepted");

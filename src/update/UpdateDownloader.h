@@ -22,7 +22,7 @@ class UpdateDownloader {
 public:
     UpdateDownloader(UpdateUi& ui, int timeoutMs, qint64 maxBytes);
 
-    Download Fetch(const QUrl& url);
+    Download FetchUrl(const QUrl& url);
 
 private:
     UpdateUi& m_ui;
