@@ -197,6 +197,23 @@ private slots:
         QVERIFY(!QFileInfo(m_install->filePath(QStringLiteral("readme.txt"))).isExecutable());
     }
 
+    void newProgramIsStartedWithNocheck() {
+        // The installed "program" records its arguments, so the restart is seen without any real editor.
+        const QString marker = m_root->filePath(QStringLiteral("started with"));
+        const QByteArray script = "#!/bin/sh\nprintf '%s|' \"$@\" > '" + marker.toLocal8Bit() + "'\n";
+        publishList(NewerList);
+        publishArchive(MakeZip({{"vxg editor", script, S_IFREG | 0755}}));
+        UpdateSettings s = settings();
+        s.restart = true;
+        s.executable = QStringLiteral("vxg editor");  // a blank in the path needs no quoting
+        RecordingUi ui;
+        QCOMPARE(run(ui, s), UpdateOutcome::Updated);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(marker).size() > 0, 20000);
+        QFile started(marker);
+        QVERIFY(started.open(QIODevice::ReadOnly));
+        QCOMPARE(started.readAll(), QByteArray("-nocheck|"));
+    }
+
     void answeringNoTouchesNothing() {
         writeInstalled(QStringLiteral("vxg-editor"), "old program");
         publishList(NewerList);
