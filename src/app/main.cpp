@@ -9,7 +9,8 @@ int main(int argc, char** argv) {
     VXG_EDITOR editor;
     QStringList args = app.arguments().mid(1);
     // Without arguments the user may update first; a new version replaces this one.
-    if (StartupUpdateCheck::Run(args, QLatin1String(VXG_EDITOR::ClassName), QLatin1String(VXG_EDITOR::Version)))
+    if (StartupUpdateCheck::Run(args, QLatin1String(VXG_EDITOR::ClassName),
+                                QLatin1String(VXG_EDITOR::Version)))
         return 0;
     // "-nocheck" opens the window at once; any other first argument is a
     // database to open. A load error is shown before the window opens.

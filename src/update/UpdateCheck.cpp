@@ -14,7 +14,7 @@
 namespace {
 const QString ListFile = QStringLiteral("lastversions.txt");
 const QString UrlEscapes = QStringLiteral(" \t");
-}  // namespace
+} // namespace
 
 UpdateCheck::UpdateCheck(UpdateSettings settings, UpdateUi& ui) : m_settings(std::move(settings)), m_ui(ui) {}
 
@@ -88,8 +88,9 @@ bool UpdateCheck::fetchSigned(const QUrl& url, QByteArray& body) {
     }
     if (!signature.ok() || !UpdateSignature::Verify(file.body, signature.body, m_settings.publicKey)) {
         m_ui.Message(QStringLiteral("The signature of ") + shown + QStringLiteral(" does not verify"),
-                     signature.ok() ? QStringLiteral("The file was changed or signed by another key; it is not used.")
-                                    : QStringLiteral("The file is not signed; it is not used."));
+                     signature.ok()
+                         ? QStringLiteral("The file was changed or signed by another key; it is not used.")
+                         : QStringLiteral("The file is not signed; it is not used."));
         return false;
     }
     body = file.body;
@@ -137,7 +138,8 @@ UpdateOutcome UpdateCheck::Run() {
     UpdateArchive archive;
     QString error;
     if (!archive.Read(zip, error)) {
-        m_ui.Message(QStringLiteral("The update archive is refused"), error + QStringLiteral("; nothing was changed."));
+        m_ui.Message(QStringLiteral("The update archive is refused"),
+                     error + QStringLiteral("; nothing was changed."));
         return UpdateOutcome::Failed;
     }
     QString failedEntry;
@@ -151,4 +153,6 @@ UpdateOutcome UpdateCheck::Run() {
     return UpdateOutcome::Updated;
 }
 
-bool UpdateCheck::CheckForUpdates() { return Run() == UpdateOutcome::Updated; }
+bool UpdateCheck::CheckForUpdates() {
+    return Run() == UpdateOutcome::Updated;
+}

@@ -52,7 +52,8 @@ Download UpdateDownloader::FetchUrl(const QUrl& url) {
     if (!reply->isFinished())
         loop.exec();
     cancelPoll.stop();
-    if (!tooLarge && !cancelled && reply->isOpen() && result.body.size() + reply->bytesAvailable() <= m_maxBytes)
+    if (!tooLarge && !cancelled && reply->isOpen() &&
+        result.body.size() + reply->bytesAvailable() <= m_maxBytes)
         result.body += reply->readAll();
     m_ui.TransferFinished();
 
