@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
     editor.restoreSettings();
     QStringList args = app.arguments().mid(1);
     // Without arguments the user may update first; a new version replaces this one.
-    if (StartupUpdateCheck::Run(args, QLatin1String(VXG_EDITOR::ClassName), QLatin1String(VXG_EDITOR::Version)))
+    if (StartupUpdateCheck::Run(args, QLatin1String(VXG_EDITOR::ClassName),
+                                QLatin1String(VXG_EDITOR::Version)))
         return 0;
     // The window opens at once; "-nocheck" or no argument leaves it empty, any
     // other first argument is a database, loaded into the open window (with

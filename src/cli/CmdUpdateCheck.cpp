@@ -10,14 +10,14 @@
 namespace {
 
 int run(const QStringList& argv);
-const CommandRegistrar registrar({QStringLiteral("update-check"),
-                                  QStringLiteral("[--server URL] [--key BASE64] [--install-dir DIR] [--yes]"),
-                                  QStringLiteral("check the update server and, with --yes, install a newer editor"),
-                                  run});
+const CommandRegistrar
+    registrar({QStringLiteral("update-check"),
+               QStringLiteral("[--server URL] [--key BASE64] [--install-dir DIR] [--yes]"),
+               QStringLiteral("check the update server and, with --yes, install a newer editor"), run});
 
 // The flow's messages as lines; answers the download question from --yes.
 class ConsoleUpdateUi : public UpdateUi {
-public:
+  public:
     explicit ConsoleUpdateUi(bool yes) : m_yes(yes) {}
     QStringList lines;
 
@@ -31,7 +31,7 @@ public:
         return m_yes;
     }
 
-private:
+  private:
     bool m_yes;
 };
 
@@ -67,4 +67,4 @@ int run(const QStringList& argv) {
     return ok ? ExitOk : ExitFailure;
 }
 
-}  // namespace
+} // namespace

@@ -26,7 +26,8 @@ QString zipError(zip_error_t* error) {
 quint32 unixMode(zip_t* zip, zip_uint64_t index) {
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(zip, index, 0, &system, &attributes) != 0 || system != ZIP_OPSYS_UNIX)
+    if (zip_file_get_external_attributes(zip, index, 0, &system, &attributes) != 0 ||
+        system != ZIP_OPSYS_UNIX)
         return 0;
     return attributes >> 16;
 }
@@ -67,7 +68,7 @@ QFileDevice::Permissions filePermissions(bool executable) {
     return p;
 }
 
-}  // namespace
+} // namespace
 
 bool UpdateArchive::IsSafeEntryName(const QString& name) {
     if (name.isEmpty() || name.startsWith(QLatin1Char('/')))

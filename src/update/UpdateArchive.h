@@ -6,7 +6,7 @@
 
 // One file or folder of an update archive, unpacked into memory.
 struct UpdateEntry {
-    QString name;  // relative to the program folder, '/' separated
+    QString name; // relative to the program folder, '/' separated
     QByteArray data;
     bool folder = false;
     bool executable = false;
@@ -17,7 +17,7 @@ struct UpdateEntry {
 // each replaced file kept as FILE.OLD. When one entry cannot be written,
 // everything already replaced is put back, so no half-updated program remains.
 class UpdateArchive {
-public:
+  public:
     // Limits against archives that unpack to more than any program needs.
     static constexpr int MaxEntries = 10000;
     static constexpr qint64 MaxTotalSize = 1ll << 30;
@@ -35,14 +35,15 @@ public:
     // one fails; then every file replaced so far has been restored.
     bool Install(const QString& dir, QString& failedEntry, QString& error) const;
 
-private:
+  private:
     struct Replaced {
         QString path;
-        bool hadOld = false;  // a previous file was moved to path.OLD
+        bool hadOld = false; // a previous file was moved to path.OLD
     };
     static bool installFile(const QString& dir, const UpdateEntry& entry, QList<Replaced>& done,
                             QStringList& createdFolders, QString& error);
-    static bool makeFolders(const QString& dir, const QString& relative, QStringList& created, QString& error);
+    static bool makeFolders(const QString& dir, const QString& relative, QStringList& created,
+                            QString& error);
     static bool leavesFolder(const QString& dir, const QString& name);
     static void restore(const QList<Replaced>& done, const QStringList& createdFolders);
 

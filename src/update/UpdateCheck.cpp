@@ -14,7 +14,7 @@
 namespace {
 const QString ListFile = QStringLiteral("lastversions.txt");
 const QString UrlEscapes = QStringLiteral(" \t");
-}  // namespace
+} // namespace
 
 UpdateCheck::UpdateCheck(UpdateSettings settings, UpdateUi& ui) : m_settings(std::move(settings)), m_ui(ui) {}
 
@@ -73,14 +73,14 @@ QString UpdateCheck::ParseVersionList(const QByteArray& text, const QString& nam
 bool UpdateCheck::fetchSigned(const QUrl& url, QByteArray& body) {
     UpdateDownloader downloader(m_ui, m_settings.timeoutMs, m_settings.maxDownload);
     const QString shown = url.toString();
-    const Download file = downloader.Fetch(url);
+    const Download file = downloader.FetchUrl(url);
     if (!file.ok()) {
         m_ui.Message(QStringLiteral("Download of ") + shown + QStringLiteral(" failed"), file.error);
         return false;
     }
     QUrl signatureUrl = url;
     signatureUrl.setPath(url.path(QUrl::FullyEncoded) + QStringLiteral(".sig"), QUrl::TolerantMode);
-    const Download signature = downloader.Fetch(signatureUrl);
+    const Download signature = downloader.FetchUrl(signatureUrl);
     if (!signature.ok() && signature.httpStatus != 404) {
         m_ui.Message(QStringLiteral("Download of ") + signatureUrl.toString() + QStringLiteral(" failed"),
                      signature.error);
@@ -88,8 +88,9 @@ bool UpdateCheck::fetchSigned(const QUrl& url, QByteArray& body) {
     }
     if (!signature.ok() || !UpdateSignature::Verify(file.body, signature.body, m_settings.publicKey)) {
         m_ui.Message(QStringLiteral("The signature of ") + shown + QStringLiteral(" does not verify"),
-                     signature.ok() ? QStringLiteral("The file was changed or signed by another key; it is not used.")
-                                    : QStringLiteral("The file is not signed; it is not used."));
+                     signature.ok()
+                         ? QStringLiteral("The file was changed or signed by another key; it is not used.")
+                         : QStringLiteral("The file is not signed; it is not used."));
         return false;
     }
     body = file.body;
@@ -137,13 +138,14 @@ UpdateOutcome UpdateCheck::Run() {
     UpdateArchive archive;
     QString error;
     if (!archive.Read(zip, error)) {
-        m_ui.Message(QStringLiteral("The update archive is refused"), error + QStringLiteral("; nothing was changed."));
+        m_ui.Message(QStringLiteral("The update archive is refused"),
+                     error + QStringLiteral("; nothing was changed."));
         return UpdateOutcome::Failed;
     }
     QString failedEntry;
     if (!archive.Install(m_settings.installDir, failedEntry, error)) {
         m_ui.Message(QStringLiteral("Error creating file : ") + failedEntry,
-                     error + QStringLiteral("; the previous files were restored."));
+                     error + QStringLiteral("; the program folder is as it was."));
         return UpdateOutcome::Failed;
     }
     if (m_settings.restart && !restartProgram())
@@ -151,4 +153,6 @@ UpdateOutcome UpdateCheck::Run() {
     return UpdateOutcome::Updated;
 }
 
-bool UpdateCheck::CheckForUpdates() { return Run() == UpdateOutcome::Updated; }
+bool UpdateCheck::CheckForUpdates() {
+    return Run() == UpdateOutcome::Updated;
+}

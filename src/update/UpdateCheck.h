@@ -15,7 +15,7 @@ enum class UpdateOutcome { Updated, UpToDate, Declined, NoEntry, Failed };
 // the program folder, and start the new program. Shows nothing itself: every
 // question and message goes through the UpdateUi.
 class UpdateCheck {
-public:
+  public:
     UpdateCheck(UpdateSettings settings, UpdateUi& ui);
 
     // True when an archive was installed whole (and the program started again
@@ -34,7 +34,7 @@ public:
     // A FILE of the list that names a plain file of that folder.
     static bool IsPlainFileName(const QString& file);
 
-private:
+  private:
     bool fetchSigned(const QUrl& url, QByteArray& body);
     bool installDirWritable();
     bool restartProgram();

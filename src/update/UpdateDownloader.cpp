@@ -12,7 +12,7 @@
 UpdateDownloader::UpdateDownloader(UpdateUi& ui, int timeoutMs, qint64 maxBytes)
     : m_ui(ui), m_timeoutMs(timeoutMs), m_maxBytes(maxBytes) {}
 
-Download UpdateDownloader::Fetch(const QUrl& url) {
+Download UpdateDownloader::FetchUrl(const QUrl& url) {
     Download result;
     if (!UpdateSettings::IsAllowedUrl(url)) {
         result.error = QStringLiteral("only https:// is accepted");
@@ -52,7 +52,8 @@ Download UpdateDownloader::Fetch(const QUrl& url) {
     if (!reply->isFinished())
         loop.exec();
     cancelPoll.stop();
-    if (!tooLarge && !cancelled && reply->isOpen() && result.body.size() + reply->bytesAvailable() <= m_maxBytes)
+    if (!tooLarge && !cancelled && reply->isOpen() &&
+        result.body.size() + reply->bytesAvailable() <= m_maxBytes)
         result.body += reply->readAll();
     m_ui.TransferFinished();
 

@@ -22,9 +22,13 @@ UpdateSettings UpdateSettings::Defaults(const QString& name, const QString& vers
     return s;
 }
 
-QUrl UpdateSettings::DefaultServer() { return QUrl(QStringLiteral(VXG_UPDATE_SERVER)); }
+QUrl UpdateSettings::DefaultServer() {
+    return QUrl(QStringLiteral(VXG_UPDATE_SERVER));
+}
 
-QByteArray UpdateSettings::DefaultPublicKey() { return QByteArray::fromBase64(VXG_UPDATE_KEY); }
+QByteArray UpdateSettings::DefaultPublicKey() {
+    return QByteArray::fromBase64(VXG_UPDATE_KEY);
+}
 
 bool UpdateSettings::IsAllowedUrl(const QUrl& url) {
     if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty())
@@ -40,8 +44,9 @@ bool UpdateSettings::IsAllowedUrl(const QUrl& url) {
 bool UpdateSettings::ParseServer(const QString& text, QUrl& url, QString& error) {
     const QUrl parsed(text.trimmed(), QUrl::StrictMode);
     if (!IsAllowedUrl(parsed) || parsed.hasQuery() || parsed.hasFragment()) {
-        error = QStringLiteral("The update server must be an https:// URL (http:// only for this machine): %1")
-                    .arg(text);
+        error =
+            QStringLiteral("The update server must be an https:// URL (http:// only for this machine): %1")
+                .arg(text);
         return false;
     }
     url = parsed;

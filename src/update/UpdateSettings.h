@@ -12,15 +12,15 @@ struct UpdateSettings {
     static constexpr const char* ProgramName = "VXG_EDITOR";
     static constexpr const char* ProgramVersion = "v01.13";
 
-    QString name;        // the program's name text in the version list
-    QString version;     // its version text, e.g. "v01.13"
-    QUrl server;         // base URL; the files live under "/software/"
-    QByteArray publicKey;  // raw Ed25519 public key of the maker
-    QString installDir;  // the program's folder
-    QString executable;  // file name of the program started again after an update
+    QString name;         // the program's name text in the version list
+    QString version;      // its version text, e.g. "v01.13"
+    QUrl server;          // base URL; the files live under "/software/"
+    QByteArray publicKey; // raw Ed25519 public key of the maker
+    QString installDir;   // the program's folder
+    QString executable;   // file name of the program started again after an update
     bool restart = false;
-    int timeoutMs = 30000;                 // a transfer that stalls this long fails
-    qint64 maxDownload = 512ll << 20;      // larger bodies are refused
+    int timeoutMs = 30000;            // a transfer that stalls this long fails
+    qint64 maxDownload = 512ll << 20; // larger bodies are refused
 
     // The built-in server and key, the running program's folder and file.
     static UpdateSettings Defaults(const QString& name, const QString& version);

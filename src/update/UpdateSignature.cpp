@@ -2,7 +2,8 @@
 
 #include <sodium.h>
 
-bool UpdateSignature::Verify(const QByteArray& data, const QByteArray& signature, const QByteArray& publicKey) {
+bool UpdateSignature::Verify(const QByteArray& data, const QByteArray& signature,
+                             const QByteArray& publicKey) {
     static_assert(KeySize == crypto_sign_PUBLICKEYBYTES && SignatureSize == crypto_sign_BYTES);
     if (signature.size() != SignatureSize || publicKey.size() != KeySize)
         return false;

@@ -6,7 +6,7 @@
 // FILE comes with FILE.sig, the 64 raw signature bytes, made with the
 // maker's private key (scripts/make-update).
 class UpdateSignature {
-public:
+  public:
     static constexpr int KeySize = 32;
     static constexpr int SignatureSize = 64;
 

@@ -4,7 +4,7 @@
 // What the update flow needs from whoever shows it: the windows of the editor
 // or the lines of vxgtool. The flow itself never shows anything.
 class UpdateUi {
-public:
+  public:
     virtual ~UpdateUi() = default;
 
     // A report or an error; `detail` says why, when there is more to say.

@@ -7,7 +7,7 @@ namespace {
 constexpr const char* NameSeparators = "=\r\n\t";
 constexpr const char* FieldSeparators = ",\r\n\t";
 constexpr const char* FileSeparators = ";\r\n\t";
-}  // namespace
+} // namespace
 
 QByteArray VersionList::nextToken(const QByteArray& text, qsizetype& pos, const char* separators) {
     const auto isSeparator = [&](char c) { return c != '\0' && std::strchr(separators, c) != nullptr; };
@@ -18,7 +18,7 @@ QByteArray VersionList::nextToken(const QByteArray& text, qsizetype& pos, const 
         ++pos;
     const QByteArray token = text.mid(start, pos - start);
     if (pos < text.size())
-        ++pos;  // the separator that ended the field
+        ++pos; // the separator that ended the field
     return token;
 }
 
@@ -40,7 +40,9 @@ std::optional<VersionEntry> VersionList::FindEntry(const QByteArray& text, const
 bool VersionList::IsNewerVersion(const QByteArray& a, const QByteArray& b) {
     const QByteArray tailA = a.mid(1);
     const QByteArray tailB = b.mid(1);
-    const auto less = [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); };
+    const auto less = [](char x, char y) {
+        return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+    };
     if (std::lexicographical_compare(tailB.begin(), tailB.end(), tailA.begin(), tailA.end(), less))
         return true;
     if (std::lexicographical_compare(tailA.begin(), tailA.end(), tailB.begin(), tailB.end(), less))

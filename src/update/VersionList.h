@@ -14,13 +14,13 @@ struct VersionEntry {
 // its separators, and separators before a field are skipped, so no field is
 // ever empty and line breaks may stand anywhere between fields.
 class VersionList {
-public:
+  public:
     // The first complete entry named `name`; later entries of that name do not count.
     static std::optional<VersionEntry> FindEntry(const QByteArray& text, const QByteArray& name);
     // True when `a` is newer than `b`: the texts after their first character are
     // compared byte by byte (a prefix sorts first); on a tie the first character decides.
     static bool IsNewerVersion(const QByteArray& a, const QByteArray& b);
 
-private:
+  private:
     static QByteArray nextToken(const QByteArray& text, qsizetype& pos, const char* separators);
 };

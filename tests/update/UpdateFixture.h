@@ -23,7 +23,7 @@
 // with a body; "silent" paths accept the request and never answer. Stops
 // with the test object, and on its own after a minute at the latest.
 class LoopbackHttpServer {
-public:
+  public:
     LoopbackHttpServer() {
         m_server.listen(QHostAddress::LocalHost, 0);
         QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] { accept(); });
@@ -35,12 +35,14 @@ public:
     QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort())); }
     QString urlText() const { return url().toString(); }
 
-    void Serve(const QByteArray& path, const QByteArray& body, int status = 200) { m_routes[path] = {status, body}; }
+    void Serve(const QByteArray& path, const QByteArray& body, int status = 200) {
+        m_routes[path] = {status, body};
+    }
     void Silent(const QByteArray& path) { m_routes[path] = {0, {}}; }
     void Remove(const QByteArray& path) { m_routes.remove(path); }
     QList<QByteArray> requests;
 
-private:
+  private:
     struct Route {
         int status;
         QByteArray body;
@@ -75,12 +77,14 @@ private:
 
 // A throwaway Ed25519 key pair, made for one test.
 class SigningKey {
-public:
+  public:
     SigningKey() {
         if (sodium_init() >= 0)
             crypto_sign_keypair(m_public, m_secret);
     }
-    QByteArray PublicKey() const { return QByteArray(reinterpret_cast<const char*>(m_public), sizeof m_public); }
+    QByteArray PublicKey() const {
+        return QByteArray(reinterpret_cast<const char*>(m_public), sizeof m_public);
+    }
     QByteArray Sign(const QByteArray& data) const {
         unsigned char signature[crypto_sign_BYTES];
         crypto_sign_detached(signature, nullptr, reinterpret_cast<const unsigned char*>(data.constData()),
@@ -88,7 +92,7 @@ public:
         return QByteArray(reinterpret_cast<const char*>(signature), sizeof signature);
     }
 
-private:
+  private:
     unsigned char m_public[crypto_sign_PUBLICKEYBYTES] = {};
     unsigned char m_secret[crypto_sign_SECRETKEYBYTES] = {};
 };
@@ -97,7 +101,7 @@ private:
 struct ZipItem {
     QByteArray name;
     QByteArray data;
-    quint32 unixMode = 0;  // 0: say nothing about the type
+    quint32 unixMode = 0; // 0: say nothing about the type
 };
 
 inline QByteArray MakeZip(const QList<ZipItem>& items) {
@@ -116,7 +120,8 @@ inline QByteArray MakeZip(const QList<ZipItem>& items) {
             index = zip_file_add(zip, item.name.constData(), source, ZIP_FL_ENC_RAW);
         }
         if (index >= 0 && item.unixMode)
-            zip_file_set_external_attributes(zip, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, item.unixMode << 16);
+            zip_file_set_external_attributes(zip, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
+                                             item.unixMode << 16);
     }
     if (zip_close(zip) != 0)
         return {};
@@ -126,7 +131,7 @@ inline QByteArray MakeZip(const QList<ZipItem>& items) {
 
 // Answers from a script and keeps every message and question.
 class RecordingUi : public UpdateUi {
-public:
+  public:
     bool answer = true;
     bool cancel = false;
     QStringList messages;

@@ -15,7 +15,9 @@ class tst_MakeUpdate : public QObject {
     int script(const QStringList& args, QByteArray* out = nullptr) {
         QProcess p;
         p.setWorkingDirectory(m_dir.path());
-        p.start(QStringLiteral("bash"), QStringList{QDir::cleanPath(QStringLiteral(VXG_FIXTURES "/../../scripts/make-update"))} + args);
+        p.start(QStringLiteral("bash"),
+                QStringList{QDir::cleanPath(QStringLiteral(VXG_FIXTURES "/../../scripts/make-update"))} +
+                    args);
         if (!p.waitForFinished(60000))
             return -1;
         if (out)
@@ -27,7 +29,7 @@ class tst_MakeUpdate : public QObject {
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-private slots:
+  private slots:
     void initTestCase() {
         if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty())
             QSKIP("openssl is not installed");
@@ -39,7 +41,7 @@ private slots:
         QByteArray key;
         QString error;
         QVERIFY2(UpdateSignature::DecodeKey(QString::fromLatin1(out), key, error), qPrintable(error));
-        QCOMPARE(script({QStringLiteral("--new-key"), QStringLiteral("key.pem")}), 1);  // never overwrites
+        QCOMPARE(script({QStringLiteral("--new-key"), QStringLiteral("key.pem")}), 1); // never overwrites
 
         QFile zip(m_dir.filePath(QStringLiteral("vxg114.zip")));
         QVERIFY(zip.open(QIODevice::WriteOnly));
@@ -58,10 +60,12 @@ private slots:
         QCOMPARE(text, QByteArray("OTHER=v1,d,o.zip;\r\nVXG_EDITOR=v01.14,01/01/2014,vxg114.zip;\r\n"));
         const auto entry = VersionList::FindEntry(text, "VXG_EDITOR");
         QVERIFY(entry && entry->version == "v01.14");
-        QVERIFY(UpdateSignature::Verify(text, read(QStringLiteral("out/software/lastversions.txt.sig")), key));
+        QVERIFY(
+            UpdateSignature::Verify(text, read(QStringLiteral("out/software/lastversions.txt.sig")), key));
         const QByteArray archive = read(QStringLiteral("out/software/vxg114.zip"));
         QVERIFY(UpdateSignature::Verify(archive, read(QStringLiteral("out/software/vxg114.zip.sig")), key));
-        QVERIFY(!UpdateSignature::Verify(archive + "x", read(QStringLiteral("out/software/vxg114.zip.sig")), key));
+        QVERIFY(!UpdateSignature::Verify(archive + "x", read(QStringLiteral("out/software/vxg114.zip.sig")),
+                                         key));
     }
 
     void fieldsWithSeparatorsAreRefused() {

@@ -12,14 +12,14 @@
 namespace {
 const QByteArray ListPath = "/software/lastversions.txt";
 const QByteArray NewerList = "VXG_EDITOR=v01.14,01/01/2014,vxg114.zip;\r\n";
-}  // namespace
+} // namespace
 
 class tst_UpdateCheck : public QObject {
     Q_OBJECT
 
     SigningKey m_key;
     std::unique_ptr<LoopbackHttpServer> m_server;
-    std::unique_ptr<QTemporaryDir> m_root;  // holds the program folder and what lies beside it
+    std::unique_ptr<QTemporaryDir> m_root; // holds the program folder and what lies beside it
     std::unique_ptr<QDir> m_install;
 
     // Publishes a file with its signature by `key` (none when null).
@@ -54,7 +54,7 @@ class tst_UpdateCheck : public QObject {
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
 
-private slots:
+  private slots:
     void init() {
         m_server = std::make_unique<LoopbackHttpServer>();
         QVERIFY(m_server->listening());
@@ -76,14 +76,17 @@ private slots:
         QTest::newRow("next release") << QByteArray("v01.14") << QByteArray("v01.13") << true;
         QTest::newRow("same") << QByteArray("v01.13") << QByteArray("v01.13") << false;
         QTest::newRow("older") << QByteArray("v01.12") << QByteArray("v01.13") << false;
-        QTest::newRow("first character decides a tie") << QByteArray("w01.13") << QByteArray("v01.13") << true;
+        QTest::newRow("first character decides a tie")
+            << QByteArray("w01.13") << QByteArray("v01.13") << true;
         QTest::newRow("tie the other way") << QByteArray("v01.13") << QByteArray("w01.13") << false;
         QTest::newRow("major step") << QByteArray("v02.00") << QByteArray("v01.99") << true;
         QTest::newRow("byte order, not numbers") << QByteArray("v1.9") << QByteArray("v01.13") << true;
         QTest::newRow("longer after prefix") << QByteArray("v01.13.1") << QByteArray("v01.13") << true;
         QTest::newRow("prefix sorts first") << QByteArray("v01.13") << QByteArray("v01.13.1") << false;
         QTest::newRow("tail bytes unsigned") << QByteArray("v\xe9") << QByteArray("vz") << true;
-        QTest::newRow("first byte signed") << QByteArray("\xe9" "01") << QByteArray("v01") << false;
+        QTest::newRow("first byte signed") << QByteArray("\xe9"
+                                                         "01")
+                                           << QByteArray("v01") << false;
         QTest::newRow("both empty") << QByteArray() << QByteArray() << false;
     }
     void isNewerVersion() {
@@ -95,14 +98,15 @@ private slots:
 
     void findEntry_data() {
         QTest::addColumn<QByteArray>("list");
-        QTest::addColumn<QByteArray>("expected");  // "VERSION DATE FILE" or empty for none
+        QTest::addColumn<QByteArray>("expected"); // "VERSION DATE FILE" or empty for none
         QTest::newRow("one line") << NewerList << QByteArray("v01.14 01/01/2014 vxg114.zip");
         QTest::newRow("among others") << QByteArray("OTHER=v9,d,o.zip;\nVXG_EDITOR=v01.14,d2,e.zip;\n")
                                       << QByteArray("v01.14 d2 e.zip");
-        QTest::newRow("first entry decides") << QByteArray("VXG_EDITOR=v1,d,a.zip;\nVXG_EDITOR=v2,d,b.zip;")
-                                             << QByteArray("v1 d a.zip");
+        QTest::newRow("first entry decides")
+            << QByteArray("VXG_EDITOR=v1,d,a.zip;\nVXG_EDITOR=v2,d,b.zip;") << QByteArray("v1 d a.zip");
         QTest::newRow("tabs and breaks between fields")
-            << QByteArray("\r\n\tVXG_EDITOR=\tv01.14,\r\n01/01/2014,\tvxg114.zip") << QByteArray("v01.14 01/01/2014 vxg114.zip");
+            << QByteArray("\r\n\tVXG_EDITOR=\tv01.14,\r\n01/01/2014,\tvxg114.zip")
+            << QByteArray("v01.14 01/01/2014 vxg114.zip");
         QTest::newRow("missing field takes the next tokens")
             << QByteArray("VXG_EDITOR=v01.14,,vxg.zip;\nX=1,2,3;") << QByteArray("v01.14 vxg.zip; X=1,2,3");
         QTest::newRow("no entry") << QByteArray("OTHER=v1,d,o.zip;") << QByteArray();
@@ -120,9 +124,10 @@ private slots:
     void escapeUrlChars() {
         QCOMPARE(UpdateCheck::EscapeUrlChars(QStringLiteral("a b\tc%d"), QStringLiteral(" \t")),
                  QStringLiteral("a%20b%09c%d"));
-        QCOMPARE(UpdateCheck::SoftwareUrl(QUrl(QStringLiteral("https://h/mirror/")), QStringLiteral("new v.zip"))
-                     .toString(QUrl::FullyEncoded),
-                 QStringLiteral("https://h/mirror/software/new%20v.zip"));
+        QCOMPARE(
+            UpdateCheck::SoftwareUrl(QUrl(QStringLiteral("https://h/mirror/")), QStringLiteral("new v.zip"))
+                .toString(QUrl::FullyEncoded),
+            QStringLiteral("https://h/mirror/software/new%20v.zip"));
     }
 
     void allowedUrls_data() {
@@ -193,8 +198,26 @@ private slots:
         QCOMPARE(installed(QStringLiteral("readme.txt.OLD")), QByteArray("old readme"));
         QCOMPARE(installed(QStringLiteral("plugins/imageformats/libx.so")), QByteArray("plugin"));
         QVERIFY(QFileInfo(m_install->filePath(QStringLiteral("vxg-editor"))).isExecutable());
-        QVERIFY(QFileInfo(m_install->filePath(QStringLiteral("plugins/imageformats/libx.so"))).isExecutable());
+        QVERIFY(
+            QFileInfo(m_install->filePath(QStringLiteral("plugins/imageformats/libx.so"))).isExecutable());
         QVERIFY(!QFileInfo(m_install->filePath(QStringLiteral("readme.txt"))).isExecutable());
+    }
+
+    void newProgramIsStartedWithNocheck() {
+        // The installed "program" records its arguments, so the restart is seen without any real editor.
+        const QString marker = m_root->filePath(QStringLiteral("started with"));
+        const QByteArray script = "#!/bin/sh\nprintf '%s|' \"$@\" > '" + marker.toLocal8Bit() + "'\n";
+        publishList(NewerList);
+        publishArchive(MakeZip({{"vxg editor", script, S_IFREG | 0755}}));
+        UpdateSettings s = settings();
+        s.restart = true;
+        s.executable = QStringLiteral("vxg editor"); // a blank in the path needs no quoting
+        RecordingUi ui;
+        QCOMPARE(run(ui, s), UpdateOutcome::Updated);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(marker).size() > 0, 20000);
+        QFile started(marker);
+        QVERIFY(started.open(QIODevice::ReadOnly));
+        QCOMPARE(started.readAll(), QByteArray("-nocheck|"));
     }
 
     void answeringNoTouchesNothing() {
@@ -329,7 +352,7 @@ private slots:
                                 {"blocker/x", "cannot be written"}}));
         RecordingUi ui;
         UpdateSettings s = settings();
-        s.restart = true;  // nothing may restart after a failure
+        s.restart = true; // nothing may restart after a failure
         s.executable = QStringLiteral("no-such-program");
         QCOMPARE(run(ui, s), UpdateOutcome::Failed);
         QCOMPARE(ui.messages, QStringList{QStringLiteral("Error creating file : blocker/x")});
@@ -352,7 +375,8 @@ private slots:
         publishList("VXG_EDITOR=v01.14,01/01/2014,../../evil.zip;");
         RecordingUi ui;
         QCOMPARE(run(ui, settings()), UpdateOutcome::Failed);
-        QCOMPARE(ui.messages, QStringList{QStringLiteral("The version list names an unusable file : ../../evil.zip")});
+        QCOMPARE(ui.messages,
+                 QStringList{QStringLiteral("The version list names an unusable file : ../../evil.zip")});
     }
 
     void downloadFailures_data() {
@@ -404,10 +428,15 @@ private slots:
         publishList(NewerList);
         publishArchive(MakeZip({{"vxg-editor", "new program"}}));
         const QString key = QString::fromLatin1(m_key.PublicKey().toBase64());
-        const QStringList common{QStringLiteral("update-check"), QStringLiteral("--server"), m_server->urlText(),
-                                 QStringLiteral("--key"), key, QStringLiteral("--install-dir"), m_install->absolutePath()};
+        const QStringList common{QStringLiteral("update-check"),
+                                 QStringLiteral("--server"),
+                                 m_server->urlText(),
+                                 QStringLiteral("--key"),
+                                 key,
+                                 QStringLiteral("--install-dir"),
+                                 m_install->absolutePath()};
         QByteArray out;
-        QCOMPARE(runTool(common, out), 0);  // declined without --yes
+        QCOMPARE(runTool(common, out), 0); // declined without --yes
         QVERIFY2(out.contains("New version present ! VXG_EDITOR v01.14"), out.constData());
         QVERIFY(!QFile::exists(m_install->filePath(QStringLiteral("vxg-editor"))));
         QCOMPARE(runTool(common + QStringList{QStringLiteral("--yes")}, out), 0);
@@ -415,12 +444,13 @@ private slots:
         m_server->Serve(ListPath + ".sig", SigningKey().Sign(NewerList));
         QCOMPARE(runTool(common, out), 1);
         QVERIFY2(out.contains("does not verify"), out.constData());
-        QCOMPARE(runTool({QStringLiteral("update-check"), QStringLiteral("--server"), QStringLiteral("http://example.org")},
+        QCOMPARE(runTool({QStringLiteral("update-check"), QStringLiteral("--server"),
+                          QStringLiteral("http://example.org")},
                          out),
                  2);
     }
 
-private:
+  private:
     // Runs vxgtool while this thread's event loop keeps the server answering.
     int runTool(const QStringList& args, QByteArray& output) {
         QProcess tool;
@@ -433,8 +463,9 @@ private:
             return -1;
         loop.exec();
         output = tool.readAll();
-        return tool.state() == QProcess::NotRunning && tool.exitStatus() == QProcess::NormalExit ? tool.exitCode()
-                                                                                                  : -1;
+        return tool.state() == QProcess::NotRunning && tool.exitStatus() == QProcess::NormalExit
+                   ? tool.exitCode()
+                   : -1;
     }
 };
 

@@ -16,7 +16,7 @@ namespace {
 const QByteArray ListPath = "/software/lastversions.txt";
 const QByteArray NewerList = "VXG_EDITOR=v01.14,01/01/2014,vxg114.zip;\r\n";
 const QString Question = QStringLiteral("Check for program updates ?");
-}  // namespace
+} // namespace
 
 class tst_UpdateGui : public QObject {
     Q_OBJECT
@@ -34,7 +34,7 @@ class tst_UpdateGui : public QObject {
         m_server->Serve(ListPath + ".sig", m_key.Sign(list));
     }
 
-private slots:
+  private slots:
     void initTestCase() {
         QCoreApplication::setOrganizationName(QStringLiteral("vxg-tests"));
         QCoreApplication::setApplicationName(QStringLiteral("tst_UpdateGui"));
@@ -85,7 +85,7 @@ private slots:
         QCOMPARE(closer.texts.size(), 1);
         QCOMPARE(QSettings().value(StartupUpdateCheck::AskKey).toBool(), false);
         QVERIFY(!StartupUpdateCheck::Ask());
-        QCOMPARE(closer.texts.size(), 1);  // no second question
+        QCOMPARE(closer.texts.size(), 1); // no second question
     }
 
     void upToDateAfterYes() {
@@ -101,7 +101,7 @@ private slots:
         QSettings().setValue(StartupUpdateCheck::ServerKey, m_server->urlText());
         QSettings().setValue(StartupUpdateCheck::KeyKey, QString::fromLatin1(m_key.PublicKey().toBase64()));
         MessageBoxCloser closer({QMessageBox::Yes});
-        QStringList args{QString()};  // an empty first argument asks as well
+        QStringList args{QString()}; // an empty first argument asks as well
         QVERIFY(!StartupUpdateCheck::Run(args, QStringLiteral("VXG_EDITOR"), QStringLiteral("v01.14")));
         QCOMPARE(closer.texts, (QStringList{Question, QStringLiteral("Your program is up to date")}));
     }
@@ -117,12 +117,13 @@ private slots:
         QStringList args = serverArgs();
         QVERIFY(!StartupUpdateCheck::Run(args, QStringLiteral("VXG_EDITOR"), QStringLiteral("v01.13")));
         QCOMPARE(closer.texts.size(), 2);
-        QCOMPARE(closer.texts[1], UpdateQuestions::DownloadQuestion(QStringLiteral("VXG_EDITOR"),
-                                                                    QStringLiteral("v01.14"),
-                                                                    QStringLiteral("01/01/2014")));
+        QCOMPARE(closer.texts[1],
+                 UpdateQuestions::DownloadQuestion(QStringLiteral("VXG_EDITOR"), QStringLiteral("v01.14"),
+                                                   QStringLiteral("01/01/2014")));
         QCOMPARE(format, Qt::RichText);
-        for (const char* part : {"<b>", "New version present !", "Program filename", ": VXG_EDITOR", "Version",
-                                 ": v01.14", "Release date", ": 01/01/2014", "Would you download the new file ?"})
+        for (const char* part :
+             {"<b>", "New version present !", "Program filename", ": VXG_EDITOR", "Version", ": v01.14",
+              "Release date", ": 01/01/2014", "Would you download the new file ?"})
             QVERIFY2(closer.texts[1].contains(QLatin1String(part)), part);
         QVERIFY(!m_server->requests.contains("/software/vxg114.zip"));
     }

@@ -30,8 +30,8 @@ bool StartupUpdateCheck::Ask() {
     QSettings stored;
     if (!stored.value(AskKey, true).toBool())
         return false;
-    QMessageBox box(QMessageBox::Question, QStringLiteral("VXG_EDITOR"), QStringLiteral("Check for program updates ?"),
-                    QMessageBox::Yes | QMessageBox::No);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("VXG_EDITOR"),
+                    QStringLiteral("Check for program updates ?"), QMessageBox::Yes | QMessageBox::No);
     auto* dontAsk = new QCheckBox(QStringLiteral("Don't ask again"), &box);
     box.setCheckBox(dontAsk);
     const bool yes = box.exec() == QMessageBox::Yes;

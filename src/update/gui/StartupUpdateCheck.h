@@ -9,7 +9,7 @@ class UpdateUi;
 // argument or an empty first one ("-nocheck" and a database path skip it), and
 // never again once the user ticked "Don't ask again".
 class StartupUpdateCheck {
-public:
+  public:
     // QSettings keys: the server URL, the maker's public key (base64) and
     // whether to ask at start.
     static const QString ServerKey;
@@ -27,6 +27,6 @@ public:
     // command line's values. False (with `error`) for an unusable server or key.
     static bool Settings(const QString& server, const QString& key, UpdateSettings& settings, QString& error);
 
-private:
+  private:
     static QString takeOption(QStringList& arguments, const QString& option);
 };

@@ -16,7 +16,8 @@ void UpdateQuestions::Message(const QString& text, const QString& detail) {
 
 QString UpdateQuestions::DownloadQuestion(const QString& name, const QString& version, const QString& date) {
     const auto row = [](const char* label, const QString& value) {
-        return QStringLiteral("<tr><td>%1</td><td>: %2</td></tr>").arg(QLatin1String(label), value.toHtmlEscaped());
+        return QStringLiteral("<tr><td>%1</td><td>: %2</td></tr>")
+            .arg(QLatin1String(label), value.toHtmlEscaped());
     };
     return QStringLiteral("<p><b><big>New version present !</big></b></p><table>") +
            row("Program filename", name) + row("Version", version) + row("Release date", date) +
@@ -24,8 +25,8 @@ QString UpdateQuestions::DownloadQuestion(const QString& name, const QString& ve
 }
 
 bool UpdateQuestions::AskDownload(const QString& name, const QString& version, const QString& date) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("VXG_EDITOR"), DownloadQuestion(name, version, date),
-                    QMessageBox::Yes | QMessageBox::No, m_parent);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("VXG_EDITOR"),
+                    DownloadQuestion(name, version, date), QMessageBox::Yes | QMessageBox::No, m_parent);
     box.setTextFormat(Qt::RichText);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
@@ -45,13 +46,17 @@ void UpdateQuestions::TransferProgress(qint64 received, qint64 total) {
     if (!m_progress)
         return;
     if (total <= 0) {
-        m_progress->setRange(0, 0);  // no length announced: a busy bar
+        m_progress->setRange(0, 0); // no length announced: a busy bar
         return;
     }
     m_progress->setRange(0, 100);
     m_progress->setValue(int(qBound(qint64(0), received * 100 / total, qint64(100))));
 }
 
-bool UpdateQuestions::TransferCancelled() { return m_progress && m_progress->wasCanceled(); }
+bool UpdateQuestions::TransferCancelled() {
+    return m_progress && m_progress->wasCanceled();
+}
 
-void UpdateQuestions::TransferFinished() { m_progress.reset(); }
+void UpdateQuestions::TransferFinished() {
+    m_progress.reset();
+}

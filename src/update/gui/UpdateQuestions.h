@@ -10,7 +10,7 @@ class QWidget;
 // The update flow in windows: information boxes, the download question and a
 // progress window with Cancel for every transfer.
 class UpdateQuestions : public UpdateUi {
-public:
+  public:
     explicit UpdateQuestions(QWidget* parent = nullptr);
     ~UpdateQuestions() override;
 
@@ -24,7 +24,7 @@ public:
     // The question's rich text: a bold heading and the entry's fields in columns.
     static QString DownloadQuestion(const QString& name, const QString& version, const QString& date);
 
-private:
+  private:
     QWidget* m_parent;
     std::unique_ptr<QProgressDialog> m_progress;
 };
