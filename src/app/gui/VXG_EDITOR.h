@@ -1,4 +1,5 @@
 #pragma once
+#include "update/UpdateSettings.h"
 #include "gui/ViewHost.h"
 #include "db/GraphicDB.h"
 
@@ -20,8 +21,9 @@ class QTreeWidgetItem;
 class VXG_EDITOR : public QWidget, public ViewHost {
     Q_OBJECT
 public:
-    static constexpr const char* ClassName = "VXG_EDITOR";
-    static constexpr const char* Version = "v01.13";
+    // The update check receives these two as well: one copy, kept with it.
+    static constexpr const char* ClassName = UpdateSettings::ProgramName;
+    static constexpr const char* Version = UpdateSettings::ProgramVersion;
     static constexpr const char* BuildDate = "30/10/2013";
 
     explicit VXG_EDITOR(QWidget* parent = nullptr);
