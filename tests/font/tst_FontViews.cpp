@@ -8,6 +8,7 @@
 #include "font/gui/BaseFontView.h"
 #include "font/gui/ChangeFontDlg.h"
 #include "font/gui/FontCtrl.h"
+#include "app/gui/SectionViewTable.h"
 #include "texture/PictureFile.h"
 
 #include <QComboBox>
@@ -29,6 +30,7 @@ class tst_FontViews : public QObject {
     Q_OBJECT
 private slots:
     void init();
+    void dispatchSendsElementNodesHere();
     void viewShowsTheGlyphTable();
     void viewMarksDamagedCharacters();
     void viewExportAndImport();
@@ -62,6 +64,11 @@ void tst_FontViews::init() {
                                               {"FONT2007", {FontElement({{0x04, 2}})}}}));
 }
 
+void tst_FontViews::dispatchSendsElementNodesHere() {
+    QCOMPARE(SectionViewFor("BFNT2000", 2), static_cast<SectionView*>(&BaseFontView::Instance()));
+    QVERIFY(SectionViewFor("BFNT2000", -1) != static_cast<SectionView*>(&BaseFontView::Instance()));
+}
+
 void tst_FontViews::viewShowsTheGlyphTable() {
     BaseFontView& view = BaseFontView::Instance();
     view.Show(*m_host, true, 0, 2);
@@ -84,6 +91,12 @@ void tst_FontViews::viewShowsTheGlyphTable() {
     QVERIFY(m_host->btExport()->isEnabled() && m_host->btImport()->isEnabled() && m_host->btModify()->isEnabled());
     QVERIFY(!m_host->btAdd()->isEnabled());
     QVERIFY(model->item(4, 0)->toolTip().isEmpty());
+    bool stale = false;
+    m_host->setDoubleClickAction([&] { stale = true; });  // left by a list shown before in the same section
+    BaseFontView::Instance().Show(*m_host, false, 0, 0);
+    m_host->doubleClick();
+    QVERIFY(!stale);
+    QCOMPARE(m_host->viewModel()->rowCount(), 16);
 }
 
 void tst_FontViews::viewMarksDamagedCharacters() {

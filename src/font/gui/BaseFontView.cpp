@@ -33,15 +33,14 @@ void BaseFontView::Show(ViewHost& host, bool changed, int section, int element) 
 }
 
 void BaseFontView::Build() {
-    QStandardItemModel* model = m_host->viewModel();
-    QTableView* view = m_host->acView();
-    model->clear();
-    for (QPushButton* b : {m_host->btExport(), m_host->btImport(), m_host->btModify()}) {
-        b->setEnabled(m_element >= 0);
-        m_host->setButtonAction(b, nullptr);
-    }
+    // The section list may have been on show in the same section: start clean.
+    m_host->ResetView();
     if (m_element < 0)
         return;
+    QStandardItemModel* model = m_host->viewModel();
+    QTableView* view = m_host->acView();
+    for (QPushButton* b : {m_host->btExport(), m_host->btImport(), m_host->btModify()})
+        b->setEnabled(true);
     QStringList headings{QString()};
     QList<int> widths{15};
     for (int c = 0; c < GlyphColumns; ++c) {
