@@ -317,7 +317,7 @@ private slots:
     void sectionListAndJump() {
         select("CBTN2006");
         QCOMPARE(model()->rowCount(), 4);
-        QCOMPARE(model()->horizontalHeaderItem(0)->text(), QStringLiteral("#"));
+        QCOMPARE(model()->horizontalHeaderItem(0)->text(), QStringLiteral("# (hex)"));
         QCOMPARE(cell(3, 0), QStringLiteral("0003"));
         QCOMPARE(cell(3, 1), QStringLiteral("Check button parameters"));
         QVERIFY(!m_window->btModify()->isEnabled());
@@ -343,6 +343,8 @@ private slots:
     void ownViewCodesNeverShowFields() {
         select("TXUR_0000");
         QCOMPARE(model()->columnCount(), 2);
+        // A section whose own view is still to come says so in its list.
+        QVERIFY(model()->horizontalHeaderItem(1)->text().contains("not available yet"));
         QCOMPARE(m_window->cursorRow(), 0);
         QVERIFY(SectionViewFor("TXUR2000", 0) != &GenericElementView::For(SectionTypes::Unknown()));
         QVERIFY(SectionViewFor("BFNT2000", -1) == &GenericElementView::For(*SectionTypes::Find("BFNT")));

@@ -146,7 +146,7 @@ void tst_SearchTEXTDlg::replaceAllStopsAtEndAndUndoesAsOne() {
     dlg->Search();
     MessageBoxCloser closer;
     dlg->ReplaceAll();
-    QCOMPARE(closer.texts, QStringList{"End of Search"});
+    QCOMPARE(closer.texts, QStringList{"End of Search\n\nReplace All changed 2 texts."});
     QCOMPARE(dlg->result(), 1);
     QCOMPARE(texts(), (QStringList{"ab one ab", "x[ab]", "nothing", "[ab] two", "last"}));
     QCOMPARE(m_host->cursorRow(), 1);

@@ -60,7 +60,7 @@ void tst_TextView::listsNonEmptyElements() {
     m_view.Show(*m_host, true, 0, 2);
     QStandardItemModel* model = m_host->viewModel();
     QCOMPARE(model->rowCount(), 3);
-    QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QString("#"));
+    QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QString("# (hex)"));
     QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QString("Text"));
     QCOMPARE(model->item(0, 1)->text(), QString("Hello|world"));
     QCOMPARE(model->item(1, 0)->text(), QString("0002"));

@@ -20,8 +20,8 @@ QString hex(quint64 value, int digits) { return QString::number(value, 16).toUpp
 
 void DatabaseSummary::ShowDatabaseSummary(ViewHost& host) {
     QStandardItemModel* model = host.viewModel();
-    model->setHorizontalHeaderLabels({QStringLiteral("Section"), QStringLiteral("Offset"), QStringLiteral("Size"),
-                                      QStringLiteral("Elements")});
+    model->setHorizontalHeaderLabels({QStringLiteral("Section"), QStringLiteral("Offset (hex)"),
+                                      QStringLiteral("Size (hex)"), QStringLiteral("Elements (hex)")});
     host.acView()->verticalHeader()->setDefaultSectionSize(20);
     GraphicDB& db = host.database();
     quint64 offset = DbHeader::Size;

@@ -627,11 +627,20 @@ void VXG_EDITOR::applyColumnWidths() {
     const int width = ui->acView->viewport()->width();
     ui->acView->horizontalHeader()->setStretchLastSection(true);
     // A column never gets less than its content and its heading need, so
-    // numbers and dump rows are never cut; the list scrolls sideways instead.
-    for (int c = 0; c + 1 < m_columnWidths.size() && c < ui->acView->model()->columnCount(); ++c)
-        ui->acView->setColumnWidth(c, qMax(width * m_columnWidths[c] / total,
-                                           qMax(static_cast<QAbstractItemView*>(ui->acView)->sizeHintForColumn(c),
-                                                ui->acView->horizontalHeader()->sectionSizeHint(c))));
+    // numbers and dump rows are never cut (the list scrolls sideways
+    // instead), and the last column keeps room for its own content.
+    const int columns = qMin<int>(int(m_columnWidths.size()), ui->acView->model()->columnCount());
+    const auto need = [this](int c) {
+        return qMax(static_cast<QAbstractItemView*>(ui->acView)->sizeHintForColumn(c),
+                    ui->acView->horizontalHeader()->sectionSizeHint(c));
+    };
+    const int room = width - (columns > 0 ? need(columns - 1) : 0);
+    const int firstTotal = total - (columns > 0 ? m_columnWidths[columns - 1] : 0);
+    for (int c = 0; c + 1 < columns; ++c) {
+        const int share = firstTotal > 0 ? qMin(width * m_columnWidths[c] / total, room * m_columnWidths[c] / firstTotal)
+                                         : width * m_columnWidths[c] / total;
+        ui->acView->setColumnWidth(c, qMax(share, need(c)));
+    }
 }
 
 bool VXG_EDITOR::eventFilter(QObject* watched, QEvent* event) {

@@ -64,7 +64,7 @@ void GenericElementView::Show(ViewHost& host, bool, int section, int element) {
 
 void GenericElementView::showSection() {
     QStandardItemModel* model = m_host->viewModel();
-    model->setHorizontalHeaderLabels({QStringLiteral("#"), QStringLiteral("Description")});
+    model->setHorizontalHeaderLabels({QStringLiteral("# (hex)"), QStringLiteral("Description")});
     m_host->setColumnWidths({100, 900});
     m_host->setDoubleClickAction([this] { JumpToElement(); });
     const int count = qMax(0, m_host->database().GetElementCount(m_section));
@@ -75,7 +75,7 @@ void GenericElementView::showSection() {
 
 void GenericElementView::showElement() {
     QStandardItemModel* model = m_host->viewModel();
-    model->setHorizontalHeaderLabels({QStringLiteral("offset"), QStringLiteral("Description"), QStringLiteral("Value")});
+    model->setHorizontalHeaderLabels({QStringLiteral("offset (hex)"), QStringLiteral("Description"), QStringLiteral("Value")});
     m_host->setColumnWidths({100, 700, 200});
     m_host->acView()->setItemDelegateForColumn(ValueColumn, mColorDisplay::instance());
     m_host->setDoubleClickAction([this] { Modify(); });

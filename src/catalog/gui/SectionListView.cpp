@@ -2,6 +2,7 @@
 #include "catalog/gui/GenericElementView.h"
 
 #include <QHash>
+#include <QStandardItemModel>
 #include <memory>
 
 SectionListView& SectionListView::For(ViewParameter& type) {
@@ -14,6 +15,10 @@ SectionListView& SectionListView::For(ViewParameter& type) {
 
 void SectionListView::Show(ViewHost& host, bool changed, int section, int element) {
     GenericElementView::For(m_type).Show(host, changed, section, -1);
+    // Nothing may look finished that is not: the list says its section's own
+    // view is still to come.
+    if (QStandardItem* heading = host.viewModel()->horizontalHeaderItem(1))
+        heading->setText(QStringLiteral("Description (the view of this section is not available yet: elements only)"));
     if (element >= 0)
         host.setCursorRow(element);
 }

@@ -82,7 +82,7 @@ void RawDataView::PrepareList(const QStringList& headings, const QList<int>& wid
 }
 
 void RawDataView::BuildElementList() {
-    PrepareList({QStringLiteral("#"), QStringLiteral("Description")}, {100, 900}, false);
+    PrepareList({QStringLiteral("# (hex)"), QStringLiteral("Description")}, {100, 900}, false);
     QStandardItemModel* model = m_host->viewModel();
     const int count = m_host->database().GetElementCount(m_section);
     for (int i = 0; i < count; ++i) {
@@ -94,7 +94,7 @@ void RawDataView::BuildElementList() {
 }
 
 void RawDataView::BuildEntryList() {
-    PrepareList({QStringLiteral("#"), QStringLiteral("name"), QStringLiteral("size")}, {100, 800, 100}, true);
+    PrepareList({QStringLiteral("# (hex)"), QStringLiteral("name"), QStringLiteral("size")}, {100, 800, 100}, true);
     QStandardItemModel* model = m_host->viewModel();
     const RawDataRecord record(m_host->database().GetElement(m_section, m_element));
     for (const RawDataEntry& entry : record.Entries()) {

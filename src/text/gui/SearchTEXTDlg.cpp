@@ -4,6 +4,7 @@
 #include "ui_SearchTEXT.h"
 
 #include <QMessageBox>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QUndoStack>
@@ -17,6 +18,12 @@ SearchTEXTDlg::SearchTEXTDlg(QTableView* list, QUndoStack* history, QWidget* par
     ui->btSearch->setEnabled(false);
     ui->btReplace->setEnabled(false);
     ui->btAll->setEnabled(false);
+    for (QComboBox* field : {ui->esSearch, ui->esReplace}) {
+        // What the user types stays as typed: no completion from the history
+        // in another case, no entry added behind the history's back.
+        field->setInsertPolicy(QComboBox::NoInsert);
+        field->setCompleter(nullptr);
+    }
     FillChoices(SearchHistory::Searches(), ui->esSearch);
     FillChoices(SearchHistory::Replacements(), ui->esReplace);
     connect(ui->esSearch, &QComboBox::editTextChanged, this, &SearchTEXTDlg::SearchTextChanged);
@@ -60,29 +67,31 @@ bool SearchTEXTDlg::FindNext() {
     return false;
 }
 
-void SearchTEXTDlg::EndOfSearch() {
+void SearchTEXTDlg::EndOfSearch(const QString& more) {
     ui->btReplace->setEnabled(false);
     SetCursor(m_list->model()->rowCount() - 1);
-    QMessageBox::information(this, windowTitle(), QStringLiteral("End of Search"), QMessageBox::Ok);
+    const QString text = QStringLiteral("End of Search");
+    QMessageBox::information(this, windowTitle(), more.isEmpty() ? text : text + QStringLiteral("\n\n") + more,
+                             QMessageBox::Ok);
     m_nextRow = m_startRow;
     SetCursor(m_startRow);
     done(1);
 }
 
-void SearchTEXTDlg::Replace() {
+bool SearchTEXTDlg::Replace() {
     const QString replacement = ui->esReplace->currentText();
     AddToHistory(replacement, SearchHistory::Replacements(), ui->esReplace);
     const QModelIndex current = m_list->currentIndex();
     if (!current.isValid())
-        return;
+        return false;
     const QString needle = ui->esSearch->currentText();
     const QString text = RowText(current.row());
     const qsizetype at = Find(needle, text);
     if (at < 0)
-        return;
+        return false;
     const QString changed = text.left(at) + replacement + text.mid(at + needle.size());
     QAbstractItemModel* model = m_list->model();
-    model->setData(model->index(current.row(), TextColumn), changed, Qt::EditRole);
+    return model->setData(model->index(current.row(), TextColumn), changed, Qt::EditRole);
 }
 
 void SearchTEXTDlg::ReplaceAll() {
@@ -91,13 +100,15 @@ void SearchTEXTDlg::ReplaceAll() {
     if (m_history)
         m_history->beginMacro(QStringLiteral("Replace all"));
     bool found = true;
+    int changed = 0;
     while (found) {
-        Replace();
+        changed += Replace() ? 1 : 0;
         found = FindNext();
     }
     if (m_history)
         m_history->endMacro();
-    EndOfSearch();
+    EndOfSearch(changed == 1 ? QStringLiteral("Replace All changed 1 text.")
+                             : QStringLiteral("Replace All changed %1 texts.").arg(changed));
 }
 
 qsizetype SearchTEXTDlg::Find(const QString& needle, const QString& haystack) const {
@@ -119,6 +130,25 @@ void SearchTEXTDlg::SetCursor(int row) {
     }
     m_list->setCurrentIndex(model->index(row, 0));
     m_list->scrollTo(model->index(row, 0));
+    KeepRowVisible(row);
+}
+
+void SearchTEXTDlg::KeepRowVisible(int row) {
+    if (!isVisible())
+        return;
+    const QRect cell = m_list->visualRect(m_list->model()->index(row, TextColumn));
+    const QRect rowOnScreen(m_list->viewport()->mapToGlobal(QPoint(0, cell.top())),
+                            QSize(m_list->viewport()->width(), cell.height()));
+    QRect frame = frameGeometry();
+    if (!frame.intersects(rowOnScreen))
+        return;
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
+    // Below the row if the dialog fits there, else above it.
+    if (rowOnScreen.bottom() + frame.height() < screen.bottom())
+        frame.moveTop(rowOnScreen.bottom() + 8);
+    else
+        frame.moveBottom(rowOnScreen.top() - 8);
+    move(frame.topLeft());
 }
 
 void SearchTEXTDlg::AddToHistory(const QString& text, SearchHistory& history, QComboBox* field) {

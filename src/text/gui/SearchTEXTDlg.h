@@ -25,7 +25,8 @@ public:
     ~SearchTEXTDlg() override;
 
     void Search();
-    void Replace();
+    // True when the cursor row's text was changed.
+    bool Replace();
     void ReplaceAll();
 
     void reject() override;
@@ -34,8 +35,11 @@ private:
     void SearchTextChanged();
     // One search step from the next row; false when it ran past the last row.
     bool FindNext();
-    // "End of Search", cursor back to the start row, dialog closed with 1.
-    void EndOfSearch();
+    // "End of Search" (with what Replace All changed), cursor back to the
+    // start row, dialog closed with 1.
+    void EndOfSearch(const QString& more = {});
+    // Moves the dialog off the list row it just selected.
+    void KeepRowVisible(int row);
     qsizetype Find(const QString& needle, const QString& haystack) const;
     QString RowText(int row) const;
     void SetCursor(int row);

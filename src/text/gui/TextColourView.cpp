@@ -35,7 +35,7 @@ void TextColourView::Show(ViewHost& host, bool changed, int section, int element
 void TextColourView::Build(int element) {
     QStandardItemModel* model = m_host->viewModel();
     QTableView* view = m_host->acView();
-    model->setHorizontalHeaderLabels({QStringLiteral("#"), QStringLiteral("Description"), QStringLiteral("Color")});
+    model->setHorizontalHeaderLabels({QStringLiteral("# (hex)"), QStringLiteral("Description"), QStringLiteral("Color")});
     m_host->setColumnWidths({100, 500, 400});
     view->verticalHeader()->setDefaultSectionSize(RowHeight);
     view->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -46,7 +46,7 @@ void TextView::Build(int element) {
     QStandardItemModel* model = m_host->viewModel();
     QTableView* view = m_host->acView();
     m_building = true;
-    model->setHorizontalHeaderLabels({QStringLiteral("#"), QStringLiteral("Text")});
+    model->setHorizontalHeaderLabels({QStringLiteral("# (hex)"), QStringLiteral("Text")});
     m_host->setColumnWidths({30, 300});
     view->verticalHeader()->setDefaultSectionSize(RowHeight);
     view->setEditTriggers(QAbstractItemView::EditKeyPressed);
