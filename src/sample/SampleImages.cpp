@@ -140,7 +140,6 @@ public:
         for (int i = 0; i < textures.size(); ++i)
             if (const auto header = TxurHeader::FromElement(textures[i]))
                 m_textures.append({i, QSize(header->width, header->height)});
-        m_missing = int(textures.size()) + 0x100;
     }
 
     // Nothing for an empty slot.
@@ -168,8 +167,6 @@ public:
         default:
             spec.entries = {EntryOf(texture, whole)};
         }
-        if (i == 1)  // a slide show whose second picture names a texture the database lacks
-            spec.entries.append(EntryOf(m_missing, QRect(0, 0, 10, 10)));
         const ImageEntry& first = spec.entries.first();
         spec.flags = ImageRecord::FlagLoop;
         spec.time = 1000;
@@ -209,7 +206,6 @@ private:
     }
 
     QList<QPair<int, QSize>> m_textures;
-    int m_missing = 0;
 };
 
 }  // namespace

@@ -122,7 +122,8 @@ QImage PictureFit::FitImage(const QImage& source, int W, int H, int methodKey, c
     if (qint64(nw) * nh > MaxScaledPixels)
         return DrawScaled(source, W, H, QRect(x, y, nw, nh), FillPixel(fill));
     const QImage scaled = Rescale(source, nw, nh);
-    if (scaled.isNull() && !source.isNull())
+    // A scaled size of zero leaves only the fill; a failed allocation is an error.
+    if (scaled.isNull() && !source.isNull() && nw > 0 && nh > 0)
         return {};
     return PlaceImage(scaled, W, H, x, y, FillPixel(fill));
 }

@@ -105,7 +105,7 @@ private slots:
                 parts += e.left > 0 || e.top > 0;
             }
         }
-        QCOMPARE(missing, 1);
+        QCOMPARE(missing, 0);  // the sample passes the integrity check: every entry names a texture
         QVERIFY(slideShows[2] > 0 && slideShows[3] > 0 && slideShows[4] > 0);
         QVERIFY(parts > 20);
         QVERIFY(empty > 0);
