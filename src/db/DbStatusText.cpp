@@ -16,6 +16,8 @@ QString DbStatusText::Cause(int status) {
     case DbWriteFailed: return QStringLiteral("writing the file failed");
     case DbBadSection: return QStringLiteral("the section does not exist");
     case DbBadElement: return QStringLiteral("the element does not exist");
+    case DbTooLarge:
+        return QStringLiteral("the database is too large for its file format (an element or a section reaches 4 GiB)");
     default: return QStringLiteral("unknown error");
     }
 }

@@ -312,8 +312,12 @@ void TestMainWindow::toolListFollowsTheImageSection() {
     for (QAction* a : w.menuBar()->actions())
         if (a->text() == "&Tools")
             for (QAction* entry : a->menu()->actions())
-                menu << entry->text();
-    QCOMPARE(menu, entries);
+                menu << (entry->isSeparator() ? QStringLiteral("-") : entry->text());
+    QStringList expected = entries;
+    if (!expected.isEmpty())
+        expected << QStringLiteral("-");
+    expected << QStringLiteral("&Check database");
+    QCOMPARE(menu, expected);
 }
 
 void TestMainWindow::enterOpensTheRowLikeDoubleClick() {

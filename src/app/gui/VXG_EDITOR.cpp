@@ -749,7 +749,14 @@ void VXG_EDITOR::refillTools() {
     m_toolsMenu->clear();
     for (const QString& entry : entries)
         m_toolsMenu->addAction(entry, this, [this, entry] { runTool(entry.at(0)); });
-    m_toolsMenu->setEnabled(!entries.isEmpty());
+    // The integrity check needs no tool entry, only a loaded database.
+    if (!entries.isEmpty())
+        m_toolsMenu->addSeparator();
+    m_toolsMenu->addAction(QStringLiteral("&Check database"), this, [this] {
+        if (!m_busy)
+            CheckDatabase();
+    });
+    m_toolsMenu->setEnabled(true);
 }
 
 // The launcher puts the list back on "Tools" and the tree on its root.
