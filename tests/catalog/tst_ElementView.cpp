@@ -269,7 +269,8 @@ private slots:
 
     void ownViewCodesNeverShowFields() {
         select("TXUR_0000");
-        QCOMPARE(model()->columnCount(), 2);
+        // The texture list shows its own model: "#", "Type", "Dimension", "Picture", "Used".
+        QCOMPARE(m_window->acView()->model()->columnCount(), 5);
         QCOMPARE(m_window->cursorRow(), 0);
         QVERIFY(SectionViewFor("TXUR2000", 0) != &GenericElementView::For(SectionTypes::Unknown()));
         QVERIFY(SectionViewFor("BFNT2000", -1) == &GenericElementView::For(*SectionTypes::Find("BFNT")));
