@@ -1,4 +1,5 @@
 #include "texture/TextureTransfer.h"
+#include "db/FileBatch.h"
 
 #include "db/GraphicDB.h"
 #include "texture/MaskFile.h"
@@ -52,6 +53,7 @@ TextureTransfer::BatchResult TextureTransfer::ExportTextures(const GraphicDB& db
                                                              const QString& folder, const Observer& observer)
 {
     BatchResult result;
+    FileBatch durable;  // every file atomic, all flushed to disk once at the end
     for (int index : indices) {
         const QString path = ExportPath(folder, index);
         if (observer.step && !observer.step(result.done, QStringLiteral("Exporting: ") + path)) {

@@ -342,9 +342,8 @@ private slots:
 
     void ownViewCodesNeverShowFields() {
         select("TXUR_0000");
-        QCOMPARE(model()->columnCount(), 2);
-        // A section whose own view is still to come says so in its list.
-        QVERIFY(model()->horizontalHeaderItem(1)->text().contains("not available yet"));
+        // The texture list shows its own model: "#", "Type", "Dimension", "Picture", "Used".
+        QCOMPARE(m_window->acView()->model()->columnCount(), 5);
         QCOMPARE(m_window->cursorRow(), 0);
         QVERIFY(SectionViewFor("TXUR2000", 0) != &GenericElementView::For(SectionTypes::Unknown()));
         QVERIFY(SectionViewFor("BFNT2000", -1) == &GenericElementView::For(*SectionTypes::Find("BFNT")));

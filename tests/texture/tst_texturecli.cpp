@@ -107,7 +107,8 @@ private slots:
         const QJsonArray list = QJsonDocument::fromJson(r.out.toUtf8()).array();
         QCOMPARE(list.size(), 5);
         const QJsonObject first = list[0].toObject();
-        QCOMPARE(first, (QJsonObject{{"index", 0}, {"type", "DXT1A"}, {"width", 8}, {"height", 8}, {"data_size", 32}}));
+        QCOMPARE(first, (QJsonObject{{"index", 0}, {"type", "DXT1A"}, {"width", 8}, {"height", 8}, {"data_size", 32},
+                                    {"used_by", QJsonArray()}}));
         QCOMPARE(list[1].toObject()["index"].toInt(), 2);
         QCOMPARE(list[1].toObject()["type"].toString(), "BMP8.4");
         QCOMPARE(list[1].toObject()["data_size"].toInt(), 16 + 1024);

@@ -33,6 +33,11 @@ TextureListModel::Row TextureListModel::ReadRow(int element, const QByteArray& b
         row.type = header->type;
         row.width = header->width;
         row.height = header->height;
+        // A header whose size disagrees with the data it comes with gets no
+        // picture room: its numbers are shown, but they size nothing.
+        const qint64 expected = TextureTypes::DataSize(header->type, header->width, header->height);
+        row.trusted = expected >= 0 && header->dataSize == expected &&
+                      bytes.size() >= qint64(TxurHeader::Size) + expected;
     }
     return row;
 }
@@ -118,7 +123,8 @@ int TextureListModel::RowHeight(int row, int pictureColumnWidth) const
     if (row < 0 || row >= m_rows.size())
         return TextureListFormat::MinRowHeight;
     const Row& r = m_rows[row];
-    return TextureListFormat::RowHeight(r.width, r.height, int(r.usedBy.size()), pictureColumnWidth);
+    return TextureListFormat::RowHeight(r.trusted ? r.width : 0, r.trusted ? r.height : 0, int(r.usedBy.size()),
+                                        pictureColumnWidth);
 }
 
 QImage TextureListModel::Thumbnail(int row, const QRect& cell)

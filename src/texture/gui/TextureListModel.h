@@ -63,6 +63,7 @@ private:
         uint32_t type = 0;
         int width = 0;
         int height = 0;
+        bool trusted = false;  // the header's size matches its data
         QList<int> usedBy;
     };
     struct Thumb {
