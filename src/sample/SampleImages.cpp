@@ -19,7 +19,7 @@ namespace {
 
 constexpr int SheetSize = 512;
 
-struct ImageSpec {
+struct ImagePlan {
     int width = 0;
     int height = 0;
     int flags = 0;
@@ -49,17 +49,17 @@ QByteArray Encode(uint32_t type, const QImage& picture)
     return TextureEncoder::EncodeTexture(header, picture).value_or(QByteArray());
 }
 
-QByteArray Record(const ImageSpec& spec)
+QByteArray Record(const ImagePlan& plan)
 {
-    ImageRecord record = ImageRecord::Create(int(spec.entries.size()));
-    record.setEntries(spec.entries);
-    record.setWidth(uint16_t(spec.width));
-    record.setHeight(uint16_t(spec.height));
-    record.setHStretch(uint8_t(spec.hStretch));
-    record.setVStretch(uint8_t(spec.vStretch));
-    const bool slideShow = spec.entries.size() > 1;
-    record.setFlags(slideShow ? uint8_t(spec.flags) : 0);
-    record.setTime(slideShow ? uint16_t(spec.time) : 0);
+    ImageRecord record = ImageRecord::Create(int(plan.entries.size()));
+    record.setEntries(plan.entries);
+    record.setWidth(uint16_t(plan.width));
+    record.setHeight(uint16_t(plan.height));
+    record.setHStretch(uint8_t(plan.hStretch));
+    record.setVStretch(uint8_t(plan.vStretch));
+    const bool slideShow = plan.entries.size() > 1;
+    record.setFlags(slideShow ? uint8_t(plan.flags) : 0);
+    record.setTime(slideShow ? uint16_t(plan.time) : 0);
     return record.bytes();
 }
 
@@ -73,7 +73,7 @@ public:
         AddMainPage();
     }
 
-    const QMap<int, ImageSpec>& Images() const { return m_images; }
+    const QMap<int, ImagePlan>& Images() const { return m_images; }
     QList<QByteArray> Textures() const
     {
         QList<QByteArray> textures;
@@ -93,17 +93,17 @@ private:
             const SampleAtlas::Place place = m_atlas.Add(tile.picture);
             entry = EntryOf(m_first + place.page, place.rect);
         }
-        ImageSpec& spec = m_images[tile.image];
-        if (tile.entry >= spec.entries.size())
-            spec.entries.resize(tile.entry + 1);
-        spec.entries[tile.entry] = entry;
+        ImagePlan& plan = m_images[tile.image];
+        if (tile.entry >= plan.entries.size())
+            plan.entries.resize(tile.entry + 1);
+        plan.entries[tile.entry] = entry;
         if (tile.entry == 0) {
-            spec.width = entry.width();
-            spec.height = entry.height();
+            plan.width = entry.width();
+            plan.height = entry.height();
         }
         // Tiles with two states blink between them.
-        spec.flags = ImageRecord::FlagLoopAutostart;
-        spec.time = 500;
+        plan.flags = ImageRecord::FlagLoopAutostart;
+        plan.time = 500;
     }
 
     // The page on one sheet, and a second copy of its left piece for the layout's other left element.
@@ -122,14 +122,14 @@ private:
                                               {420, QRect(0, 256, 188, 199)},
                                               {0, QRect(188, 35, 292, 199)}};
         for (const auto& [image, rect] : pieces)
-            m_images[image] = ImageSpec{rect.width(), rect.height(), 0, 0, ImageRecord::StretchDirect,
+            m_images[image] = ImagePlan{rect.width(), rect.height(), 0, 0, ImageRecord::StretchDirect,
                                         ImageRecord::StretchDirect, {EntryOf(texture, rect)}};
     }
 
     int m_first;
     SampleAtlas m_atlas;
     QImage m_mainPage;
-    QMap<int, ImageSpec> m_images;
+    QMap<int, ImagePlan> m_images;
 };
 
 // Ordinary images over the sample textures, varied by index.
@@ -143,42 +143,42 @@ public:
     }
 
     // Nothing for an empty slot.
-    std::optional<ImageSpec> Image(int i) const
+    std::optional<ImagePlan> Image(int i) const
     {
         if (m_textures.isEmpty() || (i % 61 == 60))
             return std::nullopt;
         const auto& [texture, size] = m_textures[(i * 7 + i / 3) % m_textures.size()];
         const QRect whole(QPoint(0, 0), size);
-        ImageSpec spec;
+        ImagePlan plan;
         switch (i % 8) {
         case 3:  // a part: a quarter of an icon sheet, or the middle of a picture
-            spec.entries = {EntryOf(texture, Part(whole, i / 8))};
+            plan.entries = {EntryOf(texture, Part(whole, i / 8))};
             break;
         case 4:  // a part shown larger, smoothed
-            spec.entries = {EntryOf(texture, QRect(0, 0, size.width() / 2, size.height()))};
-            spec.hStretch = spec.vStretch = ImageRecord::StretchBilinear;
-            return Sized(spec, size.width(), size.height());
+            plan.entries = {EntryOf(texture, QRect(0, 0, size.width() / 2, size.height()))};
+            plan.hStretch = plan.vStretch = ImageRecord::StretchBilinear;
+            return Sized(plan, size.width(), size.height());
         case 5:
             return SlideShow(i, texture, size);
         case 6:
-            spec.hStretch = ImageRecord::StretchThird;
-            spec.entries = {EntryOf(texture, whole)};
+            plan.hStretch = ImageRecord::StretchThird;
+            plan.entries = {EntryOf(texture, whole)};
             break;
         default:
-            spec.entries = {EntryOf(texture, whole)};
+            plan.entries = {EntryOf(texture, whole)};
         }
-        const ImageEntry& first = spec.entries.first();
-        spec.flags = ImageRecord::FlagLoop;
-        spec.time = 1000;
-        return Sized(spec, first.width(), first.height());
+        const ImageEntry& first = plan.entries.first();
+        plan.flags = ImageRecord::FlagLoop;
+        plan.time = 1000;
+        return Sized(plan, first.width(), first.height());
     }
 
 private:
-    static ImageSpec Sized(ImageSpec spec, int w, int h)
+    static ImagePlan Sized(ImagePlan plan, int w, int h)
     {
-        spec.width = qMin(w, 800);
-        spec.height = qMin(h, 480);
-        return spec;
+        plan.width = qMin(w, 800);
+        plan.height = qMin(h, 480);
+        return plan;
     }
 
     static QRect Part(const QRect& whole, int k)
@@ -190,19 +190,19 @@ private:
     }
 
     // Two to four textures of one size, one after the other.
-    ImageSpec SlideShow(int i, int texture, const QSize& size) const
+    ImagePlan SlideShow(int i, int texture, const QSize& size) const
     {
-        ImageSpec spec;
+        ImagePlan plan;
         const int count = 2 + (i / 8) % 3;
         for (const auto& [index, other] : m_textures) {
-            if (other == size && (index == texture || spec.entries.size() > 0) && spec.entries.size() < count)
-                spec.entries.append(EntryOf(index, QRect(QPoint(0, 0), size)));
+            if (other == size && (index == texture || plan.entries.size() > 0) && plan.entries.size() < count)
+                plan.entries.append(EntryOf(index, QRect(QPoint(0, 0), size)));
         }
-        if (spec.entries.size() < 2)
-            spec.entries.append(spec.entries.value(0, EntryOf(texture, QRect(QPoint(0, 0), size))));
-        spec.flags = 1 + (i / 8) % 3;
-        spec.time = 250 * (1 + i % 4);
-        return Sized(spec, size.width(), size.height());
+        if (plan.entries.size() < 2)
+            plan.entries.append(plan.entries.value(0, EntryOf(texture, QRect(QPoint(0, 0), size))));
+        plan.flags = 1 + (i / 8) % 3;
+        plan.time = 250 * (1 + i % 4);
+        return Sized(plan, size.width(), size.height());
     }
 
     QList<QPair<int, QSize>> m_textures;
@@ -218,8 +218,8 @@ SampleImageSection SampleImages(const SampleContext& ctx, const QList<QByteArray
     section.textures = tools.Textures();
     section.images.reserve(ctx.imageCount);
     for (int i = 0; i < ctx.imageCount; ++i) {
-        const auto spec = tools.Images().contains(i) ? std::optional(tools.Images()[i]) : ordinary.Image(i);
-        section.images.append(spec ? Record(*spec) : QByteArray());
+        const auto plan = tools.Images().contains(i) ? std::optional(tools.Images()[i]) : ordinary.Image(i);
+        section.images.append(plan ? Record(*plan) : QByteArray());
     }
     return section;
 }
