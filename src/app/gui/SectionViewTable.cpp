@@ -2,7 +2,6 @@
 #include "catalog/SectionTypes.h"
 #include "catalog/SectionViewCodes.h"
 #include "catalog/gui/GenericElementView.h"
-#include "catalog/gui/SectionListView.h"
 #include "font/gui/BaseFontView.h"
 #include "text/gui/RawDataView.h"
 #include "text/gui/TextColourView.h"
@@ -10,21 +9,13 @@
 #include "texture/gui/ImageView.h"
 #include "texture/gui/TextureListView.h"
 
-namespace {
-// Until a type's own view exists, its nodes list the section's elements.
-SectionView* elementList(const QByteArray& code) {
-    ViewParameter* type = SectionTypes::Find(code);
-    return &SectionListView::For(type ? *type : SectionTypes::Unknown());
-}
-}  // namespace
-
 SectionView* SectionViewFor(const QByteArray& sectionName, int element) {
     const int entry = FindSectionView(sectionName);
     if (entry < 0)
         return &GenericElementView::For(SectionTypes::Unknown());
     const QByteArray& code = SectionViewCodes::All()[entry];
 
-    // Types with views of their own: each owner replaces the view on its line.
+    // Types with views of their own.
     if (code == "TXUR") return &TextureListView::Instance();         // VIEW TXUR: texture list
     if (code == "IMAG") return &ImageView::Instance();               // VIEW IMAG: image elements view
     if (code == "BFNT" && element >= 0) return &BaseFontView::Instance();  // VIEW BFNT: base font view (element nodes)
