@@ -1,3 +1,4 @@
+#include "sample/SampleSections.h"
 #include "db/GraphicDB.h"
 #include "sample/SampleDatabase.h"
 #include "texture/ImageDescription.h"
@@ -79,7 +80,8 @@ private slots:
                 if (texture.isNull())
                     continue;
                 QVERIFY(texture.rect().contains(rect));
-                const bool toolSheet = texture.width() == 512;
+                // The tools' artwork sheets follow every texture of the sample list.
+                const bool toolSheet = texture.width() == 512 && entry.texture >= 48 + SampleWideTextureCount();
                 if (!toolSheet || (image >= 791 && image <= 797 && image % 2 == 1 && e == 0))
                     continue;
                 for (const QRect& other : taken[entry.texture])
