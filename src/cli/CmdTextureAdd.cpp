@@ -5,7 +5,6 @@
 #include "db/GraphicDB.h"
 #include "texture/TextureModify.h"
 #include "texture/TextureSlots.h"
-#include "texture/TextureTransfer.h"
 #include "texture/TxurHeader.h"
 
 #include <QTextStream>
@@ -17,25 +16,16 @@ int Run(const QStringList& argv)
     const QString name = QStringLiteral("texture-add");
     CliArgs args(argv, {},
                  {QStringLiteral("-o"), QStringLiteral("--type"), QStringLiteral("--size"), QStringLiteral("--method")});
-    if (!args.expect(2, 2).ok())
-        return CliDatabase::UsageError(name, args.error());
-    if (!args.has(QStringLiteral("-o")))
-        return CliDatabase::UsageError(name, QStringLiteral("-o OUT is required"));
+    args.expect(2, 2);
     GraphicDB db;
     bool compressed = false;
-    const int section = CliDatabase::LoadSection(db, args.positional()[0], QByteArrayLiteral("TXUR"), compressed);
-    if (section < 0)
+    int section = -1;
+    if (const int status = CmdTextureSupport::LoadForChange(args, name, db, compressed, section))
+        return status;
+    QImage picture;
+    if (!CmdTextureSupport::LoadPicture(args.positional()[1], picture))
         return ExitFailure;
     QTextStream err(stderr);
-    const QString path = args.positional()[1];
-    QImage picture;
-    const auto status = TextureTransfer::LoadPicture(path, picture);
-    if (status == TextureTransfer::PictureStatus::LoadFailed) {
-        err << TextureTransfer::ErrorLoading(path) << '\n';
-        return ExitFailure;
-    }
-    if (status == TextureTransfer::PictureStatus::MaskNotApplied)
-        err << TextureTransfer::ErrorReadingMask(path) << '\n';
     // Without --type and --size the picture is stored as it is.
     TextureModifyChoice defaults;
     defaults.type = TextureBmp32;

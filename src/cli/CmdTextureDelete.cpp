@@ -13,17 +13,12 @@ int Run(const QStringList& argv)
 {
     const QString name = QStringLiteral("texture-delete");
     CliArgs args(argv, {}, {QStringLiteral("-o")});
-    if (!args.expect(2, 2).ok())
-        return CliDatabase::UsageError(name, args.error());
-    if (!args.has(QStringLiteral("-o")))
-        return CliDatabase::UsageError(name, QStringLiteral("-o OUT is required"));
-    int index = 0;
-    if (!CliArgs::ParseIndex(args.positional()[1], index))
-        return CliDatabase::UsageError(name, QStringLiteral("bad texture index %1").arg(args.positional()[1]));
+    args.expect(2, 2);
     GraphicDB db;
     bool compressed = false;
-    if (CliDatabase::LoadSection(db, args.positional()[0], QByteArrayLiteral("TXUR"), compressed) < 0)
-        return ExitFailure;
+    int section = -1, index = 0;
+    if (const int status = CmdTextureSupport::LoadForChange(args, name, db, compressed, section, &index))
+        return status;
     QTextStream err(stderr);
     const TextureSlots::DeleteResult result = TextureSlots::DeleteTexture(db, index);
     if (!result.ok) {

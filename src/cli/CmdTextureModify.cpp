@@ -5,7 +5,6 @@
 #include "db/GraphicDB.h"
 #include "texture/TextureModify.h"
 #include "texture/TexturePicture.h"
-#include "texture/TextureTransfer.h"
 #include "texture/TxurHeader.h"
 
 #include <QTextStream>
@@ -18,18 +17,12 @@ int Run(const QStringList& argv)
     CliArgs args(argv, {},
                  {QStringLiteral("-o"), QStringLiteral("--type"), QStringLiteral("--size"), QStringLiteral("--method"),
                   QStringLiteral("--fill"), QStringLiteral("--picture")});
-    if (!args.expect(2, 2).ok())
-        return CliDatabase::UsageError(name, args.error());
-    if (!args.has(QStringLiteral("-o")))
-        return CliDatabase::UsageError(name, QStringLiteral("-o OUT is required"));
-    int index = 0;
-    if (!CliArgs::ParseIndex(args.positional()[1], index))
-        return CliDatabase::UsageError(name, QStringLiteral("bad texture index %1").arg(args.positional()[1]));
+    args.expect(2, 2);
     GraphicDB db;
     bool compressed = false;
-    const int section = CliDatabase::LoadSection(db, args.positional()[0], QByteArrayLiteral("TXUR"), compressed);
-    if (section < 0)
-        return ExitFailure;
+    int section = -1, index = 0;
+    if (const int status = CmdTextureSupport::LoadForChange(args, name, db, compressed, section, &index))
+        return status;
     QTextStream err(stderr);
     const QByteArray element = db.GetElement(section, index);
     const auto header = TxurHeader::FromElement(element);
@@ -45,16 +38,9 @@ int Run(const QStringList& argv)
     if (!choice)
         return CliDatabase::UsageError(name, why);
     QImage source;
-    if (args.has(QStringLiteral("--picture"))) {
-        const QString path = args.option(QStringLiteral("--picture"));
-        const auto status = TextureTransfer::LoadPicture(path, source);
-        if (status == TextureTransfer::PictureStatus::LoadFailed) {
-            err << TextureTransfer::ErrorLoading(path) << '\n';
-            return ExitFailure;
-        }
-        if (status == TextureTransfer::PictureStatus::MaskNotApplied)
-            err << TextureTransfer::ErrorReadingMask(path) << '\n';
-    }
+    if (args.has(QStringLiteral("--picture")) &&
+        !CmdTextureSupport::LoadPicture(args.option(QStringLiteral("--picture")), source))
+        return ExitFailure;
     const auto modified = TextureModify::Apply(element, db.GetSectionName(section), source, *choice);
     if (!modified || db.SetElement(section, index, *modified) != DbOk) {
         err << "Cannot store texture " << QString::asprintf("%04X", index) << " as "

@@ -7,9 +7,11 @@
 #include "texture/PictureFit.h"
 #include "texture/TextureModify.h"
 #include "texture/TexturePicture.h"
+#include "texture/TextureTransfer.h"
 #include "texture/TxurHeader.h"
 
 #include <QRegularExpression>
+#include <QTextStream>
 
 QString CmdTextureSupport::FileBase(int index) { return QString::asprintf("TXUR%04X", index); }
 
@@ -44,6 +46,33 @@ int CmdTextureSupport::LoadTextures(const CliArgs& args, const QString& command,
         return ExitUsage;
     indices = *listed;
     return ExitOk;
+}
+
+int CmdTextureSupport::LoadForChange(const CliArgs& args, const QString& command, GraphicDB& db, bool& compressed,
+                                     int& section, int* index)
+{
+    if (!args.ok())
+        return CliDatabase::UsageError(command, args.error());
+    if (!args.has(QStringLiteral("-o")))
+        return CliDatabase::UsageError(command, QStringLiteral("-o OUT is required"));
+    const QString second = args.positional()[1];
+    if (index && !CliArgs::ParseIndex(second, *index))
+        return CliDatabase::UsageError(command, QStringLiteral("bad texture index %1").arg(second));
+    section = CliDatabase::LoadSection(db, args.positional()[0], QByteArrayLiteral("TXUR"), compressed);
+    return section < 0 ? ExitFailure : ExitOk;
+}
+
+bool CmdTextureSupport::LoadPicture(const QString& path, QImage& picture)
+{
+    QTextStream err(stderr);
+    const auto status = TextureTransfer::LoadPicture(path, picture);
+    if (status == TextureTransfer::PictureStatus::LoadFailed) {
+        err << TextureTransfer::ErrorLoading(path) << '\n';
+        return false;
+    }
+    if (status == TextureTransfer::PictureStatus::MaskNotApplied)
+        err << TextureTransfer::ErrorReadingMask(path) << '\n';
+    return true;
 }
 
 std::optional<CmdTextureSupport::FitChoice> CmdTextureSupport::ParseFit(const CliArgs& args, QString& why)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -40,4 +41,13 @@ public:
     // ExitOk when ready, else the status to exit with (reported).
     static int LoadTextures(const CliArgs& args, const QString& command, GraphicDB& db, bool& compressed,
                             QList<int>& indices);
+    // For the commands that change one texture: FILE and one more argument,
+    // -o OUT, and FILE's texture section loaded. With `index`, the second
+    // argument is a texture index. ExitOk when ready, else the status to exit
+    // with (reported).
+    static int LoadForChange(const CliArgs& args, const QString& command, GraphicDB& db, bool& compressed,
+                             int& section, int* index = nullptr);
+    // Reads a picture file with its mask file beside it; reports a picture
+    // that cannot be read (false) and a mask that was not applied.
+    static bool LoadPicture(const QString& path, QImage& picture);
 };

@@ -1,8 +1,12 @@
 #include "sample/SampleAtlas.h"
 #include "sample/SampleSections.h"
+#include "sample/SampleTexture.h"
 #include "sample/SampleToolArtwork.h"
+#include "texture/ImageEdit.h"
 #include "texture/ImageRecord.h"
-#include "texture/TextureEncoder.h"
+#include "texture/ImageSettings.h"
+#include "texture/TextureTypes.h"
+#include "texture/TxurHeader.h"
 
 #include <QHash>
 #include <QMap>
@@ -17,17 +21,9 @@
 
 namespace {
 
-constexpr int SheetSize = 512;
+constexpr auto Encode = &SampleTexture::Encode;
 
-struct ImagePlan {
-    int width = 0;
-    int height = 0;
-    int flags = 0;
-    int time = 0;
-    int hStretch = ImageRecord::StretchDirect;
-    int vStretch = ImageRecord::StretchDirect;
-    QList<ImageEntry> entries;
-};
+constexpr int SheetSize = 512;
 
 ImageEntry EntryOf(int texture, const QRect& r)
 {
@@ -40,27 +36,10 @@ ImageEntry EntryOf(int texture, const QRect& r)
     return e;
 }
 
-QByteArray Encode(uint32_t type, const QImage& picture)
+QByteArray Record(const ImageSettings& plan)
 {
-    TxurHeader header;
-    header.type = type;
-    header.width = uint16_t(picture.width());
-    header.height = uint16_t(picture.height());
-    return TextureEncoder::EncodeTexture(header, picture).value_or(QByteArray());
-}
-
-QByteArray Record(const ImagePlan& plan)
-{
-    ImageRecord record = ImageRecord::Create(int(plan.entries.size()));
-    record.setEntries(plan.entries);
-    record.setWidth(uint16_t(plan.width));
-    record.setHeight(uint16_t(plan.height));
-    record.setHStretch(uint8_t(plan.hStretch));
-    record.setVStretch(uint8_t(plan.vStretch));
-    const bool slideShow = plan.entries.size() > 1;
-    record.setFlags(slideShow ? uint8_t(plan.flags) : 0);
-    record.setTime(slideShow ? uint16_t(plan.time) : 0);
-    return record.bytes();
+    const auto record = ImageEdit::Apply(ImageRecord::Create(int(plan.entries.size())), plan);
+    return record ? record->bytes() : QByteArray();
 }
 
 // The images the composition tools work on, over artwork sheets that start at texture `firstTexture`.
@@ -73,7 +52,7 @@ public:
         AddMainPage();
     }
 
-    const QMap<int, ImagePlan>& Images() const { return m_images; }
+    const QMap<int, ImageSettings>& Images() const { return m_images; }
     QList<QByteArray> Textures() const
     {
         QList<QByteArray> textures;
@@ -93,7 +72,7 @@ private:
             const SampleAtlas::Place place = m_atlas.Add(tile.picture);
             entry = EntryOf(m_first + place.page, place.rect);
         }
-        ImagePlan& plan = m_images[tile.image];
+        ImageSettings& plan = m_images[tile.image];
         if (tile.entry >= plan.entries.size())
             plan.entries.resize(tile.entry + 1);
         plan.entries[tile.entry] = entry;
@@ -122,14 +101,14 @@ private:
                                               {420, QRect(0, 256, 188, 199)},
                                               {0, QRect(188, 35, 292, 199)}};
         for (const auto& [image, rect] : pieces)
-            m_images[image] = ImagePlan{rect.width(), rect.height(), 0, 0, ImageRecord::StretchDirect,
-                                        ImageRecord::StretchDirect, {EntryOf(texture, rect)}};
+            m_images[image] = ImageSettings{rect.width(), rect.height(), ImageRecord::StretchDirect,
+                                            ImageRecord::StretchDirect, 0, 0, {EntryOf(texture, rect)}};
     }
 
     int m_first;
     SampleAtlas m_atlas;
     QImage m_mainPage;
-    QMap<int, ImagePlan> m_images;
+    QMap<int, ImageSettings> m_images;
 };
 
 // Ordinary images over the sample textures, varied by index.
@@ -143,13 +122,13 @@ public:
     }
 
     // Nothing for an empty slot.
-    std::optional<ImagePlan> Image(int i) const
+    std::optional<ImageSettings> Image(int i) const
     {
         if (m_textures.isEmpty() || (i % 61 == 60))
             return std::nullopt;
         const auto& [texture, size] = m_textures[(i * 7 + i / 3) % m_textures.size()];
         const QRect whole(QPoint(0, 0), size);
-        ImagePlan plan;
+        ImageSettings plan;
         switch (i % 8) {
         case 3:  // a part: a quarter of an icon sheet, or the middle of a picture
             plan.entries = {EntryOf(texture, Part(whole, i / 8))};
@@ -174,7 +153,7 @@ public:
     }
 
 private:
-    static ImagePlan Sized(ImagePlan plan, int w, int h)
+    static ImageSettings Sized(ImageSettings plan, int w, int h)
     {
         plan.width = qMin(w, 800);
         plan.height = qMin(h, 480);
@@ -190,9 +169,9 @@ private:
     }
 
     // Two to four textures of one size, one after the other.
-    ImagePlan SlideShow(int i, int texture, const QSize& size) const
+    ImageSettings SlideShow(int i, int texture, const QSize& size) const
     {
-        ImagePlan plan;
+        ImageSettings plan;
         const int count = 2 + (i / 8) % 3;
         for (const auto& [index, other] : m_textures) {
             if (other == size && (index == texture || plan.entries.size() > 0) && plan.entries.size() < count)

@@ -1,5 +1,6 @@
 #include "sample/SampleSections.h"
-#include "texture/TextureEncoder.h"
+#include "sample/SampleTexture.h"
+#include "texture/TextureTypes.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -13,6 +14,8 @@
 // sample still builds in seconds.
 
 namespace {
+
+constexpr auto Encode = &SampleTexture::Encode;
 
 constexpr int PoolSize = 400;
 
@@ -90,14 +93,6 @@ QImage UiArt(QRandomGenerator& rng, QSize size, bool hardEdges) {
             p.drawRect(shape);
     }
     return image;
-}
-
-QByteArray Encode(uint32_t type, const QImage& picture) {
-    TxurHeader header;
-    header.type = type;
-    header.width = uint16_t(picture.width());
-    header.height = uint16_t(picture.height());
-    return TextureEncoder::EncodeTexture(header, picture).value_or(QByteArray());
 }
 
 QByteArray PoolTexture(const QList<QImage>& photos, int index) {

@@ -1,5 +1,6 @@
 #include "sample/SampleSections.h"
-#include "texture/TextureEncoder.h"
+#include "sample/SampleTexture.h"
+#include "texture/TextureTypes.h"
 
 #include <QHash>
 #include <QLinearGradient>
@@ -14,6 +15,8 @@
 // fonts, so the sample is the same on every machine.
 
 namespace {
+
+constexpr auto Encode = &SampleTexture::Encode;
 
 // Rows of 5 bits, top to bottom.
 const QHash<QChar, std::array<uint8_t, 7>>& BlockFont()
@@ -131,15 +134,6 @@ QImage Poster(int size, bool translucent)
     }
     DrawLettering(p, QStringLiteral("MENU"), QPoint(size / 8, size / 2 - 7), qMax(1, size / 48), Qt::white);
     return image;
-}
-
-QByteArray Encode(uint32_t type, const QImage& picture)
-{
-    TxurHeader header;
-    header.type = type;
-    header.width = uint16_t(picture.width());
-    header.height = uint16_t(picture.height());
-    return TextureEncoder::EncodeTexture(header, picture).value_or(QByteArray());
 }
 
 struct SampleSet {
