@@ -12,8 +12,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
+#include <cstdio>
 
 namespace {
+
+constexpr qsizetype ChunkBytes = 64 * 1024;
 
 // `withDump` false leaves the dump out, for printing it row by row instead.
 QJsonObject elementJson(const QByteArray& sectionName, int index, const QByteArray& bytes, bool withDump) {
@@ -38,16 +41,20 @@ QJsonObject elementJson(const QByteArray& sectionName, int index, const QByteArr
                        {"dump", dump}};
 }
 
-// The dump of a big element is made and printed one row at a time.
+// The dump of a big element is made and printed a few rows at a time.
 void printDump(QTextStream& out, const QByteArray& bytes) {
     out << QStringLiteral("%1  %2\n").arg("FFFF", -6).arg("--- Hexadecimal Dump ---");
-    const QString spaces(64, QLatin1Char(' '));
+    out.flush();
+    QByteArray chunk;
+    chunk.reserve(ChunkBytes + 128);
     for (qsizetype r = 0; r < HexDump::RowCount(bytes); ++r) {
-        const HexDumpRow row = HexDump::Row(bytes, r);
-        const QString offset = QString::number(row.offset, 16).toUpper().rightJustified(4, QLatin1Char('0'));
-        out << offset << QStringView(spaces).left(qMax<qsizetype>(0, 6 - offset.size())) << "  " << row.hex
-            << QStringView(spaces).left(qMax<qsizetype>(0, 52 - row.hex.size())) << "  " << row.text << '\n';
+        HexDump::AppendPrinted(chunk, bytes, r);
+        if (chunk.size() >= ChunkBytes) {
+            std::fwrite(chunk.constData(), 1, size_t(chunk.size()), stdout);
+            chunk.clear();
+        }
     }
+    std::fwrite(chunk.constData(), 1, size_t(chunk.size()), stdout);
 }
 
 void printText(const QJsonObject& o, const QByteArray& bytes, bool dump) {

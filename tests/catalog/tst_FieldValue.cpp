@@ -259,6 +259,31 @@ private slots:
         QCOMPARE(rows[0].hex, QStringLiteral("41 42 00 7F  45 46 47 48  49 4A 4B 4C  4D 4E 4F 80 "));
         QCOMPARE(rows[0].text, QStringLiteral("AB.. EFGH IJKL MNO."));
     }
+
+    // The printed dump: offsets widen past four digits, short last rows keep
+    // the text column where it is.
+    void printedRows_data() {
+        QTest::addColumn<qsizetype>("row");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("first") << qsizetype(0)
+                               << QByteArray("0000    41 41 41 41  41 41 41 41  41 41 41 41  41 41 41 41    "
+                                             "AAAA AAAA AAAA AAAA\n");
+        QTest::newRow("five digits") << qsizetype(0x1000)
+                                     << QByteArray("10000   41 41 41 41  41 41 41 41  41 41 41 41  41 41 41 41    "
+                                                   "AAAA AAAA AAAA AAAA\n");
+        QTest::newRow("seven digits, short") << qsizetype(0x100000)
+                                             << QByteArray("1000000  41 41 41 41  41 ") + QByteArray(36 + 2, ' ') +
+                                                    QByteArray("AAAA A\n");
+    }
+    void printedRows() {
+        QFETCH(qsizetype, row);
+        QFETCH(QByteArray, line);
+        const qsizetype size = row == 0x100000 ? row * 16 + 5 : (row + 1) * 16;
+        const QByteArray bytes(size, 'A');
+        QByteArray printed;
+        HexDump::AppendPrinted(printed, bytes, row);
+        QCOMPARE(printed, line);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFieldValue)
