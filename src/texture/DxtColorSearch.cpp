@@ -109,29 +109,36 @@ DxtColorSearch::DxtColorSearch(const std::array<QRgb, 16>& truncatedBlock) {
 
 DXT_LANES_HOT void DxtColorSearch::Collect(const std::array<QRgb, 16>& truncatedBlock) {
     // Truncated colours map one-to-one onto 5:6:5 keys, and key order is
-    // red, green, blue order. Each pixel learns, without branches, how many
-    // pixels share its key (its weight) and how many have a smaller key (its
-    // slot in the sorted pixel list); pixels of one colour share both, so
-    // writing every pixel to its slot leaves one entry per colour.
+    // red, green, blue order. Without branches, each pixel learns how many
+    // pixels share its key (its weight) and whether an earlier pixel had it
+    // already; then how many of the colours met first elsewhere are smaller
+    // (its place in the sorted list). Pixels of one colour share weight and
+    // place, so every pixel may write its colour to its place.
+    const Wide lane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     const Wide keys = SignedKeys(truncatedBlock);
-    Wide same{}, smaller{};
+    Wide same{}, seen{};
     for (int p = 0; p < 16; ++p) {
-        same -= keys == keys[p];
-        smaller -= keys > keys[p];
+        const Wide equal = keys == keys[p];
+        same -= equal;
+        seen |= equal & (lane > int16_t(p));
     }
-    std::array<int16_t, 16> slotKey{}, slotWeight{};
-    for (int p = 0; p < 16; ++p) {
-        slotKey[size_t(smaller[p])] = keys[p];
-        slotWeight[size_t(smaller[p])] = same[p];
+    // Keys of pixels that repeat an earlier one become the largest value,
+    // which no key exceeds, so each colour is counted once below.
+    const Wide firstKeys = seen ? Wide{} + INT16_MAX : keys;
+    Wide place{};
+    for (int p = 0; p < 16; ++p)
+        place -= keys > firstKeys[p];
+    m_count = std::popcount(LaneBits(seen == 0));
+    alignas(32) std::array<int16_t, 16> sorted, at, weight;
+    Store(Wide{} + int16_t(0x8000), sorted); // black beyond the colours
+    Store(keys, at);
+    Store(same, weight);
+    std::array<int16_t, 16> places;
+    Store(place, places);
+    for (size_t p = 0; p < 16; ++p) {
+        sorted[size_t(places[p])] = at[p];
+        m_weight[size_t(places[p])] = weight[p];
     }
-    std::array<int16_t, 16> sorted{};
-    for (size_t s = 0; s < 16; ++s) {
-        sorted[size_t(m_count)] = slotKey[s];
-        m_weight[size_t(m_count)] = slotWeight[s];
-        m_count += slotWeight[s] != 0;
-    }
-    for (int n = m_count; n < 16; ++n)
-        sorted[size_t(n)] = int16_t(0x8000), m_weight[size_t(n)] = 0; // black
     const Wide key = Load(sorted) ^ int16_t(0x8000);
     Store((key >> 8) & 0xF8, m_r);
     Store((key >> 3) & 0xFC, m_g);
