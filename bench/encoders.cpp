@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
@@ -243,6 +244,9 @@ Quality Compare(const std::vector<uint8_t>& original, const std::vector<uint8_t>
 struct Timing {
     double wall = 0;
     double cpu = 0;
+    // Ranges over the runs: noise on a shared machine shows here.
+    double wallLow = 0, wallHigh = 0;
+    double cpuLow = 0, cpuHigh = 0;
 };
 
 double CpuMs() {
@@ -263,19 +267,22 @@ Timing Median(int runs, const std::function<void()>& work) {
     }
     std::sort(wall.begin(), wall.end());
     std::sort(cpu.begin(), cpu.end());
-    return {wall[wall.size() / 2], cpu[cpu.size() / 2]};
+    return {wall[wall.size() / 2], cpu[cpu.size() / 2], wall.front(), wall.back(), cpu.front(), cpu.back()};
 }
 
 void Row(const char* name, const Timing& t, const Quality& q, bool withAlpha, const char* note = "") {
     char alpha[16] = "-";
     if (withAlpha)
         std::snprintf(alpha, sizeof alpha, "%.2f", q.alpha);
-    std::printf("  %-26s %10.2f %10.2f %9.2f %9s  %s\n", name, t.wall, t.cpu, q.rgb, alpha, note);
+    char wall[48], cpu[48];
+    std::snprintf(wall, sizeof wall, "%.2f [%.2f-%.2f]", t.wall, t.wallLow, t.wallHigh);
+    std::snprintf(cpu, sizeof cpu, "%.2f [%.2f-%.2f]", t.cpu, t.cpuLow, t.cpuHigh);
+    std::printf("  %-26s %22s %22s %9.2f %9s  %s\n", name, wall, cpu, q.rgb, alpha, note);
 }
 
 void Header(const char* title) {
-    std::printf("\n%s\n  %-26s %10s %10s %9s %9s\n", title, "encoder", "wall ms", "cpu ms", "PSNR rgb",
-                "PSNR a");
+    std::printf("\n%s\n  %-26s %22s %22s %9s %9s\n", title, "encoder", "wall ms [range]", "cpu ms [range]",
+                "PSNR rgb", "PSNR a");
 }
 
 // ---------------------------------------------------------------- competitors
@@ -367,8 +374,9 @@ void BenchDxt(const QImage& picture, int kind, const Options& opt) {
     QByteArray other;
     Timing ms = Median(opt.runs, [&] { other = StbDxt(rgba, w, h, kind); });
     Row("stb_dxt (normal)", ms, Compare(rgba, DecodeDxt(other, w, h, kind)), alpha);
-    std::printf("  ratio to stb_dxt (cpu): 1 thread %.2f (target <= 1.3), all cores wall %.2f (target <= 1.0)\n",
-                oursMs[1].cpu / ms.cpu, oursMs[0].wall / ms.wall);
+    std::printf(
+        "  ratio to stb_dxt (cpu): 1 thread %.2f (target <= 1.3), all cores wall %.2f (target <= 1.0)\n",
+        oursMs[1].cpu / ms.cpu, oursMs[0].wall / ms.wall);
     ms = Median(opt.runs, [&] { other = Squish(rgba, w, h, kind, squish::kColourRangeFit); });
     Row("squish range fit", ms, Compare(rgba, DecodeDxt(other, w, h, kind)), alpha);
     ms = Median(std::min(opt.runs, 3), [&] { other = Squish(rgba, w, h, kind, squish::kColourClusterFit); });
@@ -424,6 +432,14 @@ int CountColours(const QImage& img) {
     return int(std::unique(all.begin(), all.end()) - all.begin());
 }
 
+// Other work on the machine slows every figure: say how much there was.
+QString LoadAverage() {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown\n");
+    return QString::fromLatin1(file.readLine());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -449,13 +465,15 @@ int main(int argc, char** argv) {
             continue;
         photo = photo.convertToFormat(QImage::Format_ARGB32_Premultiplied)
                     .copy(0, 0, photo.width() / 4 * 4, photo.height() / 4 * 4);
-        pictures.push_back({QStringLiteral("photograph %1, %2x%3").arg(name).arg(photo.width()).arg(photo.height()),
-                            photo});
+        pictures.push_back(
+            {QStringLiteral("photograph %1, %2x%3").arg(name).arg(photo.width()).arg(photo.height()), photo});
     }
     std::printf(
         "median of %d runs (reference encoders: one run); all cores = %u threads;\n"
+        "stb_dxt, squish and libimagequant run as packaged, on one thread;\n"
         "cpu = process CPU time of all threads; PSNR over the stored (premultiplied) channels, 99 = exact\n",
         opt.runs, std::thread::hardware_concurrency());
+    std::printf("load average at start: %s", qPrintable(LoadAverage()));
     for (const auto& p : pictures) {
         char title[256];
         std::snprintf(title, sizeof title, "%s, %d distinct colours, %.1f colours per block",
@@ -465,5 +483,6 @@ int main(int argc, char** argv) {
             BenchDxt(p.picture, kind, opt);
         BenchPalette(p.picture, opt);
     }
+    std::printf("\nload average at end: %s", qPrintable(LoadAverage()));
     return 0;
 }

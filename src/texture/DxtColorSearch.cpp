@@ -1,66 +1,148 @@
 #include "DxtColorSearch.h"
 
-#include <climits>
+#include <bit>
+#include <cstring>
 
 #include "DxtLanes.h"
 
 namespace {
 
 using namespace DxtLanes;
-constexpr int MaxPairs = 120;
-constexpr int MaxVectors = MaxPairs / Width;
 
-uint16_t Key565(QRgb c) {
-    return uint16_t((qRed(c) & 0xF8) << 8 | (qGreen(c) & 0xFC) << 3 | qBlue(c) >> 3);
+DXT_LANES_INLINE Wide Load(const std::array<int16_t, 16>& values) {
+    Wide v;
+    std::memcpy(&v, values.data(), sizeof v);
+    return v;
 }
 
-// Trial palettes of eight pairs at once: endpoints A and B and the one or
-// two colours between them.
-struct PairLanes {
-    Rgb a, b, mid1, mid2;
+DXT_LANES_INLINE void Store(Wide v, std::array<int16_t, 16>& values) {
+    std::memcpy(values.data(), &v, sizeof v);
+}
 
-    void Interpolate(bool transparentMode) {
-        if (transparentMode) {
-            mid1 = {(a.r + b.r) >> 1, (a.g + b.g) >> 1, (a.b + b.b) >> 1};
-            mid2 = mid1;
-        } else {
-            mid1 = {(2 * a.r + b.r) / 3, (2 * a.g + b.g) / 3, (2 * a.b + b.b) / 3};
-            mid2 = {(a.r + 2 * b.r) / 3, (a.g + 2 * b.g) / 3, (a.b + 2 * b.b) / 3};
+// 5:6:5 keys of the sixteen pixels, moved into signed order (key ^ 0x8000)
+// so that signed lane comparisons order them as unsigned keys.
+DXT_LANES_INLINE Wide SignedKeys(const std::array<QRgb, 16>& block) {
+    using Pixels = uint32_t __attribute__((vector_size(64)));
+    Pixels c;
+    std::memcpy(&c, block.data(), sizeof c);
+    const Pixels key = ((c >> 8) & 0xF800) | ((c >> 5) & 0x07E0) | ((c >> 3) & 0x001F);
+    return __builtin_convertvector(key ^ 0x8000, Wide);
+}
+
+// The block's colours as three channel vectors and their weights.
+struct Colours {
+    Wide r, g, b, weight;
+};
+
+// Per colour i and channel: how far, weighted, the block's colours lie
+// below (or above) colour i's value in that channel. A pair's palette lies
+// inside the box its endpoints span, so every colour outside the box is at
+// least its per-channel overshoot away from every trial entry; summed, that
+// is a lower bound of the pair's error. With below(i) rising and above(i)
+// falling in the channel value, the box of pair (i, j) costs, per channel,
+// min(below(i), below(j)) + min(above(i), above(j)).
+struct Bounds {
+    std::array<std::array<int16_t, 16>, 3> below, above;
+
+    DXT_LANES_INLINE Bounds(const Colours& c, int count) {
+        const Wide* channels[3] = {&c.r, &c.g, &c.b};
+        for (int ch = 0; ch < 3; ++ch) {
+            const Wide& x = *channels[ch];
+            Wide lower{};
+            int weightedSum = 0;
+            for (int k = 0; k < count; ++k) {
+                lower += Max(x - x[k], Wide{}) * c.weight[k];
+                weightedSum += c.weight[k] * x[k];
+            }
+            // above = sum of w * max(0, x_k - x) = below - 16x + sum of w * x_k
+            const Wide upper = lower - x * 16 + int16_t(weightedSum);
+            Store(lower, below[size_t(ch)]);
+            Store(upper, above[size_t(ch)]);
         }
     }
-    Lanes Nearest(int16_t r, int16_t g, int16_t b) const {
-        return Min(Min(DistanceTo(a, r, g, b), DistanceTo(this->b, r, g, b)),
-                   Min(DistanceTo(mid1, r, g, b), DistanceTo(mid2, r, g, b)));
+
+    // Bounds of the pairs (i, j) for every j at once.
+    DXT_LANES_INLINE Wide Row(int i) const {
+        Wide sum{};
+        for (size_t ch = 0; ch < 3; ++ch)
+            sum += Min(Load(below[ch]), Wide{} + below[ch][size_t(i)]) +
+                   Min(Load(above[ch]), Wide{} + above[ch][size_t(i)]);
+        return sum;
     }
+};
+
+// Error of one pair: every colour's weighted distance to the nearest trial
+// entry. The endpoint distances come from the block's distance rows.
+class PairError {
+  public:
+    PairError(const Colours& c, const std::array<Wide, 16>& rows, bool transparentMode)
+        : m_c(c), m_rows(rows), m_transparent(transparentMode) {}
+
+    DXT_LANES_INLINE int operator()(int i, int j) const {
+        const int ar = m_c.r[i], ag = m_c.g[i], ab = m_c.b[i];
+        const int br = m_c.r[j], bg = m_c.g[j], bb = m_c.b[j];
+        Wide nearest = Min(m_rows[size_t(i)], m_rows[size_t(j)]);
+        if (m_transparent) {
+            nearest = Min(nearest, To((ar + br) / 2, (ag + bg) / 2, (ab + bb) / 2));
+        } else {
+            nearest = Min(nearest, To((2 * ar + br) / 3, (2 * ag + bg) / 3, (2 * ab + bb) / 3));
+            nearest = Min(nearest, To((ar + 2 * br) / 3, (ag + 2 * bg) / 3, (ab + 2 * bb) / 3));
+        }
+        return Sum(nearest * m_c.weight);
+    }
+
+  private:
+    DXT_LANES_INLINE Wide To(int r, int g, int b) const {
+        return Abs(m_c.r - int16_t(r)) + Abs(m_c.g - int16_t(g)) + Abs(m_c.b - int16_t(b));
+    }
+
+    const Colours& m_c;
+    const std::array<Wide, 16>& m_rows;
+    bool m_transparent;
 };
 
 } // namespace
 
 DxtColorSearch::DxtColorSearch(const std::array<QRgb, 16>& truncatedBlock) {
+    Collect(truncatedBlock);
+}
+
+DXT_LANES_HOT void DxtColorSearch::Collect(const std::array<QRgb, 16>& truncatedBlock) {
     // Truncated colours map one-to-one onto 5:6:5 keys, and key order is
-    // red, green, blue order. Blocks hold few colours, so collect them by
-    // a linear scan and sort only the distinct keys.
-    std::array<uint16_t, 16> keys{};
-    for (size_t k = 0; k < 16; ++k) {
-        const uint16_t key = Key565(truncatedBlock[k]);
-        int at = 0;
-        while (at < m_count && keys[size_t(at)] != key)
-            ++at;
-        if (at == m_count)
-            keys[size_t(m_count++)] = key;
-        ++m_weight[size_t(at)];
+    // red, green, blue order. Without branches, each pixel learns how many
+    // pixels share its key (its weight) and whether an earlier pixel had it
+    // already; then how many of the colours met first elsewhere are smaller
+    // (its place in the sorted list). Pixels of one colour share weight and
+    // place, so every pixel may write its colour to its place.
+    const Wide lane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    const Wide keys = SignedKeys(truncatedBlock);
+    Wide same{}, seen{};
+    for (int p = 0; p < 16; ++p) {
+        const Wide equal = keys == keys[p];
+        same -= equal;
+        seen |= equal & (lane > int16_t(p));
     }
-    for (int n = 1; n < m_count; ++n)
-        for (int at = n; at > 0 && keys[size_t(at - 1)] > keys[size_t(at)]; --at) {
-            std::swap(keys[size_t(at - 1)], keys[size_t(at)]);
-            std::swap(m_weight[size_t(at - 1)], m_weight[size_t(at)]);
-        }
-    for (int n = 0; n < m_count; ++n) {
-        const uint16_t key = keys[size_t(n)];
-        m_r[size_t(n)] = int16_t((key >> 8) & 0xF8);
-        m_g[size_t(n)] = int16_t((key >> 3) & 0xFC);
-        m_b[size_t(n)] = int16_t((key << 3) & 0xF8);
+    // Keys of pixels that repeat an earlier one become the largest value,
+    // which no key exceeds, so each colour is counted once below.
+    const Wide firstKeys = seen ? Wide{} + INT16_MAX : keys;
+    Wide place{};
+    for (int p = 0; p < 16; ++p)
+        place -= keys > firstKeys[p];
+    m_count = std::popcount(LaneBits(seen == 0));
+    alignas(32) std::array<int16_t, 16> sorted, at, weight;
+    Store(Wide{} + int16_t(0x8000), sorted); // black beyond the colours
+    Store(keys, at);
+    Store(same, weight);
+    std::array<int16_t, 16> places;
+    Store(place, places);
+    for (size_t p = 0; p < 16; ++p) {
+        sorted[size_t(places[p])] = at[p];
+        m_weight[size_t(places[p])] = weight[p];
     }
+    const Wide key = Load(sorted) ^ int16_t(0x8000);
+    Store((key >> 8) & 0xF8, m_r);
+    Store((key >> 3) & 0xFC, m_g);
+    Store((key << 3) & 0xF8, m_b);
 }
 
 QRgb DxtColorSearch::Colour(int i) const {
@@ -68,37 +150,34 @@ QRgb DxtColorSearch::Colour(int i) const {
 }
 
 DXT_LANES_HOT std::pair<int, int> DxtColorSearch::BestPair(bool transparentMode) const {
-    // Pairs in search order; spare lanes of the last vector repeat pair 0.
-    std::array<PairLanes, MaxVectors> pairs;
-    std::array<uint8_t, MaxPairs> first, second;
-    int count = 0;
-    for (int i = 0; i < m_count - 1; ++i)
-        for (int j = m_count - 1; j > i; --j) {
-            first[size_t(count)] = uint8_t(i);
-            second[size_t(count++)] = uint8_t(j);
+    const int n = m_count;
+    const Colours c{Load(m_r), Load(m_g), Load(m_b), Load(m_weight)};
+    std::array<Wide, 16> rows;
+    for (int i = 0; i < n; ++i)
+        rows[size_t(i)] = Abs(c.r - c.r[i]) + Abs(c.g - c.g[i]) + Abs(c.b - c.b[i]);
+    const PairError error(c, rows, transparentMode);
+    const Bounds bounds(c, n);
+
+    // The first pair starts as the best; a later one must be strictly
+    // better, so it is skipped when its bound already reaches the best.
+    int bestI = 0, bestJ = n - 1, best = error(0, n - 1);
+    const unsigned inBlock = (1u << n) - 1;
+    for (int i = 0; i < n - 1 && best > 0; ++i) {
+        std::array<int16_t, 16> bound;
+        const Wide row = bounds.Row(i);
+        Store(row, bound);
+        unsigned open = LaneBits(row < int16_t(best)) & inBlock & ~((2u << i) - 1);
+        if (i == 0)
+            open &= ~(1u << (n - 1)); // already measured
+        while (open != 0 && best > 0) {
+            const int j = 31 - std::countl_zero(open); // j downwards
+            open &= ~(1u << j);
+            if (bound[size_t(j)] >= best)
+                continue;
+            const int e = error(i, j);
+            if (e < best)
+                best = e, bestI = i, bestJ = j;
         }
-    const int vectors = (count + Width - 1) / Width;
-    for (int p = 0; p < vectors * Width; ++p) {
-        const size_t i = p < count ? first[size_t(p)] : 0, j = p < count ? second[size_t(p)] : 1;
-        PairLanes& lanes = pairs[size_t(p / Width)];
-        const int lane = p % Width;
-        lanes.a.r[lane] = m_r[i], lanes.a.g[lane] = m_g[i], lanes.a.b[lane] = m_b[i];
-        lanes.b.r[lane] = m_r[j], lanes.b.g[lane] = m_g[j], lanes.b.b[lane] = m_b[j];
     }
-    std::array<Lanes, MaxVectors> errors;
-    Lanes smallest = Lanes{} + INT16_MAX;
-    for (int v = 0; v < vectors; ++v) {
-        PairLanes& lanes = pairs[size_t(v)];
-        lanes.Interpolate(transparentMode);
-        Lanes error{};
-        for (int k = 0; k < m_count; ++k)
-            error += lanes.Nearest(m_r[size_t(k)], m_g[size_t(k)], m_b[size_t(k)]) * m_weight[size_t(k)];
-        errors[size_t(v)] = error;
-        smallest = Min(smallest, error);
-    }
-    const int16_t least = int16_t(MinLane(smallest));
-    int best = 0;
-    while (errors[size_t(best / Width)][best % Width] != least)
-        ++best;
-    return {first[size_t(best)], second[size_t(best)]};
+    return {bestI, bestJ};
 }

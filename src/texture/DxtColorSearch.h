@@ -6,12 +6,16 @@
 // The distinct colours of one truncated block (sorted by red, green, blue,
 // with pixel counts) and the exhaustive endpoint-pair search over them.
 //
-// The candidate pairs are laid out in search order (i up, j down from the
-// last), eight to a vector of 16-bit lanes, and every pair's error is
-// accumulated colour by colour. The winner is the first pair with the
-// smallest error, which is exactly what a pair-by-pair walk with strict
-// improvement and a stop at error 0 keeps. Lane values stay small: a
-// block's error is at most 16 pixels x 765.
+// The search walks the pairs in their fixed order (i up, j down from the
+// last) and keeps the first pair of smallest error, as a walk with strict
+// improvement and a stop at error 0 does. It is made cheap in three ways
+// that never change the winner: a pair whose lower bound (below) already
+// reaches the best error so far is skipped, since a later pair must be
+// strictly better; the distances between the block's own colours, which
+// are every pair's endpoint distances, are measured once per block; and
+// one pair's error is taken over all colours at once, one colour per
+// 16-bit lane. Lane values stay small: a block's error is at most
+// 16 pixels x 765.
 class DxtColorSearch {
   public:
     explicit DxtColorSearch(const std::array<QRgb, 16>& truncatedBlock);
@@ -22,6 +26,10 @@ class DxtColorSearch {
     std::pair<int, int> BestPair(bool transparentMode) const;
 
   private:
+    void Collect(const std::array<QRgb, 16>& truncatedBlock);
+
     int m_count = 0;
-    std::array<int16_t, 16> m_r{}, m_g{}, m_b{}, m_weight{};
+    // Colours beyond m_count are black with weight 0, so whole-vector sums
+    // over all sixteen lanes count only the block's own colours.
+    alignas(32) std::array<int16_t, 16> m_r{}, m_g{}, m_b{}, m_weight{};
 };

@@ -4,6 +4,7 @@
 #include "texture/DxtWorkers.h"
 #include "texture/PaletteEncoder.h"
 
+#include <QDir>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -84,6 +85,21 @@ QImage RandomPicture(int w, int h, Content content, bool withAlpha, quint32 seed
     return img;
 }
 
+// One 4x4 block from sixteen premultiplied pixels, pixel k at (k % 4, k / 4).
+QImage BlockPicture(const std::vector<QRgb>& pixels) {
+    QImage img(4, 4, QImage::Format_ARGB32_Premultiplied);
+    for (int k = 0; k < 16; ++k)
+        img.setPixel(k % 4, k / 4, pixels[size_t(k) % pixels.size()]);
+    return img;
+}
+
+// Real photographs, where blocks hold about nine colours each: the shared
+// folder beside the checkout, or VXG_PHOTOS.
+QDir PhotoFolder() {
+    const QString beside = QDir::cleanPath(QStringLiteral(VXG_FIXTURES "/../../../shared/photos"));
+    return QDir(qEnvironmentVariable("VXG_PHOTOS", beside));
+}
+
 int RoundUp4(int v) {
     return (v + 3) / 4 * 4;
 }
@@ -127,6 +143,9 @@ class TestEncoders : public QObject {
     void otherPictureFormatsAreConverted();
     void dxtMatchesOracle_data();
     void dxtMatchesOracle();
+    void hardBlocksMatchOracle_data();
+    void hardBlocksMatchOracle();
+    void photographsMatchOracle();
     void paletteKeepsFewColoursThenBlack();
     void paletteReductionKeepsFarthestColours();
     void paletteRejectsBadArguments();
@@ -328,6 +347,80 @@ void TestEncoders::dxtMatchesOracle() {
         QCOMPARE(transparent, oracleTransparent);
         QCOMPARE(DxtEncoder::EncodeDxt2(picture, W, H, threads), dxt2);
         QCOMPARE(DxtEncoder::EncodeDxt5(picture, W, H, threads), dxt5);
+    }
+}
+
+void TestEncoders::hardBlocksMatchOracle_data() {
+    QTest::addColumn<QList<QRgb>>("pixels");
+    const auto row = [](const char* name, const std::vector<QRgb>& pixels) {
+        QTest::newRow(name) << QList<QRgb>(pixels.begin(), pixels.end());
+    };
+    std::vector<QRgb> distinct, line, mixed, see, extremes;
+    QRandomGenerator rng(31);
+    for (int k = 0; k < 16; ++k) {
+        distinct.push_back(qRgb(int(rng.bounded(256)), int(rng.bounded(256)), int(rng.bounded(256))));
+        // Colours on one line: every middle pair ties with its neighbours.
+        line.push_back(qRgb(16 * k, 8 * k, 255 - 16 * k));
+        // Two far clusters of near colours: many pairs reach the same error.
+        mixed.push_back(k % 2 ? qRgb(200 + 8 * (k % 4), 100, 40) : qRgb(8 * (k % 4), 8, 240 - 8 * (k % 4)));
+        // Transparent pixels among sixteen distinct colours (DXT1 three-colour mode).
+        see.push_back(k % 3 ? qRgb(15 * k, 255 - 12 * k, 7 * k) : qRgba(0, 0, 0, k % 2 ? 0 : 127));
+        extremes.push_back(k % 4 == 0   ? qRgb(0, 0, 0)
+                           : k % 4 == 1 ? qRgb(255, 255, 255)
+                           : k % 4 == 2 ? qRgb(255, 0, 0)
+                                        : qRgb(0, 255, 255));
+    }
+    row("16 distinct colours", distinct);
+    row("16 colours on a line", line);
+    row("two clusters of ties", mixed);
+    row("transparent among colours", see);
+    row("channel extremes", extremes);
+    row("one colour", {qRgb(123, 45, 67)});
+    row("one colour, all transparent", {qRgba(0, 0, 0, 0)});
+    row("one colour, some transparent", {qRgb(90, 180, 30), qRgba(20, 40, 10, 100)});
+    row("three colours", {qRgb(10, 10, 10), qRgb(250, 10, 10), qRgb(130, 10, 10)});
+    // Four colours in a square: pairs along either diagonal tie.
+    row("square of ties", {qRgb(0, 0, 0), qRgb(64, 0, 0), qRgb(0, 0, 64), qRgb(64, 0, 64)});
+    // Colours equal after truncation to 5:6:5 with different low bits.
+    row("equal after truncation", {qRgb(7, 3, 7), qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(250, 253, 249)});
+}
+
+void TestEncoders::hardBlocksMatchOracle() {
+    QFETCH(QList<QRgb>, pixels);
+    const QImage picture = BlockPicture(std::vector<QRgb>(pixels.begin(), pixels.end()));
+    bool oracleTransparent = false;
+    const QByteArray dxt1 = EncoderOracle::EncodeDxt(picture, 4, 4, 1, &oracleTransparent);
+    bool transparent = !oracleTransparent;
+    QCOMPARE(DxtEncoder::EncodeDxt1(picture, 4, 4, &transparent), dxt1);
+    QCOMPARE(transparent, oracleTransparent);
+    QCOMPARE(DxtEncoder::EncodeDxt2(picture, 4, 4), EncoderOracle::EncodeDxt(picture, 4, 4, 2));
+    QCOMPARE(DxtEncoder::EncodeDxt5(picture, 4, 4), EncoderOracle::EncodeDxt(picture, 4, 4, 5));
+}
+
+void TestEncoders::photographsMatchOracle() {
+    const QDir folder = PhotoFolder();
+    const QStringList names = folder.entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+    if (names.isEmpty())
+        QSKIP("no photographs found (set VXG_PHOTOS)");
+    for (const QString& name : names) {
+        const QImage photo(folder.filePath(name));
+        QVERIFY2(!photo.isNull(), qPrintable(name));
+        // The middle of each photograph, cut to whole blocks, keeps the
+        // plain encoder's time down; one worker and two give the same bytes.
+        const int w = std::min(photo.width(), 256) / 4 * 4, h = std::min(photo.height(), 192) / 4 * 4;
+        const QImage picture = photo.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                   .copy((photo.width() - w) / 2, (photo.height() - h) / 2, w, h);
+        for (int kind : {1, 2, 5}) {
+            const QByteArray expected = EncoderOracle::EncodeDxt(picture, w, h, kind);
+            for (int threads : {1, 2}) {
+                bool transparent = false;
+                const QByteArray data = kind == 1
+                                            ? DxtEncoder::EncodeDxt1(picture, w, h, &transparent, threads)
+                                        : kind == 2 ? DxtEncoder::EncodeDxt2(picture, w, h, threads)
+                                                    : DxtEncoder::EncodeDxt5(picture, w, h, threads);
+                QVERIFY2(data == expected, qPrintable(QStringLiteral("%1, DXT%2").arg(name).arg(kind)));
+            }
+        }
     }
 }
 
