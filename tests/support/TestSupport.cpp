@@ -111,7 +111,10 @@ bool AcceptFileDialog(QWidget* w, const QString& path) {
     dialog->selectFile(file.absoluteFilePath());
     if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); name && name->text() != file.fileName())
         name->setText(file.fileName());
-    if (dialog->selectedFiles() != QStringList{file.absoluteFilePath()}) {
+    // A dialog for existing files answers a missing one with a box of its own.
+    const bool mustExist =
+        dialog->fileMode() == QFileDialog::ExistingFile || dialog->fileMode() == QFileDialog::ExistingFiles;
+    if ((mustExist && !file.exists()) || dialog->selectedFiles() != QStringList{file.absoluteFilePath()}) {
         dialog->reject();
         return false;
     }
