@@ -4,6 +4,8 @@
 //                  row heights) vs decoding every texture
 //   first screen   painting the visible rows of a fresh list (thumbnails
 //                  decoded at painted size) vs decoding those textures
+//   rebuilt screen painting them again after the list is rebuilt (cached
+//                  thumbnails checked against their textures) vs decoding them
 //   export 500     BMP + mask files through the export batch vs decoding them
 //   import 500     picture + mask read and re-encoded in place vs decoding them
 // Usage: textures [RUNS]
@@ -121,6 +123,14 @@ int main(int argc, char** argv)
         });
     host.setViewModel(&view.model());
     report(QStringLiteral("first screen %1").arg(visible.size()), paint, decodeAlone(runs, db, visible));
+    // After a rebuild (an edit elsewhere, an undo) the thumbnails of unchanged
+    // textures are only checked against their bytes, not decoded again.
+    host.acView()->viewport()->grab();
+    const int decodesBefore = view.model().decodeCount();
+    const Stats repaint = measure(
+        runs, [&] { view.Show(host, true, section, 0); }, [&] { host.acView()->viewport()->grab(); });
+    report(QStringLiteral("rebuilt screen (%1 decodes in %2 runs)").arg(view.model().decodeCount() - decodesBefore).arg(runs), repaint,
+           decodeAlone(runs, db, visible));
 
     const QList<int> batch = all.mid(0, 500);
     QTemporaryDir dir;

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -30,11 +31,11 @@ QRect EntryRectangle(const ImageEntry& e) { return QRect(e.left, e.top, e.width(
 // A damaged record can ask for 65535 x 65535 pixels: such pictures are refused, not allocated.
 bool PictureSize(int w, int h) { return w > 0 && h > 0 && qint64(w) * h <= PictureFit::MaxScaledPixels; }
 
-// Block textures: every 4x4 block that `changed` does not touch takes its
-// bytes from the old element, so re-encoding one rectangle never alters the
-// pixels other images cut from the same texture. Nothing is kept when the
+// Block textures: every 4x4 block that no `changed` rectangle touches takes
+// its bytes from the old element, so re-encoding some rectangles never alters
+// the pixels other images cut from the same texture. Nothing is kept when the
 // two elements do not share a layout.
-void KeepUntouchedBlocks(const QByteArray& old, QByteArray& fresh, const QRect& changed)
+void KeepUntouchedBlocks(const QByteArray& old, QByteArray& fresh, const QList<QRect>& changed)
 {
     const auto a = TxurHeader::FromElement(old), b = TxurHeader::FromElement(fresh);
     if (!a || !b || a->type != b->type || !TextureTypes::IsBlockType(a->type) || a->width != b->width ||
@@ -48,11 +49,83 @@ void KeepUntouchedBlocks(const QByteArray& old, QByteArray& fresh, const QRect& 
     const qint64 blockBytes = size / (blocksX * blocksY);
     for (qint64 by = 0; by < blocksY; ++by)
         for (qint64 bx = 0; bx < blocksX; ++bx) {
-            if (changed.intersects(QRect(int(bx * 4), int(by * 4), 4, 4)))
+            const QRect block(int(bx * 4), int(by * 4), 4, 4);
+            if (std::any_of(changed.begin(), changed.end(), [&block](const QRect& r) { return r.intersects(block); }))
                 continue;
             const qint64 at = a->dataOffset + (by * blocksX + bx) * blockBytes;
             std::memcpy(fresh.data() + at, old.constData() + at, size_t(blockBytes));
         }
+}
+
+// Replaces the pixels of `rectangle` (clipped to the texture) with
+// `picture`, which has the rectangle's size; false when nothing of it lies
+// inside. `texture` is ARGB32 premultiplied.
+bool PasteInPlace(QImage& texture, const QRect& rectangle, const QImage& picture)
+{
+    const QRect clipped = rectangle.intersected(texture.rect());
+    if (clipped.isEmpty() || picture.size() != rectangle.size())
+        return false;
+    const QImage source = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int sx = clipped.x() - rectangle.x(), sy = clipped.y() - rectangle.y();
+    for (int row = 0; row < clipped.height(); ++row)
+        std::memcpy(reinterpret_cast<QRgb*>(texture.scanLine(clipped.y() + row)) + clipped.x(),
+                    reinterpret_cast<const QRgb*>(source.constScanLine(sy + row)) + sx,
+                    size_t(clipped.width()) * sizeof(QRgb));
+    return true;
+}
+
+// One write made ready for its texture: the picture already at the size of
+// the entry's rectangle.
+struct Paste {
+    int write = 0;
+    int texture = 0;
+    QRect rectangle;
+    QImage picture;
+};
+
+// The write's picture as its entry's rectangle takes it, or nothing when the
+// record, the entry or the picture is unusable.
+std::optional<Paste> PrepareWrite(const ImageRecord& record, const ImageWrite& w, int index)
+{
+    const auto e = record.entry(w.entry);
+    if (!e || w.picture.isNull() || !PictureSize(e->width(), e->height()))
+        return std::nullopt;
+    // Through the display size first, as the head unit shows it; a record
+    // without one goes straight to the rectangle.
+    const QImage shown = PictureSize(record.width(), record.height())
+                             ? PictureFit::Rescale(w.picture, record.width(), record.height())
+                             : w.picture;
+    return Paste{index, e->texture, EntryRectangle(*e), PictureFit::Rescale(shown, e->width(), e->height())};
+}
+
+// Decodes `texture` once, pastes every picture into it, encodes it once in
+// its own type and stores it; marks the pastes that went in as stored.
+void StoreIntoTexture(GraphicDB& db, int texture, const QList<Paste>& pastes, QList<bool>& stored)
+{
+    QImage picture = TexturePicture::LoadTexturePicture(db, texture);
+    if (picture.isNull())
+        return;
+    picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QList<QRect> changed;
+    QList<int> pasted;
+    for (const Paste& p : pastes)
+        if (PasteInPlace(picture, p.rectangle, p.picture)) {
+            changed.append(p.rectangle);
+            pasted.append(p.write);
+        }
+    const int section = TexturePicture::TextureSection(db);
+    const QByteArray old = db.GetElement(section, texture);
+    const auto header = TxurHeader::FromElement(old);
+    if (pasted.isEmpty() || !header)
+        return;
+    auto encoded = TextureEncoder::EncodeTexture(*header, picture);
+    if (!encoded)
+        return;
+    KeepUntouchedBlocks(old, *encoded, changed);
+    if (db.SetElement(section, texture, *encoded) != DbOk)
+        return;
+    for (int write : pasted)
+        stored[write] = true;
 }
 
 }  // namespace
@@ -103,43 +176,30 @@ QImage ImagePicture::LoadImagePicture(const GraphicDB& db, int image, int entry)
 
 QImage ImagePicture::PasteIntoRectangle(const QImage& texture, const QRect& rectangle, const QImage& picture)
 {
-    const QRect clipped = rectangle.intersected(texture.rect());
-    if (clipped.isEmpty() || picture.size() != rectangle.size())
-        return {};
     QImage result = texture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage source = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const int sx = clipped.x() - rectangle.x(), sy = clipped.y() - rectangle.y();
-    for (int row = 0; row < clipped.height(); ++row)
-        std::memcpy(reinterpret_cast<QRgb*>(result.scanLine(clipped.y() + row)) + clipped.x(),
-                    reinterpret_cast<const QRgb*>(source.constScanLine(sy + row)) + sx,
-                    size_t(clipped.width()) * sizeof(QRgb));
-    return result;
+    return PasteInPlace(result, rectangle, picture) ? result : QImage();
 }
 
 bool ImagePicture::StoreImagePicture(GraphicDB& db, int image, int entry, const QImage& picture)
 {
-    const ImageRecord record = LoadImageRecord(db, image);
-    const auto e = record.entry(entry);
-    if (!e || picture.isNull() || !PictureSize(e->width(), e->height()))
-        return false;
-    const QImage texture = TexturePicture::LoadTexturePicture(db, e->texture);
-    if (texture.isNull())
-        return false;
-    // Through the display size first, as the head unit shows it; a record
-    // without one goes straight to the rectangle.
-    const QImage shown = PictureSize(record.width(), record.height())
-                             ? PictureFit::Rescale(picture, record.width(), record.height())
-                             : picture;
-    const QImage fitted = PictureFit::Rescale(shown, e->width(), e->height());
-    const QImage merged = PasteIntoRectangle(texture, EntryRectangle(*e), fitted);
-    const int section = TexturePicture::TextureSection(db);
-    const QByteArray old = db.GetElement(section, e->texture);
-    const auto header = TxurHeader::FromElement(old);
-    if (merged.isNull() || !header)
-        return false;
-    auto encoded = TextureEncoder::EncodeTexture(*header, merged);
-    if (!encoded)
-        return false;
-    KeepUntouchedBlocks(old, *encoded, EntryRectangle(*e));
-    return db.SetElement(section, e->texture, *encoded) == DbOk;
+    return StoreImagePictures(db, {ImageWrite{image, entry, picture}}).value(0);
+}
+
+QList<bool> ImagePicture::StoreImagePictures(GraphicDB& db, const ImageWrites& writes)
+{
+    QList<bool> stored(writes.size(), false);
+    // Textures in the order they first appear, each with its pastes in write order.
+    QList<int> textures;
+    QHash<int, QList<Paste>> pastes;
+    for (int i = 0; i < writes.size(); ++i) {
+        auto paste = PrepareWrite(LoadImageRecord(db, writes[i].image), writes[i], i);
+        if (!paste)
+            continue;
+        if (!pastes.contains(paste->texture))
+            textures.append(paste->texture);
+        pastes[paste->texture].append(std::move(*paste));
+    }
+    for (int texture : textures)
+        StoreIntoTexture(db, texture, pastes.value(texture), stored);
+    return stored;
 }

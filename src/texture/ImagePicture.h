@@ -1,4 +1,6 @@
 #pragma once
+#include "texture/ImageWrite.h"
+
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -34,6 +36,13 @@ public:
     // SetElement. False when anything is missing, the rectangle lies wholly
     // outside the texture or the rewrite fails.
     static bool StoreImagePicture(GraphicDB& db, int image, int entry, const QImage& picture);
+    // Every write as StoreImagePicture makes it, but each texture the writes
+    // touch is decoded and encoded once and stored with one SetElement, in
+    // the order the textures first appear: a tool writes dozens of tiles
+    // into a few textures. Later writes paint over earlier ones. The result
+    // (one flag per write, in order) says which were stored. The caller
+    // groups the changes into one undo step.
+    static QList<bool> StoreImagePictures(GraphicDB& db, const ImageWrites& writes);
 
     // `texture` decoded, with the entry's rectangle replaced by `picture`
     // (already of the rectangle's size); empty when nothing of it lies inside.

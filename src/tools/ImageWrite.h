@@ -1,11 +1,3 @@
 #pragma once
-#include <QImage>
-#include <QList>
-
-// One picture a tool writes into one entry of an image element.
-struct ImageWrite {
-    int image = 0;
-    int entry = 0;
-    QImage picture;
-};
-using ImageWrites = QList<ImageWrite>;
+// The tools name their writes as the texture layer stores them.
+#include "texture/ImageWrite.h"

@@ -17,13 +17,10 @@ ToolWriter::Result ToolWriter::Store(GraphicDB& db, const ImageWrites& writes, c
 {
     Result result;
     db.history()->beginMacro(action);
-    for (const ImageWrite& w : writes) {
-        if (ImagePicture::StoreImagePicture(db, w.image, w.entry, w.picture))
-            AddOnce(result.written, w.image);
-        else
-            AddOnce(result.failed, w.image);
-    }
+    const QList<bool> stored = ImagePicture::StoreImagePictures(db, writes);
     db.history()->endMacro();
+    for (qsizetype i = 0; i < writes.size(); ++i)
+        AddOnce(stored[i] ? result.written : result.failed, writes[i].image);
     return result;
 }
 

@@ -16,8 +16,9 @@ public:
         bool ok() const { return failed.isEmpty(); }
     };
 
-    // Every write in order, grouped as one undo step named `action`. A write
-    // that fails does not stop the others.
+    // Every write in order (each texture decoded and encoded once), grouped
+    // as one undo step named `action`. A write that fails does not stop the
+    // others.
     static Result Store(GraphicDB& db, const ImageWrites& writes, const QString& action);
 
     // "IMAG_0317", as the section tree names the element.

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
@@ -91,6 +94,32 @@ void AnswerNextModal(std::function<void(QWidget*)> answer, int timeoutMs) {
         }
     });
     timer->start(20);
+}
+
+bool AcceptFileDialog(QWidget* w, const QString& path) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    if (!dialog) {
+        if (w)
+            w->close();
+        return false;
+    }
+    // selectFile() leaves the typed name alone while the name field has the
+    // focus, and whether it has it yet depends on how soon the window became
+    // active: on a busy machine the dialog went on looking for the name it
+    // had proposed. So the name is typed, as a user would.
+    const QFileInfo file(path);
+    dialog->selectFile(file.absoluteFilePath());
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); name && name->text() != file.fileName())
+        name->setText(file.fileName());
+    // A dialog for existing files answers a missing one with a box of its own.
+    const bool mustExist =
+        dialog->fileMode() == QFileDialog::ExistingFile || dialog->fileMode() == QFileDialog::ExistingFiles;
+    if ((mustExist && !file.exists()) || dialog->selectedFiles() != QStringList{file.absoluteFilePath()}) {
+        dialog->reject();
+        return false;
+    }
+    static_cast<QDialog*>(dialog)->accept();  // QFileDialog's own accept is protected
+    return true;
 }
 
 void ClickMessageBox(QWidget* widget, int standardButton, QString* text) {

@@ -36,6 +36,11 @@ int RunTool(const QStringList& args, QByteArray* out = nullptr, QByteArray* err 
 // Answers the next modal dialog or message box that opens: `answer` receives
 // it once it is the active modal widget. Polls until `timeoutMs`.
 void AnswerNextModal(std::function<void(QWidget*)> answer, int timeoutMs = 30000);
+// Picks `path` in the file dialog `w` and presses its accept button. When
+// the dialog would not pick exactly that file it is rejected instead, so the
+// test fails on its checks rather than waiting on a "File not found" box.
+// Returns whether the file was accepted.
+bool AcceptFileDialog(QWidget* w, const QString& path);
 // Clicks the message box button with the given standard role and returns its text.
 void ClickMessageBox(QWidget* box, int standardButton, QString* text = nullptr);
 }  // namespace TestSupport

@@ -138,10 +138,8 @@ void tst_TextView::importSummarisesProblems() {
     const QString path = dir.filePath("in.txt");
     QVERIFY(TestSupport::WriteFile(path, QByteArray("\xFF\xFE", 2) + Utf16Le("0002\tnew\r\n0009\tlost\r\n") + 'x'));
     TestSupport::AnswerNextModal([&path](QWidget* w) {
-        auto* dialog = qobject_cast<QFileDialog*>(w);
-        QVERIFY(dialog);
-        dialog->selectFile(path);
-        static_cast<QDialog*>(dialog)->accept();  // QFileDialog hides it
+        QVERIFY(qobject_cast<QFileDialog*>(w));
+        QVERIFY(TestSupport::AcceptFileDialog(w, path));
     });
     MessageBoxCloser closer;
     m_view.ImportTexts();

@@ -40,13 +40,10 @@ QList<QByteArray> Images()
 void AnswerFileDialog(const QString& path)
 {
     TestSupport::AnswerNextModal([path](QWidget* w) {
-        auto* dialog = qobject_cast<QFileDialog*>(w);
-        if (!dialog || path.isEmpty()) {
+        if (path.isEmpty())
             w->close();
-            return;
-        }
-        dialog->selectFile(path);
-        static_cast<QDialog*>(dialog)->accept();
+        else
+            TestSupport::AcceptFileDialog(w, path);
     });
 }
 }  // namespace
@@ -225,21 +222,36 @@ void tst_TextureListView::rowsFollowThePictureColumn()
 
 void tst_TextureListView::thumbnailsDecodedOncePerChange()
 {
-    QSKIP("Since elements share the loaded file's buffer, a rebuild decodes a thumbnail again: to be mended");
     TextureListModel& model = m_view->model();
     const QRect cell(0, 0, 440, 100);
     const QImage first = model.Thumbnail(2, cell);
     QCOMPARE(first.size(), QSize(98, 98));  // shrunk into the cell minus its frame
     model.Thumbnail(2, cell);
     QCOMPARE(model.decodeCount(), 1);
-    // An unrelated edit keeps the thumbnail; an edit of the texture drops it.
+    // A rebuild and an edit of another texture keep the thumbnail; an edit
+    // of the texture, its undo and its redo each make it anew.
+    GraphicDB& db = m_host->database();
     m_view->Show(*m_host, true, 0, -1);
     model.Thumbnail(2, cell);
     QCOMPARE(model.decodeCount(), 1);
-    QVERIFY(TexturePicture::ReplaceTexturePicture(m_host->database(), 2, Solid(8, 8, 0xff0000ff)));
-    model.RefreshElement(2);
+    QVERIFY(TexturePicture::ReplaceTexturePicture(db, 1, Solid(64, 64, 0xff00ff00)));
+    m_view->Show(*m_host, true, 0, -1);
     model.Thumbnail(2, cell);
+    QCOMPARE(model.decodeCount(), 1);
+    QVERIFY(TexturePicture::ReplaceTexturePicture(db, 2, Solid(8, 8, 0xff0000ff)));
+    model.RefreshElement(2);
+    const QImage edited = model.Thumbnail(2, cell);
+    QVERIFY(edited != first);
     QCOMPARE(model.decodeCount(), 2);
+    db.history()->undo();
+    m_view->Show(*m_host, true, 0, -1);
+    QCOMPARE(model.Thumbnail(2, cell), first);
+    QCOMPARE(model.decodeCount(), 3);
+    db.history()->redo();
+    m_view->Show(*m_host, true, 0, -1);
+    QCOMPARE(model.Thumbnail(2, cell), edited);
+    model.Thumbnail(2, cell);
+    QCOMPARE(model.decodeCount(), 4);
 }
 
 void tst_TextureListView::lyingHeaderSizesNothing()
@@ -269,7 +281,6 @@ void tst_TextureListView::exportWritesPicturesAndMasks()
 
 void tst_TextureListView::sameSizeImportReencodesInPlace()
 {
-    QSKIP("Hangs in the merged tree while the import runs: to be mended");
     const QString path = writePicture("pic.bmp", Solid(64, 64, 0xff20c040));
     AnswerFileDialog(path);
     QVERIFY(m_view->ImportTextures({1}));
@@ -282,18 +293,12 @@ void tst_TextureListView::sameSizeImportReencodesInPlace()
 
 void tst_TextureListView::otherSizeImportOpensTheEditor()
 {
-    QSKIP("Answering the file selector and then the editor hangs now and then on a loaded machine; to be mended");
     const QString path = writePicture("wide.bmp", Solid(100, 50, 0xffff0000));
     QString title, caption;
     // The editor is answered only once the file selector was: never the other way round.
     TestSupport::AnswerNextModal([&](QWidget* w) {
-        auto* files = qobject_cast<QFileDialog*>(w);
-        if (!files) {
-            w->close();
+        if (!TestSupport::AcceptFileDialog(w, path))
             return;
-        }
-        files->selectFile(path);
-        static_cast<QDialog*>(files)->accept();
         TestSupport::AnswerNextModal([&](QWidget* w) {
             auto* editor = qobject_cast<ModifyTXURDlg*>(w);
             if (!editor) {
@@ -352,7 +357,6 @@ void tst_TextureListView::addNewCancelledLeavesSectionAsItWas()
 
 void tst_TextureListView::addNewStoresTheChosenPicture()
 {
-    QSKIP("Hangs after another test in the merged tree while answering the file selector: to be mended");
     GraphicDB& db = m_host->database();
     const QString path = writePicture("new.bmp", Solid(480, 234, 0xff0000ff));
     AnswerFileDialog(path);

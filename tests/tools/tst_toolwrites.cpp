@@ -1,5 +1,9 @@
 #include "ToolFixtures.h"
+#include "sample/SampleDatabase.h"
 #include "texture/ImagePicture.h"
+#include "texture/PictureFit.h"
+#include "texture/TextureDecoder.h"
+#include "texture/TxurHeader.h"
 #include "tools/CarShapeTool.h"
 #include "tools/CompassTool.h"
 #include "tools/MainPageTool.h"
@@ -25,6 +29,87 @@ QList<int> Sorted(QList<int> list)
 {
     std::sort(list.begin(), list.end());
     return list;
+}
+
+// A user's picture: colour ramps with a soft transparent corner, so every
+// tile gets pixels of its own.
+QImage Ramps(int w, int h)
+{
+    QImage picture(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            picture.setPixel(x, y, qRgba(x * 255 / w, y * 255 / h, (x + y) % 256, x + y < 64 ? 4 * (x + y) : 255));
+    return picture;
+}
+
+// What each tool's OK writes into the sample database.
+ImageWrites SampleWrites(const GraphicDB& db, const QString& tool)
+{
+    if (tool == "car shape") {
+        const CarShapeTool car(db);
+        QMap<CarTarget, CarPlacement> all;
+        for (CarTarget t : CarShapeTables::Targets)
+            all[t] = CarShapeTables::DefaultPlacement(t, car.layout());
+        return car.Writes(Ramps(451, 300), all, true);
+    }
+    if (tool == "main page") {
+        const MainPageTool page(db);
+        return page.Writes(MainPageCompose::Compose(Ramps(640, 400), page.geometry(), 4, Qt::white));
+    }
+    ImageWrites writes;
+    for (int c : {1, 2})
+        writes += CompassCompose::Writes(
+            c, CompassCompose::ComposeFrames(CompassTool::LoadCompassFrames(db, c), Ramps(300, 300), Ramps(200, 200), {}));
+    return writes;
+}
+
+// The 4x4 blocks of `texture` that two different rectangles of the writes
+// touch. Stored one by one, such a block is encoded, decoded and encoded
+// again; stored at once it is encoded once, from the final pixels.
+QRegion SharedBlocks(const GraphicDB& db, const ImageWrites& writes, int texture)
+{
+    QList<QRect> rectangles;
+    for (const ImageWrite& w : writes)
+        if (const auto e = ImagePicture::LoadImageRecord(db, w.image).entry(w.entry); e && e->texture == texture) {
+            const QRect r(e->left, e->top, e->width(), e->height());
+            if (!rectangles.contains(r))
+                rectangles.append(r);
+        }
+    QRegion shared;
+    for (qsizetype i = 0; i < rectangles.size(); ++i)
+        for (qsizetype j = i + 1; j < rectangles.size(); ++j) {
+            const QRect a = rectangles[i], b = rectangles[j];
+            const QRect blocksA(QPoint(a.left() & ~3, a.top() & ~3), QPoint(a.right() | 3, a.bottom() | 3));
+            const QRect blocksB(QPoint(b.left() & ~3, b.top() & ~3), QPoint(b.right() | 3, b.bottom() | 3));
+            shared += blocksA.intersected(blocksB);
+        }
+    return shared;
+}
+
+// Sum of the channel differences between what an image shows and the picture
+// written into it, at the image's size.
+qint64 Distance(const GraphicDB& db, const ImageWrite& w)
+{
+    const QImage shown = ImagePicture::LoadImagePicture(db, w.image, w.entry);
+    const QImage wanted = PictureFit::Rescale(w.picture, shown.width(), shown.height());
+    qint64 sum = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb a = shown.pixel(x, y), b = wanted.pixel(x, y);
+            sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) +
+                   std::abs(qAlpha(a) - qAlpha(b));
+        }
+    return sum;
+}
+
+// Distinct textures the writes' entries lie on.
+QSet<int> Textures(const GraphicDB& db, const ImageWrites& writes)
+{
+    QSet<int> textures;
+    for (const ImageWrite& w : writes)
+        if (const auto e = ImagePicture::LoadImageRecord(db, w.image).entry(w.entry))
+            textures.insert(e->texture);
+    return textures;
 }
 
 }  // namespace
@@ -200,6 +285,78 @@ private slots:
         QVERIFY(!tool.usable());
         QCOMPARE(tool.missing(), QList<int>{38});
         QVERIFY(tool.Writes(Solid(480, 234, 0)).isEmpty());
+    }
+
+    // A tool's OK stores all its tiles at once, each texture decoded and
+    // encoded once: the bytes are those of storing the tiles one by one,
+    // except in blocks two tiles share, which lose less.
+    void batchStoreMatchesOneByOne_data()
+    {
+        QTest::addColumn<QString>("tool");
+        for (const char* tool : {"car shape", "main page", "compass"})
+            QTest::newRow(tool) << QString(tool);
+    }
+
+    void batchStoreMatchesOneByOne()
+    {
+        QFETCH(QString, tool);
+        const QByteArray sample = SampleDatabase::Build(false);
+        GraphicDB single, batch;
+        QVERIFY(single.LoadBytes(sample, false) >= 0);
+        QVERIFY(batch.LoadBytes(sample, false) >= 0);
+        const QList<QByteArray> before = Elements(batch, "TXUR");
+        const ImageWrites writes = SampleWrites(batch, tool);
+        const QSet<int> textures = Textures(batch, writes);
+        QVERIFY(writes.size() > textures.size());  // several tiles share a texture
+        for (const ImageWrite& w : writes)
+            QVERIFY(ImagePicture::StoreImagePicture(single, w.image, w.entry, w.picture));
+        const ToolWriter::Result result = ToolWriter::Store(batch, writes, tool);
+        QVERIFY(result.ok());
+        QCOMPARE(result.written, Images(writes));
+        const QList<QByteArray> after = Elements(batch, "TXUR");
+        QCOMPARE(Changed(before, after).size(), textures.size());
+        const QList<QByteArray> oneByOne = Elements(single, "TXUR");
+        for (int texture : textures) {
+            const QByteArray a = after.value(texture), b = oneByOne.value(texture);
+            const QRegion shared = SharedBlocks(batch, writes, texture);
+            if (shared.isEmpty()) {
+                QVERIFY2(a == b, qPrintable(QString::number(texture)));
+                continue;
+            }
+            QCOMPARE(a.left(TxurHeader::Size), b.left(TxurHeader::Size));
+            const QImage pa = TextureDecoder::DecodeTexture(a), pb = TextureDecoder::DecodeTexture(b);
+            for (int y = 0; y < pa.height(); ++y)
+                for (int x = 0; x < pa.width(); ++x)
+                    if (!shared.contains(QPoint(x, y)) && pa.pixel(x, y) != pb.pixel(x, y))
+                        QFAIL(qPrintable(QStringLiteral("texture %1 differs at %2,%3").arg(texture).arg(x).arg(y)));
+        }
+        // Over all tiles the pictures shown stay at least as close to those written.
+        qint64 batchDistance = 0, singleDistance = 0;
+        for (const ImageWrite& w : writes) {
+            batchDistance += Distance(batch, w);
+            singleDistance += Distance(single, w);
+        }
+        QVERIFY(batchDistance <= singleDistance);
+        // One undo step, one change per texture.
+        QCOMPARE(batch.history()->count(), 1);
+        QCOMPARE(batch.history()->command(0)->childCount(), textures.size());
+        batch.history()->undo();
+        QVERIFY(Elements(batch, "TXUR") == before);
+    }
+
+    void batchStoreNamesWhatItCouldNotWrite()
+    {
+        GraphicDB db;
+        QVERIFY(Build(db, Compasses({64, 64})));
+        // A later tile covers an earlier one of the same entry; a missing
+        // entry and an empty picture fail alone.
+        const ImageWrites writes{{347, 0, Solid(64, 64, qRgba(255, 0, 0, 255))},
+                                 {347, 5, Solid(64, 64, qRgba(0, 255, 0, 255))},
+                                 {348, 0, QImage()},
+                                 {347, 0, Solid(64, 64, qRgba(0, 0, 255, 255))}};
+        QCOMPARE(ImagePicture::StoreImagePictures(db, writes), QList<bool>({true, false, false, true}));
+        QCOMPARE(At(ImagePicture::LoadImagePicture(db, 347, 0), 10, 10), qRgba(0, 0, 255, 255));
+        QCOMPARE(db.history()->count(), 1);  // one texture, one change
     }
 
     void compassWritesItsSeventeenFrames()

@@ -58,17 +58,34 @@ void TextureListModel::Reload(const GraphicDB& db, int section, const std::funct
         if (!bytes.isEmpty())
             m_rows.append(ReadRow(element, bytes, users.value(element)));
     }
-    DropStaleThumbnails();
+    MarkThumbnailsUnchecked();
     endResetModel();
 }
 
-void TextureListModel::DropStaleThumbnails()
+void TextureListModel::MarkThumbnailsUnchecked()
 {
-    for (int element : m_thumbs.keys()) {
-        const Thumb* thumb = m_thumbs.object(element);
-        if (!m_db || thumb->source.constData() != m_db->GetElement(m_section, element).constData())
-            m_thumbs.remove(element);
+    // Checking every cached thumbnail here would read every texture on each
+    // rebuild; only the rows that are painted again need it.
+    for (int element : m_thumbs.keys())
+        m_thumbs.object(element)->checked = false;
+}
+
+quint64 TextureListModel::Fingerprint(const QByteArray& bytes)
+{
+    return qHash(QByteArrayView(bytes), 0);
+}
+
+const TextureListModel::Thumb* TextureListModel::CurrentThumb(int element, const QByteArray& bytes)
+{
+    Thumb* thumb = m_thumbs.object(element);
+    if (!thumb || thumb->checked)
+        return thumb;
+    if (thumb->source != Fingerprint(bytes)) {
+        m_thumbs.remove(element);
+        return nullptr;
     }
+    thumb->checked = true;
+    return thumb;
 }
 
 void TextureListModel::RefreshElement(int element)
@@ -132,9 +149,11 @@ QImage TextureListModel::Thumbnail(int row, const QRect& cell)
     const int element = ElementAt(row);
     if (element < 0 || !m_db)
         return {};
-    if (const Thumb* cached = m_thumbs.object(element); cached && cached->cell == cell.size())
+    if (const Thumb* cached = m_thumbs.object(element); cached && cached->checked && cached->cell == cell.size())
         return cached->picture;
     const QByteArray bytes = m_db->GetElement(m_section, element);
+    if (const Thumb* cached = CurrentThumb(element, bytes); cached && cached->cell == cell.size())
+        return cached->picture;
     const QImage decoded = TextureDecoder::DecodeTexture(bytes);
     ++m_decodes;
     const QRect target = TXURDisplay::ThumbnailRect(decoded.size(), QRect(QPoint(), cell.size()));
@@ -143,7 +162,7 @@ QImage TextureListModel::Thumbnail(int row, const QRect& cell)
         picture = target.size() == decoded.size()
             ? decoded
             : decoded.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    auto* thumb = new Thumb{bytes, cell.size(), picture};
+    auto* thumb = new Thumb{Fingerprint(bytes), cell.size(), picture};
     m_thumbs.insert(element, thumb, std::max<qint64>(1, picture.sizeInBytes() / 1024));
     return picture;
 }
@@ -179,7 +198,7 @@ QVariant TextureListModel::data(const QModelIndex& index, int role) const
         return row.element;
     if (role == Qt::DecorationRole && index.column() == PictureColumn) {
         const Thumb* cached = m_thumbs.object(row.element);
-        return cached ? QVariant(cached->picture) : QVariant();
+        return cached && cached->checked ? QVariant(cached->picture) : QVariant();
     }
     if (role == Qt::TextAlignmentRole && index.column() != UsedColumn)
         return int(Qt::AlignLeft | Qt::AlignVCenter);

@@ -24,7 +24,8 @@ public:
     explicit TextureListModel(QObject* parent = nullptr);
 
     // Lists the textures of `section`; `progress` (may be empty) hears each
-    // element index and the count. Thumbnails of unchanged textures survive.
+    // element index and the count. Thumbnails of unchanged textures survive:
+    // each is checked against its texture the next time it is asked for.
     void Reload(const GraphicDB& db, int section, const std::function<void(int, int)>& progress = {});
     // Re-reads one texture after an edit: its row changes, appears or goes.
     void RefreshElement(int element);
@@ -66,15 +67,22 @@ private:
         bool trusted = false;  // the header's size matches its data
         QList<int> usedBy;
     };
+    // A thumbnail knows the content it was made from by a fingerprint of the
+    // element's bytes, not by where they lie: a loaded element is copied out
+    // afresh on every read, while equal bytes (an undone edit included) make
+    // an equal picture.
     struct Thumb {
-        QByteArray source;  // the element it was made from (shared with the database, not a copy)
+        quint64 source = 0;  // Fingerprint() of the element it was made from
         QSize cell;
         QImage picture;
+        bool checked = true;  // source still known to match the element since the last Reload
     };
 
     static Row ReadRow(int element, const QByteArray& bytes, QList<int> usedBy);
     QString CellText(const Row& row, int column) const;
-    void DropStaleThumbnails();
+    void MarkThumbnailsUnchecked();
+    static quint64 Fingerprint(const QByteArray& bytes);
+    const Thumb* CurrentThumb(int element, const QByteArray& bytes);
     static QStringList LocalFiles(const QMimeData* data);
 
     const GraphicDB* m_db = nullptr;
