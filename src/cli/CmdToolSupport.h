@@ -1,6 +1,6 @@
 #pragma once
 #include "tools/CropRect.h"
-#include "tools/ImageWrite.h"
+#include "texture/ImageWrite.h"
 
 #include <QImage>
 #include <QList>

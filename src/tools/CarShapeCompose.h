@@ -1,6 +1,6 @@
 #pragma once
 #include "tools/CarShapeTables.h"
-#include "tools/ImageWrite.h"
+#include "texture/ImageWrite.h"
 
 #include <QImage>
 #include <QSize>

@@ -1,5 +1,5 @@
 #pragma once
-#include "tools/ImageWrite.h"
+#include "texture/ImageWrite.h"
 
 #include <QImage>
 #include <QList>
