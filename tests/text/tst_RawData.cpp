@@ -110,6 +110,7 @@ void tst_RawData::resolve_data() {
     QTest::newRow("empty") << "" << "";
     QTest::newRow("folder only") << "sub\\" << "";
     QTest::newRow("dot") << "." << "";
+    QTest::newRow("colon first, not a resource") << ":a.bin" << ":a.bin";
 }
 
 void tst_RawData::resolve() {
