@@ -16,7 +16,7 @@ bool BfntRecord::isDefined(int c) const {
     return entry && *entry != Undefined;
 }
 
-std::optional<CharInfo> BfntRecord::readEntry(int c) const {
+std::optional<CharInfo> BfntRecord::storedEntry(int c) const {
     const auto entry = tableEntry(c);
     if (!entry || *entry == Undefined || !m_buffer.has(*entry, EntrySize))
         return std::nullopt;
@@ -27,9 +27,17 @@ std::optional<CharInfo> BfntRecord::readEntry(int c) const {
     return info;
 }
 
+bool BfntRecord::rectangleInTexture(const CharInfo& info) const {
+    return info.x + info.width <= textureWidth() && info.y + characterHeight() <= textureHeight();
+}
+
+bool BfntRecord::textureInside() const {
+    return hasHeader() && m_buffer.has(texturePtr(), qint64(textureWidth()) * textureHeight());
+}
+
 bool BfntRecord::glyphInside(const CharInfo& info) const {
     const int h = characterHeight();
-    if (info.x + info.width > textureWidth() || info.y + h > textureHeight())
+    if (!rectangleInTexture(info))
         return false;
     if (info.width == 0 || h == 0)
         return true;
@@ -41,7 +49,7 @@ bool BfntRecord::glyphInside(const CharInfo& info) const {
 }
 
 std::optional<CharInfo> BfntRecord::charInfo(int c) const {
-    const auto info = readEntry(c);
+    const auto info = storedEntry(c);
     if (!info || !glyphInside(*info))
         return std::nullopt;
     return info;

@@ -46,6 +46,13 @@ public:
     std::optional<int32_t> tableEntry(int c) const;
     // The slot's character entry; nothing when it is undefined or damaged.
     std::optional<CharInfo> charInfo(int c) const;
+    // The slot's entry as stored, its rectangle not yet checked against the
+    // texture; nothing when it is undefined or the entry lies outside the element.
+    std::optional<CharInfo> storedEntry(int c) const;
+    // The rectangle of `info` lies within the texture's width and height.
+    bool rectangleInTexture(const CharInfo& info) const;
+    // Every texel of the textureWidth x textureHeight texture lies inside the element.
+    bool textureInside() const;
     // Defined in the table (entry not -1), readable or not.
     bool isDefined(int c) const;
     // Defined, but its entry or glyph lies outside the element or the texture.
@@ -64,7 +71,6 @@ public:
 
 private:
     bool glyphInside(const CharInfo& info) const;
-    std::optional<CharInfo> readEntry(int c) const;
 
     ByteBuffer m_buffer;
 };

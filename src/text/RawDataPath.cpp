@@ -31,7 +31,10 @@ QString RawDataPath::Resolve(const QString& folder, const QString& entryName, QS
         error = refused(entryName, QStringLiteral("it names no file"));
         return {};
     }
-    return QDir::toNativeSeparators(QDir(folder).filePath(clean));
+    // Joined by hand: QDir::filePath takes a name starting with ":" for a
+    // resource path and would return it instead of a file in the folder.
+    const QString base = QDir::fromNativeSeparators(folder);
+    return QDir::toNativeSeparators(base.endsWith(u'/') ? base + clean : base + u'/' + clean);
 }
 
 bool RawDataPath::StaysInside(const QString& folder, const QString& path) {

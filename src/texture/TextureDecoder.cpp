@@ -177,6 +177,8 @@ QImage TextureDecoder::DecodeTexture(const TxurHeader& header, const QByteArray&
         DecodePalette(3, data, width, height, out);
     else if (header.type == TextureBmp8_4)
         DecodePalette(4, data, width, height, out);
-    // Unknown types stay transparent.
-    return straight.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Unknown types stay transparent. Premultiplied in place: a texture may
+    // be 8192 a side, and a second picture of that size is not needed.
+    straight.convertTo(QImage::Format_ARGB32_Premultiplied);
+    return straight;
 }

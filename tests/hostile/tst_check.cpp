@@ -62,7 +62,21 @@ QByteArray FontTable(int page, int baseFont) {
     return table + Be16(page) + Be16(baseFont);
 }
 
-enum Section { Txur, Imag, Text_, Txco, Rawd, Aclk, Font };
+// A base font of an 8 x 4 texture whose only character, 'A', is 3 texels
+// wide at x 2: header, table at 28, the entry at 1052, the texture at 1060.
+QByteArray BaseFont() {
+    QByteArray header = Be16(0) + Be16(0) + Be16(4) + Be16(8) + char(4) + char(3) + Be16(0);
+    header += Be32(8 * 4) + Be32(5121) + Be32(1060) + Be32(28);
+    QByteArray table;
+    for (int c = 0; c < 256; ++c)
+        table += Be32(c == 'A' ? 1052 : 0xFFFFFFFFu);
+    const QByteArray entry = QByteArray(3, '\0') + char(3) + Be16(2) + Be16(0);
+    return header + table + entry + QByteArray(8 * 4, '\x80');
+}
+
+QByteArray BaseFontWith(int offset, const QByteArray& field) { return BaseFont().replace(offset, field.size(), field); }
+
+enum Section { Txur, Imag, Text_, Txco, Rawd, Aclk, Bfnt, Font };
 
 QList<DbSection> Sound() {
     const QList<QPair<QByteArray, QList<QByteArray>>> layout = {
@@ -72,6 +86,7 @@ QList<DbSection> Sound() {
         {"TXCO2000", {Be32(0) + Be32(0xFF8000FF)}},
         {"RAWD2000", {Archive(64)}},
         {"ACLK2000", {Clock(1), Clock(0xFFFF)}},
+        {"BFNT2000", {BaseFont()}},
     };
     QList<DbSection> sections;
     for (const auto& [name, elements] : layout) {
@@ -137,6 +152,19 @@ private slots:
             << int(Imag) << 0 << Image(0, 3, 0, 1, 0) << "entry 0: rectangle 0,0 to 3,1 lies outside texture 0000 of 2 x 2";
         QTest::newRow("image entry outside the element") << int(Imag) << 0 << Image(0, 1, 0, 1, 0).left(30)
                                                          << "entry 0 lies outside the element";
+        QTest::newRow("base font table outside the element") << int(Bfnt) << 0 << BaseFontWith(24, Be32(60000))
+                                                             << "the character table (offset 60000) lies outside the element";
+        QTest::newRow("base font entry outside the element") << int(Bfnt) << 0 << BaseFontWith(28 + 'A' * 4, Be32(5000))
+                                                             << "character 0x41 has its entry outside the element";
+        QTest::newRow("base font entries outside the element")
+            << int(Bfnt) << 0 << BaseFontWith(28 + 'A' * 4, Be32(5000) + Be32(1090))
+            << "2 characters (the first 0x41) have their entry outside the element";
+        QTest::newRow("glyph rectangle outside the font texture")
+            << int(Bfnt) << 0 << BaseFontWith(1052 + 4, Be16(7))
+            << "character 0x41 has a glyph rectangle outside the 8 x 4 font texture";
+        QTest::newRow("font texture outside the element")
+            << int(Bfnt) << 0 << BaseFontWith(20, Be32(2000))
+            << "the font texture (offset 2000, 8 x 4) lies outside the element";
         QTest::newRow("font block names a missing base font") << int(Font) << 0 << FontTable(4, 3)
                                                               << "page 0x04 names base font 0003, which does not exist";
         QTest::newRow("widget names a missing image") << int(Aclk) << 1 << Clock(9)

@@ -110,6 +110,8 @@ void tst_RawData::resolve_data() {
     QTest::newRow("empty") << "" << "";
     QTest::newRow("folder only") << "sub\\" << "";
     QTest::newRow("dot") << "." << "";
+    QTest::newRow("colon first, not a resource") << ":a.bin" << ":a.bin";
+    QTest::newRow("resource-like folder") << ":/art/x.png" << ":/art/x.png";
 }
 
 void tst_RawData::resolve() {

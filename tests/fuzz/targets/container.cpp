@@ -21,6 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool mapgfx = mode == 1;
     MemorySource file(FuzzInput::Rest(data, size));
     GraphicDB db;
+    // Inputs are small; a small cap reaches the over-the-limit paths too and
+    // keeps each run's buffers small (the sanitizer maps big ones afresh).
+    db.SetLoadLimit(qint64(1) << 18);
     int status = DbOk;
     if (mode == 2) {
         Bzip2Source unpacked(file);

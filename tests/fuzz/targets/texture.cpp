@@ -3,6 +3,7 @@
 #include "../FuzzInput.h"
 #include "texture/TextureDecoder.h"
 #include "texture/TextureEncoder.h"
+#include "texture/TextureTypes.h"
 #include "texture/TxurHeader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -16,7 +17,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     FuzzInput::Expect(picture.size() == QSize(header->width, header->height));
     const auto encoded = TextureEncoder::EncodeTexture(*header, picture);
-    if (encoded)
-        FuzzInput::Expect(TextureDecoder::DecodeTexture(*encoded).size() == picture.size());
+    if (!encoded)
+        return 0;
+    // Block types are stored in whole 4 x 4 blocks: the encoder rounds the
+    // size up, so a 4 x 1 texture comes back 4 x 4.
+    const QImage again = TextureDecoder::DecodeTexture(*encoded);
+    const auto stored = TxurHeader::FromElement(*encoded);
+    FuzzInput::Expect(stored && again.size() == QSize(stored->width, stored->height));
+    const auto rounded = [&](int side) {
+        return TextureTypes::IsBlockType(stored->type) ? TextureTypes::RoundToBlock(side) : side;
+    };
+    FuzzInput::Expect(again.size() == QSize(rounded(picture.width()), rounded(picture.height())));
     return 0;
 }
