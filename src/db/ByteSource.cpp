@@ -45,8 +45,11 @@ int ByteSource::readAll(QByteArray& dst, qint64 limit) {
     if (known >= 0 && known + buffered() > limit)
         return DbOutOfMemory;
     // A known size is read in one go; an unknown one (a stream being
-    // unpacked) grows the buffer by doubling.
-    constexpr qint64 FirstGuess = qint64(16) << 20;
+    // unpacked) grows the buffer by doubling. The first guess is above the
+    // size the C library ever serves from its heap, so the buffer is mapped
+    // memory: pages cost only once written, and growing it remaps instead of
+    // copying.
+    constexpr qint64 FirstGuess = qint64(64) << 20;
     QByteArray buffer;
     LoadBuffer::Resize(buffer, known >= 0 ? known + buffered() : qMin(FirstGuess, limit));
     qint64 size = 0;

@@ -2,6 +2,7 @@
 #include "db/DbStatus.h"
 
 #include <climits>
+#include <cstring>
 
 namespace {
 constexpr qint64 InputChunk = 1 << 18;
@@ -31,16 +32,19 @@ bool Bzip2Source::startStream() {
 }
 
 bool Bzip2Source::refillInput() {
-    // Keep what is left unread, then append the next chunk.
-    QByteArray rest(m_bz.next_in, m_bz.avail_in);
-    QByteArray chunk(InputChunk, Qt::Uninitialized);
+    // Keep what is left unread at the front of the one input buffer, then
+    // read the next chunk after it: no fresh allocation per chunk.
+    const qint64 rest = m_bz.avail_in;
+    const qint64 offset = rest > 0 ? qint64(m_bz.next_in - m_input.constData()) : 0;
+    if (m_input.size() < rest + InputChunk)
+        m_input.resize(rest + InputChunk);
+    std::memmove(m_input.data(), m_input.constData() + offset, size_t(rest));
     const qint64 before = m_in.position();
-    m_in.read(chunk.data(), InputChunk);
-    chunk.truncate(m_in.position() - before);
-    m_input = rest + chunk;
+    m_in.read(m_input.data() + rest, InputChunk);
+    const qint64 got = m_in.position() - before;
     m_bz.next_in = m_input.data();
-    m_bz.avail_in = unsigned(m_input.size());
-    return !chunk.isEmpty();
+    m_bz.avail_in = unsigned(rest + got);
+    return got > 0;
 }
 
 qint64 Bzip2Source::fill(char* buffer, qint64 capacity) {
