@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QtEndian>
 
 namespace {
 
@@ -71,10 +72,12 @@ QByteArray PictureFile::EncodeBmp32(const QImage& picture)
     BmpWriter::PutLe32(out, 62, 0x000000FFu);
     BmpWriter::PutLe32(out, 66, 0xFF000000u);
     BmpWriter::PutLe32(out, 70, 0x73524742u);  // 'sRGB'
+    char* pixels = out.data() + PixelOffset;
     for (int y = 0; y < h; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(straight.constScanLine(h - 1 - y));
+        char* row = pixels + qint64(y) * w * 4;
         for (int x = 0; x < w; ++x)
-            BmpWriter::PutLe32(out, PixelOffset + (qint64(y) * w + x) * 4, line[x]);  // B, G, R, A in the file
+            qToLittleEndian(line[x], row + qint64(x) * 4);  // B, G, R, A in the file
     }
     return out;
 }

@@ -31,19 +31,27 @@ private:
 };
 
 // Straight-colour pixel buffer the decoders fill; pixels outside are ignored.
+// The picture's geometry is taken once: asking the picture per pixel costs
+// more than the decoding itself.
 class PixelSink {
 public:
-    explicit PixelSink(QImage& image) : m_image(image) {}
+    explicit PixelSink(QImage& image)
+        : m_bits(image.bits()), m_stride(image.bytesPerLine()), m_width(image.width()), m_height(image.height())
+    {
+    }
     void set(int x, int y, const Pixel& p)
     {
-        if (x < 0 || y < 0 || x >= m_image.width() || y >= m_image.height())
+        if (x < 0 || y < 0 || x >= m_width || y >= m_height)
             return;
-        auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(y));
+        auto* line = reinterpret_cast<QRgb*>(m_bits + qsizetype(y) * m_stride);
         line[x] = qRgba(p.r, p.g, p.b, p.a);
     }
 
 private:
-    QImage& m_image;
+    uchar* m_bits;
+    qsizetype m_stride;
+    int m_width;
+    int m_height;
 };
 
 Pixel Expand565(uint32_t c)
