@@ -16,7 +16,6 @@ int Run(const QStringList& argv)
     const QString name = QStringLiteral("texture-add");
     CliArgs args(argv, {},
                  {QStringLiteral("-o"), QStringLiteral("--type"), QStringLiteral("--size"), QStringLiteral("--method")});
-    args.expect(2, 2);
     GraphicDB db;
     bool compressed = false;
     int section = -1;

@@ -13,7 +13,6 @@ int Run(const QStringList& argv)
 {
     const QString name = QStringLiteral("texture-delete");
     CliArgs args(argv, {}, {QStringLiteral("-o")});
-    args.expect(2, 2);
     GraphicDB db;
     bool compressed = false;
     int section = -1, index = 0;

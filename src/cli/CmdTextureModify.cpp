@@ -17,7 +17,6 @@ int Run(const QStringList& argv)
     CliArgs args(argv, {},
                  {QStringLiteral("-o"), QStringLiteral("--type"), QStringLiteral("--size"), QStringLiteral("--method"),
                   QStringLiteral("--fill"), QStringLiteral("--picture")});
-    args.expect(2, 2);
     GraphicDB db;
     bool compressed = false;
     int section = -1, index = 0;

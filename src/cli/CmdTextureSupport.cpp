@@ -48,10 +48,10 @@ int CmdTextureSupport::LoadTextures(const CliArgs& args, const QString& command,
     return ExitOk;
 }
 
-int CmdTextureSupport::LoadForChange(const CliArgs& args, const QString& command, GraphicDB& db, bool& compressed,
+int CmdTextureSupport::LoadForChange(CliArgs& args, const QString& command, GraphicDB& db, bool& compressed,
                                      int& section, int* index)
 {
-    if (!args.ok())
+    if (!args.expect(2, 2).ok())
         return CliDatabase::UsageError(command, args.error());
     if (!args.has(QStringLiteral("-o")))
         return CliDatabase::UsageError(command, QStringLiteral("-o OUT is required"));

@@ -41,11 +41,11 @@ public:
     // ExitOk when ready, else the status to exit with (reported).
     static int LoadTextures(const CliArgs& args, const QString& command, GraphicDB& db, bool& compressed,
                             QList<int>& indices);
-    // For the commands that change one texture: FILE and one more argument,
-    // -o OUT, and FILE's texture section loaded. With `index`, the second
+    // For the commands that change one texture: exactly FILE and one more
+    // argument, -o OUT, and FILE's texture section loaded. With `index`, the second
     // argument is a texture index. ExitOk when ready, else the status to exit
     // with (reported).
-    static int LoadForChange(const CliArgs& args, const QString& command, GraphicDB& db, bool& compressed,
+    static int LoadForChange(CliArgs& args, const QString& command, GraphicDB& db, bool& compressed,
                              int& section, int* index = nullptr);
     // Reads a picture file with its mask file beside it; reports a picture
     // that cannot be read (false) and a mask that was not applied.
