@@ -5,6 +5,11 @@
 #include <QFile>
 #include <array>
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define DESCRIPTOR_CRC_CLMUL 1
+#endif
+
 const QByteArray DescriptorFile::NewContent = "00000000\r\nVER:08.08.10.10.10\r\nTYPE:DATA\r\nCOMPRESSED:NO\r\n"
                                               "SIZE:0\r\nENTRY:NO\r\nSUBVER:\r\n";
 
@@ -36,6 +41,77 @@ const Tables& tables() {
     return t;
 }
 
+uint16_t tableCrc(uint16_t crc, const uint8_t* p, qint64 length) {
+    const Tables& t = tables();
+    qint64 i = 0;
+    for (; i + Slices <= length; i += Slices) {
+        const uint8_t* q = p + i;
+        uint16_t folded = uint16_t(t[15][uint8_t((crc >> 8) ^ q[0])] ^ t[14][uint8_t(crc ^ q[1])]);
+        for (int k = 2; k < Slices; ++k)
+            folded ^= t[Slices - 1 - k][q[k]];
+        crc = folded;
+    }
+    for (; i < length; ++i)
+        crc = uint16_t(t[0][crc >> 8] ^ t[0][p[i]] ^ (crc << 8));
+    return crc;
+}
+
+#ifdef DESCRIPTOR_CRC_CLMUL
+// x^n mod the generator: what a bit n places ahead of the checksum adds to it.
+constexpr uint64_t xPowMod(int n) {
+    uint32_t r = 1;
+    for (int i = 0; i < n; ++i) {
+        r <<= 1;
+        if (r & 0x10000)
+            r ^= 0x10000u | DescriptorFile::CrcPolynomial;
+    }
+    return r;
+}
+
+// Carry-less multiplication folds 16-byte blocks forward by `bits`: the high
+// half moves bits+64 places, the low half bits places, each replaced by its
+// remainder, so the sum stays congruent to the message and fits 128 bits.
+#define CRC_CLMUL __attribute__((target("pclmul,ssse3")))
+CRC_CLMUL inline __m128i foldForward(__m128i block, __m128i constants) {
+    return _mm_xor_si128(_mm_clmulepi64_si128(block, constants, 0x11), _mm_clmulepi64_si128(block, constants, 0x00));
+}
+
+CRC_CLMUL inline __m128i foldConstants(int bits) {
+    return _mm_set_epi64x(int64_t(xPowMod(bits + 64)), int64_t(xPowMod(bits)));
+}
+
+// The checksum is MSB-first, so the first byte is the block's top byte.
+CRC_CLMUL inline __m128i loadBlock(const uint8_t* p) {
+    const __m128i reverse = _mm_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), reverse);
+}
+
+// Four running blocks 64 bytes apart, then one; the last 128 bits and the
+// tail go through the table, which also does the final reduction.
+// Needs at least 64 bytes.
+CRC_CLMUL uint16_t foldingCrc(uint16_t crc, const uint8_t* p, qint64 length) {
+    __m128i acc[4];
+    for (int k = 0; k < 4; ++k)
+        acc[k] = loadBlock(p + 16 * k);
+    // The running value enters as the message's first two bytes flipped.
+    acc[0] = _mm_xor_si128(acc[0], _mm_set_epi64x(int64_t(uint64_t(crc) << 48), 0));
+    p += 64;
+    length -= 64;
+    const __m128i by512 = foldConstants(512);
+    for (; length >= 64; p += 64, length -= 64)
+        for (int k = 0; k < 4; ++k)
+            acc[k] = _mm_xor_si128(foldForward(acc[k], by512), loadBlock(p + 16 * k));
+    __m128i one = _mm_xor_si128(foldForward(acc[0], foldConstants(384)), foldForward(acc[1], foldConstants(256)));
+    one = _mm_xor_si128(one, _mm_xor_si128(foldForward(acc[2], foldConstants(128)), acc[3]));
+    const __m128i by128 = foldConstants(128);
+    for (; length >= 16; p += 16, length -= 16)
+        one = _mm_xor_si128(foldForward(one, by128), loadBlock(p));
+    uint8_t last[16];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(last), loadBlock(reinterpret_cast<const uint8_t*>(&one)));
+    return tableCrc(tableCrc(0, last, 16), p, length);
+}
+#endif
+
 QByteArray hex4(uint16_t v) { return QByteArray::number(v, 16).rightJustified(4, '0'); }
 
 // Start of the first line that begins with `key`; lines start at 0 and after
@@ -63,19 +139,13 @@ qsizetype findKeyLine(const QByteArray& text, const QByteArray& key) {
 }  // namespace
 
 uint16_t DescriptorFile::CrcUpdate(uint16_t crc, const char* data, qint64 length) {
-    const Tables& t = tables();
     const auto* p = reinterpret_cast<const uint8_t*>(data);
-    qint64 i = 0;
-    for (; i + Slices <= length; i += Slices) {
-        const uint8_t* q = p + i;
-        uint16_t folded = uint16_t(t[15][uint8_t((crc >> 8) ^ q[0])] ^ t[14][uint8_t(crc ^ q[1])]);
-        for (int k = 2; k < Slices; ++k)
-            folded ^= t[Slices - 1 - k][q[k]];
-        crc = folded;
-    }
-    for (; i < length; ++i)
-        crc = uint16_t(t[0][crc >> 8] ^ t[0][p[i]] ^ (crc << 8));
-    return crc;
+#ifdef DESCRIPTOR_CRC_CLMUL
+    static const bool clmul = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("ssse3");
+    if (clmul && length >= 256)
+        return foldingCrc(crc, p, length);
+#endif
+    return tableCrc(crc, p, length);
 }
 
 uint16_t DescriptorFile::DescriptorCrc(const QByteArray& bytes) {
