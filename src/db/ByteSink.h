@@ -19,6 +19,7 @@ protected:
 
 private:
     static constexpr qint64 Staging = 1 << 20;
+    static constexpr qint64 Direct = 64 << 10;
     QByteArray m_buffer;
     qint64 m_position = 0;
     bool m_failed = false;
