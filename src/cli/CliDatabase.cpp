@@ -3,11 +3,11 @@
 #include "db/DatabaseFile.h"
 #include "db/DbStatusText.h"
 #include "update/DatabaseSave.h"
-#include "db/GraphicDB.h"
+#include "db/DbStore.h"
 
 #include <QTextStream>
 
-bool CliDatabase::Load(GraphicDB& db, const QString& path, bool& compressed) {
+bool CliDatabase::Load(DbStore& db, const QString& path, bool& compressed) {
     const int status = DatabaseFile::Load(db, path, compressed);
     if (status == DbOk)
         return true;
@@ -15,18 +15,18 @@ bool CliDatabase::Load(GraphicDB& db, const QString& path, bool& compressed) {
     return false;
 }
 
-int CliDatabase::FindSection(const GraphicDB& db, const QByteArray& code) {
+int CliDatabase::FindSection(const DbStore& db, const QByteArray& code) {
     const int section = db.FindSection(code);
     if (section < 0)
         QTextStream(stderr) << "The database has no " << QString::fromLatin1(code) << " section.\n";
     return section;
 }
 
-int CliDatabase::LoadSection(GraphicDB& db, const QString& path, const QByteArray& code, bool& compressed) {
+int CliDatabase::LoadSection(DbStore& db, const QString& path, const QByteArray& code, bool& compressed) {
     return Load(db, path, compressed) ? FindSection(db, code) : -1;
 }
 
-bool CliDatabase::Save(GraphicDB& db, const QString& path, bool compressed) {
+bool CliDatabase::Save(DbStore& db, const QString& path, bool compressed) {
     const DatabaseSave::SaveResult result = DatabaseSave::Save(db, path, compressed);
     const QString error = DatabaseSave::ErrorMessage(path, result);
     if (!error.isEmpty())

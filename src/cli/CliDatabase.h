@@ -2,21 +2,21 @@
 #include <QByteArray>
 #include <QString>
 
-class GraphicDB;
+class DbStore;
 
 // Loading and saving for the commands, through the editor's own load and save
 // flows, reporting failures with the editor's messages on standard error.
 class CliDatabase {
 public:
     // False after printing "Error loading VXG file. code : N" and the cause in words.
-    static bool Load(GraphicDB& db, const QString& path, bool& compressed);
+    static bool Load(DbStore& db, const QString& path, bool& compressed);
     // The first section of the type, or -1 after printing "The database has no CODE section."
-    static int FindSection(const GraphicDB& db, const QByteArray& code);
+    static int FindSection(const DbStore& db, const QByteArray& code);
     // Load, then FindSection: -1 after printing why either failed.
-    static int LoadSection(GraphicDB& db, const QString& path, const QByteArray& code, bool& compressed);
+    static int LoadSection(DbStore& db, const QString& path, const QByteArray& code, bool& compressed);
     // False after printing "Error saving VXG file. code : N" with the cause in words, or
     // that the database was saved but its descriptor was not.
-    static bool Save(GraphicDB& db, const QString& path, bool compressed);
+    static bool Save(DbStore& db, const QString& path, bool compressed);
     // Prints the usage error and returns ExitUsage.
     static int UsageError(const QString& command, const QString& why);
 };

@@ -1,7 +1,7 @@
 #include "cli/CliArgs.h"
 #include "cli/CliDatabase.h"
 #include "cli/Command.h"
-#include "db/GraphicDB.h"
+#include "db/DbStore.h"
 
 namespace {
 
@@ -9,7 +9,7 @@ int run(const QStringList& argv) {
     CliArgs args(argv, {}, {});
     if (!args.expect(2, 2).ok())
         return CliDatabase::UsageError(QStringLiteral("copy"), args.error());
-    GraphicDB db;
+    DbStore db;
     bool compressed = false;
     if (!CliDatabase::Load(db, args.positional()[0], compressed))
         return ExitFailure;

@@ -1,7 +1,7 @@
 #include "cli/CliArgs.h"
 #include "cli/CliDatabase.h"
 #include "cli/Command.h"
-#include "db/GraphicDB.h"
+#include "db/DbStore.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,7 +14,7 @@ int run(const QStringList& argv);
 const CommandRegistrar registrar({QStringLiteral("info"), QStringLiteral("FILE [--json]"),
                                   QStringLiteral("show the header and the sections of a database"), run});
 
-QJsonObject toJson(GraphicDB& db, bool compressed) {
+QJsonObject toJson(DbStore& db, bool compressed) {
     const DbHeader h = db.GetHeader();
     QJsonArray sections;
     quint64 offset = DbHeader::Size;
@@ -65,7 +65,7 @@ int run(const QStringList& argv) {
     CliArgs args(argv, {QStringLiteral("--json")}, {});
     if (!args.expect(1, 1).ok())
         return CliDatabase::UsageError(QStringLiteral("info"), args.error());
-    GraphicDB db;
+    DbStore db;
     bool compressed = false;
     if (!CliDatabase::Load(db, args.positional()[0], compressed))
         return ExitFailure;

@@ -2,6 +2,7 @@
 
 #include "cli/CliDatabase.h"
 #include "cli/Command.h"
+#include "db/GraphicDB.h"
 #include "tools/ToolPicture.h"
 #include "tools/ToolWriter.h"
 

@@ -4,7 +4,7 @@
 #include "db/ContainerFormat.h"
 #include "db/FileSink.h"
 #include "db/FileSource.h"
-#include "db/GraphicDB.h"
+#include "db/DbStore.h"
 #include "db/ProgressFileSource.h"
 #include "db/TapSink.h"
 
@@ -15,7 +15,7 @@ bool DatabaseFile::IsCompressedPath(const QString& path) {
     return path.endsWith(QLatin1String(".bz2"), Qt::CaseInsensitive);
 }
 
-int DatabaseFile::Load(GraphicDB& db, const QString& path, bool& compressed, const Progress& progress) {
+int DatabaseFile::Load(DbStore& db, const QString& path, bool& compressed, const Progress& progress) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return DbCannotOpen;
@@ -31,7 +31,7 @@ int DatabaseFile::Load(GraphicDB& db, const QString& path, bool& compressed, con
     return db.LoadFrom(container, mapgfx);
 }
 
-int DatabaseFile::Save(GraphicDB& db, const QString& path, bool compressed, ByteTap* tap, QString* systemError) {
+int DatabaseFile::Save(DbStore& db, const QString& path, bool compressed, ByteTap* tap, QString* systemError) {
     QSaveFile file(path);
     const auto failed = [&](int status) {
         if (systemError && file.error() != QFileDevice::NoError)

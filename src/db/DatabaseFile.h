@@ -3,7 +3,7 @@
 #include <functional>
 
 class ByteTap;
-class GraphicDB;
+class DbStore;
 
 // Database files: plain containers, or bzip2-wrapped ones, which are
 // unpacked and packed in memory, so no file beside the user's ever gets
@@ -19,12 +19,12 @@ public:
 
     // Loads `path` into `db`; `compressed` tells whether it was bzip2-wrapped.
     // 0 or a negative DbStatus (a cancelled load fails like a short file).
-    static int Load(GraphicDB& db, const QString& path, bool& compressed, const Progress& progress = {});
+    static int Load(DbStore& db, const QString& path, bool& compressed, const Progress& progress = {});
 
     // Writes `db` to `path` (compressed when `compressed`, whatever the name
     // ends with), showing every byte written to `tap` when one is given.
     // 0 or a negative DbStatus; on failure `systemError` gets the system's
     // words for it ("No space left on device") when there are any.
-    static int Save(GraphicDB& db, const QString& path, bool compressed, ByteTap* tap = nullptr,
+    static int Save(DbStore& db, const QString& path, bool compressed, ByteTap* tap = nullptr,
                     QString* systemError = nullptr);
 };

@@ -7,7 +7,7 @@
 
 #include <QDir>
 
-DatabaseSave::SaveResult DatabaseSave::Save(GraphicDB& db, const QString& path, bool compressed) {
+DatabaseSave::SaveResult DatabaseSave::Save(DbStore& db, const QString& path, bool compressed) {
     SaveResult result;
     ChecksumTap checksum;
     result.status = DatabaseFile::Save(db, path, compressed, &checksum, &result.systemError);

@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-class GraphicDB;
+class DbStore;
 
 // The editor's save: the database file, then the descriptor beside it.
 class DatabaseSave {
@@ -13,7 +13,7 @@ public:
     };
     // Writes `db` to `path` (compressed when `compressed`, whatever the name
     // ends with), then refreshes the descriptor of the written file.
-    static SaveResult Save(GraphicDB& db, const QString& path, bool compressed);
+    static SaveResult Save(DbStore& db, const QString& path, bool compressed);
     // What to tell the user about a save that did not fully succeed (empty
     // when it did): the write error with its cause, or that the database was
     // saved but its descriptor was not.

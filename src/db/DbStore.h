@@ -1,0 +1,84 @@
+#pragma once
+#include "db/ContainerFormat.h"
+#include "db/DbHeader.h"
+#include "db/DbSection.h"
+#include "db/DbStatus.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <functional>
+
+class ByteSink;
+class ByteSource;
+
+// One database file in memory: header, sections in file order, element slots.
+// It stores bytes and knows nothing of what they mean. Loading and saving
+// live here, without an edit history, so tools that only read or copy a
+// database need nothing beyond the core library (GraphicDB adds the history).
+class DbStore {
+public:
+    DbStore();
+    virtual ~DbStore();
+    DbStore(const DbStore&) = delete;
+    DbStore& operator=(const DbStore&) = delete;
+
+    // Plain container file (no bzip2 wrapping). Status codes as DbStatus; a
+    // load or save that runs out of memory gives DbOutOfMemory, never a crash.
+    int Load(const QString& path);
+    // Container bytes from any source; `mapgfx` is the variant mark.
+    int LoadFrom(ByteSource& in, bool mapgfx);
+    int LoadBytes(const QByteArray& data, bool mapgfx);
+    // Writes the plain container atomically: a failure leaves any existing file intact.
+    int Save(const QString& path);
+    // Writes the container to `out`, then runs `commit` (which finishes the
+    // target and returns a DbStatus). Only when both succeed do the section
+    // sizes take the written values and the database count as saved.
+    int SaveTo(ByteSink& out, const std::function<int()>& commit);
+    void Clear();
+    // Takes over everything `loaded` holds (header, sections, variant mark),
+    // leaving it empty, as if freshly loaded: how a database read on the
+    // side replaces this one only once the read has succeeded.
+    void TakeContent(DbStore& loaded);
+
+    // The most a load may unpack and hold, in bytes (file, unpacked stream and
+    // slot table); above it the load gives DbOutOfMemory. A damaged or hostile
+    // file thus cannot make a load take the machine's memory.
+    qint64 LoadLimit() const { return m_loadLimit; }
+    void SetLoadLimit(qint64 bytes) { m_loadLimit = bytes; }
+    bool IsMapgfx() const { return m_mapgfx; }
+
+    DbHeader GetHeader() const { return m_header; }
+    void SetHeader(const DbHeader& header) { m_header = header; }
+
+    int GetSectionCount() const { return int(m_sections.size()); }
+    // Up to 8 characters, shorter when the name holds a zero byte; null when out of range.
+    QByteArray GetSectionName(int section) const;
+    // False when out of range.
+    bool GetSectionInfo(int section, DbSectionInfo& info) const;
+    int FindSection(const QByteArray& name) const;
+
+    int GetElementCount(int section) const;
+    bool HasElement(int section, int element) const;
+    // A copy of the element's bytes; empty for an empty slot or a bad index.
+    QByteArray GetElement(int section, int element) const;
+    int FirstFreeElement(int section) const;
+
+    // Direct slot access for the undo commands; not for views.
+    QList<DbElement>& elementSlots(int section) { return m_sections[section].elements; }
+
+protected:
+    bool validSection(int section) const { return section >= 0 && section < m_sections.size(); }
+    // The content was replaced (load, clear, take-over) or written out.
+    virtual void contentReplaced() {}
+    virtual void contentSaved() {}
+
+private:
+    // Empties the database, then fills it from what `read` parses.
+    int load(bool mapgfx, const std::function<int(ContainerFormat::Content&)>& read);
+
+    DbHeader m_header;
+    QList<DbSection> m_sections;
+    bool m_mapgfx = false;
+    qint64 m_loadLimit;
+};
