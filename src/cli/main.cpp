@@ -1,85 +1,53 @@
+// The vxgtool program. It runs the commands linked into it (those that only
+// read or copy a database) itself, on the core library alone, and hands
+// every other command line to the library holding all commands, loaded from
+// the program's own folder.
 #include "cli/Command.h"
+#include "cli/ToolMain.h"
 
-#include <QGuiApplication>
-#include <QDir>
-#include <memory>
 #include <QTextStream>
 
-#include <cerrno>
-#include <new>
-#include <sys/stat.h>
+#include <climits>
+#include <dlfcn.h>
+#include <string>
 #include <unistd.h>
 
 namespace {
 
-void printHelp(QTextStream& out) {
-    out << "Usage: vxgtool COMMAND [ARGUMENTS]\n"
-           "Reads and changes head unit graphics databases (plain or .bz2).\n\n"
-           "Commands:\n";
-    for (const Command& c : CommandRegistry::All())
-        out << "  " << QString(c.name + ' ' + c.usage).leftJustified(52) << ' ' << c.summary << '\n';
-    out << "\nOptions:\n  --help     show this help\n  --version  show the version\n\n"
-           "Exit status: 0 success, 1 failure, 2 wrong command line.\n";
+std::string moduleBesideProgram() {
+    char self[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0)
+        return {};
+    const std::string path(self, size_t(n));
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return {};
+    return path.substr(0, slash + 1) + "libvxgtool-commands.so";
 }
 
-// Pictures and fonts need a GUI application object, but never a display.
-void prepareHeadlessGui() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        const QByteArray dir = QDir::tempPath().toLocal8Bit() + "/runtime-" + QByteArray::number(getuid());
-        if (mkdir(dir.constData(), 0700) == 0 || errno == EEXIST)
-            qputenv("XDG_RUNTIME_DIR", dir);
-    }
-}
-
-// Running out of memory anywhere in a command (loading, saving, importing,
-// exporting) ends it with a message instead of an abort.
-int runCommand(const Command& command, const QStringList& args) {
-    try {
-        return command.run(args);
-    } catch (const std::bad_alloc&) {
-        QTextStream(stderr) << "vxgtool " << command.name << ": not enough memory\n";
+int runAllCommands(int argc, char** argv) {
+    const std::string path = moduleBesideProgram();
+    // Lazy binding, as for the program's own calls: most of the library's
+    // functions are never called by one command.
+    void* module = path.empty() ? nullptr : dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
+    using Entry = int (*)(int, char**);
+    auto entry = module ? reinterpret_cast<Entry>(dlsym(module, "vxgtool_main")) : nullptr;
+    if (!entry) {
+        const char* why = dlerror();
+        QTextStream(stderr) << "vxgtool: cannot load its commands: "
+                            << (why ? why : "no program path to find them beside") << '\n';
         return ExitFailure;
     }
+    return entry(argc, argv);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Only commands that draw text pay for the GUI application and its fonts.
-    const Command* first = argc > 1 ? CommandRegistry::Find(QString::fromLocal8Bit(argv[1])) : nullptr;
-    std::unique_ptr<QCoreApplication> app;
-    if (first && first->needsFonts) {
-        prepareHeadlessGui();
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    } else {
-        app = std::make_unique<QCoreApplication>(argc, argv);
-    }
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    QStringList args = app->arguments().mid(1);
-    if (args.isEmpty()) {
-        printHelp(err);
-        return ExitUsage;
-    }
-    const QString name = args.takeFirst();
-    if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help")) {
-        printHelp(out);
-        return ExitOk;
-    }
-    if (name == QLatin1String("--version")) {
-        out << "vxgtool " << VXG_VERSION << '\n';
-        return ExitOk;
-    }
-    const Command* command = CommandRegistry::Find(name);
-    if (!command) {
-        err << "vxgtool: unknown command '" << name << "' (see vxgtool --help)\n";
-        return ExitUsage;
-    }
-    if (args.contains(QLatin1String("--help"))) {
-        out << "Usage: vxgtool " << command->name << ' ' << command->usage << "\n" << command->summary << '\n';
-        return ExitOk;
-    }
-    return runCommand(*command, args);
+    if (argc < 2 || !CommandRegistry::Find(QString::fromLocal8Bit(argv[1])))
+        return runAllCommands(argc, argv);
+    return ToolMain::Run(argc, argv, [](const Command*, int& n, char** v) {
+        return std::make_unique<QCoreApplication>(n, v);
+    });
 }

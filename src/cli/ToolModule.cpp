@@ -1,0 +1,41 @@
+// Every vxgtool command, as a library the vxgtool program loads when the
+// command line names one it does not run itself. Commands that only read or
+// copy a database run in the program without it, so they start without the
+// GUI, network and signature libraries this part links.
+#include "cli/Command.h"
+#include "cli/ToolMain.h"
+
+#include <QDir>
+#include <QGuiApplication>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Pictures and fonts need a GUI application object, but never a display.
+void prepareHeadlessGui() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QByteArray dir = QDir::tempPath().toLocal8Bit() + "/runtime-" + QByteArray::number(getuid());
+        if (mkdir(dir.constData(), 0700) == 0 || errno == EEXIST)
+            qputenv("XDG_RUNTIME_DIR", dir);
+    }
+}
+
+// Only commands that draw text pay for the GUI application and its fonts.
+std::unique_ptr<QCoreApplication> makeApp(const Command* command, int& argc, char** argv) {
+    if (command && command->needsFonts) {
+        prepareHeadlessGui();
+        return std::make_unique<QGuiApplication>(argc, argv);
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) int vxgtool_main(int argc, char** argv) {
+    return ToolMain::Run(argc, argv, makeApp);
+}
