@@ -6,6 +6,8 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 
+#include <optional>
+
 #if defined(__linux__)
 #include <cerrno>
 #include <cstdio>
@@ -41,6 +43,34 @@ bool writeAll(int fd, const QByteArray& bytes) {
     return true;
 }
 
+// A new file is written unnamed in its folder and linked in under its name
+// once complete (as QSaveFile does): it appears whole or not at all, and the
+// folder gets one entry instead of a temporary one renamed. Null when the
+// file system cannot do this or the name was taken meanwhile: the caller
+// then writes under a temporary name.
+std::optional<int> linkNewFile(const QByteArray& target, const QByteArray& bytes) {
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
+    const int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return std::nullopt;
+    if (!writeAll(fd, bytes)) {
+        ::close(fd);
+        return DbWriteFailed;
+    }
+    char self[64];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    if (::linkat(AT_FDCWD, self, AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) != 0) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    if (::close(fd) != 0) {
+        ::unlink(target.constData());
+        return DbWriteFailed;
+    }
+    return DbOk;
+}
+
 // Inside a batch: the same temporary-name-and-rename as QSaveFile, without
 // its flush to disk, which the batch does once for all files.
 int writeInBatch(const QString& path, const QByteArray& bytes, FileBatch& batch) {
@@ -49,6 +79,13 @@ int writeInBatch(const QString& path, const QByteArray& bytes, FileBatch& batch)
     const bool replaces = ::stat(target.constData(), &existing) == 0;
     if (replaces && !S_ISREG(existing.st_mode))
         return DbCannotCreate;
+    if (!replaces) {
+        if (const std::optional<int> linked = linkNewFile(target, bytes)) {
+            if (*linked == DbOk)
+                batch.noteWritten(path);
+            return *linked;
+        }
+    }
     QByteArray temp;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
