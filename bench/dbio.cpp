@@ -2,6 +2,7 @@
 // (vxgtool commands) interleaved with the system tools doing the same work on
 // the same bytes, and in-process; medians with their ranges.
 //   vxgtool info FILE              vs  cat FILE > /dev/null
+//   vxgtool info --help            vs  cat FILE > /dev/null   (start-up alone)
 //   vxgtool copy FILE OUT          vs  dd if=FILE of=OUT bs=1M conv=fsync
 //   vxgtool info FILE.bz2          vs  bzip2 -dc FILE.bz2 > /dev/null
 //   vxgtool copy FILE.bz2 OUT.bz2  vs  bzip2 -dc FILE.bz2 | bzip2 -9c > OUT.bz2   (1 core and all cores)
@@ -169,6 +170,9 @@ int main(int argc, char** argv) {
     QList<Row> whole{
         {"info", QStringLiteral("%1 info %2 > /dev/null").arg(tool, quoted(plain)),
          QStringLiteral("cat %1 > /dev/null").arg(quoted(plain)), {}, 2.0},
+        // What any run of the program costs before it reads a byte: the floor under the info ratio.
+        {"start-up alone (info --help)", QStringLiteral("%1 info --help > /dev/null").arg(tool),
+         QStringLiteral("cat %1 > /dev/null").arg(quoted(plain)), {}, 0},
         {"copy (plain, durable)", QStringLiteral("%1 copy %2 %3/out.vxg").arg(tool, quoted(plain), d),
          QStringLiteral("dd if=%1 of=%2/dd.vxg bs=1M conv=fsync status=none").arg(quoted(plain), d), {}, 1.5},
         {"info .bz2", QStringLiteral("%1 info %2 > /dev/null").arg(tool, quoted(packed)),
