@@ -1,4 +1,5 @@
 #include "db/Bzip2Block.h"
+#include "db/Bzip2Memory.h"
 
 #include <bzlib.h>
 #include <new>
@@ -19,18 +20,43 @@ uint64_t bitsAt(const QByteArray& bytes, qint64 at, int count) {
     return v;
 }
 
+// The whole stream of one block, as BZ2_bzBuffToBuffCompress would make it
+// but with the working memory from `memory`; BZ_OK or libbz2's error.
+int compressStream(const char* data, qint64 n, QByteArray& stream, Bzip2Memory* memory) {
+    bz_stream bz{};
+    if (memory) {
+        bz.bzalloc = Bzip2Memory::Allocate;
+        bz.bzfree = Bzip2Memory::Release;
+        bz.opaque = memory;
+    }
+    if (const int rc = BZ2_bzCompressInit(&bz, 9, 0, 0); rc != BZ_OK)
+        return rc;
+    bz.next_in = const_cast<char*>(data);
+    bz.avail_in = unsigned(n);
+    bz.next_out = stream.data();
+    bz.avail_out = unsigned(stream.size());
+    int rc = BZ2_bzCompress(&bz, BZ_FINISH);
+    if (rc == BZ_STREAM_END) {
+        stream.truncate(stream.size() - bz.avail_out);
+        rc = BZ_OK;
+    } else if (rc == BZ_FINISH_OK) {
+        rc = BZ_OUTBUFF_FULL;
+    }
+    BZ2_bzCompressEnd(&bz);
+    return rc;
+}
+
 }  // namespace
 
-bool Bzip2Block::Compress(const char* data, qint64 n, Bzip2Block& out) {
+bool Bzip2Block::Compress(const char* data, qint64 n, Bzip2Block& out, Bzip2Memory* memory) {
     // A block never grows past its input by more than this (libbz2's own bound).
-    unsigned size = unsigned(n + n / 100 + 600);
-    QByteArray stream(size, Qt::Uninitialized);
-    const int rc = BZ2_bzBuffToBuffCompress(stream.data(), &size, const_cast<char*>(data), unsigned(n), 9, 0, 0);
+    QByteArray stream(n + n / 100 + 600, Qt::Uninitialized);
+    const int rc = compressStream(data, n, stream, memory);
     if (rc == BZ_MEM_ERROR)
         throw std::bad_alloc();
+    const qint64 size = stream.size();
     if (rc != BZ_OK || size < 4 + 10 + 10 || !stream.startsWith("BZh9"))
         return false;
-    stream.truncate(size);
     if (bitsAt(stream, HeaderBits, 48) != BlockMagic)
         return false;
     const uint32_t crc = uint32_t(bitsAt(stream, HeaderBits + 48, 32));

@@ -17,9 +17,9 @@ int usableCores() {
     return int(qMax(1u, std::thread::hardware_concurrency()));
 }
 
-Bzip2Block pack(const QByteArray& chunk) {
+Bzip2Block pack(const QByteArray& chunk, Bzip2Memory* memory) {
     Bzip2Block block;
-    if (!Bzip2Block::Compress(chunk.constData(), chunk.size(), block))
+    if (!Bzip2Block::Compress(chunk.constData(), chunk.size(), block, memory))
         block.bitCount = -1;
     return block;
 }
@@ -55,10 +55,11 @@ bool Bzip2Sink::store(const char* data, qint64 n) {
 bool Bzip2Sink::submit(QByteArray chunk) {
     if (m_threads == 1) {
         std::promise<Bzip2Block> done;
-        done.set_value(pack(chunk));
+        done.set_value(pack(chunk, &m_memory));
         m_inFlight.push_back(done.get_future());
     } else {
-        m_inFlight.push_back(std::async(std::launch::async, [c = std::move(chunk)] { return pack(c); }));
+        m_inFlight.push_back(
+            std::async(std::launch::async, [c = std::move(chunk), memory = &m_memory] { return pack(c, memory); }));
     }
     // Keep every core busy, but hold no more than one block per core in waiting.
     while (!m_inFlight.empty() && int(m_inFlight.size()) >= m_threads)

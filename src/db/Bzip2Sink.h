@@ -2,6 +2,7 @@
 #include "db/ByteSink.h"
 #include "db/Bzip2Block.h"
 #include "db/Bzip2BlockCut.h"
+#include "db/Bzip2Memory.h"
 #include "db/Bzip2Splicer.h"
 
 #include <deque>
@@ -32,6 +33,7 @@ private:
     QByteArray m_pending;  // input of the block being filled
     qint64 m_scanned = 0;  // how much of m_pending the cut has seen
     int m_threads;
+    Bzip2Memory m_memory;  // shared by the blocks packed for this stream
     std::deque<std::future<Bzip2Block>> m_inFlight;
     bool m_failed = false;
 };
