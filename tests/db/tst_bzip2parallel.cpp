@@ -2,6 +2,7 @@
 #include "db/Bzip2.h"
 #include "db/Bzip2Block.h"
 #include "db/Bzip2BlockCut.h"
+#include "db/Bzip2Memory.h"
 #include "db/Bzip2Sink.h"
 #include "db/Bzip2Splicer.h"
 #include "db/DbStatus.h"
@@ -12,6 +13,8 @@
 #include <QTest>
 
 #include <bzlib.h>
+#include <cstring>
+#include <limits>
 
 namespace {
 
@@ -81,6 +84,7 @@ private slots:
     void sameStreamAsSingleThreaded();
     void bzipProgramAcceptsIt();
     void damagedBlockIsRefused();
+    void workingMemoryIsReusedAndBounded();
 };
 
 void TestBzip2Parallel::sameStreamAsSingleThreaded_data() {
@@ -140,6 +144,28 @@ void TestBzip2Parallel::damagedBlockIsRefused() {
     QByteArray damaged = out.bytes;
     damaged[12] = char(damaged[12] ^ 0x10);
     QVERIFY(Bzip2::Decompress(damaged, unpacked) != DbOk);
+}
+
+// Blocks packed one after another get back the arrays the previous block
+// freed (the stale bytes in them do not change the stream: see the tests
+// above, which pack several blocks through one sink); a request that cannot
+// be met gives null, which libbz2 reports as out of memory.
+void TestBzip2Parallel::workingMemoryIsReusedAndBounded() {
+    Bzip2Memory memory;
+    void* first = Bzip2Memory::Allocate(&memory, 1000, 4);
+    QVERIFY(first);
+    std::memset(first, 0xAB, 4000);
+    Bzip2Memory::Release(&memory, first);
+    QCOMPARE(Bzip2Memory::Allocate(&memory, 4000, 1), first);
+    void* other = Bzip2Memory::Allocate(&memory, 4000, 1);
+    QVERIFY(other && other != first);
+    Bzip2Memory::Release(&memory, first);
+    Bzip2Memory::Release(&memory, other);
+    Bzip2Memory::Release(&memory, nullptr);
+    // Too big to have (or, with a 32-bit size, to even count): refused.
+    QCOMPARE(Bzip2Memory::Allocate(&memory, std::numeric_limits<int>::max(), std::numeric_limits<int>::max()),
+             nullptr);
+    QCOMPARE(Bzip2Memory::Allocate(&memory, -1, 4), nullptr);
 }
 
 QTEST_GUILESS_MAIN(TestBzip2Parallel)
