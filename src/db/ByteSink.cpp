@@ -4,8 +4,6 @@ bool ByteSink::write(const char* data, qint64 n) {
     m_position += n;
     if (m_failed)
         return false;
-    if (m_buffer.size() + n > Staging && !flush())
-        return false;
     // Large blocks (big elements) go out as they are: copying them into the
     // staging buffer first would cost as much as writing them.
     if (n >= Direct) {
@@ -14,6 +12,8 @@ bool ByteSink::write(const char* data, qint64 n) {
         m_failed = !store(data, n);
         return !m_failed;
     }
+    if (m_buffer.size() + n > Staging && !flush())
+        return false;
     if (m_buffer.capacity() < Staging)
         m_buffer.reserve(Staging);
     m_buffer.append(data, n);

@@ -76,8 +76,11 @@ CRC_CLMUL inline __m128i foldForward(__m128i block, __m128i constants) {
     return _mm_xor_si128(_mm_clmulepi64_si128(block, constants, 0x11), _mm_clmulepi64_si128(block, constants, 0x00));
 }
 
-CRC_CLMUL inline __m128i foldConstants(int bits) {
-    return _mm_set_epi64x(int64_t(xPowMod(bits + 64)), int64_t(xPowMod(bits)));
+// The pair for a distance, worked out by the compiler, not on every call.
+template <int Bits>
+CRC_CLMUL inline __m128i foldConstants() {
+    constexpr uint64_t high = xPowMod(Bits + 64), low = xPowMod(Bits);
+    return _mm_set_epi64x(int64_t(high), int64_t(low));
 }
 
 // The checksum is MSB-first, so the first byte is the block's top byte.
@@ -97,13 +100,13 @@ CRC_CLMUL uint16_t foldingCrc(uint16_t crc, const uint8_t* p, qint64 length) {
     acc[0] = _mm_xor_si128(acc[0], _mm_set_epi64x(int64_t(uint64_t(crc) << 48), 0));
     p += 64;
     length -= 64;
-    const __m128i by512 = foldConstants(512);
+    const __m128i by512 = foldConstants<512>();
     for (; length >= 64; p += 64, length -= 64)
         for (int k = 0; k < 4; ++k)
             acc[k] = _mm_xor_si128(foldForward(acc[k], by512), loadBlock(p + 16 * k));
-    __m128i one = _mm_xor_si128(foldForward(acc[0], foldConstants(384)), foldForward(acc[1], foldConstants(256)));
-    one = _mm_xor_si128(one, _mm_xor_si128(foldForward(acc[2], foldConstants(128)), acc[3]));
-    const __m128i by128 = foldConstants(128);
+    __m128i one = _mm_xor_si128(foldForward(acc[0], foldConstants<384>()), foldForward(acc[1], foldConstants<256>()));
+    one = _mm_xor_si128(one, _mm_xor_si128(foldForward(acc[2], foldConstants<128>()), acc[3]));
+    const __m128i by128 = foldConstants<128>();
     for (; length >= 16; p += 16, length -= 16)
         one = _mm_xor_si128(foldForward(one, by128), loadBlock(p));
     uint8_t last[16];
