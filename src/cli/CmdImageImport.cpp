@@ -26,7 +26,7 @@ int Run(const QStringList& argv)
         return status;
     QTextStream err(stderr);
     const QString path = args.positional()[3];
-    QImage picture = PictureFile::Load(path);
+    QImage picture = PictureFile::LoadStraight(path);
     if (picture.isNull()) {
         err << "Error loading " << path << '\n';
         return ExitFailure;

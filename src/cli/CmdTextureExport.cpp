@@ -16,7 +16,8 @@ namespace {
 // Writes one texture's picture (and mask, for BMP); false after reporting why not.
 bool ExportTexture(const GraphicDB& db, int index, const QDir& dir, bool png, QTextStream& err)
 {
-    const QImage picture = TexturePicture::LoadTexturePicture(db, index);
+    // The stored colour as it stands: importing the file unchanged stores the same bytes.
+    const QImage picture = TexturePicture::LoadStraightPicture(db, index);
     const QString path = dir.filePath(CmdTextureSupport::FileBase(index) + (png ? ".png" : ".BMP"));
     if (picture.isNull()) {
         err << "No texture " << QString::asprintf("%04X", index) << '\n';

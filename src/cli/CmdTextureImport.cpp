@@ -21,7 +21,7 @@ QImage LoadPicture(const QDir& dir, int index, QTextStream& err)
     const QString base = CmdTextureSupport::FileBase(index);
     const QString found = PictureFile::FindPicture(dir.path(), base);
     const QString path = found.isEmpty() ? dir.filePath(base + ".BMP") : found;
-    QImage picture = found.isEmpty() ? QImage() : PictureFile::Load(path);
+    QImage picture = found.isEmpty() ? QImage() : PictureFile::LoadStraight(path);
     if (picture.isNull()) {
         err << "Error loading " << path << '\n';
         return {};

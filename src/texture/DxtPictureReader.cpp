@@ -1,11 +1,13 @@
 #include "DxtPictureReader.h"
 
+#include "texture/StraightColour.h"
+
 #include <algorithm>
 
 DxtPictureReader::DxtPictureReader(const QImage& picture)
-    : m_picture(picture.format() == QImage::Format_ARGB32_Premultiplied
+    : m_picture(picture.format() == QImage::Format_ARGB32 || picture.format() == QImage::Format_ARGB32_Premultiplied
                     ? picture
-                    : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied)),
+                    : StraightColour::Of(picture)),
       m_width(m_picture.width()), m_height(m_picture.height()), m_bits(m_picture.constBits()),
       m_stride(m_picture.bytesPerLine()) {}
 

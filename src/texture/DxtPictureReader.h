@@ -2,7 +2,10 @@
 #include <QImage>
 #include <array>
 
-// Read access to a picture in premultiplied ARGB32 for the encoders.
+// Read access to the 32-bit words the encoders store. ARGB32 pictures are
+// read as they stand, whichever of the two alpha conventions they are in
+// (the caller has chosen the words to store); other formats are turned into
+// straight ARGB32.
 // Coordinates beyond the picture repeat its nearest edge pixel, so a
 // texture rounded up to whole blocks never reads outside the picture;
 // an empty picture reads as transparent black.

@@ -3,6 +3,7 @@
 #include "db/GraphicDB.h"
 #include "texture/ImageRecord.h"
 #include "texture/PictureFit.h"
+#include "texture/StraightColour.h"
 #include "texture/TextureEncoder.h"
 #include "texture/TexturePicture.h"
 #include "texture/TextureTypes.h"
@@ -59,13 +60,16 @@ void KeepUntouchedBlocks(const QByteArray& old, QByteArray& fresh, const QList<Q
 
 // Replaces the pixels of `rectangle` (clipped to the texture) with
 // `picture`, which has the rectangle's size; false when nothing of it lies
-// inside. `texture` is ARGB32 premultiplied.
+// inside. `texture` is ARGB32, straight or premultiplied: the picture is
+// brought to the same convention.
 bool PasteInPlace(QImage& texture, const QRect& rectangle, const QImage& picture)
 {
     const QRect clipped = rectangle.intersected(texture.rect());
     if (clipped.isEmpty() || picture.size() != rectangle.size())
         return false;
-    const QImage source = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage source = texture.format() == QImage::Format_ARGB32
+                              ? StraightColour::Of(picture)
+                              : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int sx = clipped.x() - rectangle.x(), sy = clipped.y() - rectangle.y();
     for (int row = 0; row < clipped.height(); ++row)
         std::memcpy(reinterpret_cast<QRgb*>(texture.scanLine(clipped.y() + row)) + clipped.x(),
@@ -102,10 +106,11 @@ std::optional<Paste> PrepareWrite(const ImageRecord& record, const ImageWrite& w
 // its own type and stores it; marks the pastes that went in as stored.
 void StoreIntoTexture(GraphicDB& db, int texture, const QList<Paste>& pastes, QList<bool>& stored)
 {
-    QImage picture = TexturePicture::LoadTexturePicture(db, texture);
+    // Straight, as stored: every pixel outside the rectangles is stored again
+    // with exactly the colour it had.
+    QImage picture = TexturePicture::LoadStraightPicture(db, texture);
     if (picture.isNull())
         return;
-    picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QList<QRect> changed;
     QList<int> pasted;
     for (const Paste& p : pastes)

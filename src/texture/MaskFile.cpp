@@ -3,6 +3,7 @@
 #include "db/AtomicFile.h"
 #include "db/DbStatus.h"
 #include "texture/BmpWriter.h"
+#include "texture/StraightColour.h"
 
 #include <QFile>
 #include <array>
@@ -127,6 +128,8 @@ bool MaskFile::ApplyMask(const QByteArray& mask, QImage& picture)
             line[x] = (line[x] & 0x00FFFFFFu) | uint32_t((*grey)[index]) << 24;
         }
     }
-    picture = straight.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // A straight picture stays straight: its colour is what gets stored.
+    picture = StraightColour::IsPremultiplied(picture) ? straight.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                                       : straight;
     return true;
 }

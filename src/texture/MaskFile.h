@@ -18,7 +18,8 @@ public:
     static QByteArray EncodeMask(const QImage& picture);
 
     // Applies the mask of `picturePath`, if there is one, as the alpha of
-    // `picture`. True when there is no mask or it was applied; false (picture
+    // `picture`, keeping the picture's alpha convention (a straight picture
+    // keeps its colour exactly). True when there is no mask or it was applied; false (picture
     // unchanged) when the mask does not fit the picture or is damaged.
     static bool ApplyMaskFile(const QString& picturePath, QImage& picture);
     // Same, with the mask file's bytes already read.

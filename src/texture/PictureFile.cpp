@@ -4,6 +4,7 @@
 #include "db/DbStatus.h"
 #include "texture/BmpWriter.h"
 #include "texture/PcxReader.h"
+#include "texture/StraightColour.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -39,28 +40,40 @@ QString PictureFile::FilterPattern()
 
 QImage PictureFile::Load(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return Decode(file.readAll());
+    const QImage image = LoadStraight(path);
+    return image.isNull() ? QImage() : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 QImage PictureFile::Decode(const QByteArray& bytes)
 {
+    const QImage image = DecodeStraight(bytes);
+    return image.isNull() ? QImage() : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QImage PictureFile::LoadStraight(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return DecodeStraight(file.readAll());
+}
+
+QImage PictureFile::DecodeStraight(const QByteArray& bytes)
+{
     if (PcxReader::CanRead(bytes))
-        return PcxReader::Read(bytes);
+        return StraightColour::Of(PcxReader::Read(bytes));
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     const QImage image = reader.read();
-    return image.isNull() ? QImage() : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return image.isNull() ? QImage() : StraightColour::Of(image);
 }
 
 QByteArray PictureFile::EncodeBmp32(const QImage& picture)
 {
-    const QImage straight = picture.convertToFormat(QImage::Format_ARGB32);
+    const QImage straight = StraightColour::Of(picture);
     const int w = straight.width(), h = straight.height();
     const qint64 imageSize = qint64(w) * h * 4;
     QByteArray out = BmpWriter::Start(PixelOffset, V4HeaderSize, w, h, 32, imageSize);
@@ -96,7 +109,7 @@ bool PictureFile::SavePng(const QString& path, const QImage& picture)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!picture.convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG"))
+    if (!StraightColour::Of(picture).save(&buffer, "PNG"))
         return false;
     return WriteAtomically(path, bytes);
 }

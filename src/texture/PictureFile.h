@@ -17,7 +17,13 @@ public:
     // when the file cannot be read or decoded.
     static QImage Load(const QString& path);
     static QImage Decode(const QByteArray& bytes);
+    // The same in the file's own straight colour (ARGB32): what storing a
+    // texture from the file must keep exactly.
+    static QImage LoadStraight(const QString& path);
+    static QImage DecodeStraight(const QByteArray& bytes);
 
+    // Both writers store straight colour (StraightColour for a premultiplied
+    // picture, so that loading the file gives the same picture back).
     // 32-bit BMP with an alpha channel (BITMAPV4 header with bit masks, which
     // common readers, Qt's included, read back with alpha).
     static QByteArray EncodeBmp32(const QImage& picture);

@@ -168,6 +168,21 @@ QImage TextureDecoder::DecodeTexture(const QByteArray& element)
 
 QImage TextureDecoder::DecodeTexture(const TxurHeader& header, const QByteArray& element)
 {
+    QImage picture = DecodeStraight(header, element);
+    // Premultiplied in place: a texture may be 8192 a side, and a second
+    // picture of that size is not needed.
+    picture.convertTo(QImage::Format_ARGB32_Premultiplied);
+    return picture;
+}
+
+QImage TextureDecoder::DecodeStraight(const QByteArray& element)
+{
+    const auto header = TxurHeader::FromElement(element);
+    return header ? DecodeStraight(*header, element) : QImage();
+}
+
+QImage TextureDecoder::DecodeStraight(const TxurHeader& header, const QByteArray& element)
+{
     const int width = header.width, height = header.height;
     if (!PictureLimit::Fits(width, height))
         return {};
@@ -185,8 +200,6 @@ QImage TextureDecoder::DecodeTexture(const TxurHeader& header, const QByteArray&
         DecodePalette(3, data, width, height, out);
     else if (header.type == TextureBmp8_4)
         DecodePalette(4, data, width, height, out);
-    // Unknown types stay transparent. Premultiplied in place: a texture may
-    // be 8192 a side, and a second picture of that size is not needed.
-    straight.convertTo(QImage::Format_ARGB32_Premultiplied);
+    // Unknown types stay transparent.
     return straight;
 }

@@ -6,8 +6,8 @@
 
 // Turns texture elements into pictures (premultiplied ARGB32).
 //
-// Every type is decoded as if it stored straight colour and premultiplied at
-// the end, matching what the head unit shows. Short data, unknown types and
+// Textures store straight colour; DecodeTexture premultiplies it at the
+// end, matching what the head unit shows. Short data, unknown types and
 // block textures whose size is not a multiple of 4 decode safely: whatever
 // the element does not hold stays transparent, and nothing outside the
 // element or the picture is ever touched.
@@ -19,4 +19,9 @@ public:
     static QImage DecodeTexture(const QByteArray& element);
     // `element` is the whole element; its header has already been read into `header`.
     static QImage DecodeTexture(const TxurHeader& header, const QByteArray& element);
+
+    // The colour as stored, unpremultiplied (ARGB32): what exports write and
+    // what storing again must reproduce byte for byte. Same refusals.
+    static QImage DecodeStraight(const QByteArray& element);
+    static QImage DecodeStraight(const TxurHeader& header, const QByteArray& element);
 };

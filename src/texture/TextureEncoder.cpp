@@ -2,6 +2,7 @@
 
 #include "texture/DxtEncoder.h"
 #include "texture/PaletteEncoder.h"
+#include "texture/StraightColour.h"
 
 #include <limits>
 
@@ -67,7 +68,8 @@ std::optional<QByteArray> TextureEncoder::EncodeTexture(const TxurHeader& header
     if (w > std::numeric_limits<uint16_t>::max() || h > std::numeric_limits<uint16_t>::max())
         return std::nullopt;
 
-    const QImage source = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Textures hold straight colour: the decoder premultiplies what it reads.
+    const QImage source = StraightColour::Of(picture);
     const Encoded encoded = EncodeData(header.type, source, w, h);
     if (encoded.data.size() != TextureTypes::DataSize(encoded.type, w, h))
         return std::nullopt;

@@ -13,6 +13,9 @@ public:
     // that width and height. Block types round both up to a multiple of 4 and
     // repeat the picture's edge into the extra pixels. Either DXT1 type may be
     // asked for: the picture decides (DXT1B when any pixel is transparent).
+    // Colour is stored straight (StraightColour): a straight ARGB32 picture
+    // is stored as it stands, a premultiplied one so that decoding gives it
+    // back.
     // Returns the whole element (header in file order, then the data), or
     // nothing for an unknown type, a picture of the wrong size, an empty
     // size, or a size the header cannot hold once rounded.

@@ -39,8 +39,10 @@ QSize TextureModify::RoundSize(uint32_t type, QSize size, const QByteArray& sect
 
 QImage TextureModify::FitPicture(const QImage& source, QSize size, int method, const QColor& fill)
 {
-    if (source.size() == size && source.format() == QImage::Format_ARGB32_Premultiplied)
-        return source;  // nothing to fit: keep the pixels exactly
+    // Nothing to fit: keep the pixels exactly, in whichever alpha convention they come.
+    if (source.size() == size
+        && (source.format() == QImage::Format_ARGB32_Premultiplied || source.format() == QImage::Format_ARGB32))
+        return source;
     return PictureFit::FitImage(source, size.width(), size.height(), method, fill);
 }
 
@@ -50,7 +52,8 @@ std::optional<QByteArray> TextureModify::Apply(const QByteArray& element, const 
     auto header = TxurHeader::FromElement(element);
     if (!header || !TextureTypes::IsKnown(choice.type) || !ResizeMethod::IsValidKey(choice.method))
         return std::nullopt;
-    const QImage from = source.isNull() ? TextureDecoder::DecodeTexture(element) : source;
+    // The texture's own colour as stored, so an unchanged size keeps it exactly.
+    const QImage from = source.isNull() ? TextureDecoder::DecodeStraight(element) : source;
     if (from.isNull())
         return std::nullopt;
     const QSize size = RoundSize(choice.type, choice.size, sectionName);

@@ -15,6 +15,14 @@ QImage TexturePicture::LoadTexturePicture(const GraphicDB& db, int element)
     return TextureDecoder::DecodeTexture(db.GetElement(section, element));
 }
 
+QImage TexturePicture::LoadStraightPicture(const GraphicDB& db, int element)
+{
+    const int section = TextureSection(db);
+    if (section < 0)
+        return {};
+    return TextureDecoder::DecodeStraight(db.GetElement(section, element));
+}
+
 bool TexturePicture::ReplaceTexturePicture(GraphicDB& db, int element, const QImage& picture)
 {
     const int section = TextureSection(db);

@@ -9,6 +9,8 @@ public:
     // The decoded picture of texture `element`; empty when there is no TXUR
     // section, the slot is empty or absent, or the element is damaged.
     static QImage LoadTexturePicture(const GraphicDB& db, int element);
+    // The same picture in the straight colour the texture stores (ARGB32).
+    static QImage LoadStraightPicture(const GraphicDB& db, int element);
 
     // Rescales `picture` to the texture's size, encodes it in the texture's
     // own type and stores it (one undoable change). False, with the database

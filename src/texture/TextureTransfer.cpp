@@ -19,7 +19,8 @@ QString TextureTransfer::ExportPath(const QString& folder, int index)
 
 TextureTransfer::ExportStatus TextureTransfer::ExportTexture(const GraphicDB& db, int index, const QString& path)
 {
-    const QImage picture = TexturePicture::LoadTexturePicture(db, index);
+    // The stored colour as it stands, so that importing the file unchanged stores the same bytes.
+    const QImage picture = TexturePicture::LoadStraightPicture(db, index);
     if (picture.isNull())
         return ExportStatus::NoElement;
     if (!PictureFile::SaveBmp32(path, picture))
@@ -29,7 +30,7 @@ TextureTransfer::ExportStatus TextureTransfer::ExportTexture(const GraphicDB& db
 
 TextureTransfer::PictureStatus TextureTransfer::LoadPicture(const QString& path, QImage& picture)
 {
-    picture = PictureFile::Load(path);
+    picture = PictureFile::LoadStraight(path);
     if (picture.isNull())
         return PictureStatus::LoadFailed;
     return MaskFile::ApplyMaskFile(path, picture) ? PictureStatus::Ok : PictureStatus::MaskNotApplied;

@@ -18,8 +18,10 @@ public:
     static ExportStatus ExportTexture(const GraphicDB& db, int index, const QString& path);
 
     enum class PictureStatus { Ok, LoadFailed, MaskNotApplied };
-    // The picture at `path` with its mask applied; MaskNotApplied still
-    // hands back the unmasked picture.
+    // The picture at `path` with its mask applied, in the file's straight
+    // colour (ARGB32), so a picture of the texture's size is stored exactly
+    // as the file holds it; MaskNotApplied still hands back the unmasked
+    // picture.
     static PictureStatus LoadPicture(const QString& path, QImage& picture);
 
     enum class StoreStatus { Stored, SizeDiffers, NoElement, EncodeFailed, StoreFailed };

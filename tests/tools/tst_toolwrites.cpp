@@ -3,6 +3,7 @@
 #include "texture/ImagePicture.h"
 #include "texture/PictureFit.h"
 #include "texture/TextureDecoder.h"
+#include "texture/TextureEncoder.h"
 #include "texture/TxurHeader.h"
 #include "tools/CarShapeTool.h"
 #include "tools/CompassTool.h"
@@ -110,6 +111,28 @@ QSet<int> Textures(const GraphicDB& db, const ImageWrites& writes)
         if (const auto e = ImagePicture::LoadImageRecord(db, w.image).entry(w.entry))
             textures.insert(e->texture);
     return textures;
+}
+
+// What the writes' rectangles cover on `texture`, and the 4x4 blocks they touch.
+QRegion WrittenArea(const GraphicDB& db, const ImageWrites& writes, int texture, bool wholeBlocks)
+{
+    QRegion area;
+    for (const ImageWrite& w : writes)
+        if (const auto e = ImagePicture::LoadImageRecord(db, w.image).entry(w.entry); e && e->texture == texture) {
+            const QRect r(e->left, e->top, e->width(), e->height());
+            area += wholeBlocks ? QRect(QPoint(r.left() & ~3, r.top() & ~3), QPoint(r.right() | 3, r.bottom() | 3)) : r;
+        }
+    return area;
+}
+
+// Straight colour in every alpha, as a user's semi-transparent artwork holds it.
+QImage SemiTransparentArtwork(QSize size)
+{
+    QImage picture(size, QImage::Format_ARGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            picture.setPixel(x, y, qRgba((x * 7) & 255, (y * 5) & 255, 200, (x + 3 * y) & 255));
+    return picture;
 }
 
 }  // namespace
@@ -342,6 +365,68 @@ private slots:
         QCOMPARE(batch.history()->command(0)->childCount(), textures.size());
         batch.history()->undo();
         QVERIFY(Elements(batch, "TXUR") == before);
+    }
+
+    // Every tool writes its tiles into textures other images also cut from:
+    // whatever lies outside the tiles' rectangles is stored again exactly,
+    // semi-transparent pixels included (per pixel; per untouched 4x4 block
+    // for block types).
+    void toolWritesKeepEveryPixelOutsideTheirRectangles_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<bool>("asBmp32");
+        for (const char* tool : {"car shape", "main page", "compass"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, BMP32bit").arg(tool))) << QString(tool) << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1, sample types").arg(tool))) << QString(tool) << false;
+        }
+    }
+
+    void toolWritesKeepEveryPixelOutsideTheirRectangles()
+    {
+        QFETCH(QString, tool);
+        QFETCH(bool, asBmp32);
+        GraphicDB db;
+        QVERIFY(db.LoadBytes(SampleDatabase::Build(false), false) >= 0);
+        const int section = db.FindSection("TXUR");
+        const ImageWrites writes = SampleWrites(db, tool);
+        const QSet<int> textures = Textures(db, writes);
+        for (int texture : textures) {
+            auto header = TxurHeader::FromElement(db.GetElement(section, texture));
+            QVERIFY(header);
+            if (asBmp32)
+                header->type = TextureBmp32;
+            const auto element =
+                TextureEncoder::EncodeTexture(*header, SemiTransparentArtwork(QSize(header->width, header->height)));
+            QVERIFY(element);
+            QCOMPARE(db.SetElement(section, texture, *element), DbOk);
+        }
+        const QList<QByteArray> before = Elements(db, "TXUR");
+        QVERIFY(ToolWriter::Store(db, writes, tool).ok());
+        const QList<QByteArray> after = Elements(db, "TXUR");
+        for (int texture : textures) {
+            const auto header = TxurHeader::FromElement(after.value(texture));
+            QVERIFY(header);
+            const bool blocks = TextureTypes::IsBlockType(header->type);
+            const QRegion written = WrittenArea(db, writes, texture, blocks);
+            if (blocks) {
+                const int blockBytes = header->type == TextureDxt1A || header->type == TextureDxt1B ? 8 : 16;
+                const int blocksX = (header->width + 3) / 4;
+                for (int by = 0; by < (header->height + 3) / 4; ++by)
+                    for (int bx = 0; bx < blocksX; ++bx)
+                        if (!written.intersects(QRect(bx * 4, by * 4, 4, 4))) {
+                            const int at = TxurHeader::Size + (by * blocksX + bx) * blockBytes;
+                            QVERIFY2(after.value(texture).mid(at, blockBytes) == before.value(texture).mid(at, blockBytes),
+                                     qPrintable(QStringLiteral("texture %1 block %2,%3").arg(texture).arg(bx).arg(by)));
+                        }
+                continue;
+            }
+            const QImage was = TextureDecoder::DecodeStraight(before.value(texture));
+            const QImage now = TextureDecoder::DecodeStraight(after.value(texture));
+            for (int y = 0; y < now.height(); ++y)
+                for (int x = 0; x < now.width(); ++x)
+                    if (!written.contains(QPoint(x, y)) && now.pixel(x, y) != was.pixel(x, y))
+                        QFAIL(qPrintable(QStringLiteral("texture %1 changed at %2,%3").arg(texture).arg(x).arg(y)));
+        }
     }
 
     void batchStoreNamesWhatItCouldNotWrite()

@@ -47,7 +47,8 @@ ModifyTXURDlg::ModifyTXURDlg(QByteArray& element, const QByteArray& sectionName,
     ui->eiH->setValue(size.height());
     ui->lbActual->setTitle(SizeCaption("Actual", size));
     m_actual = m_new = TextureDecoder::DecodeTexture(element);
-    m_source = source.isNull() || source.size().isEmpty() ? m_actual : source;
+    m_outsidePicture = !source.isNull() && !source.size().isEmpty();
+    m_source = m_outsidePicture ? source : m_actual;
     ui->spImage->setSizes({5000, 5000});
     Update();
 
@@ -98,7 +99,7 @@ void ModifyTXURDlg::Update()
     }
     m_new = TextureModify::FitPicture(m_source, size, ui->dlMethod->currentData().toInt(), ui->cpFill->colour());
     // An outside picture is described by its own size, the texture itself by the result's.
-    const QSize shown = m_source == m_actual ? m_new.size() : m_source.size();
+    const QSize shown = m_outsidePicture ? m_source.size() : m_new.size();
     ui->lbNew->setTitle(SizeCaption("New", shown));
     ui->btOk->setEnabled(TextureTypes::IsKnown(ChosenType()));
     ShowPreviews();
@@ -145,7 +146,8 @@ void ModifyTXURDlg::Accept()
     choice.size = QSize(ui->eiW->value(), ui->eiH->value());
     choice.method = ui->dlMethod->currentData().toInt();
     choice.fill = ui->cpFill->colour();
-    const auto element = TextureModify::Apply(m_element, m_sectionName, m_source, choice);
+    // The texture itself is refitted from its stored colour, not from the preview's premultiplied copy.
+    const auto element = TextureModify::Apply(m_element, m_sectionName, m_outsidePicture ? m_source : QImage(), choice);
     if (!element) {
         QMessageBox::information(this, windowTitle(), QStringLiteral("The texture cannot be stored in this type."));
         return;

@@ -45,5 +45,6 @@ private:
     QImage m_actual;
     QImage m_source;
     QImage m_new;
+    bool m_outsidePicture = false;  // a picture to fit was given, not the texture itself
     bool m_updating = false;
 };
