@@ -262,20 +262,18 @@ UpdateOutcome UpdateCheck::Run() {
     QByteArray list;
     if (!fetchList(list) || !listIsCurrent(list))
         return UpdateOutcome::Failed;
-    const QByteArray name = m_settings.name.toUtf8();
-    const auto entry = VersionList::FindEntry(list, name);
-    if (entry && VersionList::IsNewerVersion(entry->version, m_settings.version.toUtf8()) && entry->size < 0) {
-        m_ui.Message(QStringLiteral("The version list does not name the SHA-256 and size of ") +
-                         QString::fromUtf8(entry->file),
-                     QStringLiteral("An archive the signed list does not describe cannot be checked; it is not used."));
-        return UpdateOutcome::Failed;
-    }
     UpdateOutcome outcome = UpdateOutcome::Failed;
     const QString file = ParseVersionList(list, m_settings.name, m_settings.version, m_ui, &outcome);
     if (file.isEmpty())
         return outcome;
     if (!IsPlainFileName(file)) {
         m_ui.Message(QStringLiteral("The version list names an unusable file : ") + file);
+        return UpdateOutcome::Failed;
+    }
+    const auto entry = VersionList::FindEntry(list, m_settings.name.toUtf8());
+    if (!entry || entry->size < 0) {
+        m_ui.Message(QStringLiteral("The version list does not name the SHA-256 and size of ") + file,
+                     QStringLiteral("An archive the signed list does not describe cannot be checked; it is not used."));
         return UpdateOutcome::Failed;
     }
     if (!installFolderReady())
