@@ -4,6 +4,7 @@
 #include "update/UpdateArchive.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -60,6 +61,14 @@ bool keepCopy(const QString& from, const QString& to) {
             return false;
     }
     return syncParent(to);
+}
+
+// Makes the names of every folder under `root` (and its own) durable.
+void syncTree(const QString& root) {
+    QDirIterator it(root, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        syncPath(it.next());
+    syncPath(root);
 }
 
 bool writeDurably(const QString& path, const QByteArray& data, QString& error) {
@@ -157,8 +166,13 @@ bool InstallJournal::readJournal(Journal& journal, QString& error) const {
 bool InstallJournal::replaceOne(const Item& item, QString& error) const {
     const QString staged = path(QStringLiteral("staging"), item.name);
     const QString target = m_dir + QLatin1Char('/') + item.name;
-    if (!QFileInfo::exists(staged))
-        return true; // moved in before the interruption
+    if (!QFileInfo::exists(staged)) {
+        // Moved in before the interruption: a replaced file's backup was made first.
+        if (item.existed ? QFileInfo::exists(path(QStringLiteral("backup"), item.name)) : QFileInfo::exists(target))
+            return true;
+        error = QStringLiteral("the new copy of %1 is missing").arg(item.name);
+        return false;
+    }
     if (item.existed && !keepCopy(target, path(QStringLiteral("backup"), item.name))) {
         error = QStringLiteral("no backup of %1 could be made").arg(QDir::toNativeSeparators(target));
         return false;
@@ -264,6 +278,7 @@ InstallJournal::Result InstallJournal::Install(const QList<UpdateEntry>& entries
     }
     failedEntry.clear();
     QDir(path(QStringLiteral("backup"))).removeRecursively();
+    syncTree(StagingDir()); // the staged files were flushed as they were written; now their names
     if (!writeJournal(journal, error))
         return refuse();
     for (const QString& folder : journal.folders) {
