@@ -76,7 +76,8 @@ class tst_UpdateAttacks : public QObject {
     QMap<QString, QByteArray> beside() const {
         QMap<QString, QByteArray> files = Snapshot(m_root->path());
         const QString install = QDir(m_root->path()).relativeFilePath(m_install);
-        files.removeIf([&](const auto& it) { return it.key() == install || it.key().startsWith(install + '/'); });
+        for (auto it = files.begin(); it != files.end();)
+            it = it.key() == install || it.key().startsWith(install + QLatin1Char('/')) ? files.erase(it) : it + 1;
         return files;
     }
 
