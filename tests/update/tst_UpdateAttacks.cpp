@@ -77,7 +77,7 @@ class tst_UpdateAttacks : public QObject {
         QMap<QString, QByteArray> files = Snapshot(m_root->path());
         const QString install = QDir(m_root->path()).relativeFilePath(m_install);
         for (auto it = files.begin(); it != files.end();)
-            it = it.key() == install || it.key().startsWith(install + QLatin1Char('/')) ? files.erase(it) : it + 1;
+            it = it.key() == install || it.key().startsWith(install + QLatin1Char('/')) ? files.erase(it) : std::next(it);
         return files;
     }
 
