@@ -59,8 +59,7 @@ int run(const QStringList& argv) {
     const UpdateOutcome outcome = UpdateCheck(settings, ui).Run();
     if (outcome == UpdateOutcome::Updated)
         ui.lines.append(QStringLiteral("Updated %1").arg(settings.installDir));
-    const bool ok = outcome == UpdateOutcome::Updated || outcome == UpdateOutcome::UpToDate ||
-                    outcome == UpdateOutcome::Declined;
+    const bool ok = UpdateCheck::Succeeded(outcome);
     QTextStream out(ok ? stdout : stderr);
     for (const QString& line : ui.lines)
         out << line << '\n';

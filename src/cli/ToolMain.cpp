@@ -1,6 +1,7 @@
 #include "cli/ToolMain.h"
 #include "cli/Command.h"
 #include "cli/ManualPage.h"
+#include "update/InstallJournal.h"
 
 #include <QTextStream>
 
@@ -36,6 +37,10 @@ int ToolMain::Run(int& argc, char** argv, const MakeApp& makeApp) {
     const std::unique_ptr<QCoreApplication> app = makeApp(first, argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
+    // An install of a new version that was interrupted is finished (or undone) first.
+    const InstallJournal::Report repaired = InstallJournal::Repair(QCoreApplication::applicationDirPath());
+    if (!repaired.text.isEmpty())
+        err << "vxgtool: " << repaired.text << ": " << repaired.detail << Qt::endl;
     QStringList args = app->arguments().mid(1);
     if (args.isEmpty()) {
         printHelp(err);

@@ -1,51 +1,57 @@
 #pragma once
-#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-// One file or folder of an update archive, unpacked into memory.
+#include <memory>
+
+struct zip;
+
+// One file or folder of an update archive.
 struct UpdateEntry {
     QString name; // relative to the program folder, '/' separated
-    QByteArray data;
+    qint64 size = 0;
+    quint64 index = 0; // in the archive
     bool folder = false;
     bool executable = false;
 };
 
-// An update archive: a ZIP read through libzip, every entry checked before
-// anything on disk is touched, then installed over the program folder with
-// each replaced file kept as FILE.OLD. When one entry cannot be written,
-// everything already replaced is put back, so no half-updated program remains.
+// An update archive: a ZIP file read through libzip. Every entry is checked
+// before anything is unpacked; unpacking streams each file into a staging
+// folder, never into the program folder itself (InstallJournal moves it there).
 class UpdateArchive {
   public:
     // Limits against archives that unpack to more than any program needs.
     static constexpr int MaxEntries = 10000;
     static constexpr qint64 MaxTotalSize = 1ll << 30;
 
-    // Reads and checks every entry; false with `error` for an unreadable
+    UpdateArchive();
+    ~UpdateArchive();
+
+    // Opens `path` and checks every entry; false with `error` for an unreadable
     // archive or any refused entry (which refuses the whole update).
-    bool Read(const QByteArray& zip, QString& error);
+    bool Open(const QString& path, QString& error);
     const QList<UpdateEntry>& Entries() const { return m_entries; }
 
     // A name that stays inside the program folder: relative, '/' separated,
     // no drive letter, no backslash, no "." or ".." part, no control character.
     static bool IsSafeEntryName(const QString& name);
+    // A name the update may not write: a backup (".OLD") or the updater's own folder.
+    static bool IsReservedName(const QString& name);
 
-    // Writes every entry under `dir`. False with `failedEntry` and `error` when
-    // one fails; then every file replaced so far has been restored.
-    bool Install(const QString& dir, QString& failedEntry, QString& error) const;
+    // Unpacks every file under `staging`, each checked against its CRC and
+    // flushed to disk. Permissions follow the file it replaces in `installDir`
+    // when there is one, else the archive's executable bit. False with the
+    // entry's name in `failedEntry` and `error`.
+    bool Stage(const QString& staging, const QString& installDir, QString& failedEntry, QString& error) const;
 
   private:
-    struct Replaced {
-        QString path;
-        bool hadOld = false; // a previous file was moved to path.OLD
-    };
-    static bool installFile(const QString& dir, const UpdateEntry& entry, QList<Replaced>& done,
-                            QStringList& createdFolders, QString& error);
-    static bool makeFolders(const QString& dir, const QString& relative, QStringList& created,
-                            QString& error);
-    static bool leavesFolder(const QString& dir, const QString& name);
-    static void restore(const QList<Replaced>& done, const QStringList& createdFolders);
+    bool checkEntry(quint64 index, UpdateEntry& entry, qint64& total, QString& error) const;
+    bool stageFile(const UpdateEntry& entry, const QString& path, QString& error) const;
 
+    struct ZipCloser {
+        void operator()(zip* z) const;
+    };
+    std::unique_ptr<zip, ZipCloser> m_zip;
     QList<UpdateEntry> m_entries;
 };

@@ -1,19 +1,33 @@
 #include "update/UpdateCheck.h"
 
+#include "update/InstallFolder.h"
+#include "update/InstallJournal.h"
 #include "update/UpdateArchive.h"
 #include "update/UpdateDownloader.h"
 #include "update/UpdateSignature.h"
 #include "update/UpdateUi.h"
 #include "update/VersionList.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
-#include <QTemporaryFile>
 
 namespace {
 const QString ListFile = QStringLiteral("lastversions.txt");
 const QString UrlEscapes = QStringLiteral(" \t");
+
+QString shownTime(const QDateTime& time) {
+    return time.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm 'UTC'"));
+}
+
+QUrl signatureUrl(const QUrl& url) {
+    QUrl signature = url;
+    signature.setPath(url.path(QUrl::FullyEncoded) + QStringLiteral(".sig"), QUrl::TolerantMode);
+    return signature;
+}
 } // namespace
 
 UpdateCheck::UpdateCheck(UpdateSettings settings, UpdateUi& ui) : m_settings(std::move(settings)), m_ui(ui) {}
@@ -70,42 +84,159 @@ QString UpdateCheck::ParseVersionList(const QByteArray& text, const QString& nam
     return file;
 }
 
-bool UpdateCheck::fetchSigned(const QUrl& url, QByteArray& body) {
-    UpdateDownloader downloader(m_ui, m_settings.timeoutMs, m_settings.maxDownload);
-    const QString shown = url.toString();
-    const Download file = downloader.FetchUrl(url);
-    if (!file.ok()) {
-        m_ui.Message(QStringLiteral("Download of ") + shown + QStringLiteral(" failed"), file.error);
-        return false;
-    }
-    QUrl signatureUrl = url;
-    signatureUrl.setPath(url.path(QUrl::FullyEncoded) + QStringLiteral(".sig"), QUrl::TolerantMode);
-    const Download signature = downloader.FetchUrl(signatureUrl);
-    if (!signature.ok() && signature.httpStatus != 404) {
-        m_ui.Message(QStringLiteral("Download of ") + signatureUrl.toString() + QStringLiteral(" failed"),
+DownloadLimits UpdateCheck::smallFileLimits() const {
+    DownloadLimits limits;
+    limits.maxBytes = m_settings.maxListBytes;
+    limits.stallMs = m_settings.timeoutMs;
+    limits.deadlineMs = m_settings.listDeadlineMs;
+    return limits;
+}
+
+QByteArray UpdateCheck::fetchSignature(const QUrl& url, bool& ok) {
+    DownloadLimits limits = smallFileLimits();
+    limits.maxBytes = m_settings.maxSignatureBytes;
+    const QUrl sigUrl = signatureUrl(url);
+    const Download signature = UpdateDownloader(m_ui).FetchUrl(sigUrl, limits);
+    ok = signature.ok() || signature.httpStatus == 404;
+    if (!ok)
+        m_ui.Message(QStringLiteral("Download of ") + sigUrl.toString() + QStringLiteral(" failed"),
                      signature.error);
+    return signature.body;
+}
+
+bool UpdateCheck::fetchList(QByteArray& list) {
+    const QUrl url = SoftwareUrl(m_settings.server, ListFile);
+    const Download file = UpdateDownloader(m_ui).FetchUrl(url, smallFileLimits());
+    if (!file.ok()) {
+        m_ui.Message(QStringLiteral("Download of ") + url.toString() + QStringLiteral(" failed"), file.error);
         return false;
     }
-    if (!signature.ok() || !UpdateSignature::Verify(file.body, signature.body, m_settings.publicKey)) {
-        m_ui.Message(QStringLiteral("The signature of ") + shown + QStringLiteral(" does not verify"),
-                     signature.ok()
+    bool ok = false;
+    const QByteArray signature = fetchSignature(url, ok);
+    if (!ok)
+        return false;
+    if (!UpdateSignature::Verify(file.body, signature, m_settings.publicKey)) {
+        m_ui.Message(QStringLiteral("The signature of ") + url.toString() + QStringLiteral(" does not verify"),
+                     !signature.isEmpty()
                          ? QStringLiteral("The file was changed or signed by another key; it is not used.")
                          : QStringLiteral("The file is not signed; it is not used."));
         return false;
     }
-    body = file.body;
+    list = file.body;
     return true;
 }
 
-bool UpdateCheck::installDirWritable() {
-    const QString dir = m_settings.installDir;
-    QTemporaryFile probe(dir + QStringLiteral("/.vxg-update-XXXXXX"));
-    if (QFileInfo(dir).isDir() && probe.open())
+bool UpdateCheck::listIsCurrent(const QByteArray& list) {
+    const auto dates = VersionList::FindDates(list);
+    if (!dates) {
+        m_ui.Message(QStringLiteral("The update server's list has no issue and expiry date"),
+                     QStringLiteral("An undated list cannot be told from an old one replayed; it is not used."));
+        return false;
+    }
+    if (dates->expires <= QDateTime::currentDateTimeUtc()) {
+        m_ui.Message(QStringLiteral("The update server's list expired on %1").arg(shownTime(dates->expires)),
+                     QStringLiteral("An expired list may be an old copy replayed by a mirror or an attacker; no "
+                                    "update was looked for. Try again later, or tell the program's maker."));
+        return false;
+    }
+    const QDateTime newest = InstallFolder::NewestList(m_settings.installDir);
+    if (newest.isValid() && dates->issued < newest) {
+        m_ui.Message(QStringLiteral("The update server's list is older than one already seen"),
+                     QStringLiteral("It was issued on %1, the newest list seen here on %2. An old list replayed "
+                                    "by a mirror or an attacker is not used.")
+                         .arg(shownTime(dates->issued), shownTime(newest)));
+        return false;
+    }
+    InstallFolder::RememberList(m_settings.installDir, dates->issued);
+    return true;
+}
+
+bool UpdateCheck::installFolderReady() {
+    const InstallFolder::State state = InstallFolder::Probe(m_settings.installDir);
+    if (state == InstallFolder::State::Writable)
         return true;
-    m_ui.Message(QStringLiteral("The program folder %1 is not writable").arg(QDir::toNativeSeparators(dir)),
-                 QStringLiteral("The program was installed for the whole system; update it the way it was "
-                                "installed (for example with the system's package manager)."));
+    QString text, detail;
+    InstallFolder::Explain(state, m_settings.installDir, text, detail);
+    m_ui.Message(text, detail);
     return false;
+}
+
+bool UpdateCheck::archiveMatches(QFile& archive, const VersionEntry& entry, const QString& shown) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const bool same = archive.open(QIODevice::ReadOnly) && archive.size() == entry.size &&
+                      hash.addData(&archive) && hash.result() == entry.sha256;
+    if (!same)
+        m_ui.Message(QStringLiteral("The archive %1 is not the one the version list names").arg(shown),
+                     QStringLiteral("Its size or SHA-256 differs from what the signed list states; it is not "
+                                    "used and nothing was changed."));
+    return same;
+}
+
+bool UpdateCheck::fetchArchive(const QString& file, const VersionEntry& entry, const QString& path) {
+    const QUrl url = SoftwareUrl(m_settings.server, file);
+    const QString shown = url.toString();
+    QFile archive(path);
+    if (!archive.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        m_ui.Message(QStringLiteral("Download of ") + shown + QStringLiteral(" failed"),
+                     QStringLiteral("it cannot be written to %1: %2")
+                         .arg(QDir::toNativeSeparators(path), archive.errorString()));
+        return false;
+    }
+    DownloadLimits limits;
+    limits.maxBytes = entry.size; // the signed list says how long it is; not a byte more
+    limits.stallMs = m_settings.timeoutMs;
+    limits.minRate = m_settings.minArchiveRate;
+    limits.rateWindowMs = m_settings.rateWindowMs;
+    const Download download = UpdateDownloader(m_ui).FetchToDevice(url, limits, archive);
+    archive.close();
+    if (!download.ok()) {
+        m_ui.Message(QStringLiteral("Download of ") + shown + QStringLiteral(" failed"), download.error);
+        return false;
+    }
+    if (!archiveMatches(archive, entry, shown))
+        return false;
+    bool ok = false;
+    const QByteArray signature = fetchSignature(url, ok);
+    if (!ok)
+        return false;
+    const uchar* bytes = archive.map(0, archive.size());
+    const bool verified = bytes && UpdateSignature::Verify(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes),
+                                                                                   archive.size()),
+                                                           signature, m_settings.publicKey);
+    if (!verified)
+        m_ui.Message(QStringLiteral("The signature of ") + shown + QStringLiteral(" does not verify"),
+                     !signature.isEmpty()
+                         ? QStringLiteral("The file was changed or signed by another key; it is not used.")
+                         : QStringLiteral("The file is not signed; it is not used."));
+    return verified;
+}
+
+UpdateOutcome UpdateCheck::install(const QString& archivePath, const QString& version) {
+    UpdateArchive archive;
+    QString error;
+    if (!archive.Open(archivePath, error)) {
+        m_ui.Message(QStringLiteral("The update archive is refused"), error + QStringLiteral("; nothing was changed."));
+        return UpdateOutcome::Failed;
+    }
+    const InstallJournal journal(m_settings.installDir);
+    QString failed;
+    if (!journal.PrepareStaging(error) || !archive.Stage(journal.StagingDir(), m_settings.installDir, failed, error)) {
+        journal.DiscardStaging();
+        m_ui.Message(QStringLiteral("Error creating file : ") + failed,
+                     error + QStringLiteral("; the program folder is as it was."));
+        return UpdateOutcome::Failed;
+    }
+    InstallJournal::Report report;
+    switch (journal.Install(archive.Entries(), version, m_settings.faultHook, report)) {
+    case InstallJournal::Result::Installed:
+        return UpdateOutcome::Updated;
+    case InstallJournal::Result::Interrupted: // a test's stand-in for a killed process: says nothing more
+        return UpdateOutcome::Failed;
+    case InstallJournal::Result::Failed:
+        break;
+    }
+    m_ui.Message(report.text, report.detail);
+    return UpdateOutcome::Failed;
 }
 
 bool UpdateCheck::restartProgram() {
@@ -119,8 +250,17 @@ bool UpdateCheck::restartProgram() {
 }
 
 UpdateOutcome UpdateCheck::Run() {
+    // An install a crash left unfinished is finished (or undone) before anything else.
+    const InstallJournal::Report repaired = InstallJournal::Repair(m_settings.installDir);
+    if (!repaired.text.isEmpty())
+        m_ui.Message(repaired.text, repaired.detail);
+    if (!repaired.ok)
+        return UpdateOutcome::Failed;
+    if (repaired.completed)
+        return UpdateOutcome::Updated;
+
     QByteArray list;
-    if (!fetchSigned(SoftwareUrl(m_settings.server, ListFile), list))
+    if (!fetchList(list) || !listIsCurrent(list))
         return UpdateOutcome::Failed;
     UpdateOutcome outcome = UpdateOutcome::Failed;
     const QString file = ParseVersionList(list, m_settings.name, m_settings.version, m_ui, &outcome);
@@ -130,27 +270,32 @@ UpdateOutcome UpdateCheck::Run() {
         m_ui.Message(QStringLiteral("The version list names an unusable file : ") + file);
         return UpdateOutcome::Failed;
     }
-    if (!installDirWritable())
-        return UpdateOutcome::Failed;
-    QByteArray zip;
-    if (!fetchSigned(SoftwareUrl(m_settings.server, file), zip))
-        return UpdateOutcome::Failed;
-    UpdateArchive archive;
-    QString error;
-    if (!archive.Read(zip, error)) {
-        m_ui.Message(QStringLiteral("The update archive is refused"),
-                     error + QStringLiteral("; nothing was changed."));
+    const auto entry = VersionList::FindEntry(list, m_settings.name.toUtf8());
+    if (!entry || entry->size < 0) {
+        m_ui.Message(QStringLiteral("The version list does not name the SHA-256 and size of ") + file,
+                     QStringLiteral("An archive the signed list does not describe cannot be checked; it is not used."));
         return UpdateOutcome::Failed;
     }
-    QString failedEntry;
-    if (!archive.Install(m_settings.installDir, failedEntry, error)) {
-        m_ui.Message(QStringLiteral("Error creating file : ") + failedEntry,
-                     error + QStringLiteral("; the program folder is as it was."));
+    if (!installFolderReady())
+        return UpdateOutcome::Failed;
+    QDir().mkpath(InstallFolder::PrivateDir(m_settings.installDir));
+    QLockFile lock(InstallJournal::LockPath(m_settings.installDir));
+    if (!lock.tryLock(0)) {
+        m_ui.Message(QStringLiteral("Another update of %1 is running").arg(QDir::toNativeSeparators(m_settings.installDir)));
         return UpdateOutcome::Failed;
     }
-    if (m_settings.restart && !restartProgram())
+    const QString archivePath = InstallJournal::DownloadPath(m_settings.installDir);
+    outcome = fetchArchive(file, *entry, archivePath) ? install(archivePath, QString::fromUtf8(entry->version))
+                                                       : UpdateOutcome::Failed;
+    QFile::remove(archivePath);
+    if (outcome == UpdateOutcome::Updated && m_settings.restart && !restartProgram())
         return UpdateOutcome::Failed;
-    return UpdateOutcome::Updated;
+    return outcome;
+}
+
+bool UpdateCheck::Succeeded(UpdateOutcome outcome) {
+    return outcome == UpdateOutcome::Updated || outcome == UpdateOutcome::UpToDate ||
+           outcome == UpdateOutcome::Declined;
 }
 
 bool UpdateCheck::CheckForUpdates() {

@@ -5,14 +5,18 @@
 #include <QString>
 #include <QUrl>
 
+class QFile;
 class UpdateUi;
+struct DownloadLimits;
+struct VersionEntry;
 
 // How a check ended, for callers that report more than yes or no (vxgtool).
 enum class UpdateOutcome { Updated, UpToDate, Declined, NoEntry, Failed };
 
-// The program's update check: fetch the signed version list, find the
-// program's entry, ask, fetch the signed archive, check and install it into
-// the program folder, and start the new program. Shows nothing itself: every
+// The program's update check: fetch the signed version list, check its dates,
+// find the program's entry, ask, stream the archive named by the list (its
+// SHA-256 and size) into the program folder's staging area, check and install
+// it file by file, and start the new program. Shows nothing itself: every
 // question and message goes through the UpdateUi.
 class UpdateCheck {
   public:
@@ -22,6 +26,8 @@ class UpdateCheck {
     // when the settings ask for a restart).
     bool CheckForUpdates();
     UpdateOutcome Run();
+    // Whether a check that ended so went as it should (vxgtool's exit status 0).
+    static bool Succeeded(UpdateOutcome outcome);
 
     // The FILE of the program's entry when the user agreed to download it,
     // otherwise empty; says why through `ui` and `outcome`.
@@ -35,9 +41,16 @@ class UpdateCheck {
     static bool IsPlainFileName(const QString& file);
 
   private:
-    bool fetchSigned(const QUrl& url, QByteArray& body);
-    bool installDirWritable();
+    bool repairFirst();
+    bool fetchList(QByteArray& list);
+    QByteArray fetchSignature(const QUrl& url, bool& ok);
+    bool listIsCurrent(const QByteArray& list);
+    bool installFolderReady();
+    bool fetchArchive(const QString& file, const VersionEntry& entry, const QString& path);
+    bool archiveMatches(QFile& archive, const VersionEntry& entry, const QString& shown);
+    UpdateOutcome install(const QString& archivePath, const QString& version);
     bool restartProgram();
+    DownloadLimits smallFileLimits() const;
 
     UpdateSettings m_settings;
     UpdateUi& m_ui;

@@ -3,6 +3,16 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
+// What a test makes of the moment between two file replacements of an
+// install (never set outside tests).
+enum class InstallFault {
+    None,  // go on
+    Crash, // stop at once, as a killed process would: no rollback, no clean-up
+    Fail,  // the next replacement fails
+};
+
 // Where an update comes from, whom it must be signed by and where it goes.
 // The defaults are built in; the editor's settings and command line and
 // vxgtool's options override them, and tests point everything at loopback
@@ -19,8 +29,14 @@ struct UpdateSettings {
     QString installDir;   // the program's folder
     QString executable;   // file name of the program started again after an update
     bool restart = false;
-    int timeoutMs = 30000;            // a transfer that stalls this long fails
-    qint64 maxDownload = 512ll << 20; // larger bodies are refused
+    int timeoutMs = 30000;              // a transfer that stalls this long fails
+    int listDeadlineMs = 30000;         // the list and each signature arrive whole within this
+    qint64 minArchiveRate = 10 << 10;   // bytes per second the archive must average...
+    int rateWindowMs = 60000;           // ...over each window of this length
+    qint64 maxListBytes = 16 << 10;     // a longer list is refused
+    qint64 maxSignatureBytes = 1 << 10; // so is a longer signature
+    // Test-only: called between two file replacements with the number done so far.
+    std::function<InstallFault(int replaced)> faultHook;
 
     // The built-in server and key, the running program's folder and file.
     static UpdateSettings Defaults(const QString& name, const QString& version);

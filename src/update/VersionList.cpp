@@ -7,6 +7,11 @@ namespace {
 constexpr const char* NameSeparators = "=\r\n\t";
 constexpr const char* FieldSeparators = ",\r\n\t";
 constexpr const char* FileSeparators = ";\r\n\t";
+
+QDateTime utcTime(const QByteArray& text) {
+    QDateTime time = QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate);
+    return time.isValid() ? time.toUTC() : QDateTime();
+}
 } // namespace
 
 QByteArray VersionList::nextToken(const QByteArray& text, qsizetype& pos, const char* separators) {
@@ -22,17 +27,50 @@ QByteArray VersionList::nextToken(const QByteArray& text, qsizetype& pos, const 
     return token;
 }
 
+VersionList::Group VersionList::nextGroup(const QByteArray& text, qsizetype& pos) {
+    Group group;
+    group.name = nextToken(text, pos, NameSeparators);
+    if (group.name.isEmpty())
+        return group;
+    group.version = nextToken(text, pos, FieldSeparators);
+    group.date = nextToken(text, pos, FieldSeparators);
+    group.file = nextToken(text, pos, FileSeparators);
+    return group;
+}
+
+void VersionList::readArchiveGroup(const Group& group, VersionEntry& entry) {
+    if (group.name != ArchiveGroup || group.file != entry.file)
+        return;
+    const QByteArray hash = QByteArray::fromHex(group.version);
+    bool ok = false;
+    const qint64 size = group.date.toLongLong(&ok);
+    if (group.version.size() != 64 || hash.size() != 32 || !ok || size <= 0)
+        return;
+    entry.sha256 = hash;
+    entry.size = size;
+}
+
 std::optional<VersionEntry> VersionList::FindEntry(const QByteArray& text, const QByteArray& name) {
     qsizetype pos = 0;
-    VersionEntry entry;
-    entry.name = nextToken(text, pos, NameSeparators);
-    while (!entry.name.isEmpty()) {
-        entry.version = nextToken(text, pos, FieldSeparators);
-        entry.date = nextToken(text, pos, FieldSeparators);
-        entry.file = nextToken(text, pos, FileSeparators);
-        if (!entry.file.isEmpty() && !entry.date.isEmpty() && entry.name == name)
-            return entry;
-        entry.name = nextToken(text, pos, NameSeparators);
+    for (Group group = nextGroup(text, pos); !group.name.isEmpty(); group = nextGroup(text, pos)) {
+        if (group.file.isEmpty() || group.date.isEmpty() || group.name != name)
+            continue;
+        VersionEntry entry{group.name, group.version, group.date, group.file, {}, -1};
+        readArchiveGroup(nextGroup(text, pos), entry);
+        return entry;
+    }
+    return std::nullopt;
+}
+
+std::optional<VersionListDates> VersionList::FindDates(const QByteArray& text) {
+    qsizetype pos = 0;
+    for (Group group = nextGroup(text, pos); !group.name.isEmpty(); group = nextGroup(text, pos)) {
+        if (group.name != DatesGroup)
+            continue;
+        VersionListDates dates{utcTime(group.version), utcTime(group.date)};
+        if (!dates.issued.isValid() || !dates.expires.isValid())
+            return std::nullopt;
+        return dates;
     }
     return std::nullopt;
 }

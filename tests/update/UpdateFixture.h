@@ -4,6 +4,8 @@
 #include "update/UpdateUi.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -19,33 +21,48 @@
 #include <sys/stat.h>
 #include <zip.h>
 
-// Serves fixed bodies on 127.0.0.1 at a free port. Unknown paths answer 404
-// with a body; "silent" paths accept the request and never answer. Stops
-// with the test object, and on its own after a minute at the latest.
+// Serves fixed bodies on 127.0.0.1 (or another loopback address) at a free
+// port. Unknown paths answer 404 with a body; "silent" paths accept the
+// request and never answer; "trickle" paths send one byte per interval;
+// "endless" paths send without end (up to 256 MiB); redirects answer 302.
+// Stops with the test object, and on its own after a minute at the latest.
 class LoopbackHttpServer {
   public:
-    LoopbackHttpServer() {
-        m_server.listen(QHostAddress::LocalHost, 0);
+    explicit LoopbackHttpServer(const QHostAddress& address = QHostAddress::LocalHost) : m_address(address) {
+        m_server.listen(address, 0);
         QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] { accept(); });
         m_deadline.setSingleShot(true);
         QObject::connect(&m_deadline, &QTimer::timeout, &m_server, [this] { m_server.close(); });
         m_deadline.start(60000);
     }
     bool listening() const { return m_server.isListening(); }
-    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort())); }
+    QUrl url() const {
+        return QUrl(QStringLiteral("http://%1:%2").arg(m_address.toString()).arg(m_server.serverPort()));
+    }
     QString urlText() const { return url().toString(); }
 
     void Serve(const QByteArray& path, const QByteArray& body, int status = 200) {
         m_routes[path] = {status, body};
     }
     void Silent(const QByteArray& path) { m_routes[path] = {0, {}}; }
+    void Redirect(const QByteArray& path, const QByteArray& location) {
+        m_routes[path] = {302, {}, "Location: " + location + "\r\n"};
+    }
+    void Trickle(const QByteArray& path, const QByteArray& body, int intervalMs) {
+        m_routes[path] = {200, body, {}, Mode::Trickle, intervalMs};
+    }
+    void Endless(const QByteArray& path) { m_routes[path] = {200, {}, {}, Mode::Endless}; }
     void Remove(const QByteArray& path) { m_routes.remove(path); }
     QList<QByteArray> requests;
 
   private:
+    enum class Mode { Whole, Trickle, Endless };
     struct Route {
         int status;
         QByteArray body;
+        QByteArray headers = {};
+        Mode mode = Mode::Whole;
+        int intervalMs = 0;
     };
     void accept() {
         while (QTcpSocket* socket = m_server.nextPendingConnection()) {
@@ -66,14 +83,76 @@ class LoopbackHttpServer {
         const Route route = m_routes.value(path, Route{404, "<html>Not Found</html>"});
         if (route.status == 0)
             return;
-        socket->write("HTTP/1.1 " + QByteArray::number(route.status) + " X\r\nContent-Length: " +
-                      QByteArray::number(route.body.size()) + "\r\nConnection: close\r\n\r\n" + route.body);
-        socket->disconnectFromHost();
+        const QByteArray status = "HTTP/1.1 " + QByteArray::number(route.status) + " X\r\n" + route.headers;
+        if (route.mode == Mode::Endless) {
+            socket->write(status + "Connection: close\r\n\r\n");
+            auto sent = std::make_shared<qint64>(0);
+            const auto more = [socket, sent] {
+                while (socket->bytesToWrite() < (1 << 20) && *sent < (256ll << 20)) {
+                    socket->write(QByteArray(64 << 10, 'x'));
+                    *sent += 64 << 10;
+                }
+            };
+            QObject::connect(socket, &QTcpSocket::bytesWritten, socket, more);
+            more();
+            return;
+        }
+        socket->write(status + "Content-Length: " + QByteArray::number(route.body.size()) +
+                      "\r\nConnection: close\r\n\r\n");
+        if (route.mode == Mode::Whole) {
+            socket->write(route.body);
+            socket->disconnectFromHost();
+            return;
+        }
+        auto* timer = new QTimer(socket);
+        auto next = std::make_shared<qsizetype>(0);
+        QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, next, body = route.body] {
+            if (*next < body.size())
+                socket->write(body.mid((*next)++, 1));
+            else
+                timer->stop();
+        });
+        timer->start(route.intervalMs);
     }
+    QHostAddress m_address;
     QTcpServer m_server;
     QTimer m_deadline;
     QHash<QByteArray, Route> m_routes;
 };
+
+// The version list as make-update writes it: dated (issued `issuedDaysAgo`
+// days ago, good for `validDays` days from then), and every entry whose FILE
+// is a key of `archives` described by that archive's SHA-256 and size.
+inline QByteArray DatedList(const QByteArray& entries, const QMap<QByteArray, QByteArray>& archives = {},
+                            int issuedDaysAgo = 0, int validDays = 180) {
+    const QDateTime issued = QDateTime::currentDateTimeUtc().addDays(-issuedDaysAgo).addSecs(-1);
+    QByteArray list = "#list=" + issued.toString(Qt::ISODate).toLatin1() + ',' +
+                      issued.addDays(validDays).toString(Qt::ISODate).toLatin1() + ",lastversions.txt;\r\n";
+    QByteArray body = entries;
+    for (auto it = archives.cbegin(); it != archives.cend(); ++it) {
+        const QByteArray hash = QCryptographicHash::hash(it.value(), QCryptographicHash::Sha256).toHex();
+        body.replace(it.key() + ';', it.key() + ";#archive=" + hash + ',' +
+                                         QByteArray::number(it.value().size()) + ',' + it.key() + ';');
+    }
+    return list + body;
+}
+
+// The files of a program folder with their contents; the updater's own files
+// (under .vxg-update/) by name only, since they hold times and journals.
+inline QStringList ProgramFiles(const QString& dir) {
+    QStringList files;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = QDir(dir).relativeFilePath(path);
+        QFile file(path);
+        files.append(name.startsWith(QLatin1String(".vxg-update/")) || !file.open(QIODevice::ReadOnly)
+                         ? name
+                         : name + QLatin1Char('=') + QString::fromLatin1(file.readAll()));
+    }
+    files.sort();
+    return files;
+}
 
 // A throwaway Ed25519 key pair, made for one test.
 class SigningKey {
@@ -150,6 +229,8 @@ class RecordingUi : public UpdateUi {
 };
 
 // Every file under a folder with its contents, to show that nothing changed.
+// The date of the newest version list accepted, which the updater remembers in
+// the program folder, does not count as a change.
 inline QMap<QString, QByteArray> Snapshot(const QString& dir) {
     QMap<QString, QByteArray> files;
     QDirIterator it(dir, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
@@ -157,7 +238,10 @@ inline QMap<QString, QByteArray> Snapshot(const QString& dir) {
     while (it.hasNext()) {
         const QString path = it.next();
         QFile file(path);
-        files[QDir(dir).relativeFilePath(path)] = file.open(QIODevice::ReadOnly) ? file.readAll() : "<dir>";
+        const QString name = QDir(dir).relativeFilePath(path);
+        if (name.endsWith(QLatin1String(".vxg-update")) || name.endsWith(QLatin1String(".vxg-update/newest-list")))
+            continue;
+        files[name] = file.open(QIODevice::ReadOnly) ? file.readAll() : "<dir>";
     }
     return files;
 }

@@ -57,11 +57,38 @@ class tst_MakeUpdate : public QObject {
                          QStringLiteral("vxg114.zip"), QStringLiteral("out")}),
                  0);
         const QByteArray text = read(QStringLiteral("out/software/lastversions.txt"));
-        QCOMPARE(text, QByteArray("OTHER=v1,d,o.zip;\r\nVXG_EDITOR=v01.14,01/01/2014,vxg114.zip;\r\n"));
+        const QByteArray archiveBytes = read(QStringLiteral("vxg114.zip"));
+        const QList<QByteArray> lines = text.split('\n');
+        QCOMPARE(lines.size(), 4); // the dates, the other program, ours, and the end
+        QVERIFY2(lines[0].startsWith("#list=") && lines[0].endsWith(",lastversions.txt;\r"), lines[0].constData());
+        QCOMPARE(lines[1], QByteArray("OTHER=v1,d,o.zip;\r"));
+        QCOMPARE(lines[2], "VXG_EDITOR=v01.14,01/01/2014,vxg114.zip;#archive=" +
+                               QCryptographicHash::hash(archiveBytes, QCryptographicHash::Sha256).toHex() + ',' +
+                               QByteArray::number(archiveBytes.size()) + ",vxg114.zip;\r");
         const auto entry = VersionList::FindEntry(text, "VXG_EDITOR");
         QVERIFY(entry && entry->version == "v01.14");
+        QCOMPARE(entry->size, archiveBytes.size());
+        QCOMPARE(entry->sha256, QCryptographicHash::hash(archiveBytes, QCryptographicHash::Sha256));
+        const auto dates = VersionList::FindDates(text);
+        QVERIFY(dates);
+        QVERIFY(qAbs(dates->issued.secsTo(QDateTime::currentDateTimeUtc())) < 600);
+        QCOMPARE(dates->issued.daysTo(dates->expires), 180);
+        // Someone reading only the first four fields of each entry still finds the program's line.
+        QVERIFY(VersionList::FindEntry(lines[2], "VXG_EDITOR")->file == "vxg114.zip");
+
         QVERIFY(
             UpdateSignature::Verify(text, read(QStringLiteral("out/software/lastversions.txt.sig")), key));
+
+        // Again, with another expiry: the dates line is replaced, not added.
+        QCOMPARE(script({QStringLiteral("--expires"), QStringLiteral("30"), QStringLiteral("key.pem"),
+                         QStringLiteral("v01.14"), QStringLiteral("01/01/2014"), QStringLiteral("vxg114.zip"),
+                         QStringLiteral("out")}),
+                 0);
+        const QByteArray again = read(QStringLiteral("out/software/lastversions.txt"));
+        QCOMPARE(again.count("#list="), 1);
+        QCOMPARE(again.count("VXG_EDITOR="), 1);
+        QCOMPARE(VersionList::FindDates(again)->issued.daysTo(VersionList::FindDates(again)->expires), 30);
+        QVERIFY(UpdateSignature::Verify(again, read(QStringLiteral("out/software/lastversions.txt.sig")), key));
         const QByteArray archive = read(QStringLiteral("out/software/vxg114.zip"));
         QVERIFY(UpdateSignature::Verify(archive, read(QStringLiteral("out/software/vxg114.zip.sig")), key));
         QVERIFY(!UpdateSignature::Verify(archive + "x", read(QStringLiteral("out/software/vxg114.zip.sig")),
@@ -72,6 +99,12 @@ class tst_MakeUpdate : public QObject {
         QCOMPARE(script({QStringLiteral("key.pem"), QStringLiteral("v1,5"), QStringLiteral("d"),
                          QStringLiteral("vxg114.zip"), QStringLiteral("out2")}),
                  1);
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("out2"))));
+        for (const char* days : {"0", "-5", "x"})
+            QCOMPARE(script({QStringLiteral("--expires"), QLatin1String(days), QStringLiteral("key.pem"),
+                             QStringLiteral("v1"), QStringLiteral("d"), QStringLiteral("vxg114.zip"),
+                             QStringLiteral("out2")}),
+                     1);
         QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("out2"))));
     }
 };

@@ -2,6 +2,7 @@
 // list, signatures, the archive checks and the install with its restore.
 #include "UpdateFixture.h"
 
+#include "update/InstallJournal.h"
 #include "update/UpdateArchive.h"
 #include "update/UpdateCheck.h"
 #include "update/UpdateSettings.h"
@@ -22,14 +23,32 @@ class tst_UpdateCheck : public QObject {
     std::unique_ptr<QTemporaryDir> m_root; // holds the program folder and what lies beside it
     std::unique_ptr<QDir> m_install;
 
+    QByteArray m_list;    // the entries of the published list
+    QByteArray m_archive; // the archive vxg114.zip the list describes
+
     // Publishes a file with its signature by `key` (none when null).
     void publish(const QByteArray& path, const QByteArray& body, const SigningKey* key) {
         m_server->Serve(path, body);
         if (key)
             m_server->Serve(path + ".sig", key->Sign(body));
     }
-    void publishList(const QByteArray& list) { publish(ListPath, list, &m_key); }
-    void publishArchive(const QByteArray& zip) { publish("/software/vxg114.zip", zip, &m_key); }
+    // The list as make-update writes it: dated, describing vxg114.zip.
+    void republishList() {
+        const QByteArray archive = m_archive.isEmpty() ? QByteArray("not published") : m_archive;
+        publish(ListPath, DatedList(m_list, {{"vxg114.zip", archive}}), &m_key);
+    }
+    void publishList(const QByteArray& list) {
+        m_list = list;
+        republishList();
+    }
+    void describeArchive(const QByteArray& zip) {
+        m_archive = zip;
+        republishList();
+    }
+    void publishArchive(const QByteArray& zip) {
+        publish("/software/vxg114.zip", zip, &m_key);
+        describeArchive(zip);
+    }
 
     UpdateSettings settings(const QString& version = QStringLiteral("v01.13")) const {
         UpdateSettings s;
@@ -58,6 +77,8 @@ class tst_UpdateCheck : public QObject {
     void init() {
         m_server = std::make_unique<LoopbackHttpServer>();
         QVERIFY(m_server->listening());
+        m_list.clear();
+        m_archive.clear();
         m_root = std::make_unique<QTemporaryDir>();
         QVERIFY(m_root->isValid());
         QVERIFY(QDir(m_root->path()).mkdir(QStringLiteral("app")));
@@ -193,9 +214,15 @@ class tst_UpdateCheck : public QObject {
         QCOMPARE(ui.questions, QStringList{QStringLiteral("VXG_EDITOR v01.14 01/01/2014")});
         QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.messages.join('|') + ui.details.join('|')));
         QCOMPARE(installed(QStringLiteral("vxg-editor")), QByteArray("new program"));
-        QCOMPARE(installed(QStringLiteral("vxg-editor.OLD")), QByteArray("old program"));
+        // The previous backups stay until the new program has started once...
+        QCOMPARE(installed(QStringLiteral("vxg-editor.OLD")), QByteArray("older program"));
         QCOMPARE(installed(QStringLiteral("readme.txt")), QByteArray("new readme"));
+        QCOMPARE(installed(QStringLiteral("readme.txt.OLD")), QByteArray("<missing>"));
+        // ...and its start turns the files it replaced into the backups.
+        QVERIFY(InstallJournal::Repair(m_install->absolutePath()).text.isEmpty());
+        QCOMPARE(installed(QStringLiteral("vxg-editor.OLD")), QByteArray("old program"));
         QCOMPARE(installed(QStringLiteral("readme.txt.OLD")), QByteArray("old readme"));
+        QCOMPARE(installed(QStringLiteral("vxg-editor")), QByteArray("new program"));
         QCOMPARE(installed(QStringLiteral("plugins/imageformats/libx.so")), QByteArray("plugin"));
         QVERIFY(QFileInfo(m_install->filePath(QStringLiteral("vxg-editor"))).isExecutable());
         QVERIFY(
@@ -290,6 +317,7 @@ class tst_UpdateCheck : public QObject {
         const QByteArray zip = MakeZip({{"vxg-editor", "new program"}});
         const QByteArray path = "/software/vxg114.zip";
         m_server->Serve(path, zip);
+        describeArchive(zip);
         if (kind == 1)
             m_server->Serve(path + ".sig", m_key.Sign(MakeZip({{"vxg-editor", "other program"}})));
         else if (kind == 2)
@@ -362,8 +390,13 @@ class tst_UpdateCheck : public QObject {
     void programFolderNotWritable() {
         publishList(NewerList);
         publishArchive(MakeZip({{"vxg-editor", "new program"}}));
+        QVERIFY(QDir(m_install->absolutePath()).mkdir(QStringLiteral("locked")));
+        QFile::setPermissions(m_install->filePath(QStringLiteral("locked")),
+                              QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        if (QTemporaryFile(m_install->filePath(QStringLiteral("locked/probe-XXXXXX"))).open())
+            QSKIP("this user writes into read-only folders");
         UpdateSettings s = settings();
-        s.installDir = m_install->filePath(QStringLiteral("missing"));
+        s.installDir = m_install->filePath(QStringLiteral("locked"));
         RecordingUi ui;
         QCOMPARE(run(ui, s), UpdateOutcome::Failed);
         QCOMPARE(ui.messages.size(), 1);
@@ -418,7 +451,7 @@ class tst_UpdateCheck : public QObject {
     void overSizedDownloadIsRefused() {
         publishList(NewerList + QByteArray(4096, '\n'));
         UpdateSettings s = settings();
-        s.maxDownload = 1024;
+        s.maxListBytes = 1024;
         RecordingUi ui;
         QCOMPARE(run(ui, s), UpdateOutcome::Failed);
         QVERIFY(ui.details.first().contains(QStringLiteral("larger")));

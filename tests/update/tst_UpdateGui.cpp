@@ -29,7 +29,8 @@ class tst_UpdateGui : public QObject {
         return {QStringLiteral("--update-server"), m_server->urlText(), QStringLiteral("--update-key"),
                 QString::fromLatin1(m_key.PublicKey().toBase64())};
     }
-    void publishList(const QByteArray& list) {
+    void publishList(const QByteArray& entries) {
+        const QByteArray list = DatedList(entries, {{"vxg114.zip", "not published"}});
         m_server->Serve(ListPath, list);
         m_server->Serve(ListPath + ".sig", m_key.Sign(list));
     }

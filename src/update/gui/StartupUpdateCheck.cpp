@@ -1,5 +1,6 @@
 #include "update/gui/StartupUpdateCheck.h"
 
+#include "update/InstallJournal.h"
 #include "update/UpdateCheck.h"
 #include "update/UpdateSettings.h"
 #include "update/UpdateSignature.h"
@@ -50,7 +51,14 @@ bool StartupUpdateCheck::Settings(const QString& server, const QString& key, Upd
     return keyText.isEmpty() || UpdateSignature::DecodeKey(keyText, settings.publicKey, error);
 }
 
+void StartupUpdateCheck::RepairInstall(const QString& dir) {
+    const InstallJournal::Report report = InstallJournal::Repair(dir);
+    if (!report.text.isEmpty())
+        UpdateQuestions().Message(report.text, report.detail);
+}
+
 bool StartupUpdateCheck::Run(QStringList& arguments, const QString& name, const QString& version) {
+    RepairInstall(UpdateSettings::Defaults(name, version).installDir);
     const QString server = takeOption(arguments, QStringLiteral("--update-server"));
     const QString key = takeOption(arguments, QStringLiteral("--update-key"));
     if (!arguments.isEmpty() && !arguments.first().isEmpty())

@@ -16,11 +16,14 @@ class StartupUpdateCheck {
     static const QString KeyKey;
     static const QString AskKey;
 
-    // Takes "--update-server URL" and "--update-key BASE64" out of `arguments`,
+    // Repairs an interrupted install, then takes "--update-server URL" and "--update-key BASE64" out of `arguments`,
     // then asks and checks when the rest calls for it. True when a new version
     // was installed and started: the caller ends without opening its window.
     static bool Run(QStringList& arguments, const QString& name, const QString& version);
 
+    // At every start, before anything else: finishes or undoes an install that
+    // was interrupted, and says so.
+    static void RepairInstall(const QString& dir);
     // "Check for program updates ?" with its "Don't ask again" box; stores the box.
     static bool Ask();
     // The settings for a check: built-in defaults, then QSettings, then the

@@ -1,0 +1,320 @@
+// The program update against a hostile server, a mirror and a crash. Each row
+// is one attack (or the genuine update none of the defences may stop), played
+// against a server on loopback; afterwards the exit status, the message, the
+// exact files of the program folder and everything beside it are checked,
+// and, where a next start has something to do, again after that start.
+#include "UpdateFixture.h"
+
+#include "update/UpdateCheck.h"
+#include "update/UpdateSettings.h"
+
+#include <QtTest>
+
+namespace {
+enum Attack {
+    Genuine,
+    MixAndMatch,
+    NotNewer,
+    Replay,
+    Expired,
+    Undated,
+    EndlessList,
+    EndlessArchive,
+    SlowList,
+    SlowArchive,
+    Interrupted,
+    BackupEntry,
+    RedirectElsewhere,
+    RedirectPlainHttp,
+    MissingFolder,
+    PartialRollback,
+};
+const QByteArray ListPath = "/software/lastversions.txt";
+const QByteArray ArchivePath = "/software/vxg114.zip";
+const QByteArray Entry114 = "VXG_EDITOR=v01.14,01/01/2014,vxg114.zip;\r\n";
+
+const QStringList Untouched{"readme.txt=old readme", "vxg-editor.OLD=older program", "vxg-editor=old program"};
+const QStringList Unchanged = QStringList{".vxg-update/newest-list"} + Untouched;
+const QStringList Updated{".vxg-update/backup/readme.txt", ".vxg-update/backup/vxg-editor", ".vxg-update/journal",
+                          ".vxg-update/newest-list", "readme.txt=new readme", "vxg-editor.OLD=older program",
+                          "vxg-editor=new program"};
+const QStringList UpdatedAndStarted{".vxg-update/newest-list", "readme.txt.OLD=old readme", "readme.txt=new readme",
+                                    "vxg-editor.OLD=old program", "vxg-editor=new program"};
+const QStringList Crashed{".vxg-update/backup/vxg-editor", ".vxg-update/journal", ".vxg-update/newest-list",
+                          ".vxg-update/staging/readme.txt", "readme.txt=old readme",
+                          "vxg-editor.OLD=older program", "vxg-editor=new program"};
+const QStringList HalfUndone{".vxg-update/newest-list", "readme.txt=old readme", "vxg-editor.OLD=older program",
+                             "vxg-editor=new program"};
+} // namespace
+
+class tst_UpdateAttacks : public QObject {
+    Q_OBJECT
+
+    struct Result {
+        int exit = -1;
+        QString output;
+    };
+
+    SigningKey m_key;
+    std::unique_ptr<LoopbackHttpServer> m_server;
+    std::unique_ptr<LoopbackHttpServer> m_elsewhere; // another loopback host
+    std::unique_ptr<QTemporaryDir> m_root;           // the program folder "app" and a file beside it
+    QString m_install;
+    const QByteArray m_newZip = MakeZip({{"vxg-editor", "new program"}, {"readme.txt", "new readme"}});
+    const QByteArray m_oldZip = MakeZip({{"vxg-editor", "v01.12 program"}});
+
+    void publish(const QByteArray& path, const QByteArray& body) {
+        m_server->Serve(path, body);
+        m_server->Serve(path + ".sig", m_key.Sign(body));
+    }
+    void writeFile(const QString& path, const QByteArray& data) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(data);
+    }
+    // Everything under the root except the program folder.
+    QMap<QString, QByteArray> beside() const {
+        QMap<QString, QByteArray> files = Snapshot(m_root->path());
+        const QString install = QDir(m_root->path()).relativeFilePath(m_install);
+        for (auto it = files.begin(); it != files.end();)
+            it = it.key() == install || it.key().startsWith(install + QLatin1Char('/')) ? files.erase(it) : std::next(it);
+        return files;
+    }
+
+    UpdateSettings settings() const {
+        UpdateSettings s;
+        s.name = QStringLiteral("VXG_EDITOR");
+        s.version = QStringLiteral("v01.13");
+        s.server = m_server->url();
+        s.publicKey = m_key.PublicKey();
+        s.installDir = m_install;
+        s.executable = QStringLiteral("vxg-editor");
+        s.timeoutMs = 5000;
+        return s;
+    }
+    Result runInProcess(const UpdateSettings& s) {
+        RecordingUi ui;
+        const UpdateOutcome outcome = UpdateCheck(s, ui).Run();
+        Result result{UpdateCheck::Succeeded(outcome) ? 0 : 1, {}};
+        for (qsizetype i = 0; i < ui.messages.size(); ++i)
+            result.output += ui.messages[i] + QStringLiteral(": ") + ui.details[i] + QLatin1Char('\n');
+        return result;
+    }
+    // vxgtool as a user runs it, while this thread's event loop keeps the server answering.
+    Result runTool(bool yes) {
+        QStringList args{QStringLiteral("update-check"), QStringLiteral("--server"), m_server->urlText(),
+                         QStringLiteral("--key"), QString::fromLatin1(m_key.PublicKey().toBase64()),
+                         QStringLiteral("--install-dir"), m_install};
+        if (yes)
+            args.append(QStringLiteral("--yes"));
+        QProcess tool;
+        tool.setProcessChannelMode(QProcess::MergedChannels);
+        QEventLoop loop;
+        connect(&tool, &QProcess::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        tool.start(QStringLiteral(VXGTOOL_PATH), args);
+        if (!tool.waitForStarted())
+            return {};
+        loop.exec();
+        Result result;
+        result.output = QString::fromUtf8(tool.readAll());
+        if (tool.state() == QProcess::NotRunning && tool.exitStatus() == QProcess::NormalExit)
+            result.exit = tool.exitCode();
+        return result;
+    }
+
+    // Sets the server and the folder up for one attack; the settings for the in-process runs.
+    UpdateSettings stage(int attack) {
+        UpdateSettings s = settings();
+        const QMap<QByteArray, QByteArray> described{{"vxg114.zip", m_newZip}};
+        publish(ListPath, DatedList(Entry114, described));
+        publish(ArchivePath, m_newZip);
+        switch (Attack(attack)) {
+        case Genuine:
+        case Interrupted:
+            break;
+        case MixAndMatch: // the genuinely signed old archive under the new one's name
+            publish(ArchivePath, m_oldZip);
+            break;
+        case NotNewer:
+            publish(ListPath, DatedList("VXG_EDITOR=v01.12,01/01/2012,vxg114.zip;\r\n", {{"vxg114.zip", m_oldZip}}));
+            publish(ArchivePath, m_oldZip);
+            break;
+        case Replay: // a list issued 30 days ago, after one seen yesterday
+            QDir(m_install).mkpath(QStringLiteral(".vxg-update"));
+            writeFile(m_install + QStringLiteral("/.vxg-update/newest-list"),
+                      QDateTime::currentDateTimeUtc().addDays(-1).toString(Qt::ISODate).toLatin1());
+            publish(ListPath, DatedList("VXG_EDITOR=v01.13,01/01/2013,vxg113.zip;\r\n", {}, 30));
+            break;
+        case Expired:
+            publish(ListPath, DatedList("VXG_EDITOR=v01.13,01/01/2013,vxg113.zip;\r\n", {}, 200, 180));
+            break;
+        case Undated:
+            publish(ListPath, "VXG_EDITOR=v01.13,01/01/2013,vxg113.zip;\r\n");
+            break;
+        case EndlessList:
+            m_server->Endless(ListPath);
+            break;
+        case EndlessArchive:
+            m_server->Endless(ArchivePath);
+            break;
+        case SlowList: // one byte every 100 ms: the stall time-out never fires
+            m_server->Trickle(ListPath, DatedList(Entry114, described), 100);
+            s.listDeadlineMs = 1000;
+            break;
+        case SlowArchive:
+            m_server->Trickle(ArchivePath, m_newZip, 50);
+            s.minArchiveRate = 10 << 10;
+            s.rateWindowMs = 1000;
+            break;
+        case BackupEntry: {
+            const QByteArray zip = MakeZip({{"vxg-editor", "new program"}, {"vxg-editor.OLD", "not a backup"}});
+            publish(ListPath, DatedList(Entry114, {{"vxg114.zip", zip}}));
+            publish(ArchivePath, zip);
+            break;
+        }
+        case RedirectElsewhere:
+            publish(ListPath, DatedList(Entry114, described));
+            m_elsewhere->Serve(ListPath, DatedList(Entry114, described));
+            m_server->Redirect(ListPath, m_elsewhere->urlText().toLatin1() + ListPath);
+            break;
+        case RedirectPlainHttp:
+            m_server->Redirect(ListPath, "http://updates.example.org" + ListPath);
+            break;
+        case MissingFolder:
+            m_install = m_root->filePath(QStringLiteral("missing"));
+            s.installDir = m_install;
+            break;
+        case PartialRollback:
+            break;
+        }
+        if (attack == Interrupted) // killed between the first and the second replacement
+            s.faultHook = [](int replaced) { return replaced == 1 ? InstallFault::Crash : InstallFault::None; };
+        if (attack == PartialRollback) // the second replacement fails, and the first one's backup is gone
+            s.faultHook = [this](int replaced) {
+                if (replaced != 1)
+                    return InstallFault::None;
+                QFile::remove(m_install + QStringLiteral("/.vxg-update/backup/vxg-editor"));
+                return InstallFault::Fail;
+            };
+        return s;
+    }
+
+  private slots:
+    void init() {
+        m_server = std::make_unique<LoopbackHttpServer>();
+        m_elsewhere = std::make_unique<LoopbackHttpServer>(QHostAddress(QStringLiteral("127.0.0.2")));
+        QVERIFY(m_server->listening());
+        m_root = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_root->isValid());
+        m_install = m_root->filePath(QStringLiteral("app"));
+        QVERIFY(QDir().mkpath(m_install));
+        writeFile(m_install + QStringLiteral("/vxg-editor"), "old program");
+        writeFile(m_install + QStringLiteral("/vxg-editor.OLD"), "older program");
+        writeFile(m_install + QStringLiteral("/readme.txt"), "old readme");
+        writeFile(m_root->filePath(QStringLiteral("beside.txt")), "not the program's");
+    }
+    void cleanup() {
+        m_server.reset();
+        m_elsewhere.reset();
+        m_root.reset();
+    }
+
+    void attack_data() {
+        QTest::addColumn<int>("attack");
+        QTest::addColumn<int>("exit");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("files");
+        // The next start (vxgtool update-check without --yes): exit -1 when there is none to check.
+        QTest::addColumn<int>("nextExit");
+        QTest::addColumn<QString>("nextMessage");
+        QTest::addColumn<QStringList>("nextFiles");
+        const QString none;
+        QTest::newRow("genuine update") << int(Genuine) << 0 << "Updated " << Updated << 0
+                                        << "New version present ! VXG_EDITOR v01.14" << UpdatedAndStarted;
+        QTest::newRow("1 old archive under the new name")
+            << int(MixAndMatch) << 1 << "/software/vxg114.zip is not the one the version list names" << Unchanged
+            << -1 << none << QStringList();
+        QTest::newRow("1 version not newer") << int(NotNewer) << 0 << "Your program is up to date" << Unchanged << -1
+                                             << none << QStringList();
+        QTest::newRow("2 replayed older list")
+            << int(Replay) << 1 << "The update server's list is older than one already seen" << Unchanged << -1
+            << none << QStringList();
+        QTest::newRow("2 expired list") << int(Expired) << 1 << "The update server's list expired on " << Untouched
+                                        << -1 << none << QStringList();
+        QTest::newRow("2 undated list") << int(Undated) << 1 << "The update server's list has no issue and expiry date"
+                                        << Untouched << -1 << none << QStringList();
+        QTest::newRow("3 endless list") << int(EndlessList) << 1 << "the file is larger than 16384 bytes" << Untouched
+                                        << -1 << none << QStringList();
+        QTest::newRow("3 endless archive")
+            << int(EndlessArchive) << 1
+            << QStringLiteral("the file is larger than %1 bytes; the download was given up").arg(m_newZip.size())
+            << Unchanged << -1 << none << QStringList();
+        QTest::newRow("4 slow list") << int(SlowList) << 1
+                                     << "the file did not arrive whole within 1 seconds; the download was given up"
+                                     << Untouched << -1 << none << QStringList();
+        QTest::newRow("4 slow archive")
+            << int(SlowArchive) << 1
+            << "the server sent less than 10240 bytes per second over 1 seconds; the download was given up"
+            << Unchanged << -1 << none << QStringList();
+        QTest::newRow("5 interrupted install, finished at the next start")
+            << int(Interrupted) << 1 << none << Crashed << 0 << "An interrupted update to v01.14 was completed"
+            << Updated;
+        QTest::newRow("5 archive entry named like a backup")
+            << int(BackupEntry) << 1
+            << "The update archive is refused: the entry \"vxg-editor.OLD\" has a name kept for backups" << Unchanged
+            << -1 << none << QStringList();
+        QTest::newRow("6 redirect to another loopback host")
+            << int(RedirectElsewhere) << 1 << "/software/lastversions.txt, which is not followed" << Untouched << -1
+            << none << QStringList();
+        QTest::newRow("6 plain-HTTP redirect")
+            << int(RedirectPlainHttp) << 1
+            << "redirected to http://updates.example.org/software/lastversions.txt, which is not followed"
+            << Untouched << -1 << none << QStringList();
+        QTest::newRow("7 missing program folder")
+            << int(MissingFolder) << 1 << "does not exist: Nothing was downloaded or installed." << QStringList()
+            << -1 << none << QStringList();
+        QTest::newRow("7 partial rollback")
+            << int(PartialRollback) << 1
+            << "Error creating file : readme.txt: the replacement was made to fail; the update was undone except "
+               "for vxg-editor, which could not be put back and is of the new version."
+            << HalfUndone << -1 << none << QStringList();
+    }
+    void attack() {
+        QFETCH(int, attack);
+        QFETCH(int, exit);
+        QFETCH(QString, message);
+        QFETCH(QStringList, files);
+        QFETCH(int, nextExit);
+        QFETCH(QString, nextMessage);
+        QFETCH(QStringList, nextFiles);
+        if (attack == RedirectElsewhere && !m_elsewhere->listening())
+            QSKIP("127.0.0.2 is not a loopback address here");
+        const UpdateSettings s = stage(attack);
+        const auto outside = beside();
+        const bool inProcess = attack == SlowList || attack == SlowArchive || attack == Interrupted ||
+                               attack == PartialRollback;
+        const Result result = inProcess ? runInProcess(s) : runTool(true);
+        QVERIFY2(message.isEmpty() ? result.output.isEmpty() : result.output.contains(message),
+                 qPrintable(result.output));
+        QCOMPARE(result.exit, exit);
+        QVERIFY2(!result.output.contains(QStringLiteral("whole system")), qPrintable(result.output));
+        QVERIFY2(!result.output.contains(QStringLiteral("as it was")) || attack != PartialRollback,
+                 qPrintable(result.output));
+        QCOMPARE(ProgramFiles(m_install), files);
+        QCOMPARE(beside(), outside);
+        QVERIFY(m_elsewhere->requests.isEmpty());
+        if (attack == MissingFolder)
+            QVERIFY(!QFileInfo::exists(m_install));
+        if (nextExit < 0)
+            return;
+        const Result next = runTool(false);
+        QVERIFY2(next.output.contains(nextMessage), qPrintable(next.output));
+        QCOMPARE(next.exit, nextExit);
+        QCOMPARE(ProgramFiles(m_install), nextFiles);
+        QCOMPARE(beside(), outside);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_UpdateAttacks)
+#include "tst_UpdateAttacks.moc"
