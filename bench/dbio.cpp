@@ -4,11 +4,17 @@
 //   vxgtool info FILE              vs  cat FILE > /dev/null
 //   vxgtool info --help            vs  cat FILE > /dev/null   (start-up alone)
 //   vxgtool copy FILE OUT          vs  dd if=FILE of=OUT bs=1M conv=fsync
+//   the same two on the small sample: the large run minus the small one is
+//   the work the file's size costs, without the fixed start-up of either
+//   program, and that difference is what info and copy are held to
 //   vxgtool info FILE.bz2          vs  bzip2 -dc FILE.bz2 > /dev/null
 //   vxgtool copy FILE.bz2 OUT.bz2  vs  bzip2 -dc FILE.bz2 | bzip2 -9c > OUT.bz2   (1 core and all cores)
 //   bzip2 save in-process          vs  bzip2 -9c FILE > OUT.bz2                   (1, 2 and all threads)
 //   vxgtool texture-export         vs  cp -r of the same files, then sync -f
 //   vxgtool element (1.5 MB)       vs  xxd of the same bytes
+// Peak memory: the anonymous memory of a process that only loads the file
+// (RssAnon of /proc/self/status at the end of the load, read by this program
+// run again as "dbio --load-rss FILE"), and each command's whole-process peak.
 // Usage: dbio [DATABASE] [RUNS]   (without DATABASE the large sample is built)
 #include "db/AtomicFile.h"
 #include "db/ByteSink.h"
@@ -133,11 +139,55 @@ double packedSave(GraphicDB& db, const QString& path, int threads) {
     });
 }
 
+// The process's own anonymous memory in KiB, from /proc/self/status; -1 when unknown.
+long rssAnonKiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("RssAnon:"))
+            return line.mid(8).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+// Child mode: load `path` the way the program does, print RssAnon.
+int loadAndReport(const QString& path) {
+    GraphicDB db;
+    bool compressed = false;
+    if (DatabaseFile::Load(db, path, compressed) != DbOk)
+        return 1;
+    out << rssAnonKiB() << '\n';
+    return 0;
+}
+
+long loadedRssKiB(const QString& path) {
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--load-rss"), path});
+    p.waitForFinished(-1);
+    return p.readAllStandardOutput().trimmed().toLong();
+}
+
+// Medians of the large-sample row minus the small-sample row, for ours and the reference.
+void printDifference(const QString& what, const Row& large, const Row& small, double target) {
+    const double ours = stats(large.oursMs).median - stats(small.oursMs).median;
+    const double ref = stats(large.refMs).median - stats(small.refMs).median;
+    const double ratio = ours / ref;
+    out << QStringLiteral("  %1 %2 %3 %4 %5 %6\n")
+               .arg(what, -34)
+               .arg(QString::number(ours, 'f', 1), -24)
+               .arg(QString::number(ref, 'f', 1), -24)
+               .arg(ratio, 6, 'f', 2)
+               .arg(QStringLiteral("<=%1").arg(target), 7)
+               .arg(ratio <= target ? "holds" : "MISSED");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
+    if (args.value(0) == QStringLiteral("--load-rss"))
+        return loadAndReport(args.value(1));
     QTemporaryDir dir;
     QString plain = args.value(0);
     const int runs = args.value(1, QStringLiteral("5")).toInt();
@@ -147,6 +197,8 @@ int main(int argc, char** argv) {
     }
     const QString tool = quoted(QCoreApplication::applicationDirPath() + QStringLiteral("/vxgtool"));
     const QString d = dir.path();
+    const QString small = dir.filePath(QStringLiteral("small.vxg"));
+    AtomicFile::Write(small, SampleDatabase::Build(false));
     const QString packed = dir.filePath(QStringLiteral("large.vxg.bz2"));
     shell(QStringLiteral("bzip2 -9c %1 > %2").arg(quoted(plain), quoted(packed)));
 
@@ -169,12 +221,16 @@ int main(int argc, char** argv) {
 
     QList<Row> whole{
         {"info", QStringLiteral("%1 info %2 > /dev/null").arg(tool, quoted(plain)),
-         QStringLiteral("cat %1 > /dev/null").arg(quoted(plain)), {}, 2.0},
+         QStringLiteral("cat %1 > /dev/null").arg(quoted(plain)), {}, 0},
+        {"info, small sample (start-up)", QStringLiteral("%1 info %2 > /dev/null").arg(tool, quoted(small)),
+         QStringLiteral("cat %1 > /dev/null").arg(quoted(small)), {}, 0},
         // What any run of the program costs before it reads a byte: the floor under the info ratio.
         {"start-up alone (info --help)", QStringLiteral("%1 info --help > /dev/null").arg(tool),
          QStringLiteral("cat %1 > /dev/null").arg(quoted(plain)), {}, 0},
         {"copy (plain, durable)", QStringLiteral("%1 copy %2 %3/out.vxg").arg(tool, quoted(plain), d),
-         QStringLiteral("dd if=%1 of=%2/dd.vxg bs=1M conv=fsync status=none").arg(quoted(plain), d), {}, 1.5},
+         QStringLiteral("dd if=%1 of=%2/dd.vxg bs=1M conv=fsync status=none").arg(quoted(plain), d), {}, 0},
+        {"copy, small sample", QStringLiteral("%1 copy %2 %3/outs.vxg").arg(tool, quoted(small), d),
+         QStringLiteral("dd if=%1 of=%2/dds.vxg bs=1M conv=fsync status=none").arg(quoted(small), d), {}, 0},
         {"info .bz2", QStringLiteral("%1 info %2 > /dev/null").arg(tool, quoted(packed)),
          QStringLiteral("bzip2 -dc %1 > /dev/null").arg(quoted(packed)), {}, 1.1},
         {"copy .bz2, all cores", QStringLiteral("%1 copy %2 %3/out.vxg.bz2").arg(tool, quoted(packed), d),
@@ -191,6 +247,16 @@ int main(int argc, char** argv) {
     };
     runRows(whole, runs);
     printRows(QStringLiteral("whole processes, interleaved with the reference"), whole);
+    out << QStringLiteral("\nthe work the file's size costs: large sample minus small sample, medians (ms)\n")
+        << QStringLiteral("  %1 %2 %3 %4 %5\n")
+               .arg("operation", -34)
+               .arg("ours", -24)
+               .arg("reference", -24)
+               .arg("ratio", 6)
+               .arg("target", 7);
+    printDifference(QStringLiteral("info - info small vs cat"), whole[0], whole[1], 1.5);
+    printDifference(QStringLiteral("copy - copy small vs dd conv=fsync"), whole[3], whole[4], 1.5);
+    out << QStringLiteral("  start-up (info on the small sample): %1 ms\n").arg(range(stats(whole[1].oursMs)));
 
     // In-process: the same work without process start-up.
     QList<double> loadPlain, catMs, savePlain, ddMs, loadPacked, dcMs;
@@ -230,7 +296,13 @@ int main(int argc, char** argv) {
     out << "  packed size: ours " << ours << " bytes, bzip2 -9c " << QFile(dir.filePath(QStringLiteral("bz.bz2"))).size()
         << " bytes" << '\n';
 
-    out << "\npeak memory, whole process (target <= 1.2x the file, " << size / 1024 << " KiB):\n";
+    const long loaded = loadedRssKiB(plain);
+    const double loadedRatio = loaded * 1024.0 / size;
+    out << QStringLiteral("\nanonymous memory at the end of a load (RssAnon): %1 KiB, %2x the file (target <= 1.1) %3\n")
+               .arg(loaded)
+               .arg(loadedRatio, 0, 'f', 2)
+               .arg(loadedRatio <= 1.1 ? "holds" : "MISSED");
+    out << "peak memory, whole process (printed; the file is " << size / 1024 << " KiB):\n";
     const auto peak = [&](const QString& what, const QString& command, qint64 of) {
         const long kib = peakKiB(command);
         out << QStringLiteral("  %1 %2 KiB (%3x)\n").arg(what, -34).arg(kib).arg(kib * 1024.0 / of, 0, 'f', 2);

@@ -6,6 +6,7 @@
 #include "texture/MaskFile.h"
 #include "texture/PictureFile.h"
 #include "texture/PictureFit.h"
+#include "texture/PictureFolder.h"
 #include "texture/PictureLimit.h"
 #include "texture/TextureEncoder.h"
 #include "texture/TexturePicture.h"
@@ -16,10 +17,10 @@
 namespace {
 
 // The picture for texture `index`, its mask applied; empty after reporting why.
-QImage LoadPicture(const QDir& dir, int index, QTextStream& err)
+QImage LoadPicture(const QDir& dir, const PictureFolder& pictures, int index, QTextStream& err)
 {
     const QString base = CmdTextureSupport::FileBase(index);
-    const QString found = PictureFile::FindPicture(dir.path(), base);
+    const QString found = pictures.Find(base);
     const QString path = found.isEmpty() ? dir.filePath(base + ".BMP") : found;
     QImage picture = found.isEmpty() ? QImage() : PictureFile::LoadStraight(path);
     if (picture.isNull()) {
@@ -35,7 +36,7 @@ QImage LoadPicture(const QDir& dir, int index, QTextStream& err)
 bool ImportTexture(GraphicDB& db, int index, const QImage& picture, const CmdTextureSupport::FitChoice& fit, QTextStream& err)
 {
     const int section = TexturePicture::TextureSection(db);
-    const auto header = TxurHeader::FromElement(db.GetElement(section, index));
+    const auto header = TexturePicture::TextureHeader(db, index);
     if (!header) {
         err << "No texture " << QString::asprintf("%04X", index) << '\n';
         return false;
@@ -78,10 +79,11 @@ int Run(const QStringList& argv)
 
     QTextStream err(stderr);
     const QDir dir(args.positional()[1]);
+    const PictureFolder pictures(dir.path());
     int failed = 0;
     db.history()->beginMacro(QStringLiteral("Import textures"));
     for (int index : indices) {
-        const QImage picture = LoadPicture(dir, index, err);
+        const QImage picture = LoadPicture(dir, pictures, index, err);
         failed += !picture.isNull() && ImportTexture(db, index, picture, *fit, err) ? 0 : 1;
     }
     db.history()->endMacro();

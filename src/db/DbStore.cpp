@@ -133,6 +133,13 @@ QByteArray DbStore::GetElement(int section, int element) const {
     return view ? QByteArray(e.constData(), e.size()) : e;
 }
 
+QByteArray DbStore::GetElementHead(int section, int element, qsizetype length) const {
+    if (!HasElement(section, element) || length <= 0)
+        return {};
+    const QByteArray& e = m_sections[section].elements[element];
+    return QByteArray(e.constData(), qMin(length, e.size()));
+}
+
 int DbStore::FirstFreeElement(int section) const {
     if (!validSection(section))
         return DbBadSection;

@@ -62,6 +62,9 @@ public:
     bool HasElement(int section, int element) const;
     // A copy of the element's bytes; empty for an empty slot or a bad index.
     QByteArray GetElement(int section, int element) const;
+    // A copy of at most the first `length` bytes: a record's header without
+    // copying the megabytes of pixels behind it.
+    QByteArray GetElementHead(int section, int element, qsizetype length) const;
     int FirstFreeElement(int section) const;
 
     // Direct slot access for the undo commands; not for views.

@@ -18,7 +18,7 @@ QString EntryProblem(const GraphicDB& db, const ImageRecord& image, int i)
     const int section = TexturePicture::TextureSection(db);
     if (!db.HasElement(section, entry->texture))
         return QStringLiteral("entry %1 names texture %2, which does not exist or is empty").arg(i).arg(texture);
-    const auto header = TxurHeader::FromElement(db.GetElement(section, entry->texture));
+    const auto header = TexturePicture::TextureHeader(db, entry->texture);
     if (!header)
         return {};  // the texture's own check reports it
     if (entry->width() <= 0 || entry->height() <= 0 || entry->right >= header->width

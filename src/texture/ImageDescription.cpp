@@ -11,7 +11,7 @@ std::optional<TxurHeader> TextureHeader(const GraphicDB& db, int section, int te
 {
     if (section < 0 || !db.HasElement(section, texture))
         return std::nullopt;
-    return TxurHeader::FromElement(db.GetElement(section, texture));
+    return TxurHeader::FromElement(db.GetElementHead(section, texture, TxurHeader::Size));
 }
 
 }  // namespace

@@ -5,18 +5,6 @@
 #include "texture/TexturePicture.h"
 #include "texture/TxurHeader.h"
 
-namespace {
-
-std::optional<TxurHeader> ExistingTexture(const GraphicDB& db, int texture)
-{
-    const int section = TexturePicture::TextureSection(db);
-    if (section < 0 || !db.HasElement(section, texture))
-        return std::nullopt;
-    return TxurHeader::FromElement(db.GetElement(section, texture));
-}
-
-}  // namespace
-
 ImageSettings ImageEdit::FromRecord(const ImageRecord& record)
 {
     ImageSettings s;
@@ -32,7 +20,7 @@ ImageSettings ImageEdit::FromRecord(const ImageRecord& record)
 
 bool ImageEdit::CorrectEntry(const GraphicDB& db, ImageEntry& entry)
 {
-    const auto header = ExistingTexture(db, entry.texture);
+    const auto header = TexturePicture::TextureHeader(db, entry.texture);
     if (!header)
         return false;
     entry.right = qMin<uint16_t>(entry.right, uint16_t(qMax(int(header->width) - 1, 0)));
@@ -46,7 +34,7 @@ bool ImageEdit::CorrectEntry(const GraphicDB& db, ImageEntry& entry)
 
 std::optional<ImageEntry> ImageEdit::WholeTexture(const GraphicDB& db, int texture)
 {
-    const auto header = ExistingTexture(db, texture);
+    const auto header = TexturePicture::TextureHeader(db, texture);
     if (!header || texture < 0 || texture > 0xFFFF)
         return std::nullopt;
     ImageEntry e;

@@ -7,6 +7,11 @@
 
 int TexturePicture::TextureSection(const GraphicDB& db) { return db.FindSection(QByteArrayLiteral("TXUR")); }
 
+std::optional<TxurHeader> TexturePicture::TextureHeader(const GraphicDB& db, int element)
+{
+    return TxurHeader::FromElement(db.GetElementHead(TextureSection(db), element, TxurHeader::Size));
+}
+
 QImage TexturePicture::LoadTexturePicture(const GraphicDB& db, int element)
 {
     const int section = TextureSection(db);
@@ -28,7 +33,7 @@ bool TexturePicture::ReplaceTexturePicture(GraphicDB& db, int element, const QIm
     const int section = TextureSection(db);
     if (section < 0 || picture.isNull())
         return false;
-    const auto header = TxurHeader::FromElement(db.GetElement(section, element));
+    const auto header = TextureHeader(db, element);
     if (!header || !TextureTypes::IsKnown(header->type))
         return false;
     const QImage scaled = PictureFit::Rescale(picture, header->width, header->height);

@@ -1,5 +1,8 @@
 #pragma once
+#include "texture/TxurHeader.h"
+
 #include <QImage>
+#include <optional>
 
 class GraphicDB;
 
@@ -20,4 +23,7 @@ public:
 
     // TXUR section index, or -1.
     static int TextureSection(const GraphicDB& db);
+    // The header of texture `element` (its pixels are not read); nothing when
+    // there is no TXUR section, the slot is empty or absent, or too short.
+    static std::optional<TxurHeader> TextureHeader(const GraphicDB& db, int element);
 };

@@ -39,7 +39,7 @@ TextureTransfer::PictureStatus TextureTransfer::LoadPicture(const QString& path,
 TextureTransfer::StoreStatus TextureTransfer::StoreSameSize(GraphicDB& db, int index, const QImage& picture)
 {
     const int section = TexturePicture::TextureSection(db);
-    const auto header = TxurHeader::FromElement(db.GetElement(section, index));
+    const auto header = TexturePicture::TextureHeader(db, index);
     if (section < 0 || !header)
         return StoreStatus::NoElement;
     if (picture.size() != QSize(header->width, header->height))

@@ -3,12 +3,18 @@
 #include "db/GraphicDB.h"
 #include "texture/ImagePicture.h"
 
+#include <QSet>
+
 namespace {
 
-void AddOnce(QList<int>& list, int image)
+// Appends `image` unless `seen` holds it already: a tool writes hundreds of
+// tiles, so the images are remembered in a set, not searched for in the list.
+void AddOnce(QList<int>& list, QSet<int>& seen, int image)
 {
-    if (!list.contains(image))
+    if (!seen.contains(image)) {
+        seen.insert(image);
         list.append(image);
+    }
 }
 
 }  // namespace
@@ -19,8 +25,12 @@ ToolWriter::Result ToolWriter::Store(GraphicDB& db, const ImageWrites& writes, c
     db.history()->beginMacro(action);
     const QList<bool> stored = ImagePicture::StoreImagePictures(db, writes);
     db.history()->endMacro();
+    QSet<int> written, failed;
     for (qsizetype i = 0; i < writes.size(); ++i)
-        AddOnce(stored[i] ? result.written : result.failed, writes[i].image);
+        if (stored[i])
+            AddOnce(result.written, written, writes[i].image);
+        else
+            AddOnce(result.failed, failed, writes[i].image);
     return result;
 }
 
@@ -28,12 +38,13 @@ QString ToolWriter::ElementName(int image) { return QStringLiteral("IMAG_%1").ar
 
 QString ToolWriter::ElementList(const QList<int>& images)
 {
+    QList<int> distinct;
+    QSet<int> seen;
+    for (int image : images)
+        AddOnce(distinct, seen, image);
     QStringList names;
-    for (int image : images) {
-        const QString name = ElementName(image);
-        if (!names.contains(name))
-            names.append(name);
-    }
+    for (int image : distinct)
+        names.append(ElementName(image));
     return names.join(QStringLiteral(", "));
 }
 

@@ -1,6 +1,7 @@
 #include "support/PixelHelpers.h"
 #include "texture/PcxReader.h"
 #include "texture/PictureFile.h"
+#include "texture/PictureFolder.h"
 
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -104,6 +105,52 @@ private slots:
         QCOMPARE(PictureFile::FindPicture(dir.path(), "TXUR0004"), dir.filePath("txur0004.bmp"));
         QVERIFY(PictureFile::FindPicture(dir.path(), "TXUR0002").isEmpty());
         QVERIFY(PictureFile::FindPicture(dir.path(), "TXUR0005").isEmpty());
+    }
+
+    // Several files can carry a texture's name: the first by name (code unit
+    // order, so upper case before lower case) wins, as it always has, and
+    // mask files, unknown extensions and longer names never match.
+    void picksTheSameFileAmongCandidates_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("one file") << QStringList{"TXUR0001.BMP", "TXUR0001_TM.BMP"} << "TXUR0001.BMP";
+        QTest::newRow("upper before lower") << QStringList{"txur0001.bmp", "TXUR0001.png", "TXUR0001.BMP"}
+                                            << "TXUR0001.BMP";
+        QTest::newRow("extension order") << QStringList{"TXUR0001.tif", "TXUR0001.gif", "TXUR0001.jpeg"}
+                                         << "TXUR0001.gif";
+        QTest::newRow("mixed case name") << QStringList{"tXuR0001.PCX", "txur0001.Png"} << "tXuR0001.PCX";
+        QTest::newRow("only a mask") << QStringList{"TXUR0001_TM.BMP", "TXUR0001.txt"} << "";
+        QTest::newRow("two dots") << QStringList{"TXUR0001.BMP.png", "TXUR0001.x.bmp"} << "";
+        QTest::newRow("longer name") << QStringList{"TXUR00011.BMP", "TXUR0001"} << "";
+    }
+    void picksTheSameFileAmongCandidates()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        for (const QString& name : files) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(PictureFile::FindPicture(dir.path(), "TXUR0001"), expected.isEmpty() ? QString() : dir.filePath(expected));
+    }
+
+    void folderIsListedOnceForAnyNumberOfLookups()
+    {
+        int listings = 0;
+        const PictureFolder folder("/pictures", [&listings](const QString& path) {
+            ++listings;
+            return path == "/pictures" ? QStringList{"TXUR0001.BMP", "TXUR0001_TM.BMP", "txur0002.png", "notes.txt"}
+                                       : QStringList();
+        });
+        for (int round = 0; round < 100; ++round) {
+            QCOMPARE(folder.Find("TXUR0001"), QStringLiteral("/pictures/TXUR0001.BMP"));
+            QCOMPARE(folder.Find("TXUR0002"), QStringLiteral("/pictures/txur0002.png"));
+            QVERIFY(folder.Find("TXUR0003").isEmpty());
+            QVERIFY(folder.Find("notes").isEmpty());
+        }
+        QCOMPARE(listings, 1);
     }
 
     void pcxPalettedRle()

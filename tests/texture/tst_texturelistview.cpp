@@ -65,6 +65,7 @@ private slots:
     void sameSizeImportReencodesInPlace();
     void otherSizeImportOpensTheEditor();
     void batchImportIsOneUndoStep();
+    void folderImportMatchesNamesAndMasks();
     void addNewCancelledLeavesSectionAsItWas();
     void addNewStoresTheChosenPicture();
     void deleteUnusedTextureRebuildsTree();
@@ -341,6 +342,40 @@ void tst_TextureListView::batchImportIsOneUndoStep()
     QCOMPARE(qBlue(At(TexturePicture::LoadTexturePicture(m_host->database(), 3), 0, 0)), 0x33);
     m_host->database().history()->undo();
     QVERIFY(!m_host->database().IsModified());
+}
+
+void tst_TextureListView::folderImportMatchesNamesAndMasks()
+{
+    // Texture 0 from a lower-case file whose mask clears the left half.
+    const QImage red = Solid(32, 16, 0xffff0000);
+    const QString red0 = writePicture("txur0000.bmp", red);
+    QImage cleared = red.copy();
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            cleared.setPixel(x, y, 0);
+    QVERIFY(MaskFile::SaveMaskFile(red0, cleared));
+    // Texture 3 has two candidates: the first by name (upper case first) wins.
+    QVERIFY(!writePicture("txur0003.bmp", Solid(16, 16, 0xff00ff00)).isEmpty());
+    QVERIFY(!writePicture("TXUR0003.Png", Solid(16, 16, 0xff0000ff)).isEmpty());
+    TestSupport::AnswerNextModal([this](QWidget* w) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(w)) {
+            dialog->setDirectory(m_dir->path());
+            static_cast<QDialog*>(dialog)->accept();
+        }
+    });
+    selectRows({0, 3});
+    MessageBoxCloser boxes;
+    m_view->ImportSelection();
+    QCOMPARE(boxes.texts.join('|'), QStringLiteral("Import Done."));
+    const QImage t0 = TexturePicture::LoadTexturePicture(m_host->database(), 0);
+    QCOMPARE(qAlpha(At(t0, 2, 2)), 0);
+    QCOMPARE(At(t0, 20, 8), qRgba(255, 0, 0, 255));
+    const QImage t3 = TexturePicture::LoadTexturePicture(m_host->database(), 3);
+    QCOMPARE(qBlue(At(t3, 4, 4)), 255);
+    QCOMPARE(qGreen(At(t3, 4, 4)), 0);
+    // The rows were refreshed and still name the images that use the texture.
+    QCOMPARE(m_view->model().index(3, 4).data().toString(), QStringLiteral("-IMAG0000\n-IMAG0002"));
+    QCOMPARE(m_view->model().index(0, 4).data().toString(), QStringLiteral("-IMAG0001"));
 }
 
 void tst_TextureListView::addNewCancelledLeavesSectionAsItWas()

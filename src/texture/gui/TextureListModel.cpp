@@ -114,6 +114,41 @@ void TextureListModel::RefreshElement(int element)
     emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
 }
 
+void TextureListModel::RefreshElements(const QList<int>& elements)
+{
+    if (!m_db || elements.isEmpty())
+        return;
+    const QHash<int, QList<int>> users = ImagePicture::ImagesByTexture(*m_db);
+    const QHash<int, int> rows = RowsByElement();
+    QList<int> reshaping;  // rows that appear or go: the row list changes, handled one by one
+    int first = int(m_rows.size()), last = -1;
+    for (int element : elements) {
+        const int row = rows.value(element, -1);
+        const QByteArray bytes = m_db->GetElement(m_section, element);
+        if (row < 0 || bytes.isEmpty()) {
+            reshaping.append(element);
+            continue;
+        }
+        m_thumbs.remove(element);
+        m_rows[row] = ReadRow(element, bytes, users.value(element));
+        first = std::min(first, row);
+        last = std::max(last, row);
+    }
+    if (last >= 0)
+        emit dataChanged(index(first, 0), index(last, ColumnCount - 1));
+    for (int element : reshaping)
+        RefreshElement(element);
+}
+
+QHash<int, int> TextureListModel::RowsByElement() const
+{
+    QHash<int, int> rows;
+    rows.reserve(m_rows.size());
+    for (int row = 0; row < m_rows.size(); ++row)
+        rows.insert(m_rows[row].element, row);
+    return rows;
+}
+
 int TextureListModel::ElementAt(int row) const { return row >= 0 && row < m_rows.size() ? m_rows[row].element : -1; }
 
 int TextureListModel::RowOf(int element) const
@@ -237,9 +272,10 @@ void TextureListModel::sort(int column, Qt::SortOrder order)
     });
     for (qsizetype i = 0; i < keyed.size(); ++i)
         m_rows[i] = std::move(keyed[i].second);
+    const QHash<int, int> rows = RowsByElement();
     QModelIndexList after;
     for (qsizetype i = 0; i < before.size(); ++i)
-        after.append(index(RowOf(elements[i]), before[i].column()));
+        after.append(index(rows.value(elements[i], -1), before[i].column()));
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }

@@ -2,6 +2,7 @@
 #include <QAbstractTableModel>
 #include <QByteArray>
 #include <QCache>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <functional>
@@ -29,6 +30,9 @@ public:
     void Reload(const GraphicDB& db, int section, const std::function<void(int, int)>& progress = {});
     // Re-reads one texture after an edit: its row changes, appears or goes.
     void RefreshElement(int element);
+    // The same for a batch: the images are scanned once for all of them, and
+    // each row is found through one index of the rows.
+    void RefreshElements(const QList<int>& elements);
 
     int ElementAt(int row) const;
     int RowOf(int element) const;
@@ -79,6 +83,7 @@ private:
     };
 
     static Row ReadRow(int element, const QByteArray& bytes, QList<int> usedBy);
+    QHash<int, int> RowsByElement() const;
     QString CellText(const Row& row, int column) const;
     void MarkThumbnailsUnchecked();
     static quint64 Fingerprint(const QByteArray& bytes);

@@ -4,6 +4,7 @@
 #include "gui/ViewDialogs.h"
 #include "gui/ViewHost.h"
 #include "texture/PictureFile.h"
+#include "texture/PictureFolder.h"
 #include "texture/TextureListFormat.h"
 #include "texture/TextureSlots.h"
 #include "texture/TextureTransfer.h"
@@ -282,6 +283,9 @@ bool TextureListView::ImportTextures(const QList<int>& elements)
     std::optional<TextureBatchProgress> progress;
     if (elements.size() > 1)
         progress.emplace(m_host->window(), QStringLiteral("Import..."), int(elements.size()));
+    std::optional<PictureFolder> pictures;  // the folder listed once for the whole batch
+    if (!folder.isEmpty())
+        pictures.emplace(folder);
     int done = 0;
     for (int element : elements) {
         QString path;
@@ -290,7 +294,7 @@ bool TextureListView::ImportTextures(const QList<int>& elements)
             if (path.isEmpty())
                 break;
         } else {
-            path = PictureFile::FindPicture(folder, QString::asprintf("TXUR%04X", element));
+            path = pictures->Find(QString::asprintf("TXUR%04X", element));
             if (path.isEmpty())
                 path = TextureTransfer::ExportPath(folder, element);
             if (!progress->Step(done, QStringLiteral("Importing: ") + path))
@@ -360,11 +364,7 @@ void TextureListView::ImportFiles(int element, const QStringList& paths)
         ViewDialogs::Message(*m_host, TextureTransfer::StoppedAfter(done, int(paths.size())));
 }
 
-void TextureListView::Refresh(const QList<int>& elements)
-{
-    for (int element : elements)
-        m_model.RefreshElement(element);
-}
+void TextureListView::Refresh(const QList<int>& elements) { m_model.RefreshElements(elements); }
 
 bool TextureListView::ModifyTexture(int element, const QImage& picture, const QString& title)
 {
