@@ -8,6 +8,7 @@
 #include "texture/ImageRecord.h"
 #include "texture/TextureDecoder.h"
 #include "texture/TxurHeader.h"
+#include "text/RawDataRecord.h"
 
 #include <QHash>
 #include <QJsonValue>
@@ -104,6 +105,25 @@ void RecordFields(ThemeDiff::Change& c, FieldTable table, const QByteArray& a, c
         c.fields.append({QStringLiteral("unnamed bytes"), QString(), QStringLiteral("%1 differ").arg(other)});
 }
 
+// Entries by name: which were added, removed or hold other bytes.
+void ArchiveFields(ThemeDiff::Change& c, const QByteArray& a, const QByteArray& b) {
+    const RawDataRecord ra(a), rb(b);
+    QHash<QString, QByteArray> before;
+    for (const RawDataEntry& e : ra.Entries())
+        before.insert(e.name, ra.Data(e.index));
+    for (const RawDataEntry& e : rb.Entries()) {
+        const QByteArray data = rb.Data(e.index);
+        if (!before.contains(e.name))
+            c.fields.append({QStringLiteral("entry %1").arg(e.name), QStringLiteral("none"), QStringLiteral("%1 bytes").arg(data.size())});
+        else if (before.value(e.name) != data)
+            c.fields.append({QStringLiteral("entry %1").arg(e.name), QStringLiteral("%1 bytes").arg(before.value(e.name).size()),
+                             QStringLiteral("%1 bytes, other content").arg(data.size())});
+        before.remove(e.name);
+    }
+    for (auto it = before.begin(); it != before.end(); ++it)
+        c.fields.append({QStringLiteral("entry %1").arg(it.key()), QStringLiteral("%1 bytes").arg(it.value().size()), QStringLiteral("none")});
+}
+
 void ByteFields(ThemeDiff::Change& c, const QByteArray& a, const QByteArray& b) {
     Add(c.fields, QStringLiteral("length"), QString::number(a.size()), QString::number(b.size()));
     qsizetype first = 0;
@@ -131,6 +151,7 @@ ThemeDiff::Change Compare(const QByteArray& name, int index, const QByteArray& a
             Add(c.fields, QStringLiteral("colour"), *ca, *cb);
         break;
     }
+    case ThemeKind::Archive: ArchiveFields(c, a, b); break;
     case ThemeKind::Bytes: break;
     }
     if (c.fields.isEmpty())

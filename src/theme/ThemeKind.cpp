@@ -11,6 +11,8 @@ ThemeKind ThemeKinds::Of(const QByteArray& sectionName) {
         return ThemeKind::Texts;
     if (code == "TXCO")
         return ThemeKind::Colours;
+    if (code == "RAWD")
+        return ThemeKind::Archive;
     // Base fonts carry a texture and offsets into themselves; kept whole.
     if (code == "BFNT")
         return ThemeKind::Bytes;

@@ -9,6 +9,7 @@ enum class ThemeKind {
     Texts,    // TEXT: texts.json
     Colours,  // TXCO: colours.json
     Record,   // a type with a field table: .json
+    Archive,  // RAWD: .json and a folder of the entries
     Bytes,    // everything else: .bin
 };
 

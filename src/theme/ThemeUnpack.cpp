@@ -1,4 +1,5 @@
 #include "theme/ThemeUnpack.h"
+#include "theme/ArchiveFiles.h"
 #include "theme/ImageJson.h"
 #include "theme/RecordJson.h"
 #include "theme/SlotListJson.h"
@@ -37,6 +38,7 @@ struct Result {
     QString listValue;    // the entry of texts.json / colours.json
     QByteArray textureHeader;
     QString why;          // set when the element is kept as bytes
+    QList<std::pair<QString, QByteArray>> more = {};  // further files, relative to the section's folder
 };
 
 QString ListFile(ThemeKind kind) {
@@ -73,6 +75,13 @@ Result Convert(const Plan& plan, int slot, const QByteArray& element) {
         if (const std::optional<QString> colour = SlotListJson::ColourOf(element))
             return {ListFile(plan.kind), {}, *colour, {}, {}};
         return AsBytes(slot, element, QStringLiteral("a colour record of an unusual layout"));
+    case ThemeKind::Archive:
+        if (std::optional<ArchiveFiles::Unpacked> archive = ArchiveFiles::ToFiles(element, ThemeNames::Slot(slot))) {
+            Result r = AsJson(slot, archive->json);
+            r.more = std::move(archive->files);
+            return r;
+        }
+        return AsBytes(slot, element, QStringLiteral("an archive whose entries overlap, lie outside it or have unusable names"));
     case ThemeKind::Bytes: break;
     }
     return AsBytes(slot, element, {});
@@ -136,6 +145,10 @@ bool WriteAll(const DbStore& db, const QString& dir, const QList<Plan>& plans, c
             lists[job.plan].insert(job.slot, r.listValue);
         else if (!write(plans[job.plan].folder + u'/' + r.file, r.bytes))
             return false;
+        for (const auto& [name, bytes] : r.more)
+            if (!root.mkpath(QFileInfo(plans[job.plan].folder + u'/' + name).path()) ||
+                !write(plans[job.plan].folder + u'/' + name, bytes))
+                return false;
     }
     for (qsizetype p = 0; p < plans.size(); ++p)
         if (!lists[p].isEmpty() && !write(plans[p].folder + u'/' + ListFile(plans[p].kind), SlotListJson::Write(lists[p])))
