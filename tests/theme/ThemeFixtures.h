@@ -66,4 +66,17 @@ inline QByteArray Texture(uint32_t type, int w, int h, quint32 seed = 1) {
     return header.ToBytes() + Noise(int(header.dataSize), seed);
 }
 
+// A raw data archive of one entry named `name` holding `data`.
+inline QByteArray Archive(const QByteArray& name, const QByteArray& data) {
+    QByteArray e(16 + 60, '\0');
+    e[15] = 1;  // count
+    e.replace(16, qMin<qsizetype>(name.size(), 48), name.left(48));
+    const uint32_t offset = 16 + 60 - 12;
+    for (int i = 0; i < 4; ++i) {
+        e[16 + 48 + i] = char(offset >> (24 - 8 * i));
+        e[16 + 52 + i] = char(uint32_t(data.size()) >> (24 - 8 * i));
+    }
+    return e + data;
+}
+
 }  // namespace ThemeFixtures

@@ -78,6 +78,7 @@ private slots:
         QTest::newRow("no sections") << Container({}) << false << 0;
         QTest::newRow("empty slots") << Container({{"TXUR2000", {Texture(TextureBmp32, 2, 2), {}, {}, Texture(TextureDxt5, 4, 4)}},
                                                    {"TEXT2000", {{}, {}}},
+                                                   {"RAWD2000", {{}, Archive("sub\\a.txt", "hello"), Archive("b", "")}},
                                                    {"TXCO2000", {}}})
                                      << false << 0;
         QTest::newRow("mapgfx") << Container({{"TXUR2000", {Texture(TextureBmp32, 1, 1), {}, Texture(TextureBmp8_4, 4, 1)}},
@@ -104,8 +105,9 @@ private slots:
                           {"TEXT2000", {text, QByteArray::fromHex("0000000000480000")}},
                           {"IMAG2000", {image}},
                           {"TXCO2000", {colour, QByteArray::fromHex("0000000011223344")}},
-                          {"CRZO2001", {QByteArray::fromHex("0102"), Noise(130, 9)}}})
-            << false << 6;
+                          {"CRZO2001", {QByteArray::fromHex("0102"), Noise(130, 9)}},
+                          {"RAWD2000", {Archive("../x", "data"), Archive("/etc/x", "data")}}})
+            << false << 8;
         QTest::newRow("unknown sections, repeated and odd names")
             << Container({{"ZZZZ2000", {Noise(5, 1), {}, Noise(3, 2)}},
                           {"TXUR2000", {Texture(TextureBmp32, 1, 1)}},
