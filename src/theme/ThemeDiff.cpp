@@ -152,6 +152,7 @@ ThemeDiff::Change Compare(const QByteArray& name, int index, const QByteArray& a
         break;
     }
     case ThemeKind::Archive: ArchiveFields(c, a, b); break;
+    case ThemeKind::Font: break;
     case ThemeKind::Bytes: break;
     }
     if (c.fields.isEmpty())

@@ -13,8 +13,7 @@ ThemeKind ThemeKinds::Of(const QByteArray& sectionName) {
         return ThemeKind::Colours;
     if (code == "RAWD")
         return ThemeKind::Archive;
-    // Base fonts carry a texture and offsets into themselves; kept whole.
     if (code == "BFNT")
-        return ThemeKind::Bytes;
+        return ThemeKind::Font;
     return RecordJson::TableFor(sectionName).empty() ? ThemeKind::Bytes : ThemeKind::Record;
 }

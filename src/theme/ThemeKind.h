@@ -10,6 +10,7 @@ enum class ThemeKind {
     Colours,  // TXCO: colours.json
     Record,   // a type with a field table: .json
     Archive,  // RAWD: .json and a folder of the entries
+    Font,     // BFNT: the glyph strip .bmp and .json
     Bytes,    // everything else: .bin
 };
 

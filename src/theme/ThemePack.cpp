@@ -1,5 +1,6 @@
 #include "theme/ThemePack.h"
 #include "theme/ArchiveFiles.h"
+#include "theme/FontFiles.h"
 #include "theme/ImageJson.h"
 #include "theme/RecordJson.h"
 #include "theme/SlotListJson.h"
@@ -146,19 +147,21 @@ std::optional<QByteArray> Packer::Element(const Job& job, QString& error) const 
     if (kind == ThemeKind::Texture && !slot.textureHeader.isEmpty())
         return TextureFiles::FromFile(slot.textureHeader, job.shown, bytes, error);
     if (suffix == QLatin1String("json") &&
-        (kind == ThemeKind::Image || kind == ThemeKind::Record || kind == ThemeKind::Archive)) {
+        (kind == ThemeKind::Image || kind == ThemeKind::Record || kind == ThemeKind::Archive || kind == ThemeKind::Font)) {
         const std::optional<QJsonObject> json = ThemeJson::Parse(job.shown, bytes, error);
         if (!json)
             return std::nullopt;
+        const QString folder = m_folders[job.section], shownFolder = QFileInfo(job.shown).path();
+        const ArchiveFiles::Reader read = [&](const QString& relative, QString& why) -> std::optional<QByteArray> {
+            const QString path = ThemeNames::Inside(folder, relative, why);
+            QByteArray data;
+            if (path.isEmpty() || !ReadBytes(path, shownFolder + u'/' + relative, data, why))
+                return std::nullopt;
+            return data;
+        };
+        if (kind == ThemeKind::Font)
+            return FontFiles::FromFiles(*json, job.shown, bytes, read, error);
         if (kind == ThemeKind::Archive) {
-            const QString folder = m_folders[job.section], shownFolder = QFileInfo(job.shown).path();
-            const ArchiveFiles::Reader read = [&](const QString& relative, QString& why) -> std::optional<QByteArray> {
-                const QString path = ThemeNames::Inside(folder, relative, why);
-                QByteArray data;
-                if (path.isEmpty() || !ReadBytes(path, shownFolder + u'/' + relative, data, why))
-                    return std::nullopt;
-                return data;
-            };
             std::optional<QByteArray> element = ArchiveFiles::FromFiles(*json, job.shown, bytes, read, error);
             if (!element && !error.startsWith(shownFolder))
                 error = QStringLiteral("%1: %2").arg(shownFolder, error);

@@ -1,5 +1,6 @@
 #include "theme/ThemeUnpack.h"
 #include "theme/ArchiveFiles.h"
+#include "theme/FontFiles.h"
 #include "theme/ImageJson.h"
 #include "theme/RecordJson.h"
 #include "theme/SlotListJson.h"
@@ -82,6 +83,13 @@ Result Convert(const Plan& plan, int slot, const QByteArray& element) {
             return r;
         }
         return AsBytes(slot, element, QStringLiteral("an archive whose entries overlap, lie outside it or have unusable names"));
+    case ThemeKind::Font:
+        if (std::optional<FontFiles::Unpacked> font = FontFiles::ToFiles(element, ThemeNames::Slot(slot) + QStringLiteral(".bmp"))) {
+            Result r = AsJson(slot, font->json);
+            r.more = {{ThemeNames::Slot(slot) + QStringLiteral(".bmp"), font->strip}};
+            return r;
+        }
+        return AsBytes(slot, element, QStringLiteral("a base font without a readable glyph strip"));
     case ThemeKind::Bytes: break;
     }
     return AsBytes(slot, element, {});
@@ -110,8 +118,6 @@ QList<Plan> MakePlans(const DbStore& db) {
 
 QString SectionNote(const Plan& p, int elements) {
     const QString shown = ThemeNames::Escape(p.name);
-    if (p.name.startsWith("BFNT"))
-        return QStringLiteral("%1: base fonts are kept as they are stored, %2 .bin file(s)").arg(shown).arg(elements);
     return QStringLiteral("%1: a section without a form of its own; %2 element(s) kept as .bin files")
         .arg(shown).arg(elements);
 }
