@@ -80,6 +80,7 @@ std::optional<ThemeManifest> ThemeManifest::Read(const QString& path, const QByt
     m.header.bytes[19] = uint8_t(*bytes[3].second - 2000);
     m.mapgfx = json->value(QLatin1String("mapgfx")).toBool();
 
+    qint64 allSlots = 0;
     for (const QJsonValue& value : json->value(QLatin1String("sections")).toArray()) {
         const QJsonObject o = value.toObject();
         Section s;
@@ -94,6 +95,9 @@ std::optional<ThemeManifest> ThemeManifest::Read(const QString& path, const QByt
             return fail(shown, QStringLiteral("section \"%1\" needs a \"folder\" and a \"count\" from 0 to %2")
                                    .arg(shown).arg(MaxSlots));
         s.count = int(*count);
+        allSlots += s.count;
+        if (allSlots > MaxSlots)
+            return fail(shown, QStringLiteral("more than %1 slots in all").arg(MaxSlots));
         const QJsonObject listed = o.value(QLatin1String("slots")).toObject();
         for (auto it = listed.begin(); it != listed.end(); ++it) {
             const std::optional<int> index = ThemeNames::ParseSlot(it.key());

@@ -13,8 +13,8 @@
 // the picture file does not carry).
 struct ThemeManifest {
     static constexpr int Version = 1;
-    // A slot count no real database comes near; a larger one in theme.json
-    // is refused before anything is allocated for it.
+    // A slot count (of all sections together) no real database comes near;
+    // a larger one in theme.json is refused before anything is allocated for it.
     static constexpr int MaxSlots = 1 << 22;
 
     struct Slot {

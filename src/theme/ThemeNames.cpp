@@ -1,6 +1,7 @@
 #include "theme/ThemeNames.h"
 #include "text/RawDataPath.h"
 
+#include <QFileInfo>
 #include <algorithm>
 #include <cctype>
 
@@ -59,6 +60,10 @@ std::optional<int> ThemeNames::ParseSlot(const QString& key) {
 }
 
 QString ThemeNames::Inside(const QString& folder, const QString& relative, QString& error) {
+    if (!QFileInfo(folder).isDir()) {
+        error = QStringLiteral("%1: no such folder").arg(folder);
+        return {};
+    }
     QString why;
     const QString path = RawDataPath::Resolve(folder, relative, why);
     if (path.isEmpty()) {
