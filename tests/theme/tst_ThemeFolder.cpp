@@ -115,7 +115,7 @@ private slots:
                           {QByteArray("A./\\\0x%", 7), {Noise(4, 4)}},
                           {QByteArray(8, '\0'), {}},
                           {"..", {Noise(1, 5)}}})
-            << false << 5;
+            << false << 4;
     }
 
     void roundTripIsExact() {
@@ -155,7 +155,7 @@ private slots:
         const QByteArray palette = Texture(TextureBmp8_4, 5, 3, 4);
         const QByteArray bgra = Texture(TextureBmp32, 2, 1, 5);
         QVERIFY(Load(db, {{"TXUR2000", {palette, Texture(TextureDxt5, 8, 4), Texture(TextureDxt2, 4, 4), bgra}},
-                          {"TEXT2000", {QByteArray::fromHex("0000000000480069000a00220000"), {}}}}));
+                          {"TEXT2000", {QByteArray::fromHex("0000000000480069000a002200000000"), {}}}}));
         const QString dir = unpack(db);
         const QImage indexed(dir + "/TXUR2000/0000.png");
         QCOMPARE(indexed.format(), QImage::Format_Indexed8);
@@ -256,7 +256,7 @@ private slots:
         QTest::addColumn<QByteArray>("with");  // ...by this
         QTest::addColumn<QString>("message");  // the error names this
         QTest::newRow("malformed manifest") << "theme.json" << QByteArray("\"sections\": [") << QByteArray("\"sections\": [,")
-                                            << "theme.json:7:";
+                                            << "theme.json:6:";
         QTest::newRow("folder leaves") << "theme.json" << QByteArray("\"folder\": \"TEXT2000\"")
                                        << QByteArray("\"folder\": \"../TEXT2000\"") << "refused";
         QTest::newRow("file leaves") << "theme.json" << QByteArray("\"texts.json\"") << QByteArray("\"../../x/texts.json\"")
@@ -288,7 +288,7 @@ private slots:
         QByteArray bytes = ReadAll(path);
         if (find.isEmpty()) {
             // A DDS of other dimensions in place of the texture's.
-            bytes[12] = 8;
+            bytes[12] = 2;
         } else {
             QVERIFY2(bytes.contains(find), bytes.constData());
             bytes.replace(find, with);
