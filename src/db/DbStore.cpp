@@ -98,6 +98,10 @@ QByteArray DbStore::GetSectionName(int section) const {
     return QByteArray(name.constData(), int(qstrnlen(name.constData(), qMin<qsizetype>(8, name.size()))));
 }
 
+QByteArray DbStore::GetSectionStoredName(int section) const {
+    return validSection(section) ? m_sections[section].name.leftJustified(8, '\0', true) : QByteArray();
+}
+
 bool DbStore::GetSectionInfo(int section, DbSectionInfo& info) const {
     if (!validSection(section))
         return false;

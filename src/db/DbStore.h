@@ -54,6 +54,9 @@ public:
     int GetSectionCount() const { return int(m_sections.size()); }
     // Up to 8 characters, shorter when the name holds a zero byte; null when out of range.
     QByteArray GetSectionName(int section) const;
+    // All 8 bytes of the name as stored, zero bytes and what follows them
+    // included; null when out of range. For tools that must write it back exactly.
+    QByteArray GetSectionStoredName(int section) const;
     // False when out of range.
     bool GetSectionInfo(int section, DbSectionInfo& info) const;
     int FindSection(const QByteArray& name) const;

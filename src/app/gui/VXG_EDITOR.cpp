@@ -4,6 +4,7 @@
 #include "app/gui/DatabaseSummary.h"
 #include "app/gui/HeaderEditCommand.h"
 #include "app/gui/SectionViewTable.h"
+#include "app/gui/ThemeFolderMenu.h"
 #include "app/gui/ToolLauncher.h"
 #include "gui/SectionView.h"
 #include "db/ContainerFormat.h"
@@ -178,31 +179,38 @@ bool VXG_EDITOR::LoadFile(const QString& path) {
         message(DbStatusText::LoadError(path, status));
         return false;
     }
+    adoptDatabase(loaded, path, path, compressed);
+    addRecentFile(path);
+    return true;
+}
+
+void VXG_EDITOR::ShowDatabase(DbStore& loaded, const QString& source) { adoptDatabase(loaded, QString(), source, false); }
+
+void VXG_EDITOR::adoptDatabase(DbStore& loaded, const QString& path, const QString& source, bool compressed) {
     m_db.TakeContent(loaded);
     m_compressed = compressed;
     m_currentPath = path;
-    ui->esFileName->setText(path);
+    ui->esFileName->setText(source);
     ResetView();
     m_selectedSection = -1;
     BuildSectionTree(-1);
     ui->btSave->setEnabled(true);
-    m_saveAction->setEnabled(true);
+    // Without a file of its own (a theme folder), saving asks for a name.
+    m_saveAction->setEnabled(!path.isEmpty());
     m_saveAsAction->setEnabled(true);
     m_findAction->setEnabled(m_db.FindSection("TEXT") >= 0);
     refillTools();
     showHeader();
-    m_fileFolder = QFileInfo(path).absolutePath();
+    m_fileFolder = QFileInfo(source).absolutePath();
     m_pictureFolder = m_fileFolder;
     if (m_textFolder.isEmpty())
         m_textFolder = m_fileFolder;
-    addRecentFile(path);
     updateTitle();
     updateHistoryActions();
     m_statusBar->showMessage(QStringLiteral("Loaded %1: %2 sections, at %3")
-                                 .arg(QDir::toNativeSeparators(path))
+                                 .arg(QDir::toNativeSeparators(source))
                                  .arg(m_db.GetSectionCount())
                                  .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))));
-    return true;
 }
 
 void VXG_EDITOR::runBeside(const QString& label, const std::function<void()>& work, Progress* progress) {
@@ -693,6 +701,8 @@ void VXG_EDITOR::buildMenus() {
     m_saveAsAction = file->addAction(QStringLiteral("Save &As..."), this, &VXG_EDITOR::SaveFlow);
     m_saveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     m_saveAsAction->setEnabled(false);
+    file->addSeparator();
+    m_themeFolder = new ThemeFolderMenu(*this, *file);
     file->addSeparator();
     m_recentMenu = file->addMenu(QStringLiteral("&Recent files"));
     connect(m_recentMenu, &QMenu::aboutToShow, this, &VXG_EDITOR::fillRecentMenu);

@@ -35,6 +35,9 @@ public:
     // a message box naming the file and the cause.
     bool LoadFile(const QString& path);
     void LoadCommand();
+    // Shows a database read elsewhere (a theme folder packed in memory) as
+    // if loaded; it has no file yet, so saving asks for one. `source` names it.
+    void ShowDatabase(DbStore& loaded, const QString& source);
     // The Save button: asks, then runs the save flow (a "save as").
     void SaveCommand();
     // File > Save: writes the open file in place without questions.
@@ -123,6 +126,7 @@ private:
     void headerNameEdited();
     void headerDateEdited();
     bool writeFile(const QString& path);
+    void adoptDatabase(DbStore& loaded, const QString& path, const QString& source, bool compressed);
     bool loadIfSaved(const QString& path);
     // Runs `work` on another thread while the window keeps painting and a
     // progress dialog shows; user input to the window waits until it ends.
@@ -179,7 +183,9 @@ private:
     bool m_showingHeader = false;
     bool m_placed = false;
     class ToolLauncher* m_toolLauncher = nullptr;  // the tool list in btTool
+    class ThemeFolderMenu* m_themeFolder = nullptr;
 
 public:
     ToolLauncher& toolLauncher() { return *m_toolLauncher; }
+    ThemeFolderMenu& themeFolderMenu() { return *m_themeFolder; }
 };

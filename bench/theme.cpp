@@ -1,0 +1,81 @@
+// Theme folders on the large sample, as whole vxgtool processes: unpack and
+// pack beside texture-export of every texture (the yardstick), and the round
+// trip pack(unpack(T)) == T checked on the way.
+// Usage: theme [DATABASE] [RUNS]   (without DATABASE the large sample is built)
+#include "sample/SampleDatabase.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+QTextStream out(stdout);
+
+void report(const QString& what, QList<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    out << QStringLiteral("%1  median %2 ms  (%3 - %4, %5 runs)\n")
+               .arg(what, -40)
+               .arg(ms[ms.size() / 2], 0, 'f', 1)
+               .arg(ms.first(), 0, 'f', 1)
+               .arg(ms.last(), 0, 'f', 1)
+               .arg(ms.size());
+    out.flush();
+}
+
+double run(const QStringList& args) {
+    const QString tool = QCoreApplication::applicationDirPath() + QStringLiteral("/vxgtool");
+    QElapsedTimer t;
+    t.start();
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(tool, args);
+    if (!p.waitForFinished(-1) || p.exitCode() != 0)
+        qFatal("vxgtool %s failed", qPrintable(args.join(' ')));
+    return t.nsecsElapsed() / 1e6;
+}
+
+QByteArray read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int runs = args.size() > 2 ? std::max(1, args[2].toInt()) : 5;
+    QTemporaryDir dir;
+    QString database = args.value(1);
+    if (database.isEmpty()) {
+        database = dir.filePath("large.vxg");
+        QFile f(database);
+        if (!f.open(QIODevice::WriteOnly) || f.write(SampleDatabase::Build(true)) < 0)
+            qFatal("cannot write the sample");
+    }
+    QList<double> exports, unpacks, packs;
+    for (int i = 0; i < runs; ++i) {
+        const QString n = QString::number(i);
+        exports.append(run({"texture-export", database, dir.filePath("export" + n)}));
+        unpacks.append(run({"unpack", database, dir.filePath("theme" + n)}));
+        packs.append(run({"pack", dir.filePath("theme" + n), dir.filePath("packed" + n + ".vxg")}));
+        if (read(dir.filePath("packed" + n + ".vxg")) != read(database))
+            qFatal("pack(unpack(T)) differs from T");
+        QDir(dir.filePath("export" + n)).removeRecursively();
+        QDir(dir.filePath("theme" + n)).removeRecursively();
+        QFile::remove(dir.filePath("packed" + n + ".vxg"));
+    }
+    report("texture-export, every texture (process)", exports);
+    report("unpack (process)", unpacks);
+    report("pack, unchanged folder (process)", packs);
+    out << "round trip: pack(unpack(T)) == T\n";
+    return 0;
+}

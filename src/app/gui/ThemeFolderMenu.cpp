@@ -1,0 +1,131 @@
+#include "app/gui/ThemeFolderMenu.h"
+#include "app/gui/VXG_EDITOR.h"
+#include "db/DatabaseFile.h"
+#include "db/DbStatusText.h"
+#include "db/DbStore.h"
+#include "theme/ThemeNames.h"
+#include "theme/ThemePack.h"
+#include "theme/ThemeUnpack.h"
+#include "theme/gui/ThemeCompareDlg.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+
+namespace {
+// A wait cursor for as long as it lives.
+struct Busy {
+    Busy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Busy() { QApplication::restoreOverrideCursor(); }
+};
+}  // namespace
+
+ThemeFolderMenu::ThemeFolderMenu(VXG_EDITOR& window, QMenu& menu) : QObject(&window), m_window(window) {
+    m_export = menu.addAction(QStringLiteral("Export as &folder..."), this, &ThemeFolderMenu::exportFolder);
+    menu.addAction(QStringLiteral("Open fol&der..."), this, &ThemeFolderMenu::openFolder);
+    m_compare = menu.addAction(QStringLiteral("&Compare with..."), this, &ThemeFolderMenu::compareWith);
+}
+
+QString ThemeFolderMenu::choose(const QString& title, bool folder) {
+    if (m_chooser)
+        return m_chooser(title, folder);
+    QFileDialog dialog(&m_window, title);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (folder) {
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    } else {
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        // A theme folder is picked by its theme.json.
+        dialog.setNameFilters({QStringLiteral("VXG files and theme folders (*.vxg *.VXG *.bz2 *.BZ2 theme.json)"),
+                               QStringLiteral("All files (*)")});
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+void ThemeFolderMenu::report(const QString& text) {
+    QMessageBox::information(&m_window, QLatin1String(VXG_EDITOR::ClassName), text);
+}
+
+void ThemeFolderMenu::exportFolder() {
+    const QString dir = choose(QStringLiteral("Export as folder (a new or empty folder)"), true);
+    if (dir.isEmpty())
+        return;
+    if (!ThemeUnpack::CanUnpackInto(dir)) {
+        report(QStringLiteral("%1 is not empty.\nChoose a new or empty folder.").arg(QDir::toNativeSeparators(dir)));
+        return;
+    }
+    QStringList notes;
+    QString error;
+    bool ok = false;
+    {
+        Busy busy;
+        ok = ThemeUnpack::Unpack(m_window.database(), dir, notes, error);
+    }
+    if (!ok)
+        report(error);
+    else if (!notes.isEmpty())
+        report(QStringLiteral("Exported to %1.\nKept as they are stored (.bin):\n%2")
+                   .arg(QDir::toNativeSeparators(dir), notes.mid(0, 20).join(u'\n')));
+}
+
+void ThemeFolderMenu::openFolder() {
+    if (m_window.isBusy())
+        return;
+    if (m_window.database().IsModified() &&
+        QMessageBox::question(&m_window, QLatin1String(VXG_EDITOR::ClassName), QStringLiteral("Save modified VXG file ?"),
+                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes &&
+        !m_window.SaveFlow())
+        return;
+    const QString dir = choose(QStringLiteral("Open folder"), true);
+    if (dir.isEmpty())
+        return;
+    DbStore packed;
+    QString error;
+    bool ok = false;
+    {
+        Busy busy;
+        ok = ThemePack::Pack(dir, packed, error);
+    }
+    if (!ok) {
+        report(error);
+        return;
+    }
+    m_window.ShowDatabase(packed, dir);
+}
+
+void ThemeFolderMenu::compareWith() {
+    QString path = choose(QStringLiteral("Compare with"), false);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).fileName() == QLatin1String(ThemeNames::ManifestFile))
+        path = QFileInfo(path).absolutePath();
+    DbStore other;
+    QString error;
+    {
+        Busy busy;
+        if (QFileInfo(path).isDir()) {
+            ThemePack::Pack(path, other, error);
+        } else {
+            bool compressed = false;
+            const int status = DatabaseFile::Load(other, path, compressed);
+            if (status != 0)
+                error = DbStatusText::LoadError(path, status);
+        }
+    }
+    if (!error.isEmpty()) {
+        report(error);
+        return;
+    }
+    ThemeCompareDlg dialog(m_window.database(), other, QFileInfo(path).fileName(), &m_window);
+    connect(&dialog, &ThemeCompareDlg::elementActivated, &dialog, [this, &dialog](const QByteArray& name, int element) {
+        m_window.SelectElementNode(name, element);
+        dialog.accept();
+    });
+    dialog.exec();
+}

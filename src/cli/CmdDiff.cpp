@@ -1,0 +1,59 @@
+#include "cli/CliArgs.h"
+#include "cli/CliDatabase.h"
+#include "cli/Command.h"
+#include "db/DbStore.h"
+#include "theme/ThemeDiff.h"
+#include "theme/ThemeDiffReport.h"
+#include "theme/ThemePack.h"
+
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace {
+
+// A database file (plain or .bz2) or an unpacked theme folder.
+bool LoadEither(DbStore& db, const QString& path) {
+    if (QFileInfo(path).isDir()) {
+        QString error;
+        if (ThemePack::Pack(path, db, error))
+            return true;
+        QTextStream(stderr) << error << '\n';
+        return false;
+    }
+    bool compressed = false;
+    return CliDatabase::Load(db, path, compressed);
+}
+
+int Run(const QStringList& argv) {
+    const QString name = QStringLiteral("diff");
+    CliArgs args(argv, {QStringLiteral("--json")}, {QStringLiteral("--html")});
+    if (!args.expect(2, 2).ok())
+        return CliDatabase::UsageError(name, args.error());
+    DbStore a, b;
+    // Like diff(1): trouble reading either side is not an answer, so it
+    // shares the usage error's status rather than "they differ".
+    if (!LoadEither(a, args.positional()[0]) || !LoadEither(b, args.positional()[1]))
+        return ExitUsage;
+    const ThemeDiff diff = ThemeDiff::Compare(a, b);
+    QTextStream out(stdout);
+    if (args.flag(QStringLiteral("--json")))
+        out << QString::fromUtf8(diff.Json());
+    else
+        out << diff.Text();
+    out.flush();
+    if (args.has(QStringLiteral("--html"))) {
+        QString error;
+        if (!ThemeDiffReport::Write(diff, a, b, args.positional()[0], args.positional()[1],
+                                    args.option(QStringLiteral("--html")), error)) {
+            QTextStream(stderr) << error << '\n';
+            return ExitUsage;
+        }
+    }
+    return diff.same() ? ExitOk : ExitFailure;
+}
+
+const CommandRegistrar registrar({QStringLiteral("diff"), QStringLiteral("A B [--json] [--html DIR]"),
+                                  QStringLiteral("compare two databases or theme folders; exit 0 equal, 1 different"),
+                                  Run});
+
+}  // namespace

@@ -1,0 +1,234 @@
+#include "theme/TextureFiles.h"
+#include "theme/DdsFile.h"
+#include "texture/TextureDecoder.h"
+#include "texture/TextureEncoder.h"
+#include "texture/TxurHeader.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QImageWriter>
+
+namespace {
+
+constexpr int PaletteEntries = 256;
+
+int PaletteEntrySize(uint32_t type) { return type == TextureBmp8_3 ? 3 : type == TextureBmp8_4 ? 4 : 0; }
+
+QByteArray FourCCOf(uint32_t type) {
+    switch (type) {
+    case TextureDxt1A:
+    case TextureDxt1B: return "DXT1";
+    // Straight alpha in the DXT3 layout: "DXT2" in the DDS world means
+    // premultiplied colour, which tools would then divide out.
+    case TextureDxt2: return "DXT3";
+    case TextureDxt5: return "DXT5";
+    default: return {};
+    }
+}
+
+uint32_t TypeOfFourCC(const QByteArray& fourCC) {
+    if (fourCC == "DXT1")
+        return TextureDxt1B;
+    if (fourCC == "DXT2" || fourCC == "DXT3")
+        return TextureDxt2;
+    return TextureDxt5;
+}
+
+bool SameFamily(uint32_t type, const QByteArray& fourCC) {
+    return TextureTypes::IsBlockType(type) && !fourCC.isEmpty() && DdsFile::BlockBytes(fourCC) ==
+               DdsFile::BlockBytes(FourCCOf(type)) && TypeOfFourCC(fourCC) == TypeOfFourCC(FourCCOf(type));
+}
+
+std::optional<TxurHeader> PlainHeader(const QByteArray& element) {
+    const std::optional<TxurHeader> h = TxurHeader::FromElement(element);
+    if (!h || !TextureTypes::IsKnown(h->type) || h->dataOffset != TxurHeader::Size || h->width == 0 || h->height == 0)
+        return std::nullopt;
+    if (TextureTypes::IsBlockType(h->type) && (h->width % 4 || h->height % 4))
+        return std::nullopt;
+    if (h->dataSize != element.size() - TxurHeader::Size ||
+        qint64(h->dataSize) != TextureTypes::DataSize(h->type, h->width, h->height))
+        return std::nullopt;
+    return h;
+}
+
+QByteArray PngBytes(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    // Fast deflate: the files are for editing, and unpacking a large theme
+    // should not wait on the compressor.
+    writer.setQuality(80);
+    return writer.write(image) ? bytes : QByteArray();
+}
+
+std::optional<TextureFiles::File> Bgra(const TxurHeader& h, const QByteArray& element) {
+    QImage image(h.width, h.height, QImage::Format_ARGB32);
+    if (image.isNull())
+        return std::nullopt;
+    const uchar* data = reinterpret_cast<const uchar*>(element.constData()) + TxurHeader::Size;
+    for (int y = 0; y < h.height; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const uchar* p = data + qsizetype(y) * h.width * 4;
+        for (int x = 0; x < h.width; ++x, p += 4)
+            line[x] = qRgba(p[2], p[1], p[0], p[3]);
+    }
+    return TextureFiles::File{QStringLiteral("png"), PngBytes(image)};
+}
+
+std::optional<TextureFiles::File> Indexed(const TxurHeader& h, const QByteArray& element) {
+    const int entry = PaletteEntrySize(h.type);
+    QImage image(h.width, h.height, QImage::Format_Indexed8);
+    if (image.isNull())
+        return std::nullopt;
+    const uchar* palette = reinterpret_cast<const uchar*>(element.constData()) + TxurHeader::Size;
+    QList<QRgb> table(PaletteEntries);
+    for (int i = 0; i < PaletteEntries; ++i) {
+        const uchar* p = palette + i * entry;
+        table[i] = qRgba(p[0], p[1], p[2], entry == 4 ? p[3] : 255);
+    }
+    image.setColorTable(table);
+    const uchar* indices = palette + PaletteEntries * entry;
+    for (int y = 0; y < h.height; ++y)
+        std::copy_n(indices + qsizetype(y) * h.width, h.width, image.scanLine(y));
+    return TextureFiles::File{QStringLiteral("png"), PngBytes(image)};
+}
+
+QByteArray FromBgra(const QByteArray& header, const QImage& picture) {
+    const QImage straight = picture.convertToFormat(QImage::Format_ARGB32);
+    QByteArray data(qsizetype(straight.width()) * straight.height() * 4, Qt::Uninitialized);
+    uchar* p = reinterpret_cast<uchar*>(data.data());
+    for (int y = 0; y < straight.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(straight.constScanLine(y));
+        for (int x = 0; x < straight.width(); ++x, p += 4) {
+            p[0] = uchar(qBlue(line[x]));
+            p[1] = uchar(qGreen(line[x]));
+            p[2] = uchar(qRed(line[x]));
+            p[3] = uchar(qAlpha(line[x]));
+        }
+    }
+    return header + data;
+}
+
+QByteArray FromIndexed(const QByteArray& header, uint32_t type, const QImage& picture) {
+    const int entry = PaletteEntrySize(type);
+    QByteArray data;
+    data.reserve(PaletteEntries * entry + qsizetype(picture.width()) * picture.height());
+    const QList<QRgb> table = picture.colorTable();
+    for (int i = 0; i < PaletteEntries; ++i) {
+        // Entries a paint program left out are opaque black, as the palette
+        // builder fills them.
+        const QRgb c = i < table.size() ? table[i] : qRgba(0, 0, 0, 255);
+        data += char(qRed(c));
+        data += char(qGreen(c));
+        data += char(qBlue(c));
+        if (entry == 4)
+            data += char(qAlpha(c));
+    }
+    for (int y = 0; y < picture.height(); ++y)
+        data.append(reinterpret_cast<const char*>(picture.constScanLine(y)), picture.width());
+    return header + data;
+}
+
+std::optional<QByteArray> Encode(const TxurHeader& h, const QImage& picture, const QString& name, QString& error) {
+    std::optional<QByteArray> element =
+        TextureEncoder::EncodeTexture(h, picture.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    if (!element)
+        error = QStringLiteral("%1: the picture cannot be encoded as %2").arg(name, h.typeName());
+    return element;
+}
+
+QString SizeError(const QString& name, int w, int h, const TxurHeader& header) {
+    return QStringLiteral("%1: the picture is %2x%3, the texture %4x%5; only a picture of the texture's size is taken")
+        .arg(name).arg(w).arg(h).arg(header.width).arg(header.height);
+}
+
+std::optional<QByteArray> FromPng(const QByteArray& header, const TxurHeader& h, const QString& name,
+                                  const QByteArray& bytes, QString& error) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    // The size is checked before any pixel memory is taken.
+    const QSize size = reader.size();
+    if (!size.isValid()) {
+        error = QStringLiteral("%1: not a picture file (%2)").arg(name, reader.errorString());
+        return std::nullopt;
+    }
+    if (size != QSize(h.width, h.height)) {
+        error = SizeError(name, size.width(), size.height(), h);
+        return std::nullopt;
+    }
+    const QImage picture = reader.read();
+    if (picture.isNull()) {
+        error = QStringLiteral("%1: the picture cannot be read (%2)").arg(name, reader.errorString());
+        return std::nullopt;
+    }
+    if (h.type == TextureBmp32)
+        return FromBgra(header, picture);
+    if (PaletteEntrySize(h.type) && picture.format() == QImage::Format_Indexed8 &&
+        picture.colorCount() <= PaletteEntries)
+        return FromIndexed(header, h.type, picture);
+    return Encode(h, picture, name, error);
+}
+
+std::optional<QByteArray> FromDds(const QByteArray& header, const TxurHeader& h, const QString& name,
+                                  const QByteArray& bytes, QString& error) {
+    QString why;
+    const std::optional<DdsFile::Content> dds = DdsFile::Read(bytes, why);
+    if (!dds) {
+        error = QStringLiteral("%1: %2").arg(name, why);
+        return std::nullopt;
+    }
+    if (dds->width != h.width || dds->height != h.height) {
+        error = SizeError(name, dds->width, dds->height, h);
+        return std::nullopt;
+    }
+    if (SameFamily(h.type, dds->fourCC))
+        return header + dds->blocks;
+    // Another kind of blocks: decoded as what they are, encoded as the texture's type.
+    TxurHeader as = h;
+    as.type = TypeOfFourCC(dds->fourCC);
+    as.dataSize = uint32_t(dds->blocks.size());
+    const QImage picture = TextureDecoder::DecodeTexture(as.ToBytes() + dds->blocks);
+    if (picture.isNull()) {
+        error = QStringLiteral("%1: the blocks cannot be decoded").arg(name);
+        return std::nullopt;
+    }
+    return Encode(h, picture, name, error);
+}
+
+}  // namespace
+
+std::optional<TextureFiles::File> TextureFiles::ToFile(const QByteArray& element) {
+    const std::optional<TxurHeader> h = PlainHeader(element);
+    if (!h)
+        return std::nullopt;
+    std::optional<File> file;
+    if (h->type == TextureBmp32) {
+        file = Bgra(*h, element);
+    } else if (PaletteEntrySize(h->type)) {
+        file = Indexed(*h, element);
+    } else {
+        const std::optional<QByteArray> dds =
+            DdsFile::Write({FourCCOf(h->type), h->width, h->height, element.mid(TxurHeader::Size)});
+        if (dds)
+            file = File{QStringLiteral("dds"), *dds};
+    }
+    if (file && file->bytes.isEmpty())
+        return std::nullopt;
+    return file;
+}
+
+std::optional<QByteArray> TextureFiles::FromFile(const QByteArray& header, const QString& name,
+                                                 const QByteArray& bytes, QString& error) {
+    const std::optional<TxurHeader> h = TxurHeader::FromElement(header);
+    if (header.size() != TxurHeader::Size || !h || !TextureTypes::IsKnown(h->type) || !h->width || !h->height) {
+        error = QStringLiteral("%1: the texture header recorded for it is not a texture of a known type").arg(name);
+        return std::nullopt;
+    }
+    if (name.endsWith(QLatin1String(".dds"), Qt::CaseInsensitive))
+        return FromDds(header, *h, name, bytes, error);
+    return FromPng(header, *h, name, bytes, error);
+}

@@ -1,0 +1,106 @@
+#include "theme/ThemeDiffReport.h"
+#include "theme/ThemeDiff.h"
+#include "theme/ThemeNames.h"
+#include "db/AtomicFile.h"
+#include "db/FileBatch.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImageWriter>
+
+namespace {
+
+constexpr int Thumb = 256;
+
+QString Esc(const QString& text) { return text.toHtmlEscaped(); }
+
+QByteArray Png(const QImage& picture) {
+    const QImage shown = picture.width() > Thumb || picture.height() > Thumb
+                             ? picture.scaled(Thumb, Thumb, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                             : picture;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "png").write(shown.convertToFormat(QImage::Format_ARGB32));
+    return bytes;
+}
+
+QString FieldRows(const QList<ThemeDiff::Field>& fields) {
+    QString out;
+    for (const ThemeDiff::Field& f : fields)
+        out += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>\n").arg(Esc(f.name), Esc(f.before), Esc(f.after));
+    return out;
+}
+
+QString Indices(const QList<int>& list) {
+    QStringList parts;
+    for (int i : list)
+        parts << ThemeNames::Slot(i);
+    return parts.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+bool ThemeDiffReport::Write(const ThemeDiff& diff, const DbStore& a, const DbStore& b, const QString& titleA,
+                            const QString& titleB, const QString& dir, QString& error) {
+    if (!QDir().mkpath(dir)) {
+        error = QStringLiteral("Cannot create folder %1").arg(dir);
+        return false;
+    }
+    FileBatch durable;
+    const QDir root(dir);
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        if (AtomicFile::Write(root.filePath(name), bytes) == 0)
+            return true;
+        error = QStringLiteral("Cannot write %1").arg(root.filePath(name));
+        return false;
+    };
+    QString html = QStringLiteral(
+        "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Theme differences</title>\n<style>"
+        "body{font-family:sans-serif}table{border-collapse:collapse}td,th{border:1px solid #bbb;padding:2px 6px}"
+        "img{background:repeating-conic-gradient(#ddd 0 25%,#fff 0 50%) 0 0/16px 16px;max-width:256px}"
+        "</style></head><body>\n");
+    html += QStringLiteral("<h1>%1 &rarr; %2</h1>\n").arg(Esc(titleA), Esc(titleB));
+    if (diff.same())
+        html += QStringLiteral("<p>The two themes are equal.</p>\n");
+    if (!diff.header.isEmpty())
+        html += QStringLiteral("<h2>Header</h2><table>%1</table>\n").arg(FieldRows(diff.header));
+    int picture = 0;
+    for (const ThemeDiff::Section& s : diff.sections) {
+        html += QStringLiteral("<h2>%1</h2>\n").arg(Esc(s.name));
+        if (s.before < 0 || s.after < 0)
+            html += QStringLiteral("<p>Section %1.</p>\n").arg(s.before < 0 ? "added" : "removed");
+        if (!s.added.isEmpty())
+            html += QStringLiteral("<p>Added: %1</p>\n").arg(Indices(s.added));
+        if (!s.removed.isEmpty())
+            html += QStringLiteral("<p>Removed: %1</p>\n").arg(Indices(s.removed));
+        for (const ThemeDiff::Change& c : s.changed) {
+            html += QStringLiteral("<h3>%1 %2</h3>\n<table><tr><th>field</th><th>old</th><th>new</th></tr>\n%3</table>\n")
+                        .arg(Esc(s.name), ThemeNames::Slot(c.index), FieldRows(c.fields));
+            if (!ThemeDiff::IsTextureSection(s.name))
+                continue;
+            const QImage before = ThemeDiff::Picture(a, s.before, c.index), after = ThemeDiff::Picture(b, s.after, c.index);
+            const QImage difference = ThemeDiff::DifferencePicture(before, after);
+            QString cells;
+            const QList<std::pair<const char*, QImage>> pictures{{"old", before}, {"new", after}, {"difference", difference}};
+            for (const auto& [label, image] : pictures) {
+                if (image.isNull())
+                    continue;
+                const QString name = QStringLiteral("p%1-%2.png").arg(picture).arg(QLatin1String(label));
+                if (!write(name, Png(image)))
+                    return false;
+                cells += QStringLiteral("<td>%1<br><img src=\"%2\" alt=\"%1\"></td>").arg(QLatin1String(label), name);
+            }
+            ++picture;
+            html += QStringLiteral("<table><tr>%1</tr></table>\n").arg(cells);
+        }
+    }
+    html += QStringLiteral("</body></html>\n");
+    if (!write(QStringLiteral("index.html"), html.toUtf8()))
+        return false;
+    if (!durable.finish()) {
+        error = QStringLiteral("Error writing the report to disk in %1").arg(dir);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,96 @@
+#include "theme/ThemeJson.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QJsonValue>
+#include <cctype>
+#include <cmath>
+
+namespace {
+int LineOf(const QByteArray& bytes, qsizetype offset) {
+    offset = qBound<qsizetype>(0, offset, bytes.size());
+    return int(QByteArrayView(bytes).first(offset).count('\n')) + 1;
+}
+}  // namespace
+
+QByteArray ThemeJson::Quote(const QString& text) {
+    QByteArray out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        switch (u) {
+        case u'"': out += "\\\""; break;
+        case u'\\': out += "\\\\"; break;
+        case u'\n': out += "\\n"; break;
+        case u'\r': out += "\\r"; break;
+        case u'\t': out += "\\t"; break;
+        default:
+            if (u < 0x20 || u == 0x7F)
+                out += QString::asprintf("\\u%04X", unsigned(u)).toLatin1();
+            else
+                out += QString(c).toUtf8();
+        }
+    }
+    out += '"';
+    return out;
+}
+
+std::optional<QByteArray> ThemeJson::FromHex(const QString& text) {
+    if (text.size() % 2)
+        return std::nullopt;
+    for (const QChar c : text)
+        if (!isxdigit(c.toLatin1()) || c.unicode() > 0x7F)
+            return std::nullopt;
+    return QByteArray::fromHex(text.toLatin1());
+}
+
+QString ThemeJson::Colour(uint32_t rgba) { return QString::asprintf("#%08X", rgba); }
+
+std::optional<uint32_t> ThemeJson::ParseColour(const QString& text) {
+    if (text.size() != 9 || !text.startsWith(u'#'))
+        return std::nullopt;
+    const std::optional<QByteArray> bytes = FromHex(text.mid(1));
+    if (!bytes)
+        return std::nullopt;
+    const auto b = [&](int i) { return uint32_t(uint8_t(bytes->at(i))); };
+    return b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3);
+}
+
+std::optional<QJsonObject> ThemeJson::Parse(const QString& path, const QByteArray& bytes, QString& error) {
+    QJsonParseError parse;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parse);
+    if (parse.error != QJsonParseError::NoError) {
+        error = QStringLiteral("%1:%2: %3").arg(path).arg(LineOf(bytes, parse.offset)).arg(parse.errorString());
+        return std::nullopt;
+    }
+    if (!doc.isObject()) {
+        error = QStringLiteral("%1:1: not a JSON object").arg(path);
+        return std::nullopt;
+    }
+    return doc.object();
+}
+
+std::optional<QJsonObject> ThemeJson::ReadFile(const QString& path, QString& error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("%1: cannot be read (%2)").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    return Parse(path, file.readAll(), error);
+}
+
+QString ThemeJson::ErrorAt(const QString& path, const QByteArray& bytes, const QString& key, const QString& why) {
+    const qsizetype at = key.isEmpty() ? -1 : bytes.indexOf(Quote(key));
+    return QStringLiteral("%1:%2: %3").arg(path).arg(at < 0 ? 1 : LineOf(bytes, at)).arg(why);
+}
+
+std::optional<qint64> ThemeJson::Integer(const QJsonValue& value, qint64 min, qint64 max) {
+    if (!value.isDouble())
+        return std::nullopt;
+    const double d = value.toDouble();
+    if (!std::isfinite(d) || d != std::floor(d) || d < double(min) || d > double(max))
+        return std::nullopt;
+    return qint64(d);
+}

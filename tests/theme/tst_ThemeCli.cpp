@@ -1,0 +1,97 @@
+#include "TestSupport.h"
+#include "ThemeFixtures.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace TestSupport;
+
+class TestThemeCli : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QString m_sample;
+    QString m_folder;
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+private slots:
+    void initTestCase() {
+        m_sample = path("sample.vxg");
+        QCOMPARE(RunTool({"sample", m_sample}), 0);
+        m_folder = path("unpacked");
+        QByteArray err;
+        QCOMPARE(RunTool({"unpack", m_sample, m_folder}, nullptr, &err), 0);
+        QVERIFY(QFile::exists(m_folder + "/theme.json"));
+    }
+
+    void packGivesTheSameFile() {
+        QCOMPARE(RunTool({"pack", m_folder, path("plain.vxg")}), 0);
+        QCOMPARE(ReadFile(path("plain.vxg")), ReadFile(m_sample));
+        QVERIFY(QFile::exists(path("plain.vxg.inf")));
+        QCOMPARE(RunTool({"pack", m_folder, path("packed.vxg.bz2")}), 0);
+        QVERIFY(ReadFile(path("packed.vxg.bz2")).startsWith("BZh"));
+        QCOMPARE(RunTool({"copy", path("packed.vxg.bz2"), path("unpacked-copy.vxg")}), 0);
+        QCOMPARE(ReadFile(path("unpacked-copy.vxg")), ReadFile(m_sample));
+    }
+
+    void unpackRefusesAFolderInUse() {
+        QByteArray err;
+        QCOMPARE(RunTool({"unpack", m_sample, m_folder}, nullptr, &err), 2);
+        QVERIFY(err.contains("not an empty folder"));
+    }
+
+    void brokenFolderWritesNothing() {
+        const QString broken = path("broken");
+        QCOMPARE(RunTool({"unpack", m_sample, broken}), 0);
+        QByteArray manifest = ReadFile(broken + "/theme.json");
+        manifest.replace("\"version\": 1,", "\"version\": 1,,");
+        QVERIFY(WriteFile(broken + "/theme.json", manifest));
+        QByteArray err;
+        QCOMPARE(RunTool({"pack", broken, path("never.vxg")}, nullptr, &err), 1);
+        QVERIFY2(err.contains("theme.json:3:"), err.constData());
+        QVERIFY(!QFile::exists(path("never.vxg")));
+    }
+
+    void diffExitsAndSpeaksJson() {
+        QByteArray out;
+        QCOMPARE(RunTool({"diff", m_sample, m_folder}, &out), 0);
+        QVERIFY(out.isEmpty());
+        // One text and one texture changed through the folder.
+        const QString edited = path("edited");
+        QCOMPARE(RunTool({"unpack", m_sample, edited}), 0);
+        QByteArray texts = ReadFile(edited + "/TEXT2000/texts.json");
+        const int at = texts.indexOf(": \"") + 3;
+        texts.insert(at, "New ");
+        QVERIFY(WriteFile(edited + "/TEXT2000/texts.json", texts));
+        QCOMPARE(RunTool({"diff", m_sample, edited}, &out), 1);
+        QVERIFY2(out.contains("TEXT2000:\n  changed "), out.constData());
+        QCOMPARE(RunTool({"diff", m_sample, edited, "--json", "--html", path("report")}, &out), 1);
+        QJsonParseError error;
+        const QJsonDocument json = QJsonDocument::fromJson(out, &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(json["sections"].toArray().size(), 1);
+        QCOMPARE(json["sections"][0]["name"].toString(), QString("TEXT2000"));
+        QVERIFY(json["sections"][0]["changed"][0]["index"].isDouble());
+        QVERIFY(ReadFile(path("report/index.html")).contains("TEXT2000"));
+        QCOMPARE(RunTool({"diff", m_sample, path("missing.vxg")}), 2);
+        QCOMPARE(RunTool({"diff", m_sample}), 2);
+    }
+
+    void htmlShowsChangedTextures() {
+        DbStore a;
+        QVERIFY(ThemeFixtures::Load(a, {{"TXUR2000", {ThemeFixtures::Texture(TextureDxt5, 8, 8, 1)}}}));
+        QVERIFY(WriteFile(path("a.vxg"), ThemeFixtures::Written(a)));
+        QVERIFY(WriteFile(path("b.vxg"), ThemeFixtures::Container({{"TXUR2000", {ThemeFixtures::Texture(TextureDxt5, 8, 8, 2)}}})));
+        QByteArray out;
+        QCOMPARE(RunTool({"diff", path("a.vxg"), path("b.vxg"), "--html", path("pictures")}, &out), 1);
+        QVERIFY2(out.contains("changed 0000: pixels: "), out.constData());
+        const QByteArray html = ReadFile(path("pictures/index.html"));
+        QVERIFY(html.contains("p0-old.png") && html.contains("p0-new.png") && html.contains("p0-difference.png"));
+        QVERIFY(QFile::exists(path("pictures/p0-difference.png")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestThemeCli)
+#include "tst_ThemeCli.moc"
