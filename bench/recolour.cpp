@@ -2,11 +2,16 @@
 // process, beside the way a user did it before: texture-export of the same
 // textures, then texture-import of them (the paint program left out). Runs
 // alternate between the two so a busy machine weighs on both alike; peak
-// resident memory of each is measured once with GNU time.
+// resident memory of each is measured once with GNU time. Then the dialog's
+// preview: the time from a move of the hue slider to the updated grid, with
+// every thumbnail of the large sample made.
 // Usage: recolour [RUNS]
+#include "db/GraphicDB.h"
 #include "sample/SampleDatabase.h"
+#include "tools/gui/RecolourDlg.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QSlider>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -57,9 +62,29 @@ QString Range(QList<double> ms)
 
 }  // namespace
 
+void PreviewTimes(const QString& db, int runs)
+{
+    GraphicDB database;
+    if (database.Load(db) != DbOk)
+        qFatal("cannot load %s", qPrintable(db));
+    RecolourDlg dialog(database);
+    dialog.waitForThumbnails();
+    auto* slider = dialog.findChild<QSlider*>("slHue");
+    QList<double> ms;
+    for (int i = 0; i < std::max(runs, 10); ++i) {
+        QElapsedTimer t;
+        t.start();
+        slider->setValue(slider->value() == 90 ? -90 : 90);
+        dialog.UpdatePreview();  // what the queued update runs
+        ms.append(t.nsecsElapsed() / 1e6);
+    }
+    out << "preview after a slider move (" << dialog.previewTiles() << " tiles, " << dialog.previewColours()
+        << " colours)  " << Range(ms) << '\n';
+}
+
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     const int runs = std::max(1, app.arguments().value(1, QStringLiteral("5")).toInt());
     QTemporaryDir dir;
     const QString db = dir.filePath("large.vxg"), target = dir.filePath("out.vxg");
@@ -100,5 +125,7 @@ int main(int argc, char** argv)
     QDir().mkpath(folder);
     out << "peak memory: recolor " << PeakKiB(recolour) << " KiB; texture-export " << PeakKiB(exportAll)
         << " KiB; texture-import " << PeakKiB(importAll) << " KiB\n";
+    out.flush();
+    PreviewTimes(db, runs);
     return 0;
 }
