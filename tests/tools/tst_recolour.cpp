@@ -39,7 +39,8 @@ QList<QList<QByteArray>> Snapshot(const DbStore& db)
 
 QByteArray Colour(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
 {
-    return QByteArray("\x00\x24\x00\x01", 4) + QByteArray({char(r), char(g), char(b), char(a)});
+    const char colour[] = {char(r), char(g), char(b), char(a)};
+    return QByteArray("\x00\x24\x00\x01", 4) + QByteArray(colour, 4);
 }
 
 // Text colours, a clock whose hand colours are widget colour fields, and one
