@@ -6,6 +6,7 @@
 #include "tools/gui/CarShapeDlg.h"
 #include "tools/gui/CompassDlg.h"
 #include "tools/gui/MainPageBkgDlg.h"
+#include "tools/gui/RecolourDlg.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>
@@ -24,8 +25,6 @@ ToolLauncher::ToolLauncher(QComboBox* btTool, ViewHost& host, QObject* parent)
 QStringList ToolLauncher::Entries(const GraphicDB& db)
 {
     const int section = ImagePicture::ImageSection(db);
-    if (section < 0)
-        return {};
     QStringList entries;
     if (db.HasElement(section, 791))
         entries << QStringLiteral("1-Car shape");
@@ -33,6 +32,8 @@ QStringList ToolLauncher::Entries(const GraphicDB& db)
         entries << QStringLiteral("2-Main page background");
     if (db.HasElement(section, 434))
         entries << QStringLiteral("3-Compass");
+    if (db.FindSection("TXUR") >= 0 || db.FindSection("TXCO") >= 0)
+        entries << QStringLiteral("4-Recolour theme...");
     return entries;
 }
 
@@ -60,6 +61,9 @@ bool ToolLauncher::runTool(const QString& entry)
         run(dialog);
     } else if (first == u'3') {
         CompassDlg dialog(db, parent);
+        run(dialog);
+    } else if (first == u'4') {
+        RecolourDlg dialog(db, parent);
         run(dialog);
     } else {
         return false;

@@ -17,7 +17,8 @@ public:
     ToolLauncher(QComboBox* btTool, ViewHost& host, QObject* parent = nullptr);
 
     // "1-Car shape", "2-Main page background", "3-Compass", each when the
-    // image element it starts from (791, 0, 434) is there.
+    // image element it starts from (791, 0, 434) is there; "4-Recolour
+    // theme..." when there are textures or text colours.
     static QStringList Entries(const GraphicDB& db);
 
     // Refills the list from the database; the button is enabled only with an entry.
