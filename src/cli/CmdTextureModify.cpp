@@ -56,7 +56,7 @@ int Run(const QStringList& argv)
         return ExitFailure;
     }
     err.flush();
-    if (!CliDatabase::Save(db, args.option(QStringLiteral("-o")), compressed))
+    if (!CliDatabase::Save(db, args.option(QStringLiteral("-o"))))
         return ExitFailure;
     QTextStream(stdout) << CmdTextureSupport::Describe(index, *modified) << '\n';
     return ExitOk;
