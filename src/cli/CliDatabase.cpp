@@ -26,8 +26,8 @@ int CliDatabase::LoadSection(DbStore& db, const QString& path, const QByteArray&
     return Load(db, path, compressed) ? FindSection(db, code) : -1;
 }
 
-bool CliDatabase::Save(DbStore& db, const QString& path, bool compressed) {
-    const DatabaseSave::SaveResult result = DatabaseSave::Save(db, path, compressed);
+bool CliDatabase::Save(DbStore& db, const QString& path) {
+    const DatabaseSave::SaveResult result = DatabaseSave::Save(db, path, DatabaseFile::IsCompressedPath(path));
     const QString error = DatabaseSave::ErrorMessage(path, result);
     if (!error.isEmpty())
         QTextStream(stderr) << error << '\n';

@@ -14,9 +14,12 @@ public:
     static int FindSection(const DbStore& db, const QByteArray& code);
     // Load, then FindSection: -1 after printing why either failed.
     static int LoadSection(DbStore& db, const QString& path, const QByteArray& code, bool& compressed);
-    // False after printing "Error saving VXG file. code : N" with the cause in words, or
-    // that the database was saved but its descriptor was not.
-    static bool Save(DbStore& db, const QString& path, bool compressed);
+    // Writes `db` to `path`, bzip2-compressed exactly when the name ends in
+    // ".bz2" (any case), as the editor's window saves: what the input was
+    // does not matter. False after printing "Error saving VXG file. code : N"
+    // with the cause in words, or that the database was saved but its
+    // descriptor was not.
+    static bool Save(DbStore& db, const QString& path);
     // Prints the usage error and returns ExitUsage.
     static int UsageError(const QString& command, const QString& why);
 };

@@ -79,7 +79,7 @@ int run(const QStringList& argv)
     if (!crop)
         return ExitFailure;
     return CmdToolSupport::Write(db, tool.Writes(*crop, placements, args.flag("--station-wagon")),
-                                 QStringLiteral("Car shape"), out, compressed);
+                                 QStringLiteral("Car shape"), out);
 }
 
 const CommandRegistrar registrar(

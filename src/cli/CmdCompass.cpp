@@ -84,7 +84,7 @@ int run(const QStringList& argv)
         p.fixedOnTop = !args.flag("--fixed-below");
         writes += CompassCompose::Writes(compasses[i], CompassCompose::ComposeFrames(current, *turn, fixed, p));
     }
-    return CmdToolSupport::Write(db, writes, QStringLiteral("Compass"), out, compressed);
+    return CmdToolSupport::Write(db, writes, QStringLiteral("Compass"), out);
 }
 
 const CommandRegistrar registrar(

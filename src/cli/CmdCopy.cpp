@@ -13,7 +13,7 @@ int run(const QStringList& argv) {
     bool compressed = false;
     if (!CliDatabase::Load(db, args.positional()[0], compressed))
         return ExitFailure;
-    return CliDatabase::Save(db, args.positional()[1], compressed) ? ExitOk : ExitFailure;
+    return CliDatabase::Save(db, args.positional()[1]) ? ExitOk : ExitFailure;
 }
 
 const CommandRegistrar registrar({QStringLiteral("copy"), QStringLiteral("IN OUT"),

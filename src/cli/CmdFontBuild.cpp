@@ -81,7 +81,7 @@ int Run(const QStringList& argv) {
                             << '\n';
         return ExitFailure;
     }
-    return CliDatabase::Save(db, args.option(QStringLiteral("-o")), target.compressed) ? ExitOk : ExitFailure;
+    return CliDatabase::Save(db, args.option(QStringLiteral("-o"))) ? ExitOk : ExitFailure;
 }
 
 const CommandRegistrar registrar(

@@ -27,7 +27,7 @@ int Run(const QStringList& argv) {
         QTextStream(stderr) << FontStripFile::Message(result, path, false, why) << '\n';
         return ExitFailure;
     }
-    return CliDatabase::Save(db, args.option(QStringLiteral("-o")), target.compressed) ? ExitOk : ExitFailure;
+    return CliDatabase::Save(db, args.option(QStringLiteral("-o"))) ? ExitOk : ExitFailure;
 }
 
 const CommandRegistrar registrar({QStringLiteral("font-import"), QStringLiteral("FILE INDEX STRIP -o OUT"),

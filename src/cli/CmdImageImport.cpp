@@ -38,7 +38,7 @@ int Run(const QStringList& argv)
             << ": its texture is missing, its rectangle lies outside it, or its type cannot be encoded\n";
         return ExitFailure;
     }
-    return CliDatabase::Save(db, args.option(QStringLiteral("-o")), compressed) ? ExitOk : ExitFailure;
+    return CliDatabase::Save(db, args.option(QStringLiteral("-o"))) ? ExitOk : ExitFailure;
 }
 
 const CommandRegistrar registrar(

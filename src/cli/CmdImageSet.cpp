@@ -147,7 +147,7 @@ int Run(const QStringList& argv)
         err << "Cannot store image " << QString::asprintf("%04X", image) << '\n';
         return ExitFailure;
     }
-    return CliDatabase::Save(db, args.option(QStringLiteral("-o")), compressed) ? ExitOk : ExitFailure;
+    return CliDatabase::Save(db, args.option(QStringLiteral("-o"))) ? ExitOk : ExitFailure;
 }
 
 const CommandRegistrar registrar(

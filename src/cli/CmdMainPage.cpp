@@ -40,8 +40,7 @@ int run(const QStringList& argv)
     if (!crop)
         return ExitFailure;
     const QImage composed = MainPageCompose::Compose(*crop, tool.geometry(), decoration, colour);
-    return CmdToolSupport::Write(db, tool.Writes(composed), QStringLiteral("Main page background"), out,
-                                 compressed);
+    return CmdToolSupport::Write(db, tool.Writes(composed), QStringLiteral("Main page background"), out);
 }
 
 const CommandRegistrar registrar(

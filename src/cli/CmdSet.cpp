@@ -59,7 +59,7 @@ int run(const QStringList& argv) {
     const FieldStore::Result stored = FieldStore::Store(db, section, *index, *field, parsed.cell);
     if (stored != FieldStore::Stored)
         return fail(FieldStore::Message(stored, *field, parsed.cell));
-    return CliDatabase::Save(db, args.option(QStringLiteral("-o")), compressed) ? ExitOk : ExitFailure;
+    return CliDatabase::Save(db, args.option(QStringLiteral("-o"))) ? ExitOk : ExitFailure;
 }
 
 const CommandRegistrar registrar({QStringLiteral("set"), QStringLiteral("FILE SECTION INDEX FIELD VALUE -o OUT"),

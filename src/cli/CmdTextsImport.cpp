@@ -18,7 +18,7 @@ int run(const QStringList& argv) {
     if (const int status = CmdTextsSupport::TransferTexts(args, false, db, compressed, &problems))
         return status;
     // What could be imported is saved; the problems listed make the run a failure all the same.
-    if (!CliDatabase::Save(db, args.option(QStringLiteral("-o")), compressed))
+    if (!CliDatabase::Save(db, args.option(QStringLiteral("-o"))))
         return ExitFailure;
     return problems.isEmpty() ? ExitOk : ExitFailure;
 }

@@ -85,7 +85,7 @@ int CmdTextsSupport::RunRawd(const QStringList& argv, const QString& command, bo
         Report(QStringLiteral("No entry imported; %1 not written.").arg(args.option(out)));
         return ExitFailure;
     }
-    if (!exporting && !CliDatabase::Save(db, args.option(out), target.compressed))
+    if (!exporting && !CliDatabase::Save(db, args.option(out)))
         return ExitFailure;
     return result.failures == 0 ? ExitOk : ExitFailure;
 }

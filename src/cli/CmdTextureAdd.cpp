@@ -41,7 +41,7 @@ int Run(const QStringList& argv)
         return ExitFailure;
     }
     err.flush();
-    if (!CliDatabase::Save(db, args.option(QStringLiteral("-o")), compressed))
+    if (!CliDatabase::Save(db, args.option(QStringLiteral("-o"))))
         return ExitFailure;
     QTextStream(stdout) << CmdTextureSupport::FileBase(index) << '\n';
     return ExitOk;

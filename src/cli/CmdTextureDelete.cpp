@@ -28,7 +28,7 @@ int Run(const QStringList& argv)
         return ExitFailure;
     }
     err.flush();
-    if (!CliDatabase::Save(db, args.option(QStringLiteral("-o")), compressed))
+    if (!CliDatabase::Save(db, args.option(QStringLiteral("-o"))))
         return ExitFailure;
     QTextStream(stdout) << "Deleted " << CmdTextureSupport::FileBase(index) << '\n';
     return ExitOk;

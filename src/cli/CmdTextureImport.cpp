@@ -93,7 +93,7 @@ int Run(const QStringList& argv)
         err << "No texture imported; " << args.option(QStringLiteral("-o")) << " not written\n";
         return ExitFailure;
     }
-    if (!CliDatabase::Save(db, args.option(QStringLiteral("-o")), compressed))
+    if (!CliDatabase::Save(db, args.option(QStringLiteral("-o"))))
         return ExitFailure;
     QTextStream(stdout) << "Imported " << indices.size() - failed << " of " << indices.size() << " textures\n";
     return failed ? ExitFailure : ExitOk;

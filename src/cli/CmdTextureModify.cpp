@@ -3,6 +3,7 @@
 #include "cli/CmdTextureSupport.h"
 #include "cli/Command.h"
 #include "db/GraphicDB.h"
+#include "texture/ImagePicture.h"
 #include "texture/TextureModify.h"
 #include "texture/TexturePicture.h"
 #include "texture/TxurHeader.h"
@@ -40,14 +41,22 @@ int Run(const QStringList& argv)
     if (args.has(QStringLiteral("--picture")) &&
         !CmdTextureSupport::LoadPicture(args.option(QStringLiteral("--picture")), source))
         return ExitFailure;
+    // Before anything is stored: images that would cut outside the texture or another area of it.
+    const QSize current(header->width, header->height);
+    const QString effect = TextureModify::DescribeEffect(TextureModify::SizeChangeEffects(
+        ImagePicture::TextureUses(db, index), current,
+        TextureModify::TargetSize(choice->type, choice->size, current, db.GetSectionName(section)), choice->method,
+        !source.isNull()));
+    if (!effect.isEmpty())
+        err << effect << '\n';
     const auto modified = TextureModify::Apply(element, db.GetSectionName(section), source, *choice);
-    if (!modified || db.SetElement(section, index, *modified) != DbOk) {
+    if (!modified || (*modified != element && db.SetElement(section, index, *modified) != DbOk)) {
         err << "Cannot store texture " << QString::asprintf("%04X", index) << " as "
             << TextureTypes::Name(choice->type) << '\n';
         return ExitFailure;
     }
     err.flush();
-    if (!CliDatabase::Save(db, args.option(QStringLiteral("-o")), compressed))
+    if (!CliDatabase::Save(db, args.option(QStringLiteral("-o"))))
         return ExitFailure;
     QTextStream(stdout) << CmdTextureSupport::Describe(index, *modified) << '\n';
     return ExitOk;

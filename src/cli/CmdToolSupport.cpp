@@ -79,8 +79,7 @@ void CmdToolSupport::WarnMissing(const QList<int>& missing)
         QTextStream(stderr) << ToolWriter::MissingMessage(missing) << '\n';
 }
 
-int CmdToolSupport::Write(GraphicDB& db, const ImageWrites& writes, const QString& action, const QString& out,
-                          bool compressed)
+int CmdToolSupport::Write(GraphicDB& db, const ImageWrites& writes, const QString& action, const QString& out)
 {
     if (writes.isEmpty()) {
         QTextStream(stderr) << "Nothing to write: the tool's image elements are missing.\n";
@@ -91,7 +90,7 @@ int CmdToolSupport::Write(GraphicDB& db, const ImageWrites& writes, const QStrin
         QTextStream(stderr) << ToolWriter::FailureMessage(result.failed) << "\nNothing was saved.\n";
         return ExitFailure;
     }
-    if (!CliDatabase::Save(db, out, compressed))
+    if (!CliDatabase::Save(db, out))
         return ExitFailure;
     QTextStream stdOut(stdout);
     for (int image : result.written)

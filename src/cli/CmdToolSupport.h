@@ -28,8 +28,8 @@ public:
 
     // Warns about elements the tool needs but the database lacks.
     static void WarnMissing(const QList<int>& missing);
-    // Writes as one step, prints every element written, saves to `out`.
-    // Nothing is saved when a write fails (the failed elements are named).
-    static int Write(GraphicDB& db, const ImageWrites& writes, const QString& action, const QString& out,
-                     bool compressed);
+    // Writes as one step, prints every element written, saves to `out`
+    // (compressed by its name). Nothing is saved when a write fails (the
+    // failed elements are named).
+    static int Write(GraphicDB& db, const ImageWrites& writes, const QString& action, const QString& out);
 };

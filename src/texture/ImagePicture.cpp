@@ -156,6 +156,18 @@ QList<int> ImagePicture::FindImagesUsingTexture(const GraphicDB& db, int texture
     return images;
 }
 
+QList<TextureUse> ImagePicture::TextureUses(const GraphicDB& db, int texture)
+{
+    QList<TextureUse> uses;
+    const int section = ImageSection(db);
+    const int n = section < 0 ? 0 : db.GetElementCount(section);
+    for (int i = 0; i < n; ++i)
+        for (const ImageEntry& e : ImageRecord(db.GetElement(section, i)).entries())
+            if (e.texture == texture)
+                uses.append({i, EntryRectangle(e)});
+    return uses;
+}
+
 QHash<int, QList<int>> ImagePicture::ImagesByTexture(const GraphicDB& db)
 {
     QHash<int, QList<int>> users;

@@ -1,5 +1,6 @@
 #pragma once
 #include "texture/ImageWrite.h"
+#include "texture/TextureUse.h"
 
 #include <QHash>
 #include <QImage>
@@ -19,6 +20,8 @@ public:
     // Ascending IMAG element indices whose entries name `texture`, each once;
     // empty without an IMAG section.
     static QList<int> FindImagesUsingTexture(const GraphicDB& db, int texture);
+    // Every entry of every image that cuts from `texture`, in image order.
+    static QList<TextureUse> TextureUses(const GraphicDB& db, int texture);
     // The same for every texture at once, in one pass over the images, for
     // lists that show the users of thousands of textures.
     static QHash<int, QList<int>> ImagesByTexture(const GraphicDB& db);

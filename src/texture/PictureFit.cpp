@@ -84,12 +84,10 @@ QImage PictureFit::PlaceImage(const QImage& source, int cw, int ch, int x, int y
     return canvas;
 }
 
-QImage PictureFit::FitImage(const QImage& source, int W, int H, int methodKey, const QColor& fill)
+QRect PictureFit::FitRect(QSize source, int W, int H, int methodKey)
 {
-    if (!PictureLimit::Fits(W, H))
-        return {};
     int w = source.width(), h = source.height();
-    if (w == 0 || h == 0)
+    if (w <= 0 || h <= 0)
         w = h = 1;
     int nw = w, nh = h;
     switch (((methodKey % 4) + 4) % 4) {
@@ -117,10 +115,17 @@ QImage PictureFit::FitImage(const QImage& source, int W, int H, int methodKey, c
         break;
     }
     const bool topLeft = methodKey >= 4;
-    const int x = topLeft ? 0 : (W - nw) / 2;
-    const int y = topLeft ? 0 : (H - nh) / 2;
+    return QRect(topLeft ? 0 : (W - nw) / 2, topLeft ? 0 : (H - nh) / 2, nw, nh);
+}
+
+QImage PictureFit::FitImage(const QImage& source, int W, int H, int methodKey, const QColor& fill)
+{
+    if (!PictureLimit::Fits(W, H))
+        return {};
+    const QRect target = FitRect(source.size(), W, H, methodKey);
+    const int x = target.x(), y = target.y(), nw = target.width(), nh = target.height();
     if (qint64(nw) * nh > MaxScaledPixels)
-        return DrawScaled(source, W, H, QRect(x, y, nw, nh), FillPixel(fill));
+        return DrawScaled(source, W, H, target, FillPixel(fill));
     const QImage scaled = Rescale(source, nw, nh);
     // A scaled size of zero leaves only the fill; a failed allocation is an error.
     if (scaled.isNull() && !source.isNull() && nw > 0 && nh > 0)

@@ -34,6 +34,10 @@ public:
     // with PictureLimit::Why).
     static QImage FitImage(const QImage& source, int W, int H, int methodKey, const QColor& fill);
 
+    // Where FitImage puts a picture of size `source` in a W x H canvas: the
+    // scaled size and its offset (which may be negative).
+    static QRect FitRect(QSize source, int W, int H, int methodKey);
+
     // The canvas pixel of a fill colour: opaque colour, or transparent when invalid.
     static QRgb FillPixel(const QColor& fill);
     // Beyond this a zoomed intermediate picture is not built: only its visible part is drawn.

@@ -1,7 +1,10 @@
 #pragma once
+#include "texture/TextureUse.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QSize>
 #include <cstdint>
 #include <optional>
@@ -16,6 +19,14 @@ struct TextureModifyChoice {
     QColor fill;
 };
 
+// What storing a texture at another size does to the images that cut from
+// it: each image once, ascending.
+struct SizeChangeEffect {
+    QList<int> outside;  // a rectangle now reaches beyond the texture
+    QList<int> moved;    // a rectangle now shows another part of the picture
+    bool isEmpty() const { return outside.isEmpty() && moved.isEmpty(); }
+};
+
 // The texture editor's OK path, without a window: the dialog and
 // `vxgtool texture-modify` both store what Apply() builds.
 class TextureModify {
@@ -28,6 +39,29 @@ public:
     // go up to powers of two in a section named exactly "TXUR2000", else to
     // multiples of 4 (at least 4); "BMP32bit" keeps any size.
     static QSize RoundSize(uint32_t type, QSize size, const QByteArray& sectionName);
+
+    // The size a choice stores. The texture's current size is kept as it
+    // is (block types only rounded up to whole blocks, which their layout
+    // needs): images cut fixed rectangles from it, and limits meant for new
+    // sizes must not shrink a stored one. Any other size is one the user
+    // asked for and goes through RoundSize.
+    static QSize TargetSize(uint32_t type, QSize asked, QSize current, const QByteArray& sectionName);
+
+    // Whether `choice` would leave the texture as it is: same type, same
+    // size, no picture of its own. Apply() then hands back the element
+    // unchanged, byte for byte.
+    static bool ChangesNothing(const QByteArray& element, const QByteArray& sectionName, bool hasPicture,
+                               const TextureModifyChoice& choice);
+
+    // The images among `uses` that a change from size `from` to `to` leaves
+    // cutting outside the texture or another area of its picture. A texture
+    // refitted into itself keeps its pixels in place only when the fit puts
+    // them at the same spot unscaled; an outside picture is new content at
+    // any size, so only the change of size itself counts.
+    static SizeChangeEffect SizeChangeEffects(const QList<TextureUse>& uses, QSize from, QSize to, int method,
+                                              bool outsidePicture);
+    // The lines that tell the user about `effect`; empty when there is nothing to say.
+    static QString DescribeEffect(const SizeChangeEffect& effect);
 
     // The new element for texture `element` (whole element, header in file
     // order): `source` (the texture itself when empty) fitted into the

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,6 +20,8 @@ private slots:
     void exitStatuses();
     void infoJsonDescribesTheSample();
     void copyKeepsBytesAndCompression();
+    void writesCompressExactlyByTheOutputName_data();
+    void writesCompressExactlyByTheOutputName();
     void loadErrorUsesTheEditorsMessage();
     void saveErrorSaysTheCauseInWords();
     void descriptorFailureSaysTheDatabaseWasSaved();
@@ -81,12 +84,46 @@ void TestVxgTool::copyKeepsBytesAndCompression() {
     QVERIFY(QFile::exists(copy + ".inf"));
     const QString packed = m_dir.filePath("packed.vxg.bz2");
     QCOMPARE(RunTool({"sample", packed}), 0);
-    const QString repacked = m_dir.filePath("repacked.vxg");  // still written compressed
-    QCOMPARE(RunTool({"copy", packed, repacked}), 0);
-    QVERIFY(ReadFile(repacked).startsWith("BZh9"));
+    const QString unpacked = m_dir.filePath("unpacked.vxg");  // the output's name decides, not the input
+    QCOMPARE(RunTool({"copy", packed, unpacked}), 0);
+    QCOMPARE(ReadFile(unpacked), ReadFile(m_sample));
     QByteArray out;
     QCOMPARE(RunTool({"info", packed, "--json"}, &out), 0);
     QCOMPARE(QJsonDocument::fromJson(out).object()["compressed"].toBool(), true);
+}
+
+// Every command that writes a database compresses exactly when the output
+// name ends in ".bz2", in any letter case, as the editor's window does.
+void TestVxgTool::writesCompressExactlyByTheOutputName_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("packedInput");
+    QTest::addColumn<QString>("output");
+    const QList<QStringList> commands = {{"copy", "IN", "OUT"},
+                                         {"set", "IN", "CRZO", "1", "Left", "96", "-o", "OUT"},
+                                         {"texture-modify", "IN", "0", "-o", "OUT"}};
+    for (const QStringList& command : commands) {
+        QTest::newRow(qPrintable(command[0] + ", bz2 to plain")) << command << true << "out.vxg";
+        QTest::newRow(qPrintable(command[0] + ", plain to BZ2")) << command << false << "OUT.VXG.BZ2";
+        QTest::newRow(qPrintable(command[0] + ", bz2 to bz2")) << command << true << "again.vxg.bz2";
+    }
+}
+
+void TestVxgTool::writesCompressExactlyByTheOutputName() {
+    QFETCH(QStringList, args);
+    QFETCH(bool, packedInput);
+    QFETCH(QString, output);
+    const QString packed = m_dir.filePath("input.vxg.bz2");
+    if (!QFile::exists(packed))
+        QCOMPARE(RunTool({"sample", packed}), 0);
+    const QString out = m_dir.filePath(output);
+    QFile::remove(out);
+    args.replaceInStrings(QRegularExpression("^IN$"), packedInput ? packed : m_sample);
+    args.replaceInStrings(QRegularExpression("^OUT$"), out);
+    QByteArray err;
+    QVERIFY2(RunTool(args, nullptr, &err) == 0, err.constData());
+    QCOMPARE(ReadFile(out).startsWith("BZh"), output.endsWith(".bz2", Qt::CaseInsensitive));
+    QByteArray json;
+    QCOMPARE(RunTool({"info", out, "--json"}, &json), 0);
 }
 
 void TestVxgTool::loadErrorUsesTheEditorsMessage() {

@@ -319,10 +319,13 @@ void TestEncoders::edgePixelsAreReplicated() {
     QCOMPARE(DxtEncoder::EncodeDxt2(QImage(), 4, 4).size(), 16);
 }
 
+// The encoders store the 32-bit words of an ARGB32 picture as they stand
+// (the caller chose them); pictures in other formats are converted first.
 void TestEncoders::otherPictureFormatsAreConverted() {
-    const QImage premultiplied = RandomPicture(8, 8, Content::Gradient, true, 12);
-    const QImage straight = premultiplied.convertToFormat(QImage::Format_ARGB32);
-    QCOMPARE(DxtEncoder::EncodeDxt5(straight, 8, 8), DxtEncoder::EncodeDxt5(premultiplied, 8, 8));
+    const QImage opaque = RandomPicture(8, 8, Content::Gradient, false, 12);
+    const QImage rgb = opaque.convertToFormat(QImage::Format_RGB888);
+    QCOMPARE(DxtEncoder::EncodeDxt5(rgb, 8, 8), DxtEncoder::EncodeDxt5(opaque, 8, 8));
+    QCOMPARE(PaletteEncoder::EncodePalette8(rgb, 8, 8, 4), PaletteEncoder::EncodePalette8(opaque, 8, 8, 4));
 }
 
 void TestEncoders::dxtMatchesOracle_data() {

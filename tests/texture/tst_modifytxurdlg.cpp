@@ -30,6 +30,13 @@ private slots:
     void unknownTypeOffersNoType();
     void previewBackgroundAndCheckerboard();
     void applyRefusesEmptyResults();
+    void untouchedSizeIsKept_data();
+    void untouchedSizeIsKept();
+    void okWithoutChangeKeepsEveryByte_data();
+    void okWithoutChangeKeepsEveryByte();
+    void sizeChangeEffects_data();
+    void sizeChangeEffects();
+    void sizeChangeNamesTheImages();
 };
 
 void tst_ModifyTXURDlg::roundingTable_data()
@@ -154,8 +161,9 @@ void tst_ModifyTXURDlg::okReencodesCancelLeavesElement()
     QCOMPARE(dialog.Run(), 1);
     const auto header = TxurHeader::FromElement(element);
     QCOMPARE(header->type, uint32_t(TextureDxt1A));
-    QCOMPARE(QSize(header->width, header->height), QSize(64, 32));
-    QCOMPARE(element.size(), 40 + 64 * 32 / 2);
+    // The size was not touched: kept, although the section's rule for typed sizes would round it to 64x32.
+    QCOMPARE(QSize(header->width, header->height), QSize(40, 20));
+    QCOMPARE(element.size(), 40 + 40 * 20 / 2);
 }
 
 void tst_ModifyTXURDlg::unknownTypeOffersNoType()
@@ -214,6 +222,131 @@ void tst_ModifyTXURDlg::applyRefusesEmptyResults()
     QVERIFY(!TextureModify::Apply(QByteArray(10, '\0'), "TXUR2000", {}, choice));
     choice.method = 9;
     QVERIFY(!TextureModify::Apply(element, "TXUR2000", {}, choice));
+}
+
+
+// Images cut fixed rectangles from a texture: unless the user types a new
+// size, the texture keeps its own, whatever the section's rules for new
+// sizes and the editor's limits say.
+void tst_ModifyTXURDlg::untouchedSizeIsKept_data()
+{
+    QTest::addColumn<QByteArray>("element");
+    QTest::addColumn<QImage>("picture");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QSize>("stored");
+    QTest::newRow("picture dropped on 800x480 DXT1A")
+        << Texture(TextureDxt1A, Coordinates(800, 480)) << Solid(600, 400, 0xff00ff00) << QString() << QSize(800, 480);
+    QTest::newRow("2048x64 beyond the limits") << Texture(TextureBmp32, Coordinates(2048, 64)) << QImage() << QString()
+                                               << QSize(2048, 64);
+    QTest::newRow("type change only") << Texture(TextureBmp32, Coordinates(300, 200)) << QImage() << "DXT5"
+                                      << QSize(300, 200);
+    QTest::newRow("block type rounds to whole blocks") << Texture(TextureBmp32, Coordinates(301, 3)) << QImage()
+                                                       << "DXT2" << QSize(304, 4);
+}
+
+void tst_ModifyTXURDlg::untouchedSizeIsKept()
+{
+    QFETCH(QByteArray, element);
+    QFETCH(QImage, picture);
+    QFETCH(QString, type);
+    QFETCH(QSize, stored);
+    const auto before = TxurHeader::FromElement(element);
+    ModifyTXURDlg dialog(element, "TXUR2000", picture, {});
+    auto* w = dialog.findChild<QSpinBox*>("eiW");
+    auto* h = dialog.findChild<QSpinBox*>("eiH");
+    QCOMPARE(QSize(w->value(), h->value()), QSize(before->width, before->height));
+    QSize shown;
+    QTimer::singleShot(0, &dialog, [&] {
+        if (!type.isEmpty())
+            dialog.findChild<QComboBox*>("dlType")->setCurrentText(type);
+        shown = QSize(w->value(), h->value());
+        dialog.findChild<QPushButton*>("btOk")->click();
+    });
+    QCOMPARE(dialog.Run(), 1);
+    QCOMPARE(shown, stored);
+    const auto after = TxurHeader::FromElement(element);
+    QCOMPARE(QSize(after->width, after->height), stored);
+    QVERIFY(dialog.findChild<QLabel*>("stImages")->isHidden());
+}
+
+void tst_ModifyTXURDlg::okWithoutChangeKeepsEveryByte_data()
+{
+    QTest::addColumn<uint32_t>("type");
+    QTest::addColumn<QSize>("size");
+    for (const auto& [name, type] : {std::pair{"BMP32bit", uint32_t(TextureBmp32)}, std::pair{"BMP8.3", uint32_t(TextureBmp8_3)},
+                                     std::pair{"BMP8.4", uint32_t(TextureBmp8_4)}, std::pair{"DXT1", uint32_t(TextureDxt1B)},
+                                     std::pair{"DXT2", uint32_t(TextureDxt2)}, std::pair{"DXT5", uint32_t(TextureDxt5)}})
+        QTest::newRow(name) << type << QSize(48, 20);  // neither a power of two nor within any rounding
+    QTest::newRow("BMP32bit 2048x64") << uint32_t(TextureBmp32) << QSize(2048, 64);
+}
+
+// OK with nothing changed, in the dialog and through the shared OK path, stores the element as it was.
+void tst_ModifyTXURDlg::okWithoutChangeKeepsEveryByte()
+{
+    QFETCH(uint32_t, type);
+    QFETCH(QSize, size);
+    const QByteArray original = Texture(type, SemiTransparent(size.width(), size.height(), false));
+    QByteArray element = original;
+    ModifyTXURDlg dialog(element, "TXUR2000", {}, {});
+    QTimer::singleShot(0, &dialog, [&dialog] { dialog.findChild<QPushButton*>("btOk")->click(); });
+    QCOMPARE(dialog.Run(), 1);
+    QCOMPARE(element, original);
+    const auto header = TxurHeader::FromElement(original);
+    const auto applied = TextureModify::Apply(original, "TXUR2000", {},
+                                              TextureModifyChoice{header->type, size, 1, QColor()});
+    QVERIFY(applied);
+    QCOMPARE(*applied, original);
+}
+
+void tst_ModifyTXURDlg::sizeChangeEffects_data()
+{
+    QTest::addColumn<QSize>("to");
+    QTest::addColumn<int>("method");
+    QTest::addColumn<bool>("outsidePicture");
+    QTest::addColumn<QList<int>>("outside");
+    QTest::addColumn<QList<int>>("moved");
+    // A 64x64 texture; image 2 cuts all of it, 5 the top-left 16x16, 7 a square at 40,40, 9 nothing (damaged).
+    QTest::newRow("same size") << QSize(64, 64) << 1 << false << QList<int>{} << QList<int>{};
+    QTest::newRow("smaller, left-top unscaled") << QSize(32, 64) << 4 << false << QList<int>{2, 7} << QList<int>{};
+    QTest::newRow("larger, left-top unscaled") << QSize(128, 64) << 4 << false << QList<int>{} << QList<int>{};
+    QTest::newRow("larger, centred") << QSize(128, 64) << 0 << false << QList<int>{} << QList<int>{2, 5, 7};
+    QTest::newRow("smaller, fitted") << QSize(32, 32) << 1 << false << QList<int>{2, 7} << QList<int>{5};
+    QTest::newRow("larger, outside picture") << QSize(128, 64) << 4 << true << QList<int>{} << QList<int>{2, 5, 7};
+}
+
+void tst_ModifyTXURDlg::sizeChangeEffects()
+{
+    QFETCH(QSize, to);
+    QFETCH(int, method);
+    QFETCH(bool, outsidePicture);
+    QFETCH(QList<int>, outside);
+    QFETCH(QList<int>, moved);
+    const QList<TextureUse> uses{{7, QRect(40, 40, 20, 20)}, {2, QRect(0, 0, 64, 64)}, {5, QRect(0, 0, 16, 16)},
+                                 {9, QRect(10, 10, -3, 4)}, {7, QRect(0, 0, 8, 8)}};
+    const SizeChangeEffect effect = TextureModify::SizeChangeEffects(uses, QSize(64, 64), to, method, outsidePicture);
+    QCOMPARE(effect.outside, outside);
+    QCOMPARE(effect.moved, moved);
+    QCOMPARE(TextureModify::DescribeEffect(effect).isEmpty(), effect.isEmpty());
+}
+
+// The dialog names the images a typed size would damage while it is still open, before OK stores anything.
+void tst_ModifyTXURDlg::sizeChangeNamesTheImages()
+{
+    QByteArray element = Texture(TextureBmp32, Coordinates(64, 64));
+    ModifyTXURDlg dialog(element, "TXUR2000", {}, {});
+    dialog.setTextureUses({{2, QRect(0, 0, 64, 64)}, {5, QRect(0, 0, 16, 16)}, {0x12, QRect(40, 40, 20, 20)}});
+    auto* label = dialog.findChild<QLabel*>("stImages");
+    QVERIFY(label->isHidden());
+    dialog.findChild<QComboBox*>("dlMethod")->setCurrentIndex(
+        dialog.findChild<QComboBox*>("dlMethod")->findData(4));
+    dialog.findChild<QSpinBox*>("eiW")->setValue(32);
+    QVERIFY(!label->isHidden());
+    QCOMPARE(label->text(), QStringLiteral("Images that would cut outside the texture: IMAG0002, IMAG0012"));
+    dialog.findChild<QComboBox*>("dlMethod")->setCurrentIndex(
+        dialog.findChild<QComboBox*>("dlMethod")->findData(1));
+    QVERIFY(label->text().endsWith(QStringLiteral("\nImages that would show another area of it: IMAG0005")));
+    dialog.findChild<QSpinBox*>("eiW")->setValue(64);
+    QVERIFY(label->isHidden());
 }
 
 QTEST_MAIN(tst_ModifyTXURDlg)

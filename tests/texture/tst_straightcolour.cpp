@@ -18,30 +18,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <array>
+#include <cmath>
 
 using namespace ImageFixtures;
 
 namespace {
 
 constexpr int W = 64, H = 32;
-// Alphas that matter: none, the smallest, the rounding-prone middle, almost opaque, opaque.
-constexpr int Alphas[] = {0, 1, 2, 37, 64, 127, 128, 129, 200, 254, 255};
-
-// Straight colour with every alpha of interest, colour under alpha 0
-// included. `fewColours` keeps the picture within a palette's 256 colours.
-QImage SemiTransparent(int w, int h, bool fewColours, int seed = 0)
-{
-    QImage picture(w, h, QImage::Format_ARGB32);
-    constexpr int alphaCount = int(std::size(Alphas));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const int k = fewColours ? (x / 2 + y * 7 + seed) % 200 : x * 37 + y * 11 + seed;
-            picture.setPixel(x, y, qRgba((k * 53 + 200) & 255, (k * 29 + 150) & 255, (k * 17 + 100) & 255,
-                                         Alphas[(k + k / alphaCount) % alphaCount]));
-        }
-    picture.setPixel(0, 0, qRgba(200, 150, 100, 128));
-    return picture;
-}
 
 QByteArray Element(uint32_t type, const QImage& straight)
 {
@@ -101,7 +84,7 @@ std::array<double, 4> MeanSignedError(const QImage& now, const QImage& first)
 // colour.
 QImage SemiTransparentPhoto(int side)
 {
-    const QDir folder(QStringLiteral(VXG_FIXTURES "/../../src/sample/photos"));
+    const QDir folder(QDir::cleanPath(QStringLiteral(VXG_FIXTURES "/../../src/sample/photos")));
     const QImage photo = QImage(folder.filePath(QStringLiteral("chelsea.png"))).convertToFormat(QImage::Format_ARGB32);
     if (photo.width() < side || photo.height() < side)
         return {};
@@ -253,8 +236,10 @@ void tst_StraightColour::imageImportKeepsPixelsOutsideItsRectangle()
                                                    rectangle.bottom())})};
     GraphicDB db;
     QVERIFY(Load(db, {element}, &images));
-    const QImage picture = SemiTransparent(rectangle.width(), rectangle.height(), true, 77)
-                               .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // A palette keeps every colour outside as long as the paste leaves room for them in its 256 entries.
+    const QImage picture = IsPalette(type) ? Solid(rectangle.width(), rectangle.height(), qPremultiply(qRgba(10, 20, 30, 128)))
+                                           : SemiTransparent(rectangle.width(), rectangle.height(), false, 77)
+                                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     for (int i = 0; i < 3; ++i)
         QVERIFY(ImagePicture::StoreImagePicture(db, 0, 0, picture));
     const QByteArray after = db.GetElement(TexturePicture::TextureSection(db), 0);

@@ -21,6 +21,9 @@ private slots:
     void modifyPrintsWhatWasStored_data();
     void modifyPrintsWhatWasStored();
     void modifyFitsAPicture();
+    void modifyWithoutOptionsKeepsEveryByte();
+    void modifyNamesTheImagesItWouldDamage_data();
+    void modifyNamesTheImagesItWouldDamage();
     void addUsesTheFirstFreeSlot();
     void deleteRefusesUsedTexture();
     void badArguments_data();
@@ -108,6 +111,46 @@ void tst_TextureEditCli::modifyFitsAPicture()
     const QImage stored = TexturePicture::LoadTexturePicture(db, 0);
     QCOMPARE(At(stored, 32, 2), qRgba(0, 255, 0, 255));  // the fill above the fitted 64x32 picture
     QCOMPARE(At(stored, 32, 32), qRgba(0, 0, 255, 255));
+}
+
+// A 2048-wide texture is beyond the sizes the editor offers for new textures;
+// modifying it with nothing asked for must not shrink it, nor touch a byte.
+void tst_TextureEditCli::modifyWithoutOptionsKeepsEveryByte()
+{
+    GraphicDB db;
+    const QByteArray wide = Texture(TextureBmp32, SemiTransparent(2048, 64, false));
+    const QList<QByteArray> images{Image(8, 8, {Entry(0, 2000, 0, 2047, 63)})};
+    QVERIFY(Load(db, {wide}, &images));
+    QCOMPARE(db.Save(path("wide.vxg")), int(DbOk));
+    QString out, err;
+    QCOMPARE(run({"texture-modify", path("wide.vxg"), "0", "-o", path("out.vxg")}, &out, &err), 0);
+    QCOMPARE(out.trimmed(), QStringLiteral("TXUR0000 BMP32bit 2048x64"));
+    QCOMPARE(err, QString());
+    GraphicDB after;
+    QCOMPARE(after.Load(path("out.vxg")), int(DbOk));
+    QCOMPARE(after.GetElement(0, 0), wide);
+}
+
+void tst_TextureEditCli::modifyNamesTheImagesItWouldDamage_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("said");
+    // Texture 3 is 16x16; image 0 cuts 0..7, image 1 cuts 0..3.
+    QTest::newRow("nothing changes") << QStringList{} << QString();
+    QTest::newRow("smaller, left-top unscaled")
+        << QStringList{"--size", "4x4", "--method", "4"} << "Images that would cut outside the texture: IMAG0000";
+    QTest::newRow("larger, fitted") << QStringList{"--size", "32x32"}
+                                    << "Images that would show another area of it: IMAG0000, IMAG0001";
+    QTest::newRow("larger, left-top unscaled") << QStringList{"--size", "32x32", "--method", "4"} << QString();
+}
+
+void tst_TextureEditCli::modifyNamesTheImagesItWouldDamage()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, said);
+    QString err;
+    QCOMPARE(run(QStringList{"texture-modify", path("in.vxg"), "3", "-o", path("out.vxg")} + options, nullptr, &err), 0);
+    QCOMPARE(err.trimmed(), said);
 }
 
 void tst_TextureEditCli::addUsesTheFirstFreeSlot()

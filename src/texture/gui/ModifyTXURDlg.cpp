@@ -43,6 +43,10 @@ ModifyTXURDlg::ModifyTXURDlg(QByteArray& element, const QByteArray& sectionName,
     FillLists(header ? header->type : 0);
     ui->cpFill->setColour(QColor());
     ui->cpPrevBkg->setColour(Qt::black);
+    m_currentSize = size;
+    // A stored size beyond the limits for new sizes is shown as it is, not clamped.
+    ui->eiW->setMaximum(std::max(ui->eiW->maximum(), size.width()));
+    ui->eiH->setMaximum(std::max(ui->eiH->maximum(), size.height()));
     ui->eiW->setValue(size.width());
     ui->eiH->setValue(size.height());
     ui->lbActual->setTitle(SizeCaption("Actual", size));
@@ -54,8 +58,12 @@ ModifyTXURDlg::ModifyTXURDlg(QByteArray& element, const QByteArray& sectionName,
 
     const auto update = [this] { Update(); };
     connect(ui->dlType, &QComboBox::currentIndexChanged, this, update);
-    connect(ui->eiW, &QSpinBox::valueChanged, this, update);
-    connect(ui->eiH, &QSpinBox::valueChanged, this, update);
+    const auto typed = [this] {
+        m_sizeTyped = true;
+        Update();
+    };
+    connect(ui->eiW, &QSpinBox::valueChanged, this, typed);
+    connect(ui->eiH, &QSpinBox::valueChanged, this, typed);
     connect(ui->dlMethod, &QComboBox::currentIndexChanged, this, update);
     connect(ui->cpFill, &ColourPusher::colourChanged, this, update);
     connect(ui->cpPrevBkg, &ColourPusher::colourChanged, this, [this] { ShowPreviews(); });
@@ -90,9 +98,9 @@ void ModifyTXURDlg::Update()
     if (m_updating)
         return;
     m_updating = true;
-    QSize size(std::max(1, ui->eiW->value()), std::max(1, ui->eiH->value()));
+    QSize size = AskedSize();
     if (const uint32_t type = ChosenType(); TextureTypes::IsKnown(type)) {
-        size = TextureModify::RoundSize(type, size, m_sectionName);
+        size = TextureModify::TargetSize(type, size, m_currentSize, m_sectionName);
         const QSignalBlocker blockW(ui->eiW), blockH(ui->eiH);
         ui->eiW->setValue(size.width());
         ui->eiH->setValue(size.height());
@@ -102,6 +110,7 @@ void ModifyTXURDlg::Update()
     const QSize shown = m_outsidePicture ? m_source.size() : m_new.size();
     ui->lbNew->setTitle(SizeCaption("New", shown));
     ui->btOk->setEnabled(TextureTypes::IsKnown(ChosenType()));
+    ShowEffect(size);
     ShowPreviews();
     m_updating = false;
 }
@@ -118,6 +127,28 @@ QPixmap ModifyTXURDlg::Preview(const QImage& picture, const QSize& box) const
     QImage board = Checkerboard(fitted.size());
     QPainter(&board).drawImage(0, 0, fitted);
     return QPixmap::fromImage(board);
+}
+
+void ModifyTXURDlg::setTextureUses(const QList<TextureUse>& uses)
+{
+    m_uses = uses;
+    Update();
+}
+
+// The size the user asked for: the texture's own until a field is changed.
+QSize ModifyTXURDlg::AskedSize() const
+{
+    if (!m_sizeTyped)
+        return m_currentSize;
+    return QSize(std::max(1, ui->eiW->value()), std::max(1, ui->eiH->value()));
+}
+
+void ModifyTXURDlg::ShowEffect(QSize size)
+{
+    const QString text = TextureModify::DescribeEffect(TextureModify::SizeChangeEffects(
+        m_uses, m_currentSize, size, ui->dlMethod->currentData().toInt(), m_outsidePicture));
+    ui->stImages->setText(text);
+    ui->stImages->setVisible(!text.isEmpty());
 }
 
 void ModifyTXURDlg::ShowPreviews()
@@ -143,7 +174,7 @@ void ModifyTXURDlg::Accept()
     Update();
     TextureModifyChoice choice;
     choice.type = ChosenType();
-    choice.size = QSize(ui->eiW->value(), ui->eiH->value());
+    choice.size = AskedSize();
     choice.method = ui->dlMethod->currentData().toInt();
     choice.fill = ui->cpFill->colour();
     // The texture itself is refitted from its stored colour, not from the preview's premultiplied copy.

@@ -1,4 +1,6 @@
 #pragma once
+#include "texture/TextureUse.h"
+
 #include <QByteArray>
 #include <QDialog>
 #include <QImage>
@@ -25,6 +27,9 @@ public:
     int Run();
 
     const QImage& newPicture() const { return m_new; }
+    // The image entries that cut from this texture: a size change that
+    // moves or cuts off their rectangles is named in the dialog before OK.
+    void setTextureUses(const QList<TextureUse>& uses);
     // Recomputes the size, the new picture and both previews.
     void Update();
 
@@ -38,6 +43,8 @@ private:
     void ShowPreviews();
     QPixmap Preview(const QImage& picture, const QSize& box) const;
     void Accept();
+    QSize AskedSize() const;
+    void ShowEffect(QSize size);
 
     std::unique_ptr<Ui::ModifyTXUR> ui;
     QByteArray& m_element;
@@ -45,6 +52,9 @@ private:
     QImage m_actual;
     QImage m_source;
     QImage m_new;
+    QSize m_currentSize;
+    QList<TextureUse> m_uses;
+    bool m_sizeTyped = false;       // the user changed the width or height
     bool m_outsidePicture = false;  // a picture to fit was given, not the texture itself
     bool m_updating = false;
 };

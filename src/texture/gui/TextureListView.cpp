@@ -3,6 +3,7 @@
 #include "db/GraphicDB.h"
 #include "gui/ViewDialogs.h"
 #include "gui/ViewHost.h"
+#include "texture/ImagePicture.h"
 #include "texture/PictureFile.h"
 #include "texture/PictureFolder.h"
 #include "texture/TextureListFormat.h"
@@ -372,10 +373,14 @@ bool TextureListView::ModifyTexture(int element, const QImage& picture, const QS
     QByteArray bytes = db.GetElement(m_section, element);
     if (bytes.isEmpty())
         return false;
+    const QByteArray before = bytes;
     ModifyTXURDlg dialog(bytes, db.GetSectionName(m_section), picture,
                          title.isEmpty() ? QString::asprintf("Modify TXUR%04X", element) : title, m_host->window());
+    dialog.setTextureUses(ImagePicture::TextureUses(db, element));
     if (dialog.Run() != 1)
         return false;
+    if (bytes == before)
+        return true;  // nothing changed: no store, no undo step, the file stays unmodified
     return db.SetElement(m_section, element, bytes) == DbOk;
 }
 

@@ -29,6 +29,25 @@ inline QImage Coordinates(int w, int h)
     return image;
 }
 
+// Straight colour in every alpha that matters (none, the smallest, the
+// rounding-prone middle, almost opaque, opaque), colour under alpha 0
+// included, as a user's semi-transparent artwork holds it. `fewColours`
+// keeps the picture within a palette's 256 colours.
+inline QImage SemiTransparent(int w, int h, bool fewColours, int seed = 0)
+{
+    static constexpr int alphas[] = {0, 1, 2, 37, 64, 127, 128, 129, 200, 254, 255};
+    constexpr int count = int(sizeof(alphas) / sizeof(alphas[0]));
+    QImage picture(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int k = fewColours ? (x / 2 + y * 7 + seed) % 200 : x * 37 + y * 11 + seed;
+            picture.setPixel(x, y, qRgba((k * 53 + 200) & 255, (k * 29 + 150) & 255, (k * 17 + 100) & 255,
+                                         alphas[(k + k / count) % count]));
+        }
+    picture.setPixel(0, 0, qRgba(200, 150, 100, 128));
+    return picture;
+}
+
 inline ImageEntry Entry(int texture, int left, int top, int right, int bottom)
 {
     ImageEntry e;
