@@ -1,10 +1,12 @@
 #include "app/gui/VXG_EDITOR.h"
+#include "db/AtomicFile.h"
 #include "update/gui/StartupUpdateCheck.h"
 
 #include <QApplication>
 #include <QTimer>
 
 int main(int argc, char** argv) {
+    AtomicFile::ReportSizeLimitAsError();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VXG_EDITOR"));
     QApplication::setOrganizationName(QStringLiteral("VXG_EDITOR"));

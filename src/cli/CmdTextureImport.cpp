@@ -8,6 +8,7 @@
 #include "texture/PictureFit.h"
 #include "texture/PictureLimit.h"
 #include "texture/TextureEncoder.h"
+#include "texture/TextureTransfer.h"
 #include "texture/TexturePicture.h"
 
 #include <QDir>
@@ -21,9 +22,10 @@ QImage LoadPicture(const QDir& dir, int index, QTextStream& err)
     const QString base = CmdTextureSupport::FileBase(index);
     const QString found = PictureFile::FindPicture(dir.path(), base);
     const QString path = found.isEmpty() ? dir.filePath(base + ".BMP") : found;
-    QImage picture = found.isEmpty() ? QImage() : PictureFile::Load(path);
+    QString why = QStringLiteral("no picture file named %1 with any of the picture extensions").arg(base);
+    QImage picture = found.isEmpty() ? QImage() : PictureFile::Load(path, &why);
     if (picture.isNull()) {
-        err << "Error loading " << path << '\n';
+        err << TextureTransfer::ErrorLoading(path, why) << '\n';
         return {};
     }
     if (!MaskFile::ApplyMaskFile(path, picture))

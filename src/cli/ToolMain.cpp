@@ -1,5 +1,6 @@
 #include "cli/ToolMain.h"
 #include "cli/Command.h"
+#include "db/AtomicFile.h"
 
 #include <QTextStream>
 
@@ -32,6 +33,7 @@ int runCommand(const Command& command, const QStringList& args) {
 
 int ToolMain::Run(int& argc, char** argv, const MakeApp& makeApp) {
     const Command* first = argc > 1 ? CommandRegistry::Find(QString::fromLocal8Bit(argv[1])) : nullptr;
+    AtomicFile::ReportSizeLimitAsError();
     const std::unique_ptr<QCoreApplication> app = makeApp(first, argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);

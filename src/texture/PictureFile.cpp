@@ -2,8 +2,12 @@
 
 #include "db/AtomicFile.h"
 #include "db/DbStatus.h"
+#include "db/RegularFile.h"
+#include "db/FileError.h"
 #include "texture/BmpWriter.h"
 #include "texture/PcxReader.h"
+#include "texture/PictureLimit.h"
+#include "texture/PictureScan.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -17,9 +21,16 @@ constexpr int FileHeaderSize = 14;
 constexpr int V4HeaderSize = 108;
 constexpr int PixelOffset = FileHeaderSize + V4HeaderSize;
 
-bool WriteAtomically(const QString& path, const QByteArray& bytes)
+bool WriteAtomically(const QString& path, const QByteArray& bytes, FileError* error)
 {
-    return AtomicFile::Write(path, bytes) == DbOk;
+    return AtomicFile::Write(path, bytes, error) == DbOk;
+}
+
+bool NoPicture(FileError* error)
+{
+    if (error)
+        *error = {QStringLiteral("there is no picture to write"), 0};
+    return false;
 }
 
 }  // namespace
@@ -37,25 +48,55 @@ QString PictureFile::FilterPattern()
     return pattern;
 }
 
-QImage PictureFile::Load(const QString& path)
+QImage PictureFile::Load(const QString& path, QString* why)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!RegularFile::ReadAll(path, bytes, why, MostFileBytes))
         return {};
-    return Decode(file.readAll());
+    return Decode(bytes, why);
 }
 
-QImage PictureFile::Decode(const QByteArray& bytes)
+QImage PictureFile::Decode(const QByteArray& bytes, QString* why)
 {
-    if (PcxReader::CanRead(bytes))
-        return PcxReader::Read(bytes);
+    const auto refuse = [why](const QString& text) {
+        if (why)
+            *why = text;
+        return QImage();
+    };
+    if (PcxReader::CanRead(bytes)) {
+        const QImage image = PcxReader::Read(bytes);
+        return image.isNull() ? refuse(QStringLiteral("the PCX picture is damaged or too large")) : image;
+    }
+    if (!PictureScan::Check(bytes, why))
+        return {};
+    SetDecoderMemoryLimit();
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
+    const QSize size = reader.size();
+    if (size.isValid() && !PictureLimit::Fits(size.width(), size.height()))
+        return refuse(PictureLimit::Why(size.width(), size.height()));
     const QImage image = reader.read();
-    return image.isNull() ? QImage() : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return refuse(QStringLiteral("the picture cannot be decoded: %1").arg(reader.errorString()));
+    if (!PictureLimit::Fits(image.width(), image.height()))
+        return refuse(PictureLimit::Why(image.width(), image.height()));
+    const QImage converted = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return converted.isNull() ? refuse(PictureLimit::Why(image.width(), image.height())) : converted;
+}
+
+void PictureFile::SetDecoderMemoryLimit()
+{
+    // The most a picture within the side limit takes once decoded (64 bits a
+    // pixel for 16-bit channels), in MiB: the readers refuse to allocate more.
+    static const bool once = [] {
+        constexpr qint64 mostBytes = qint64(PictureLimit::MaxSide) * PictureLimit::MaxSide * 8;
+        QImageReader::setAllocationLimit(int(mostBytes >> 20) + 1);
+        return true;
+    }();
+    Q_UNUSED(once);
 }
 
 QByteArray PictureFile::EncodeBmp32(const QImage& picture)
@@ -82,23 +123,26 @@ QByteArray PictureFile::EncodeBmp32(const QImage& picture)
     return out;
 }
 
-bool PictureFile::SaveBmp32(const QString& path, const QImage& picture)
+bool PictureFile::SaveBmp32(const QString& path, const QImage& picture, FileError* error)
 {
     if (picture.isNull())
-        return false;
-    return WriteAtomically(path, EncodeBmp32(picture));
+        return NoPicture(error);
+    return WriteAtomically(path, EncodeBmp32(picture), error);
 }
 
-bool PictureFile::SavePng(const QString& path, const QImage& picture)
+bool PictureFile::SavePng(const QString& path, const QImage& picture, FileError* error)
 {
     if (picture.isNull())
-        return false;
+        return NoPicture(error);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!picture.convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG"))
+    if (!picture.convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG")) {
+        if (error)
+            *error = {QStringLiteral("the picture could not be encoded as PNG"), 0};
         return false;
-    return WriteAtomically(path, bytes);
+    }
+    return WriteAtomically(path, bytes, error);
 }
 
 QString PictureFile::FindPicture(const QString& folder, const QString& baseName)

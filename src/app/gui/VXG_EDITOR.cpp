@@ -160,6 +160,7 @@ bool VXG_EDITOR::LoadFile(const QString& path) {
     GraphicDB loaded;
     bool compressed = false;
     int status = DbOk;
+    QString cause;
     Progress progress;
     runBeside(QStringLiteral("Loading %1 ...").arg(QFileInfo(path).fileName()),
               [&] {
@@ -167,7 +168,7 @@ bool VXG_EDITOR::LoadFile(const QString& path) {
                       progress.done = done;
                       progress.total = total;
                       return !progress.cancel;
-                  });
+                  }, &cause);
               },
               &progress);
     if (progress.cancel) {
@@ -175,7 +176,7 @@ bool VXG_EDITOR::LoadFile(const QString& path) {
         return false;
     }
     if (status != DbOk) {
-        message(DbStatusText::LoadError(path, status));
+        message(DbStatusText::LoadError(path, status, cause));
         return false;
     }
     m_db.TakeContent(loaded);
