@@ -33,7 +33,7 @@ namespace {
 
 const QByteArray OldBytes = "the file that was there";
 // Smaller than anything the writers below write, larger than the old file.
-constexpr rlim_t Limit = 48;
+constexpr rlim_t Limit = 16;
 
 // Lowers the file-size limit of this process while it lives.
 class SizeLimit {
