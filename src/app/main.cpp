@@ -1,4 +1,5 @@
 #include "app/gui/VXG_EDITOR.h"
+#include "db/AtomicFile.h"
 #include "update/gui/StartupUpdateCheck.h"
 
 #include <QApplication>
@@ -40,6 +41,7 @@ bool answerInformationRequest(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (answerInformationRequest(argc, argv))
         return 0;
+    AtomicFile::ReportSizeLimitAsError();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VXG_EDITOR"));
     QApplication::setOrganizationName(QStringLiteral("VXG_EDITOR"));

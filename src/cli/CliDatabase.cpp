@@ -8,10 +8,11 @@
 #include <QTextStream>
 
 bool CliDatabase::Load(DbStore& db, const QString& path, bool& compressed) {
-    const int status = DatabaseFile::Load(db, path, compressed);
+    QString cause;
+    const int status = DatabaseFile::Load(db, path, compressed, {}, &cause);
     if (status == DbOk)
         return true;
-    QTextStream(stderr) << DbStatusText::LoadError(path, status) << '\n';
+    QTextStream(stderr) << DbStatusText::LoadError(path, status, cause) << '\n';
     return false;
 }
 

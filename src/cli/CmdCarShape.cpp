@@ -73,7 +73,7 @@ int run(const QStringList& argv)
             p = {(*n)[0], (*n)[1], (*n)[2], (*n)[3]};
         }
         placements[it.key()] = p;
-        CmdToolSupport::WarnMissing(tool.missing(it.key()));
+        CmdToolSupport::WarnMissing(db, tool.missing(it.key()));
     }
     const auto crop = CmdToolSupport::LoadSource(args.positional()[1], true, args.option("--crop"), false);
     if (!crop)

@@ -73,7 +73,7 @@ int run(const QStringList& argv)
     ImageWrites writes;
     for (int i = 0; i < compasses.size(); ++i) {
         const QList<QImage> current = CompassTool::LoadCompassFrames(db, compasses[i]);
-        CmdToolSupport::WarnMissing(CompassTool::Missing(current, compasses[i]));
+        CmdToolSupport::WarnMissing(db, CompassTool::Missing(current, compasses[i]));
         CompassPlacement p;
         p.fixedX = fixedPlaces[i][0];
         p.fixedY = fixedPlaces[i][1];

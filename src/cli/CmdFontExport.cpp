@@ -19,9 +19,10 @@ int Run(const QStringList& argv) {
     if (const int status = CmdFontSupport::Load(args, name, db, target, true))
         return status;
     const QString path = args.positional()[2];
-    const auto result = FontStripFile::Export(db, target.section, target.element, path);
+    QString why;
+    const auto result = FontStripFile::Export(db, target.section, target.element, path, &why);
     if (result != FontStripFile::Result::Done) {
-        QTextStream(stderr) << FontStripFile::Message(result, path, true) << '\n';
+        QTextStream(stderr) << FontStripFile::Message(result, path, true, why) << '\n';
         return ExitFailure;
     }
     return ExitOk;

@@ -2,6 +2,7 @@
 #include "cli/CliDatabase.h"
 #include "cli/CmdImageSupport.h"
 #include "cli/Command.h"
+#include "db/FileError.h"
 #include "db/GraphicDB.h"
 #include "texture/ImagePicture.h"
 #include "texture/PictureFile.h"
@@ -29,8 +30,9 @@ int Run(const QStringList& argv)
         return ExitFailure;
     }
     const QString path = args.positional()[3];
-    if (!PictureFile::SavePng(path, picture)) {
-        err << "Error saving " << path << '\n';
+    FileError error;
+    if (!PictureFile::SavePng(path, picture, &error)) {
+        err << "Error saving " << path << error.below() << '\n';
         return ExitFailure;
     }
     return ExitOk;

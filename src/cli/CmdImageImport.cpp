@@ -26,9 +26,10 @@ int Run(const QStringList& argv)
         return status;
     QTextStream err(stderr);
     const QString path = args.positional()[3];
-    QImage picture = PictureFile::LoadStraight(path);
+    QString why;
+    QImage picture = PictureFile::LoadStraight(path, &why);
     if (picture.isNull()) {
-        err << "Error loading " << path << '\n';
+        err << "Error loading " << path << (why.isEmpty() ? QString() : u'\n' + why) << '\n';
         return ExitFailure;
     }
     if (!MaskFile::ApplyMaskFile(path, picture))

@@ -33,7 +33,7 @@ int run(const QStringList& argv)
     if (!CliDatabase::Load(db, args.positional()[0], compressed))
         return ExitFailure;
     const MainPageTool tool(db);
-    CmdToolSupport::WarnMissing(tool.missing());
+    CmdToolSupport::WarnMissing(db, tool.missing());
     if (!tool.usable())
         return ExitFailure;
     const auto crop = CmdToolSupport::LoadSource(args.positional()[1], false, args.option("--crop"), true);

@@ -5,6 +5,8 @@
 #include "db/Bzip2.h"
 #include "db/DatabaseFile.h"
 #include "db/DbStatus.h"
+#include "db/DbStatusText.h"
+#include "db/FileError.h"
 #include "sample/SampleDatabase.h"
 
 #include <QTextStream>
@@ -23,10 +25,11 @@ int run(const QStringList& argv) {
         status = Bzip2::Compress(bytes, packed);
         bytes = packed;
     }
+    FileError error;
     if (status == DbOk)
-        status = AtomicFile::Write(path, bytes);
+        status = AtomicFile::Write(path, bytes, &error);
     if (status != DbOk) {
-        QTextStream(stderr) << "Error saving VXG file. code : " << status << '\n';
+        QTextStream(stderr) << DbStatusText::SaveError(path, status, error.cause) << '\n';
         return ExitFailure;
     }
     return ExitOk;

@@ -3,35 +3,41 @@
 #include "cli/CmdTextureSupport.h"
 #include "cli/Command.h"
 #include "db/FileBatch.h"
+#include "db/FileError.h"
 #include "db/GraphicDB.h"
 #include "texture/MaskFile.h"
 #include "texture/PictureFile.h"
 #include "texture/TexturePicture.h"
+#include "texture/TextureTransfer.h"
 
 #include <QDir>
 #include <QTextStream>
 
 namespace {
 
-// Writes one texture's picture (and mask, for BMP); false after reporting why not.
-bool ExportTexture(const GraphicDB& db, int index, const QDir& dir, bool png, QTextStream& err)
+enum class Outcome { Written, Failed, Stop };
+
+// Writes one texture's picture (and mask, for BMP), reporting what failed.
+// Stop: the failure would repeat for every further file.
+Outcome ExportTexture(const GraphicDB& db, int index, const QDir& dir, bool png, QTextStream& err)
 {
     // The stored colour as it stands: importing the file unchanged stores the same bytes.
     const QImage picture = TexturePicture::LoadStraightPicture(db, index);
     const QString path = dir.filePath(CmdTextureSupport::FileBase(index) + (png ? ".png" : ".BMP"));
     if (picture.isNull()) {
         err << "No texture " << QString::asprintf("%04X", index) << '\n';
-        return false;
+        return Outcome::Failed;
     }
-    if (!(png ? PictureFile::SavePng(path, picture) : PictureFile::SaveBmp32(path, picture))) {
-        err << "Error saving " << path << '\n';
-        return false;
+    FileError error;
+    if (!(png ? PictureFile::SavePng(path, picture, &error) : PictureFile::SaveBmp32(path, picture, &error))) {
+        err << TextureTransfer::ErrorSaving(path, error.cause) << '\n';
+        return error.repeats() ? Outcome::Stop : Outcome::Failed;
     }
-    if (!png && !MaskFile::SaveMaskFile(path, picture)) {
-        err << "Error creating Transparent Mask file " << path << '\n';
-        return false;
+    if (!png && !MaskFile::SaveMaskFile(path, picture, &error)) {
+        err << TextureTransfer::ErrorCreatingMask(path, error.cause) << '\n';
+        return error.repeats() ? Outcome::Stop : Outcome::Failed;
     }
-    return true;
+    return Outcome::Written;
 }
 
 int Run(const QStringList& argv)
@@ -52,16 +58,24 @@ int Run(const QStringList& argv)
         return ExitFailure;
     }
     const QDir dir(folder);
-    int failed = 0;
+    int written = 0;
+    bool stopped = false;
     FileBatch durable;  // every file atomic, all flushed to disk once at the end
-    for (int index : indices)
-        failed += ExportTexture(db, index, dir, args.flag(QStringLiteral("--png")), err) ? 0 : 1;
+    for (int index : indices) {
+        const Outcome outcome = ExportTexture(db, index, dir, args.flag(QStringLiteral("--png")), err);
+        written += outcome == Outcome::Written ? 1 : 0;
+        if (outcome == Outcome::Stop) {
+            err << FileError::StopNote() << '\n';
+            stopped = true;
+            break;
+        }
+    }
     if (!durable.finish()) {
         err << "Error writing the exported files to disk in " << folder << '\n';
         return ExitFailure;
     }
-    QTextStream(stdout) << "Exported " << indices.size() - failed << " of " << indices.size() << " textures\n";
-    return failed ? ExitFailure : ExitOk;
+    QTextStream(stdout) << "Exported " << written << " of " << indices.size() << " textures\n";
+    return stopped || written < indices.size() ? ExitFailure : ExitOk;
 }
 
 const CommandRegistrar registrar({QStringLiteral("texture-export"), QStringLiteral("FILE DIR [INDEX...] [--png]"),

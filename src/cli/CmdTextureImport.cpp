@@ -9,6 +9,7 @@
 #include "texture/PictureFolder.h"
 #include "texture/PictureLimit.h"
 #include "texture/TextureEncoder.h"
+#include "texture/TextureTransfer.h"
 #include "texture/TexturePicture.h"
 
 #include <QDir>
@@ -22,9 +23,10 @@ QImage LoadPicture(const QDir& dir, const PictureFolder& pictures, int index, QT
     const QString base = CmdTextureSupport::FileBase(index);
     const QString found = pictures.Find(base);
     const QString path = found.isEmpty() ? dir.filePath(base + ".BMP") : found;
-    QImage picture = found.isEmpty() ? QImage() : PictureFile::LoadStraight(path);
+    QString why = QStringLiteral("no picture file named %1 with any of the picture extensions").arg(base);
+    QImage picture = found.isEmpty() ? QImage() : PictureFile::LoadStraight(path, &why);
     if (picture.isNull()) {
-        err << "Error loading " << path << '\n';
+        err << TextureTransfer::ErrorLoading(path, why) << '\n';
         return {};
     }
     if (!MaskFile::ApplyMaskFile(path, picture))

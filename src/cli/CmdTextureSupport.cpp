@@ -65,9 +65,10 @@ int CmdTextureSupport::LoadForChange(CliArgs& args, const QString& command, Grap
 bool CmdTextureSupport::LoadPicture(const QString& path, QImage& picture)
 {
     QTextStream err(stderr);
-    const auto status = TextureTransfer::LoadPicture(path, picture);
+    QString why;
+    const auto status = TextureTransfer::LoadPicture(path, picture, &why);
     if (status == TextureTransfer::PictureStatus::LoadFailed) {
-        err << TextureTransfer::ErrorLoading(path) << '\n';
+        err << TextureTransfer::ErrorLoading(path, why) << '\n';
         return false;
     }
     if (status == TextureTransfer::PictureStatus::MaskNotApplied)

@@ -73,10 +73,12 @@ std::optional<QImage> CmdToolSupport::LoadSource(const QString& path, bool mask,
     return ToolPicture::Crop(loaded.picture, crop);
 }
 
-void CmdToolSupport::WarnMissing(const QList<int>& missing)
+void CmdToolSupport::WarnMissing(const GraphicDB& db, const QList<int>& missing)
 {
     if (!missing.isEmpty())
-        QTextStream(stderr) << ToolWriter::MissingMessage(missing) << '\n';
+        QTextStream(stderr) << ToolWriter::MissingMessage(
+                                   missing, [&db](int image) { return ToolPicture::WhyUnusable(db, image, 0); })
+                            << '\n';
 }
 
 int CmdToolSupport::Write(GraphicDB& db, const ImageWrites& writes, const QString& action, const QString& out)

@@ -27,7 +27,7 @@ public:
     static std::optional<QImage> LoadSource(const QString& path, bool mask, const QString& cropText, bool lowerBound);
 
     // Warns about elements the tool needs but the database lacks.
-    static void WarnMissing(const QList<int>& missing);
+    static void WarnMissing(const GraphicDB& db, const QList<int>& missing);
     // Writes as one step, prints every element written, saves to `out`
     // (compressed by its name). Nothing is saved when a write fails (the
     // failed elements are named).

@@ -1,6 +1,7 @@
 #include "cli/ToolMain.h"
 #include "cli/Command.h"
 #include "cli/ManualPage.h"
+#include "db/AtomicFile.h"
 #include "update/InstallJournal.h"
 
 #include <QTextStream>
@@ -34,6 +35,7 @@ int runCommand(const Command& command, const QStringList& args) {
 
 int ToolMain::Run(int& argc, char** argv, const MakeApp& makeApp) {
     const Command* first = argc > 1 ? CommandRegistry::Find(QString::fromLocal8Bit(argv[1])) : nullptr;
+    AtomicFile::ReportSizeLimitAsError();
     const std::unique_ptr<QCoreApplication> app = makeApp(first, argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -1,4 +1,5 @@
 #include "db/DatabaseFile.h"
+#include "db/AtomicFile.h"
 #include "db/Bzip2Sink.h"
 #include "db/Bzip2Source.h"
 #include "db/ContainerFormat.h"
@@ -6,18 +7,19 @@
 #include "db/FileSource.h"
 #include "db/DbStore.h"
 #include "db/ProgressFileSource.h"
+#include "db/RegularFile.h"
 #include "db/TapSink.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 bool DatabaseFile::IsCompressedPath(const QString& path) {
     return path.endsWith(QLatin1String(".bz2"), Qt::CaseInsensitive);
 }
 
-int DatabaseFile::Load(DbStore& db, const QString& path, bool& compressed, const Progress& progress) {
+int DatabaseFile::Load(DbStore& db, const QString& path, bool& compressed, const Progress& progress,
+                       QString* systemError) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!RegularFile::Open(file, systemError))
         return DbCannotOpen;
     // The signature decides, so a compressed file saved under a plain name
     // (or the reverse) still opens.
@@ -32,13 +34,14 @@ int DatabaseFile::Load(DbStore& db, const QString& path, bool& compressed, const
 }
 
 int DatabaseFile::Save(DbStore& db, const QString& path, bool compressed, ByteTap* tap, QString* systemError) {
-    QSaveFile file(path);
+    AtomicFile file(path);
     const auto failed = [&](int status) {
-        if (systemError && file.error() != QFileDevice::NoError)
-            *systemError = file.errorString();
-        return status;
+        file.discard();
+        if (systemError)
+            *systemError = file.cause();
+        return file.status() != DbOk ? file.status() : status;
     };
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open())
         return failed(DbCannotCreate);
     FileSink fileSink(file);
     TapSink sink(fileSink, tap);

@@ -19,7 +19,10 @@ public:
 
     // Loads `path` into `db`; `compressed` tells whether it was bzip2-wrapped.
     // 0 or a negative DbStatus (a cancelled load fails like a short file).
-    static int Load(DbStore& db, const QString& path, bool& compressed, const Progress& progress = {});
+    // Only a regular file is read; when it cannot be opened, `systemError`
+    // gets why ("No such file or directory", "it is a pipe (FIFO)...").
+    static int Load(DbStore& db, const QString& path, bool& compressed, const Progress& progress = {},
+                    QString* systemError = nullptr);
 
     // Writes `db` to `path` (compressed when `compressed`, whatever the name
     // ends with), showing every byte written to `tap` when one is given.

@@ -22,10 +22,13 @@ QString DbStatusText::Cause(int status) {
     }
 }
 
-QString DbStatusText::LoadError(const QString& path, int status) {
-    return QStringLiteral("Error loading VXG file. code : %1\n%2: %3.")
-        .arg(status)
-        .arg(QDir::toNativeSeparators(path), Cause(status));
+QString DbStatusText::LoadError(const QString& path, int status, const QString& systemCause) {
+    QString text = QStringLiteral("Error loading VXG file. code : %1\n%2: %3")
+                       .arg(status)
+                       .arg(QDir::toNativeSeparators(path), Cause(status));
+    if (!systemCause.isEmpty())
+        text += QStringLiteral(" (%1)").arg(systemCause);
+    return text + u'.';
 }
 
 QString DbStatusText::SaveError(const QString& path, int status, const QString& systemCause) {

@@ -7,8 +7,9 @@ class DbStatusText {
 public:
     // What a DbStatus means, as a phrase ("the file ends too early ...").
     static QString Cause(int status);
-    // "Error loading VXG file. code : N" and, below it, the file and the cause.
-    static QString LoadError(const QString& path, int status);
+    // "Error loading VXG file. code : N" and, below it, the file and the
+    // cause, with the system's words when known.
+    static QString LoadError(const QString& path, int status, const QString& systemCause = {});
     // The same for saving; `systemCause` is the system's own words
     // ("No space left on device"), added when known.
     static QString SaveError(const QString& path, int status, const QString& systemCause = {});

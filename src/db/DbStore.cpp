@@ -1,10 +1,11 @@
 #include "db/DbStore.h"
+#include "db/AtomicFile.h"
 #include "db/ContainerFormat.h"
 #include "db/FileSink.h"
 #include "db/FileSource.h"
+#include "db/RegularFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <new>
 
@@ -14,7 +15,7 @@ DbStore::~DbStore() = default;
 
 int DbStore::Load(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!RegularFile::Open(file))
         return DbCannotOpen;
     FileSource source(file);
     return LoadFrom(source, ContainerFormat::IsMapgfxPath(path));
@@ -51,11 +52,12 @@ int DbStore::load(bool mapgfx, const std::function<int(ContainerFormat::Content&
 }
 
 int DbStore::Save(const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return DbCannotCreate;
+    AtomicFile file(path);
+    if (!file.open())
+        return file.status();
     FileSink sink(file);
-    return SaveTo(sink, [&file] { return file.commit() ? int(DbOk) : int(DbWriteFailed); });
+    const int status = SaveTo(sink, [&] { return sink.flush() && file.commit() ? int(DbOk) : int(DbWriteFailed); });
+    return status != DbOk && file.status() != DbOk ? file.status() : status;
 }
 
 int DbStore::SaveTo(ByteSink& out, const std::function<int()>& commit) {

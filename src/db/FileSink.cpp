@@ -1,5 +1,4 @@
 #include "db/FileSink.h"
+#include "db/AtomicFile.h"
 
-#include <QIODevice>
-
-bool FileSink::store(const char* data, qint64 n) { return m_device.write(data, n) == n; }
+bool FileSink::store(const char* data, qint64 n) { return m_file.write(data, n); }

@@ -1,15 +1,15 @@
 #pragma once
 #include "db/ByteSink.h"
 
-class QIODevice;
+class AtomicFile;
 
 class FileSink : public ByteSink {
 public:
-    explicit FileSink(QIODevice& device) : m_device(device) {}
+    explicit FileSink(AtomicFile& file) : m_file(file) {}
 
 protected:
     bool store(const char* data, qint64 n) override;
 
 private:
-    QIODevice& m_device;
+    AtomicFile& m_file;
 };

@@ -3,23 +3,35 @@
 #include "font/BfntBuilder.h"
 #include "font/BfntRecord.h"
 #include "font/FontStrip.h"
+#include "db/FileError.h"
 #include "texture/PictureFile.h"
+
+namespace {
+QString withCause(const QString& first, const QString& cause) {
+    return cause.isEmpty() ? first : first + u'\n' + cause;
+}
+}  // namespace
 
 QString FontStripFile::FileName(int element) { return QString::asprintf("BFNT%04X.BMP", element); }
 
-FontStripFile::Result FontStripFile::Export(const GraphicDB& db, int section, int element, const QString& path) {
+FontStripFile::Result FontStripFile::Export(const GraphicDB& db, int section, int element, const QString& path,
+                                            QString* why) {
     const BfntRecord record(db.GetElement(section, element));
     if (record.isEmpty())
         return Result::NoElement;
     const QImage strip = FontStrip::FromBfnt(record);
-    if (strip.isNull() || !PictureFile::SaveBmp32(path, strip))
+    FileError error;
+    if (strip.isNull() || !PictureFile::SaveBmp32(path, strip, &error)) {
+        if (why)
+            *why = strip.isNull() ? QStringLiteral("the font strip could not be made") : error.cause;
         return Result::SaveFailed;
+    }
     return Result::Done;
 }
 
 FontStripFile::Result FontStripFile::Import(GraphicDB& db, int section, int element, const QString& path,
                                             QString* why) {
-    const QImage strip = PictureFile::Load(path);
+    const QImage strip = PictureFile::Load(path, why);
     if (strip.isNull() || strip.size().isEmpty())
         return Result::LoadFailed;
     return Store(db, section, element, strip, why);
@@ -40,9 +52,9 @@ QString FontStripFile::Message(Result result, const QString& path, bool exportin
     case Result::NoElement:
         return QStringLiteral("The base font element is empty.");
     case Result::SaveFailed:
-        return QStringLiteral("Error saving ") + path;
+        return withCause(QStringLiteral("Error saving ") + path, why);
     case Result::LoadFailed:
-        return QStringLiteral("Error loading ") + path;
+        return withCause(QStringLiteral("Error loading ") + path, why);
     case Result::BuildFailed:
         return why.isEmpty() ? QStringLiteral("Error loading BFNT") : QStringLiteral("Error loading BFNT\n") + why;
     case Result::UpdateFailed:

@@ -1,5 +1,6 @@
 #include "text/RawDataJob.h"
 #include "db/FileBatch.h"
+#include "db/FileError.h"
 #include "db/GraphicDB.h"
 #include "text/RawDataRecord.h"
 #include "text/RawDataTransfer.h"
@@ -31,12 +32,19 @@ void runEntries(Record& record, const QList<int>& entries, const QString& verb, 
         if (onProgress)
             onProgress(i, verb + name);
         QString error;
-        if (transfer(record, entries[i], error)) {
+        bool repeats = false;
+        if (transfer(record, entries[i], error, repeats)) {
             ++result.done;
             continue;
         }
         ++result.failures;
-        result.stopped = !onFailure(failureText(name, error));
+        if (repeats) {
+            // No space or no permission: every further entry would fail alike.
+            onFailure(failureText(name, error) + u'\n' + FileError::StopNote());
+            result.stopped = true;
+        } else {
+            result.stopped = !onFailure(failureText(name, error));
+        }
     }
 }
 }  // namespace
@@ -51,7 +59,9 @@ RawDataJob::Result RawDataJob::Export(const GraphicDB& db, int section, int elem
     FileBatch durable;  // every entry file atomic, all flushed to disk once
     runEntries(
         *record, entries, QStringLiteral("Exporting: "),
-        [&folder](const RawDataRecord& r, int k, QString& error) { return RawDataTransfer::Export(r, k, folder, error); },
+        [&folder](const RawDataRecord& r, int k, QString& error, bool& repeats) {
+            return RawDataTransfer::Export(r, k, folder, error, &repeats);
+        },
         RawDataTransfer::ExportFailure, onFailure, onProgress, result);
     return result;
 }
@@ -65,7 +75,7 @@ RawDataJob::Result RawDataJob::Import(GraphicDB& db, int section, int element, c
         return result;
     runEntries(
         *record, entries, QStringLiteral("Importing: "),
-        [&folder](RawDataRecord& r, int k, QString& error) { return RawDataTransfer::Import(r, k, folder, error); },
+        [&folder](RawDataRecord& r, int k, QString& error, bool&) { return RawDataTransfer::Import(r, k, folder, error); },
         RawDataTransfer::ImportFailure, onFailure, onProgress, result);
     if (!result.stopped && result.done > 0)
         db.SetElement(section, element, record->Bytes());

@@ -1,6 +1,7 @@
 #include "text/RawDataTransfer.h"
 #include "db/AtomicFile.h"
 #include "db/DbStatus.h"
+#include "db/FileError.h"
 #include "text/RawDataPath.h"
 #include "text/RawDataRecord.h"
 
@@ -39,7 +40,8 @@ QString RawDataTransfer::EntryPath(const RawDataRecord& record, int entry, const
     return path;
 }
 
-bool RawDataTransfer::Export(const RawDataRecord& record, int entry, const QString& folder, QString& error) {
+bool RawDataTransfer::Export(const RawDataRecord& record, int entry, const QString& folder, QString& error,
+                             bool* repeats) {
     const QString path = EntryPath(record, entry, folder, error);
     if (path.isEmpty())
         return false;
@@ -48,8 +50,11 @@ bool RawDataTransfer::Export(const RawDataRecord& record, int entry, const QStri
         return false;
     }
     const QByteArray data = record.Data(entry);
-    if (AtomicFile::Write(path, data) != DbOk) {
-        error = QStringLiteral("Cannot write %1: %2").arg(path, qt_error_string(errno));
+    FileError failure;
+    if (AtomicFile::Write(path, data, &failure) != DbOk) {
+        error = QStringLiteral("Cannot write %1: %2").arg(path, failure.cause);
+        if (repeats)
+            *repeats = failure.repeats();
         return false;
     }
     return true;

@@ -11,7 +11,9 @@ class RawDataTransfer {
 public:
     // Writes the entry's bytes to its file, creating its subfolders inside
     // the folder first. The file is replaced atomically.
-    static bool Export(const RawDataRecord& record, int entry, const QString& folder, QString& error);
+    // `repeats` tells a failure every further entry would meet as well (no space, no permission).
+    static bool Export(const RawDataRecord& record, int entry, const QString& folder, QString& error,
+                       bool* repeats = nullptr);
     // Reads the entry's file into the record; the file must be a regular file
     // of exactly the entry's size.
     static bool Import(RawDataRecord& record, int entry, const QString& folder, QString& error);

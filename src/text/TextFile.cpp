@@ -1,9 +1,10 @@
 #include "text/TextFile.h"
+#include "db/AtomicFile.h"
 #include "db/GraphicDB.h"
+#include "db/RegularFile.h"
 #include "text/TextRecord.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <limits>
 
@@ -45,10 +46,13 @@ QByteArray TextFile::Export(const GraphicDB& db, int section) {
 }
 
 bool TextFile::Export(const GraphicDB& db, int section, const QString& path, QString& error) {
-    QSaveFile file(path);
-    const QByteArray bytes = Export(db, section);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        error = CreateError + path;
+    AtomicFile file(path);
+    if (!file.open()) {
+        error = CreateError + path + u'\n' + file.cause();
+        return false;
+    }
+    if (!file.write(Export(db, section)) || !file.commit()) {
+        error = WriteError + path + u'\n' + file.cause();
         return false;
     }
     return true;
@@ -179,14 +183,10 @@ bool TextFile::Import(GraphicDB& db, int section, const QByteArray& file, QStrin
 }
 
 bool TextFile::Import(GraphicDB& db, int section, const QString& path, QString& error, Problems* problems) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = ReadError + path;
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        error = ReadError + path;
+    QByteArray bytes;
+    QString cause;
+    if (!RegularFile::ReadAll(path, bytes, &cause)) {
+        error = ReadError + path + u'\n' + cause;
         return false;
     }
     return Import(db, section, bytes, error, problems);

@@ -13,6 +13,7 @@ class TextFile {
 public:
     static inline const QString DefaultName = QStringLiteral("TEXT.txt");
     static inline const QString CreateError = QStringLiteral("Error creating export file : ");
+    static inline const QString WriteError = QStringLiteral("Error writing export file : ");
     static inline const QString ReadError = QStringLiteral("Error reading import file : ");
     static inline const QString NotUnicode = QStringLiteral("Import file is not a valid unicode text file");
     static inline const QString Expected = QStringLiteral(

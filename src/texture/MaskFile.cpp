@@ -2,6 +2,8 @@
 
 #include "db/AtomicFile.h"
 #include "db/DbStatus.h"
+#include "db/FileError.h"
+#include "db/RegularFile.h"
 #include "texture/BmpWriter.h"
 #include "texture/StraightColour.h"
 
@@ -75,18 +77,23 @@ QByteArray MaskFile::EncodeMask(const QImage& picture)
     return out;
 }
 
-bool MaskFile::SaveMaskFile(const QString& picturePath, const QImage& picture)
+bool MaskFile::SaveMaskFile(const QString& picturePath, const QImage& picture, FileError* error)
 {
-    if (picture.isNull())
+    if (picture.isNull()) {
+        if (error)
+            *error = {QStringLiteral("there is no picture to write"), 0};
         return false;
-    return AtomicFile::Write(MaskFileName(picturePath), EncodeMask(picture)) == DbOk;
+    }
+    return AtomicFile::Write(MaskFileName(picturePath), EncodeMask(picture), error) == DbOk;
 }
 
 bool MaskFile::ApplyMaskFile(const QString& picturePath, QImage& picture)
 {
     QFile file(MaskFileName(picturePath));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.exists())
         return true;  // no mask: the picture keeps its own alpha
+    if (!RegularFile::Open(file))
+        return false;  // a pipe or a device is never read as a mask
     // A mask larger than any picture could need is damaged; don't read it all.
     const qint64 limit = PixelOffset + qint64(Stride(picture.width())) * picture.height() + (1 << 16);
     if (file.size() > limit)

@@ -2,6 +2,8 @@
 #include <QImage>
 #include <QString>
 
+struct FileError;
+
 // Transparency mask files: an 8-bit grey BMP next to a picture file that
 // carries the picture's alpha channel, for tools that cannot edit alpha.
 class MaskFile {
@@ -13,7 +15,7 @@ public:
 
     // Writes the alpha of `picture` as the mask of `picturePath`; false when
     // the file cannot be written.
-    static bool SaveMaskFile(const QString& picturePath, const QImage& picture);
+    static bool SaveMaskFile(const QString& picturePath, const QImage& picture, FileError* error = nullptr);
     // The mask file's bytes for `picture`.
     static QByteArray EncodeMask(const QImage& picture);
 

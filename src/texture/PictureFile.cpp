@@ -2,8 +2,12 @@
 
 #include "db/AtomicFile.h"
 #include "db/DbStatus.h"
+#include "db/RegularFile.h"
+#include "db/FileError.h"
 #include "texture/BmpWriter.h"
 #include "texture/PcxReader.h"
+#include "texture/PictureLimit.h"
+#include "texture/PictureScan.h"
 #include "texture/StraightColour.h"
 
 #include <QBuffer>
@@ -18,9 +22,16 @@ constexpr int FileHeaderSize = 14;
 constexpr int V4HeaderSize = 108;
 constexpr int PixelOffset = FileHeaderSize + V4HeaderSize;
 
-bool WriteAtomically(const QString& path, const QByteArray& bytes)
+bool WriteAtomically(const QString& path, const QByteArray& bytes, FileError* error)
 {
-    return AtomicFile::Write(path, bytes) == DbOk;
+    return AtomicFile::Write(path, bytes, error) == DbOk;
+}
+
+bool NoPicture(FileError* error)
+{
+    if (error)
+        *error = {QStringLiteral("there is no picture to write"), 0};
+    return false;
 }
 
 }  // namespace
@@ -38,37 +49,67 @@ QString PictureFile::FilterPattern()
     return pattern;
 }
 
-QImage PictureFile::Load(const QString& path)
+QImage PictureFile::Load(const QString& path, QString* why)
 {
-    const QImage image = LoadStraight(path);
+    const QImage image = LoadStraight(path, why);
     return image.isNull() ? QImage() : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-QImage PictureFile::Decode(const QByteArray& bytes)
+QImage PictureFile::Decode(const QByteArray& bytes, QString* why)
 {
-    const QImage image = DecodeStraight(bytes);
+    const QImage image = DecodeStraight(bytes, why);
     return image.isNull() ? QImage() : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-QImage PictureFile::LoadStraight(const QString& path)
+QImage PictureFile::LoadStraight(const QString& path, QString* why)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!RegularFile::ReadAll(path, bytes, why, MostFileBytes))
         return {};
-    return DecodeStraight(file.readAll());
+    return DecodeStraight(bytes, why);
 }
 
-QImage PictureFile::DecodeStraight(const QByteArray& bytes)
+QImage PictureFile::DecodeStraight(const QByteArray& bytes, QString* why)
 {
-    if (PcxReader::CanRead(bytes))
-        return StraightColour::Of(PcxReader::Read(bytes));
+    const auto refuse = [why](const QString& text) {
+        if (why)
+            *why = text;
+        return QImage();
+    };
+    if (PcxReader::CanRead(bytes)) {
+        const QImage image = PcxReader::Read(bytes);
+        return image.isNull() ? refuse(QStringLiteral("the PCX picture is damaged or too large")) : StraightColour::Of(image);
+    }
+    if (!PictureScan::Check(bytes, why))
+        return {};
+    SetDecoderMemoryLimit();
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
+    const QSize size = reader.size();
+    if (size.isValid() && !PictureLimit::Fits(size.width(), size.height()))
+        return refuse(PictureLimit::Why(size.width(), size.height()));
     const QImage image = reader.read();
-    return image.isNull() ? QImage() : StraightColour::Of(image);
+    if (image.isNull())
+        return refuse(QStringLiteral("the picture cannot be decoded: %1").arg(reader.errorString()));
+    if (!PictureLimit::Fits(image.width(), image.height()))
+        return refuse(PictureLimit::Why(image.width(), image.height()));
+    const QImage straight = StraightColour::Of(image);
+    return straight.isNull() ? refuse(PictureLimit::Why(image.width(), image.height())) : straight;
+}
+
+void PictureFile::SetDecoderMemoryLimit()
+{
+    // The most a picture within the side limit takes once decoded (64 bits a
+    // pixel for 16-bit channels), in MiB: the readers refuse to allocate more.
+    static const bool once = [] {
+        constexpr qint64 mostBytes = qint64(PictureLimit::MaxSide) * PictureLimit::MaxSide * 8;
+        QImageReader::setAllocationLimit(int(mostBytes >> 20) + 1);
+        return true;
+    }();
+    Q_UNUSED(once);
 }
 
 QByteArray PictureFile::EncodeBmp32(const QImage& picture)
@@ -95,23 +136,26 @@ QByteArray PictureFile::EncodeBmp32(const QImage& picture)
     return out;
 }
 
-bool PictureFile::SaveBmp32(const QString& path, const QImage& picture)
+bool PictureFile::SaveBmp32(const QString& path, const QImage& picture, FileError* error)
 {
     if (picture.isNull())
-        return false;
-    return WriteAtomically(path, EncodeBmp32(picture));
+        return NoPicture(error);
+    return WriteAtomically(path, EncodeBmp32(picture), error);
 }
 
-bool PictureFile::SavePng(const QString& path, const QImage& picture)
+bool PictureFile::SavePng(const QString& path, const QImage& picture, FileError* error)
 {
     if (picture.isNull())
-        return false;
+        return NoPicture(error);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!StraightColour::Of(picture).save(&buffer, "PNG"))
+    if (!StraightColour::Of(picture).save(&buffer, "PNG")) {
+        if (error)
+            *error = {QStringLiteral("the picture could not be encoded as PNG"), 0};
         return false;
-    return WriteAtomically(path, bytes);
+    }
+    return WriteAtomically(path, bytes, error);
 }
 
 QString PictureFile::FindPicture(const QString& folder, const QString& baseName)

@@ -1,5 +1,6 @@
 #include "texture/TextureTransfer.h"
 #include "db/FileBatch.h"
+#include "db/FileError.h"
 
 #include "db/GraphicDB.h"
 #include "texture/MaskFile.h"
@@ -17,20 +18,21 @@ QString TextureTransfer::ExportPath(const QString& folder, int index)
     return base + QString::asprintf("TXUR%04X.BMP", index);
 }
 
-TextureTransfer::ExportStatus TextureTransfer::ExportTexture(const GraphicDB& db, int index, const QString& path)
+TextureTransfer::ExportStatus TextureTransfer::ExportTexture(const GraphicDB& db, int index, const QString& path,
+                                                             FileError* error)
 {
     // The stored colour as it stands, so that importing the file unchanged stores the same bytes.
     const QImage picture = TexturePicture::LoadStraightPicture(db, index);
     if (picture.isNull())
         return ExportStatus::NoElement;
-    if (!PictureFile::SaveBmp32(path, picture))
+    if (!PictureFile::SaveBmp32(path, picture, error))
         return ExportStatus::SaveFailed;
-    return MaskFile::SaveMaskFile(path, picture) ? ExportStatus::Ok : ExportStatus::MaskFailed;
+    return MaskFile::SaveMaskFile(path, picture, error) ? ExportStatus::Ok : ExportStatus::MaskFailed;
 }
 
-TextureTransfer::PictureStatus TextureTransfer::LoadPicture(const QString& path, QImage& picture)
+TextureTransfer::PictureStatus TextureTransfer::LoadPicture(const QString& path, QImage& picture, QString* why)
 {
-    picture = PictureFile::LoadStraight(path);
+    picture = PictureFile::LoadStraight(path, why);
     if (picture.isNull())
         return PictureStatus::LoadFailed;
     return MaskFile::ApplyMaskFile(path, picture) ? PictureStatus::Ok : PictureStatus::MaskNotApplied;
@@ -61,16 +63,22 @@ TextureTransfer::BatchResult TextureTransfer::ExportTextures(const GraphicDB& db
             result.cancelled = true;
             return result;
         }
-        switch (ExportTexture(db, index, path)) {
+        FileError error;
+        switch (ExportTexture(db, index, path, &error)) {
         case ExportStatus::NoElement:
             return result;
         case ExportStatus::SaveFailed:
             if (observer.message)
-                observer.message(ErrorSaving(path));
+                observer.message(ErrorSaving(path, error.cause));
             return result;
         case ExportStatus::MaskFailed:
+            if (error.repeats()) {
+                if (observer.message)
+                    observer.message(ErrorCreatingMask(path, error.cause) + u'\n' + FileError::StopNote());
+                return result;
+            }
             if (observer.message)
-                observer.message(ErrorCreatingMask(path));
+                observer.message(ErrorCreatingMask(path, error.cause));
             break;
         case ExportStatus::Ok:
             break;
@@ -81,14 +89,27 @@ TextureTransfer::BatchResult TextureTransfer::ExportTextures(const GraphicDB& db
     return result;
 }
 
-QString TextureTransfer::ErrorSaving(const QString& path) { return QStringLiteral("Error saving ") + path; }
-
-QString TextureTransfer::ErrorCreatingMask(const QString& path)
+namespace {
+QString withCause(const QString& first, const QString& cause)
 {
-    return QStringLiteral("Error creating Transparent Mask file ") + path;
+    return cause.isEmpty() ? first : first + u'\n' + cause;
+}
+}  // namespace
+
+QString TextureTransfer::ErrorSaving(const QString& path, const QString& cause)
+{
+    return withCause(QStringLiteral("Error saving ") + path, cause);
 }
 
-QString TextureTransfer::ErrorLoading(const QString& path) { return QStringLiteral("Error loading ") + path; }
+QString TextureTransfer::ErrorCreatingMask(const QString& path, const QString& cause)
+{
+    return withCause(QStringLiteral("Error creating Transparent Mask file ") + path, cause);
+}
+
+QString TextureTransfer::ErrorLoading(const QString& path, const QString& cause)
+{
+    return withCause(QStringLiteral("Error loading ") + path, cause);
+}
 
 QString TextureTransfer::ErrorReadingMask(const QString& path)
 {

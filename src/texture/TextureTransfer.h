@@ -5,6 +5,7 @@
 #include <functional>
 
 class GraphicDB;
+struct FileError;
 
 // Texture export and import, one texture at a time and as batches; the list
 // view and vxgtool share them. Messages are the system's own texts.
@@ -14,15 +15,16 @@ public:
     static QString ExportPath(const QString& folder, int index);
 
     enum class ExportStatus { Ok, NoElement, SaveFailed, MaskFailed };
-    // Writes the texture as a 32-bit BMP and its mask file beside it.
-    static ExportStatus ExportTexture(const GraphicDB& db, int index, const QString& path);
+    // Writes the texture as a 32-bit BMP and its mask file beside it;
+    // `error` says why a file was not written.
+    static ExportStatus ExportTexture(const GraphicDB& db, int index, const QString& path, FileError* error = nullptr);
 
     enum class PictureStatus { Ok, LoadFailed, MaskNotApplied };
     // The picture at `path` with its mask applied, in the file's straight
     // colour (ARGB32), so a picture of the texture's size is stored exactly
     // as the file holds it; MaskNotApplied still hands back the unmasked
-    // picture.
-    static PictureStatus LoadPicture(const QString& path, QImage& picture);
+    // picture. `why` says why a picture could not be loaded.
+    static PictureStatus LoadPicture(const QString& path, QImage& picture, QString* why = nullptr);
 
     enum class StoreStatus { Stored, SizeDiffers, NoElement, EncodeFailed, StoreFailed };
     // Encodes a picture of the texture's own size in the texture's own type
@@ -41,14 +43,16 @@ public:
         bool cancelled = false;
     };
     // Exports the textures in order. A missing texture ends the batch
-    // silently; a failed picture save ends it with "Error saving PATH"; a
-    // failed mask warns and goes on.
+    // silently; a failed picture save ends it with "Error saving PATH" and
+    // the cause; a failed mask warns and goes on, unless every further file
+    // would fail the same way (no space, no permission): then it stops.
     static BatchResult ExportTextures(const GraphicDB& db, const QList<int>& indices, const QString& folder,
                                       const Observer& observer);
 
-    static QString ErrorSaving(const QString& path);
-    static QString ErrorCreatingMask(const QString& path);
-    static QString ErrorLoading(const QString& path);
+    // The described first line, then the cause when known.
+    static QString ErrorSaving(const QString& path, const QString& cause = {});
+    static QString ErrorCreatingMask(const QString& path, const QString& cause = {});
+    static QString ErrorLoading(const QString& path, const QString& cause = {});
     static QString ErrorReadingMask(const QString& path);
     // "Stopped after N of M textures." for a batch that ended early.
     static QString StoppedAfter(int done, int total);

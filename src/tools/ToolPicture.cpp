@@ -15,9 +15,10 @@
 ToolPicture::Loaded ToolPicture::LoadToolPicture(const QString& path, bool applyMask)
 {
     Loaded loaded;
-    loaded.picture = PictureFile::Load(path);
+    QString why;
+    loaded.picture = PictureFile::Load(path, &why);
     if (loaded.picture.isNull()) {
-        loaded.error = QStringLiteral("Error loading ") + path;
+        loaded.error = QStringLiteral("Error loading ") + path + (why.isEmpty() ? QString() : u'\n' + why);
         return loaded;
     }
     if (applyMask && !MaskFile::ApplyMaskFile(path, loaded.picture))
@@ -110,6 +111,37 @@ QImage ToolPicture::DarkenPicture(const QImage& picture, int k)
         }
     }
     return out;
+}
+
+QString ToolPicture::WhyUnusable(const GraphicDB& db, int image, int entry)
+{
+    const int images = db.FindSection("IMAG");
+    if (images < 0)
+        return QStringLiteral("the database has no IMAG section");
+    if (!db.HasElement(images, image))
+        return image < db.GetElementCount(images) ? QStringLiteral("the element is empty")
+                                                  : QStringLiteral("the element does not exist");
+    const ImageRecord record = ImagePicture::LoadImageRecord(db, image);
+    if (!record.hasHeader())
+        return QStringLiteral("its record is too short to hold an image header");
+    const auto e = record.entry(entry);
+    if (!e)
+        return QStringLiteral("it has %1 entries, and entry %2 cannot be read").arg(record.count()).arg(entry);
+    if (record.width() == 0 || record.height() == 0 ||
+        qint64(record.width()) * record.height() > PictureFit::MaxScaledPixels)
+        return QStringLiteral("its display size %1 x %2 is empty or larger than a picture may be")
+            .arg(record.width())
+            .arg(record.height());
+    if (e->width() <= 0 || e->height() <= 0 || qint64(e->width()) * e->height() > PictureFit::MaxScaledPixels)
+        return QStringLiteral("the rectangle of entry %1 (%2,%3)-(%4,%5) is empty or larger than a picture may be")
+            .arg(entry)
+            .arg(e->left)
+            .arg(e->top)
+            .arg(e->right)
+            .arg(e->bottom);
+    if (!db.HasElement(TexturePicture::TextureSection(db), e->texture))
+        return QString::asprintf("its texture TXUR_%04X does not exist", e->texture);
+    return {};
 }
 
 QSize ToolPicture::DisplaySize(const GraphicDB& db, int image, int entry)

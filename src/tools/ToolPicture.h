@@ -52,6 +52,10 @@ public:
     // without decoding the texture: empty when the element, the entry, its
     // rectangle or its texture is missing.
     static QSize DisplaySize(const GraphicDB& db, int image, int entry);
+    // What keeps a tool from using an image entry, in words ("it has 2
+    // entries, none numbered 3", "its display size 65535 x 65535 ..."); empty
+    // when DisplaySize finds it usable.
+    static QString WhyUnusable(const GraphicDB& db, int image, int entry);
 
     // Every pixel's three (premultiplied) colour bytes times k / 255, k limited
     // to 0 ... 255; alpha unchanged.

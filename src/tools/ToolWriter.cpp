@@ -55,9 +55,20 @@ QString ToolWriter::FailureMessage(const QList<int>& failed)
     return QStringLiteral("These image elements could not be written:\n") + ElementList(failed);
 }
 
-QString ToolWriter::MissingMessage(const QList<int>& missing)
+QString ToolWriter::MissingMessage(const QList<int>& missing, const std::function<QString(int image)>& why)
 {
     if (missing.isEmpty())
         return {};
-    return QStringLiteral("These image elements are missing and will not be written:\n") + ElementList(missing);
+    if (!why)
+        return QStringLiteral("These image elements are missing and will not be written:\n") + ElementList(missing);
+    QString text = QStringLiteral("These image elements are missing or cannot be used and will not be written:");
+    QList<int> named;
+    for (int image : missing) {
+        if (named.contains(image))
+            continue;
+        named.append(image);
+        const QString cause = why(image);
+        text += u'\n' + ElementName(image) + QStringLiteral(": ") + (cause.isEmpty() ? QStringLiteral("missing") : cause);
+    }
+    return text;
 }

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class GraphicDB;
 
 // Writes a tool's pictures into their image elements as one undoable step and
@@ -27,6 +29,8 @@ public:
     static QString ElementList(const QList<int>& images);
     // The message for elements that could not be written; empty when none.
     static QString FailureMessage(const QList<int>& failed);
-    // The message for elements a tool needs but the database lacks; empty when none.
-    static QString MissingMessage(const QList<int>& missing);
+    // The message for elements a tool needs but the database lacks or cannot
+    // use; empty when none. With `why`, each element is named on its own line
+    // with what is wrong with it.
+    static QString MissingMessage(const QList<int>& missing, const std::function<QString(int image)>& why = {});
 };

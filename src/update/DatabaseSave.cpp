@@ -2,6 +2,7 @@
 #include "db/DatabaseFile.h"
 #include "db/DbStatus.h"
 #include "db/DbStatusText.h"
+#include "db/SaveLock.h"
 #include "update/ChecksumTap.h"
 #include "update/DescriptorFile.h"
 
@@ -9,10 +10,20 @@
 
 DatabaseSave::SaveResult DatabaseSave::Save(DbStore& db, const QString& path, bool compressed) {
     SaveResult result;
+    // The database and its descriptor are written under one lock, so that
+    // two saves of the same file at once never leave a descriptor that
+    // describes the other one's file.
+    SaveLock lock(path);
+    QString holder;
+    if (!lock.acquire(SaveLock::DefaultWaitMs, &holder)) {
+        result.status = DbCannotCreate;
+        result.systemError = QStringLiteral("another program is saving it: %1").arg(holder);
+        return result;
+    }
     ChecksumTap checksum;
     result.status = DatabaseFile::Save(db, path, compressed, &checksum, &result.systemError);
     if (result.status == DbOk)
-        result.descriptor = DescriptorFile::UpdateDescriptor(path, checksum.written(), checksum.crc());
+        result.descriptor = DescriptorFile::UpdateDescriptor(path, checksum.written(), checksum.crc(), &result.systemError);
     return result;
 }
 
@@ -20,7 +31,8 @@ QString DatabaseSave::ErrorMessage(const QString& path, const SaveResult& result
     if (result.status != DbOk)
         return DbStatusText::SaveError(path, result.status, result.systemError);
     if (!result.descriptor)
-        return QStringLiteral("The database was saved to %1, but its descriptor file %1.inf could not be written.")
-            .arg(QDir::toNativeSeparators(path));
+        return QStringLiteral("The database was saved to %1, but its descriptor file %1.inf could not be written%2.")
+            .arg(QDir::toNativeSeparators(path),
+                 result.systemError.isEmpty() ? QString() : QStringLiteral(": ") + result.systemError);
     return {};
 }

@@ -9,7 +9,7 @@ public:
     struct SaveResult {
         int status = 0;           // DbStatus of the write
         bool descriptor = false;  // whether the descriptor beside it was refreshed
-        QString systemError;      // the system's words for a failed write, when it has any
+        QString systemError;      // why the database or its descriptor was not written, when known
     };
     // Writes `db` to `path` (compressed when `compressed`, whatever the name
     // ends with), then refreshes the descriptor of the written file.

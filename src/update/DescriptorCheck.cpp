@@ -1,5 +1,6 @@
 #include "update/DescriptorCheck.h"
 #include "db/CheckReport.h"
+#include "db/RegularFile.h"
 #include "update/DescriptorFile.h"
 
 #include <QFile>
@@ -33,7 +34,7 @@ void DescriptorCheck::Check(CheckReport& report, const QString& dataPath) {
     if (dataPath.isEmpty() || !descriptor.exists())
         return;
     uint16_t dataCrc = 0;
-    if (!descriptor.open(QIODevice::ReadOnly) || !DescriptorFile::DescriptorCrcOfFile(dataPath, dataCrc)) {
+    if (!RegularFile::Open(descriptor) || !DescriptorFile::DescriptorCrcOfFile(dataPath, dataCrc)) {
         report.AddForFile(QStringLiteral("the descriptor %1 cannot be read").arg(descriptor.fileName()));
         return;
     }

@@ -1,8 +1,11 @@
 #include "update/DescriptorFile.h"
 #include "db/AtomicFile.h"
+#include "db/RegularFile.h"
 #include "db/DbStatus.h"
+#include "db/FileError.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <array>
 
 #if defined(__GNUC__) && defined(__x86_64__)
@@ -157,7 +160,7 @@ uint16_t DescriptorFile::DescriptorCrc(const QByteArray& bytes) {
 
 bool DescriptorFile::DescriptorCrcOfFile(const QString& path, uint16_t& crc) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!RegularFile::Open(file))
         return false;
     crc = CrcStart;
     QByteArray chunk;
@@ -207,26 +210,28 @@ bool DescriptorFile::WriteDescriptor(const QString& dataPath, const QByteArray& 
 }
 
 bool DescriptorFile::writeDescriptor(const QString& dataPath, const uint16_t* dataCrc, const QByteArray& key,
-                                     const QByteArray& value) {
+                                     const QByteArray& value, QString* cause) {
     const QString path = dataPath + QStringLiteral(".inf");
     QByteArray text = NewContent;
-    QFile existing(path);
-    if (existing.exists()) {
-        if (!existing.open(QIODevice::ReadOnly))
-            return false;
-        text = existing.readAll();
-        existing.close();
-    }
-    return AtomicFile::Write(path, Refreshed(text, dataCrc, key, value)) == DbOk;
+    // A descriptor is a few lines; anything near this size is not one.
+    constexpr qint64 MostRead = 1 << 20;
+    if (QFileInfo::exists(path) && !RegularFile::ReadAll(path, text, cause, MostRead))
+        return false;
+    FileError error;
+    if (AtomicFile::Write(path, Refreshed(text, dataCrc, key, value), &error) == DbOk)
+        return true;
+    if (cause)
+        *cause = error.cause;
+    return false;
 }
 
-bool DescriptorFile::UpdateDescriptor(const QString& dataPath, qint64 size, uint16_t dataCrc) {
-    return writeDescriptor(dataPath, &dataCrc, "SIZE:", QByteArray::number(size));
+bool DescriptorFile::UpdateDescriptor(const QString& dataPath, qint64 size, uint16_t dataCrc, QString* cause) {
+    return writeDescriptor(dataPath, &dataCrc, "SIZE:", QByteArray::number(size), cause);
 }
 
 bool DescriptorFile::UpdateDescriptor(const QString& dataPath) {
     QFile file(dataPath);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!RegularFile::Open(file))
         return false;
     const qint64 size = file.size();
     file.close();

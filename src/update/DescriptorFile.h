@@ -23,7 +23,7 @@ public:
     // Refreshes the descriptor of `dataPath` with the data file's size.
     static bool UpdateDescriptor(const QString& dataPath);
     // The same, for a data file whose size and checksum are known from writing it.
-    static bool UpdateDescriptor(const QString& dataPath, qint64 size, uint16_t dataCrc);
+    static bool UpdateDescriptor(const QString& dataPath, qint64 size, uint16_t dataCrc, QString* cause = nullptr);
     // Refreshes the checksums of the descriptor of `dataPath` and, with a key,
     // sets the first line starting with that key to key + value.
     static bool WriteDescriptor(const QString& dataPath, const QByteArray& key, const QByteArray& value);
@@ -38,5 +38,5 @@ public:
 
 private:
     static bool writeDescriptor(const QString& dataPath, const uint16_t* dataCrc, const QByteArray& key,
-                                const QByteArray& value);
+                                const QByteArray& value, QString* cause = nullptr);
 };

@@ -3,10 +3,14 @@
 #include "texture/PictureFile.h"
 #include "texture/PictureFolder.h"
 
+#include <QBuffer>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -41,6 +45,32 @@ QByteArray Palette()
     for (int i = 0; i < 256; ++i)
         palette.append(char(i)).append(char(255 - i)).append(char(7));
     return palette;
+}
+
+QByteArray Be32(quint32 v)
+{
+    QByteArray b(4, '\0');
+    qToBigEndian(v, b.data());
+    return b;
+}
+
+// A PNG chunk: length, type, data, and a checksum nobody looks at before the length.
+QByteArray PngChunk(const QByteArray& type, const QByteArray& data, qint64 claimed = -1)
+{
+    return Be32(quint32(claimed < 0 ? data.size() : claimed)) + type + data + QByteArray(4, '\0');
+}
+
+QByteArray PngStart(quint32 width, quint32 height)
+{
+    return QByteArray("\x89PNG\r\n\x1A\n", 8)
+        + PngChunk("IHDR", Be32(width) + Be32(height) + QByteArray::fromHex("0806000000"));
+}
+
+qint64 PeakKilobytes()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }
 
 }  // namespace
@@ -207,6 +237,77 @@ private slots:
         QFETCH(QByteArray, bytes);
         QVERIFY(PcxReader::Read(bytes).isNull());
         QVERIFY(PictureFile::Decode(bytes).isNull());
+    }
+
+    // Pictures whose headers claim more than the file holds or more than the
+    // side limit: refused from their bytes, before a decoder allocates what
+    // they claim, with the reason in words.
+    void claimsBeyondTheFileAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("PNG text chunk of 2 GiB") << PngStart(4, 4) + PngChunk("tEXt", "a", 0x7FFFFFF0)
+                                                 << "claims 2147483632 bytes";
+        QTest::newRow("PNG chunk length above 2 GiB") << PngStart(4, 4) + PngChunk("zTXt", "a", 0xFFFFFFF0)
+                                                      << "more than the file holds";
+        QTest::newRow("PNG wider than the limit") << PngStart(8193, 1) + PngChunk("IEND", {})
+                                                  << "larger than 8192 pixels a side";
+        QTest::newRow("PNG cut short") << PngStart(4, 4) << "cut short";
+        QTest::newRow("JPEG segment past the end") << QByteArray::fromHex("ffd8ffe0ff00") + QByteArray(10, 'x')
+                                                   << "claims 65280 bytes";
+        QTest::newRow("JPEG frame above the limit")
+            << QByteArray::fromHex("ffd8ffc0000b08ffffffff01011100ffda0002") << "65535 x 65535";
+        QTest::newRow("BMP of 65535 x 65535") << [] {
+            QByteArray bmp(54, '\0');
+            bmp[0] = 'B';
+            bmp[1] = 'M';
+            qToLittleEndian<quint32>(54 + 16, bmp.data() + 2);
+            qToLittleEndian<quint32>(54, bmp.data() + 10);
+            qToLittleEndian<quint32>(40, bmp.data() + 14);
+            qToLittleEndian<qint32>(65535, bmp.data() + 18);
+            qToLittleEndian<qint32>(65535, bmp.data() + 22);
+            qToLittleEndian<quint16>(1, bmp.data() + 26);
+            qToLittleEndian<quint16>(32, bmp.data() + 28);
+            return bmp + QByteArray(16, 'x');
+        }() << "larger than 8192 pixels a side";
+    }
+    void claimsBeyondTheFileAreRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, why);
+        const qint64 peakBefore = PeakKilobytes();
+        QString reason;
+        QVERIFY(PictureFile::Decode(bytes, &reason).isNull());
+        QVERIFY2(reason.contains(why), qPrintable(reason));
+        // No more than a little working memory, whatever the header claimed.
+        QVERIFY2(PeakKilobytes() - peakBefore < 64 * 1024, qPrintable(QString::number(PeakKilobytes() - peakBefore)));
+    }
+
+    // A valid PNG with its chunks in order still loads after the look-over.
+    void wellFormedPngPassesTheLookOver()
+    {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(Sample().convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG"));
+        QString why;
+        QCOMPARE(PictureFile::Decode(png, &why), Sample());
+        QVERIFY(why.isEmpty());
+    }
+
+    // Only regular files are read: a FIFO would block the read forever.
+    void onlyRegularFilesAreRead()
+    {
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath("picture.png");
+        QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QString why;
+        QVERIFY(PictureFile::Load(fifo, &why).isNull());
+        QVERIFY2(why.contains("FIFO"), qPrintable(why));
+        QVERIFY(PictureFile::Load(dir.path(), &why).isNull());
+        QVERIFY2(why.contains("folder"), qPrintable(why));
+        QVERIFY(PictureFile::Load(dir.filePath("none.png"), &why).isNull());
+        QVERIFY2(why.contains("No such file"), qPrintable(why));
     }
 
     void filterPattern() { QCOMPARE(PictureFile::FilterPattern(), "*.bmp;*.gif;*.jpg;*.jpeg;*.pcx;*.png;*.tif;*.tiff;"); }

@@ -273,6 +273,39 @@ private slots:
         QVERIFY(ToolWriter::MissingMessage({798}).contains(QStringLiteral("IMAG_031E")));
     }
 
+    // An image element a tool cannot use is named with what is wrong with
+    // it, not called missing.
+    void unusableImagesSayWhy_data()
+    {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<int>("image");
+        QTest::addColumn<QString>("why");
+        const QList<ImageEntry> two = {ImageFixtures::Entry(0, 0, 0, 7, 7), ImageFixtures::Entry(0, 0, 0, 3, 3)};
+        QTest::newRow("display size 65535 x 65535") << ImageFixtures::Image(65535, 65535, two) << 1
+                                                    << "its display size 65535 x 65535";
+        QTest::newRow("empty rectangle") << ImageFixtures::Image(8, 8, {ImageFixtures::Entry(0, 5, 0, 2, 7)}) << 1
+                                         << "the rectangle of entry 0 (5,0)-(2,7) is empty";
+        QTest::newRow("texture that does not exist")
+            << ImageFixtures::Image(8, 8, {ImageFixtures::Entry(9, 0, 0, 7, 7)}) << 1
+            << "its texture TXUR_0009 does not exist";
+        QTest::newRow("empty element") << QByteArray() << 1 << "the element is empty";
+        QTest::newRow("element past the end") << QByteArray() << 5 << "the element does not exist";
+    }
+    void unusableImagesSayWhy()
+    {
+        QFETCH(QByteArray, record);
+        QFETCH(int, image);
+        QFETCH(QString, why);
+        const QList<QByteArray> textures = {ImageFixtures::Texture(TextureBmp32, Solid(8, 8, qRgba(1, 2, 3, 255)))};
+        const QList<QByteArray> images = {ImageFixtures::Image(8, 8, {ImageFixtures::Entry(0, 0, 0, 7, 7)}), record};
+        GraphicDB db;
+        QVERIFY(ImageFixtures::Load(db, textures, &images));
+        QVERIFY(ToolPicture::WhyUnusable(db, 0, 0).isEmpty());
+        const QString message =
+            ToolWriter::MissingMessage({image}, [&db](int i) { return ToolPicture::WhyUnusable(db, i, 0); });
+        QVERIFY2(message.contains(ToolWriter::ElementName(image) + ": " + why), qPrintable(message));
+    }
+
     void mainPageVariantOne()
     {
         GraphicDB db;

@@ -161,6 +161,7 @@ bool VXG_EDITOR::LoadFile(const QString& path) {
     GraphicDB loaded;
     bool compressed = false;
     int status = DbOk;
+    QString cause;
     Progress progress;
     runBeside(QStringLiteral("Loading %1 ...").arg(QFileInfo(path).fileName()),
               [&] {
@@ -168,7 +169,7 @@ bool VXG_EDITOR::LoadFile(const QString& path) {
                       progress.done = done;
                       progress.total = total;
                       return !progress.cancel;
-                  });
+                  }, &cause);
               },
               &progress);
     if (progress.cancel) {
@@ -176,7 +177,7 @@ bool VXG_EDITOR::LoadFile(const QString& path) {
         return false;
     }
     if (status != DbOk) {
-        message(DbStatusText::LoadError(path, status));
+        message(DbStatusText::LoadError(path, status, cause));
         return false;
     }
     adoptDatabase(loaded, path, path, compressed);

@@ -123,9 +123,10 @@ void BaseFontView::Export() {
 }
 
 void BaseFontView::ExportTo(const QString& path) {
-    const auto result = FontStripFile::Export(m_host->database(), m_section, m_element, path);
+    QString why;
+    const auto result = FontStripFile::Export(m_host->database(), m_section, m_element, path, &why);
     if (result != FontStripFile::Result::NoElement)
-        Message(FontStripFile::Message(result, path, true));
+        Message(FontStripFile::Message(result, path, true, why));
 }
 
 void BaseFontView::Import() {

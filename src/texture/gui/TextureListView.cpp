@@ -317,9 +317,10 @@ bool TextureListView::ImportTextures(const QList<int>& elements)
 bool TextureListView::ImportOne(int element, const QString& path)
 {
     QImage picture;
-    switch (TextureTransfer::LoadPicture(path, picture)) {
+    QString why;
+    switch (TextureTransfer::LoadPicture(path, picture, &why)) {
     case TextureTransfer::PictureStatus::LoadFailed:
-        ViewDialogs::Message(*m_host, TextureTransfer::ErrorLoading(path));
+        ViewDialogs::Message(*m_host, TextureTransfer::ErrorLoading(path, why));
         return false;
     case TextureTransfer::PictureStatus::MaskNotApplied:
         ViewDialogs::Message(*m_host, TextureTransfer::ErrorReadingMask(path));

@@ -79,7 +79,8 @@ void ToolDialog::onChange(const QList<QSpinBox*>& fields, const std::function<vo
 void ToolDialog::showMissing(QLabel* label, const QList<int>& missing)
 {
     label->setWordWrap(true);
-    label->setText(ToolWriter::MissingMessage(missing));
+    label->setText(
+        ToolWriter::MissingMessage(missing, [this](int image) { return ToolPicture::WhyUnusable(m_db, image, 0); }));
     label->setVisible(!missing.isEmpty());
 }
 

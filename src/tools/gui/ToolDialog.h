@@ -54,8 +54,9 @@ protected:
     // Every value change of the widgets runs `recompute`.
     void onChange(const QList<QSpinBox*>& fields, const std::function<void()>& recompute);
 
-    // Names the image elements the tool needs but the database lacks.
-    static void showMissing(QLabel* label, const QList<int>& missing);
+    // Names the image elements the tool needs but the database lacks or
+    // cannot use, each with what is wrong with it.
+    void showMissing(QLabel* label, const QList<int>& missing);
     // Writes as one undo step; a failure is shown, naming the elements.
     bool store(const ImageWrites& writes, const QString& action);
 
