@@ -19,9 +19,12 @@ QString TextureTransfer::ExportPath(const QString& folder, int index)
 
 TextureTransfer::ExportStatus TextureTransfer::ExportTexture(const GraphicDB& db, int index, const QString& path)
 {
+    const int section = TexturePicture::TextureSection(db);
+    if (section < 0 || !db.HasElement(section, index))
+        return ExportStatus::NoElement;
     const QImage picture = TexturePicture::LoadTexturePicture(db, index);
     if (picture.isNull())
-        return ExportStatus::NoElement;
+        return ExportStatus::Undecodable;
     if (!PictureFile::SaveBmp32(path, picture))
         return ExportStatus::SaveFailed;
     return MaskFile::SaveMaskFile(path, picture) ? ExportStatus::Ok : ExportStatus::MaskFailed;
@@ -63,6 +66,11 @@ TextureTransfer::BatchResult TextureTransfer::ExportTextures(const GraphicDB& db
         switch (ExportTexture(db, index, path)) {
         case ExportStatus::NoElement:
             return result;
+        case ExportStatus::Undecodable:
+            ++result.skipped;
+            if (observer.message)
+                observer.message(Undecodable(index));
+            continue;
         case ExportStatus::SaveFailed:
             if (observer.message)
                 observer.message(ErrorSaving(path));
@@ -77,10 +85,23 @@ TextureTransfer::BatchResult TextureTransfer::ExportTextures(const GraphicDB& db
         ++result.done;
     }
     result.completed = true;
+    result.synced = durable.finish();
+    if (!result.synced && observer.message)
+        observer.message(ErrorSyncing(folder));
     return result;
 }
 
 QString TextureTransfer::ErrorSaving(const QString& path) { return QStringLiteral("Error saving ") + path; }
+
+QString TextureTransfer::Undecodable(int index)
+{
+    return QString::asprintf("TXUR%04X holds no picture that can be decoded; it was not exported.", index);
+}
+
+QString TextureTransfer::ErrorSyncing(const QString& folder)
+{
+    return QStringLiteral("Error writing the exported files to disk in ") + folder;
+}
 
 QString TextureTransfer::ErrorCreatingMask(const QString& path)
 {

@@ -13,7 +13,9 @@ public:
     // folder + "TXURxxxx.BMP"; both separators are accepted in `folder`.
     static QString ExportPath(const QString& folder, int index);
 
-    enum class ExportStatus { Ok, NoElement, SaveFailed, MaskFailed };
+    // Undecodable: the texture is there but gives no picture (a size no
+    // picture can have, or no memory for it).
+    enum class ExportStatus { Ok, NoElement, Undecodable, SaveFailed, MaskFailed };
     // Writes the texture as a 32-bit BMP and its mask file beside it.
     static ExportStatus ExportTexture(const GraphicDB& db, int index, const QString& path);
 
@@ -37,14 +39,20 @@ public:
         int done = 0;
         bool completed = false;  // every texture was handled (a failed mask still counts)
         bool cancelled = false;
+        int skipped = 0;         // present textures that decoded to nothing (each reported)
+        bool synced = true;      // the written files reached the disk (reported when not)
     };
     // Exports the textures in order. A missing texture ends the batch
-    // silently; a failed picture save ends it with "Error saving PATH"; a
-    // failed mask warns and goes on.
+    // silently; a present one that decodes to nothing is reported and the
+    // batch goes on; a failed picture save ends it with "Error saving PATH";
+    // a failed mask warns and goes on. The files are made durable once at
+    // the end; a failure there is reported.
     static BatchResult ExportTextures(const GraphicDB& db, const QList<int>& indices, const QString& folder,
                                       const Observer& observer);
 
     static QString ErrorSaving(const QString& path);
+    static QString Undecodable(int index);
+    static QString ErrorSyncing(const QString& folder);
     static QString ErrorCreatingMask(const QString& path);
     static QString ErrorLoading(const QString& path);
     static QString ErrorReadingMask(const QString& path);
