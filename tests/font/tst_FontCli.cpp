@@ -41,7 +41,8 @@ void tst_FontCli::initTestCase() {
     DbSection fonts;
     fonts.name = "BFNT2000";
     fonts.elements = {*BfntBuilder::BuildBfnt(Strip(100, 3, LatinWidths(5)))};
-    QVERIFY(TestSupport::WriteFile(m_tall, ContainerFormat::Write(DbHeader::Default(), {fonts}, false)));
+    QList<DbSection> sections{fonts};
+    QVERIFY(TestSupport::WriteFile(m_tall, ContainerFormat::Write(DbHeader::Default(), sections, false)));
 }
 
 QJsonArray tst_FontCli::Fonts(const QString& path) {
