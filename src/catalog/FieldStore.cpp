@@ -25,8 +25,12 @@ FieldStore::Result FieldStore::Store(GraphicDB& db, int section, int element, co
         return OutsideElement;
     if (!fitsRange(field, cell))
         return OutOfRange;
+    const QByteArray before = copy.bytes();
     if (!FieldValue::Store(field, cell, copy))
         return NotStorable;
+    // The same value again changes no byte: no undo step, nothing modified.
+    if (copy.bytes() == before)
+        return Stored;
     return db.SetElement(section, element, copy.bytes()) < 0 ? NoElement : Stored;
 }
 

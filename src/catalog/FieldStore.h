@@ -12,6 +12,7 @@ public:
     enum Result { Stored, NoElement, OutsideElement, NotStorable, OutOfRange };
 
     // An integer that does not fit the field is refused (OutOfRange), never cut.
+    // A value that leaves every byte as it was is Stored without touching the database.
     static Result Store(GraphicDB& db, int section, int element, const FieldDesc& field, const FieldCell& cell);
     // The user's message for a result other than Stored.
     static QString Message(Result result, const FieldDesc& field, const FieldCell& cell);

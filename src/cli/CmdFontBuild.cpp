@@ -33,17 +33,22 @@ std::optional<Trims> ParseTrims(const CliArgs& args, int height, QString& why) {
     return trims;
 }
 
-// The dialog's "Add all" (or "Add RT only") and OK: the rebuilt base font's strip.
-QImage RebuildStrip(const GraphicDB& db, int element, const BfntRecord& record, int face, bool onlyDefined,
-                    const Trims& trims, const FontFaces& faces) {
-    SystemGlyphs glyphs(faces, FindUnicodeHighByte(db, element), record.characterHeight());
+// The dialog's "Add all" (or "Add RT only") and OK: the rebuilt base font's
+// strip, or nothing (with `why`) when those choices cannot make a base font.
+std::optional<QImage> RebuildStrip(const GraphicDB& db, int element, const BfntRecord& record, int face,
+                                   bool onlyDefined, const Trims& trims, const FontFaces& faces, QString& why) {
+    const int page = FindUnicodeHighByte(db, element);
+    SystemGlyphs glyphs(faces, page, record.characterHeight());
     FontSourceTable sources;
     if (onlyDefined)
         sources.addDefined(face, record);
     else
         sources.addAll(face);
-    return FontRebuild::AssembleStrip(
-        record, FontRebuild::ResultGlyphs(record, sources, glyphs, trims.top, trims.bottom), sources);
+    const QList<QImage> result = FontRebuild::ResultGlyphs(record, sources, glyphs, trims.top, trims.bottom);
+    why = FontRebuild::Refusal(record, result, sources, page);
+    if (!why.isEmpty())
+        return std::nullopt;
+    return FontRebuild::AssembleStrip(record, result, sources);
 }
 
 int Run(const QStringList& argv) {
@@ -71,9 +76,11 @@ int Run(const QStringList& argv) {
         QTextStream(stderr) << "No font family " << family << " on this computer\n";
         return ExitFailure;
     }
-    const QImage strip = RebuildStrip(db, target.element, record, face, args.flag(QStringLiteral("--only-defined")),
-                                      *trims, faces);
-    const auto result = FontStripFile::Store(db, target.section, target.element, strip, &why);
+    const auto strip = RebuildStrip(db, target.element, record, face, args.flag(QStringLiteral("--only-defined")),
+                                    *trims, faces, why);
+    if (!strip)
+        return CliDatabase::UsageError(name, why);
+    const auto result = FontStripFile::Store(db, target.section, target.element, *strip, &why);
     if (result != FontStripFile::Result::Done) {
         QTextStream(stderr) << (result == FontStripFile::Result::BuildFailed
                                     ? QStringLiteral("Error building BFNT\n") + why

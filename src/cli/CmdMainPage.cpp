@@ -34,8 +34,10 @@ int run(const QStringList& argv)
         return ExitFailure;
     const MainPageTool tool(db);
     CmdToolSupport::WarnMissing(db, tool.missing());
-    if (!tool.usable())
+    if (!tool.usable()) {
+        QTextStream(stderr) << tool.refusal() << '\n';
         return ExitFailure;
+    }
     const auto crop = CmdToolSupport::LoadSource(args.positional()[1], false, args.option("--crop"), true);
     if (!crop)
         return ExitFailure;

@@ -56,11 +56,17 @@ int CmdTextsSupport::TransferTexts(const CliArgs& args, bool exporting, GraphicD
         return ExitFailure;
     QString error;
     const QString& path = args.positional()[1];
+    // Texts the file cannot carry are named first; the file is still written.
+    const QStringList uncarried = exporting ? TextFile::Uncarried(db, section) : QStringList();
+    if (!uncarried.isEmpty())
+        Report(TextFile::UncarriedMessage(uncarried));
     if (!(exporting ? TextFile::Export(db, section, path, error)
                     : TextFile::Import(db, section, path, error, problems))) {
         Report(error);
         return ExitFailure;
     }
+    if (!uncarried.isEmpty())
+        return ExitFailure;
     for (const QString& problem : problems ? *problems : TextFile::Problems())
         Report(path + QStringLiteral(": ") + problem);
     return ExitOk;

@@ -15,7 +15,8 @@ int Run(const QStringList& argv)
 {
     const QString name = QStringLiteral("texture-add");
     CliArgs args(argv, {},
-                 {QStringLiteral("-o"), QStringLiteral("--type"), QStringLiteral("--size"), QStringLiteral("--method")});
+                 {QStringLiteral("-o"), QStringLiteral("--type"), QStringLiteral("--size"), QStringLiteral("--method"),
+                  QStringLiteral("--fill")});
     GraphicDB db;
     bool compressed = false;
     int section = -1;
@@ -48,7 +49,7 @@ int Run(const QStringList& argv)
 }
 
 const CommandRegistrar registrar({QStringLiteral("texture-add"),
-                                  QStringLiteral("FILE PICTURE [--type NAME] [--size WxH] [--method KEY] -o OUT"),
+                                  QStringLiteral("FILE PICTURE [--type NAME] [--size WxH] [--method KEY] [--fill #RRGGBB] -o OUT"),
                                   QStringLiteral("add a texture made from a picture in the first free slot"), Run});
 
 }  // namespace

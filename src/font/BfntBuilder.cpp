@@ -19,6 +19,7 @@ struct Layout {
     QList<Slot> slotList;
     int defined = 0;    // slotList that hold a glyph
     int widest = 0;     // widest glyph in the texture, extra column included
+    qint64 footprint = 0;  // texture columns of every glyph, each with its separating column
     int textureWidth = 0;
     int textureHeight = 0;
 };
@@ -87,11 +88,21 @@ int BandsNeeded(const QList<Slot>& slotList, int flag, int textureWidth) {
     return bands;
 }
 
+// The average texture footprint of a glyph, rounded up. The estimate counts
+// 256 slots; a strip of fewer slots (a short strip of a few glyphs) would
+// come out at nothing or less, so its own glyphs give the average instead.
+int AverageFootprint(const StripReader& strip, int n, int flag, const Layout& layout) {
+    const int a = (strip.width() + n * (flag + 2) - 258) / n + 1;
+    if (a > 0)
+        return a;
+    return int((layout.footprint + layout.defined - 1) / layout.defined);
+}
+
 // The texture size: the estimate from the average glyph, grown only where
 // the estimate cannot hold the glyphs (a band too few, a glyph too wide).
 std::optional<Failure> ChooseSize(const StripReader& strip, int n, int flag, Layout& layout) {
-    const int w = strip.width(), h = strip.height();
-    const int a = (w + n * (flag + 2) - 258) / n + 1;
+    const int h = strip.height();
+    const int a = AverageFootprint(strip, n, flag, layout);
     if (a <= 0)
         return Failure{QStringLiteral("the strip is too narrow for its characters")};
     const int c = int(std::ceil(std::sqrt(double(qint64(n) * h) / double(a))));
@@ -126,10 +137,11 @@ std::optional<Failure> Plan(const StripReader& strip, int flag, Layout& layout) 
             continue;
         ++layout.defined;
         layout.widest = qMax(layout.widest, slot.end - slot.begin + flag);
+        layout.footprint += slot.end - slot.begin + flag + 1;
     }
     if (n == 0 || layout.defined == 0)
         return Failure{QStringLiteral("the strip defines no character")};
-    if (layout.widest > 255)
+    if (layout.widest > BfntBuilder::MaxGlyphWidth)
         return Failure{QStringLiteral("a character is wider than 255 texels")};
     return ChooseSize(strip, n, flag, layout);
 }
@@ -191,11 +203,26 @@ void Pack(const StripReader& strip, const Layout& layout, int flag, ByteBuffer& 
     }
 }
 
+// 1 when pixel (0, 0) is marked: every glyph then gets an extra blank column.
+int ExtraColumnFlag(const StripReader& strip) {
+    return !strip.isNull() && strip.width() > 0 && strip.markerAt(0) ? 1 : 0;
+}
+
 }  // namespace
+
+bool BfntBuilder::CanBuild(const QImage& picture, QString* why) {
+    const StripReader strip(picture);
+    const int flag = ExtraColumnFlag(strip);
+    Layout layout;
+    const auto failure = Plan(strip, flag, layout);
+    if (failure && why)
+        *why = failure->why;
+    return !failure;
+}
 
 std::optional<QByteArray> BfntBuilder::BuildBfnt(const QImage& picture, QString* why) {
     const StripReader strip(picture);
-    const int flag = !strip.isNull() && strip.width() > 0 && strip.markerAt(0) ? 1 : 0;
+    const int flag = ExtraColumnFlag(strip);
     Layout layout;
     if (const auto failure = Plan(strip, flag, layout)) {
         if (why)

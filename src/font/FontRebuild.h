@@ -1,6 +1,7 @@
 #pragma once
 #include <QImage>
 #include <QList>
+#include <QString>
 
 class BfntRecord;
 class FontSourceTable;
@@ -17,6 +18,13 @@ public:
     static QList<QImage> ResultGlyphs(const BfntRecord& record, const FontSourceTable& sources, SystemGlyphs& glyphs,
                                       int top, int bottom);
     // The strip for the builder; `refitted` counts glyphs of another height.
+    // Kept slots carry the base font's texels exactly (opaque grey), so a
+    // rebuild changes only the glyphs newly taken from a desktop face.
     static QImage AssembleStrip(const BfntRecord& record, const QList<QImage>& resultGlyphs,
                                 const FontSourceTable& sources, int* refitted = nullptr);
+    // Why the strip of these glyphs could not become a base font (a glyph
+    // wider than a character entry holds names its character, `page` + slot);
+    // empty when it can. Checked while the choices can still be changed.
+    static QString Refusal(const BfntRecord& record, const QList<QImage>& resultGlyphs,
+                           const FontSourceTable& sources, int page);
 };

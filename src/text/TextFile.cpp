@@ -45,6 +45,31 @@ QByteArray TextFile::Export(const GraphicDB& db, int section) {
     return out;
 }
 
+QStringList TextFile::Uncarried(const GraphicDB& db, int section) {
+    QStringList uncarried;
+    const int count = db.GetElementCount(section);
+    for (int i = 0; i < count; ++i) {
+        const QByteArray record = db.GetElement(section, i);
+        if (record.isEmpty())
+            continue;
+        const QString stored = TextRecord::StoredText(record);
+        QStringList what;
+        if (stored.contains(QChar(LineFeed)))
+            what.append(QStringLiteral("a line feed (U+000A)"));
+        if (stored.startsWith(QChar(CarriageReturn)))
+            what.append(QStringLiteral("a carriage return (U+000D)"));
+        if (stored.indexOf(QChar(TextRecord::ShownLineBreak), 1) >= 0)
+            what.append(QStringLiteral("a literal \"|\""));
+        if (!what.isEmpty())
+            uncarried.append(QString::asprintf("%04X: ", i) + what.join(QStringLiteral(", ")));
+    }
+    return uncarried;
+}
+
+QString TextFile::UncarriedMessage(const QStringList& uncarried) {
+    return CannotCarry + u'\n' + uncarried.join(u'\n');
+}
+
 bool TextFile::Export(const GraphicDB& db, int section, const QString& path, QString& error) {
     AtomicFile file(path);
     if (!file.open()) {

@@ -31,6 +31,17 @@ public:
     // (N 0 for the file as a whole).
     using Problems = QStringList;
 
+    static inline const QString CannotCarry = QStringLiteral(
+        "The text file cannot carry these texts as they are; they will not come back the same on import:");
+
+    // "%04X: what" for every text of the section the file cannot carry: a
+    // line feed (it ends the line), a carriage return written as it stands
+    // (the first character's), or a "|" that is a character and not a line
+    // break (import turns it into a line break). Empty when all can be carried.
+    static QStringList Uncarried(const GraphicDB& db, int section);
+    // CannotCarry followed by the list, one element a line.
+    static QString UncarriedMessage(const QStringList& uncarried);
+
     // The file bytes for every non-empty element of the section.
     static QByteArray Export(const GraphicDB& db, int section);
     // Writes the export atomically; on failure `error` gets the message.

@@ -1,17 +1,23 @@
 #include "text/TextRecord.h"
 #include "db/ByteBuffer.h"
 
-QString TextRecord::TextToHost(const QByteArray& record) {
+QString TextRecord::StoredText(const QByteArray& record) {
     const ByteBuffer buffer(record);
     QString text;
     for (qint64 offset = TextOffset; buffer.has(offset, 2); offset += 2) {
-        char16_t unit = buffer.u16(offset);
+        const char16_t unit = buffer.u16(offset);
         if (unit == 0)
             break;
-        if (offset > TextOffset && unit == LineBreak)
-            unit = ShownLineBreak;
         text.append(QChar(unit));
     }
+    return text;
+}
+
+QString TextRecord::TextToHost(const QByteArray& record) {
+    QString text = StoredText(record);
+    for (qsizetype i = 1; i < text.size(); ++i)
+        if (text[i] == QChar(LineBreak))
+            text[i] = QChar(ShownLineBreak);
     return text;
 }
 

@@ -18,6 +18,8 @@ public:
     // Stops at the terminating zero or at the end of the bytes, whichever
     // comes first, so a record without its terminator is still read safely.
     static QString TextToHost(const QByteArray& record);
+    // The stored code units as they are, without the line-break mapping.
+    static QString StoredText(const QByteArray& record);
     // A complete record for a host-form text: reloc and nreloc 0, the text,
     // its terminator, zero fill up to RecordSize().
     static QByteArray TextToFile(const QString& text);

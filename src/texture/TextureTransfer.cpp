@@ -21,10 +21,13 @@ QString TextureTransfer::ExportPath(const QString& folder, int index)
 TextureTransfer::ExportStatus TextureTransfer::ExportTexture(const GraphicDB& db, int index, const QString& path,
                                                              FileError* error)
 {
+    const int section = TexturePicture::TextureSection(db);
+    if (section < 0 || !db.HasElement(section, index))
+        return ExportStatus::NoElement;
     // The stored colour as it stands, so that importing the file unchanged stores the same bytes.
     const QImage picture = TexturePicture::LoadStraightPicture(db, index);
     if (picture.isNull())
-        return ExportStatus::NoElement;
+        return ExportStatus::Undecodable;
     if (!PictureFile::SaveBmp32(path, picture, error))
         return ExportStatus::SaveFailed;
     return MaskFile::SaveMaskFile(path, picture, error) ? ExportStatus::Ok : ExportStatus::MaskFailed;
@@ -67,6 +70,11 @@ TextureTransfer::BatchResult TextureTransfer::ExportTextures(const GraphicDB& db
         switch (ExportTexture(db, index, path, &error)) {
         case ExportStatus::NoElement:
             return result;
+        case ExportStatus::Undecodable:
+            ++result.skipped;
+            if (observer.message)
+                observer.message(Undecodable(index));
+            continue;
         case ExportStatus::SaveFailed:
             if (observer.message)
                 observer.message(ErrorSaving(path, error.cause));
@@ -86,7 +94,20 @@ TextureTransfer::BatchResult TextureTransfer::ExportTextures(const GraphicDB& db
         ++result.done;
     }
     result.completed = true;
+    result.synced = durable.finish();
+    if (!result.synced && observer.message)
+        observer.message(ErrorSyncing(folder));
     return result;
+}
+
+QString TextureTransfer::Undecodable(int index)
+{
+    return QString::asprintf("TXUR%04X holds no picture that can be decoded; it was not exported.", index);
+}
+
+QString TextureTransfer::ErrorSyncing(const QString& folder)
+{
+    return QStringLiteral("Error writing the exported files to disk in ") + folder;
 }
 
 namespace {

@@ -14,7 +14,9 @@ public:
     // folder + "TXURxxxx.BMP"; both separators are accepted in `folder`.
     static QString ExportPath(const QString& folder, int index);
 
-    enum class ExportStatus { Ok, NoElement, SaveFailed, MaskFailed };
+    // Undecodable: the texture is there but gives no picture (a size no
+    // picture can have, or no memory for it).
+    enum class ExportStatus { Ok, NoElement, Undecodable, SaveFailed, MaskFailed };
     // Writes the texture as a 32-bit BMP and its mask file beside it;
     // `error` says why a file was not written.
     static ExportStatus ExportTexture(const GraphicDB& db, int index, const QString& path, FileError* error = nullptr);
@@ -41,16 +43,22 @@ public:
         int done = 0;
         bool completed = false;  // every texture was handled (a failed mask still counts)
         bool cancelled = false;
+        int skipped = 0;         // present textures that decoded to nothing (each reported)
+        bool synced = true;      // the written files reached the disk (reported when not)
     };
     // Exports the textures in order. A missing texture ends the batch
-    // silently; a failed picture save ends it with "Error saving PATH" and
-    // the cause; a failed mask warns and goes on, unless every further file
-    // would fail the same way (no space, no permission): then it stops.
+    // silently; a present one that decodes to nothing is reported and the
+    // batch goes on; a failed picture save ends it with "Error saving PATH"
+    // and the cause; a failed mask warns and goes on, unless every further
+    // file would fail the same way (no space, no permission): then it stops.
+    // The files are made durable once at the end; a failure there is reported.
     static BatchResult ExportTextures(const GraphicDB& db, const QList<int>& indices, const QString& folder,
                                       const Observer& observer);
 
     // The described first line, then the cause when known.
     static QString ErrorSaving(const QString& path, const QString& cause = {});
+    static QString Undecodable(int index);
+    static QString ErrorSyncing(const QString& folder);
     static QString ErrorCreatingMask(const QString& path, const QString& cause = {});
     static QString ErrorLoading(const QString& path, const QString& cause = {});
     static QString ErrorReadingMask(const QString& path);

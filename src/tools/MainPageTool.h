@@ -1,6 +1,8 @@
 #pragma once
 #include "tools/MainPageCompose.h"
 
+#include <QString>
+
 class GraphicDB;
 
 // The main page background tool on one database: which layout it has, the
@@ -17,6 +19,9 @@ public:
     // strip, left or right piece the page has no geometry and nothing is written.
     const QList<int>& missing() const { return m_missing; }
     bool usable() const { return m_geometry.valid(); }
+    // Why the page cannot be composed (empty when it can): pieces missing,
+    // or pieces whose sizes leave no room for the right piece.
+    const QString& refusal() const { return m_refusal; }
 
     // The pieces of `composed` to write; the missing second left piece is left out.
     ImageWrites Writes(const QImage& composed) const;
@@ -26,4 +31,5 @@ private:
     MainPageGeometry m_geometry;
     QImage m_page;
     QList<int> m_missing;
+    QString m_refusal;
 };

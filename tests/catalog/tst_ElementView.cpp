@@ -133,6 +133,26 @@ private slots:
         QVERIFY(!db().IsModified());
     }
 
+    // OK on the value as offered changes no byte: nothing to undo, nothing to save.
+    void okOnTheOfferedValueLeavesTheFileUnmodified_data() {
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("decimal") << "ACLK_0000" << "X";
+        QTest::newRow("hexadecimal") << "EDTB_0000" << "SelectedColor";
+    }
+    void okOnTheOfferedValueLeavesTheFileUnmodified() {
+        QFETCH(QString, element);
+        QFETCH(QString, field);
+        select(element);
+        const int row = rowNamed(field);
+        const QString before = cell(row, 2);
+        WhenDialogOpens([](QDialog* d) { d->findChild<QPushButton*>("btOk")->click(); });
+        modifyRow(row);
+        QCOMPARE(cell(row, 2), before);
+        QVERIFY(!db().IsModified());
+        QCOMPARE(db().history()->count(), 0);
+    }
+
     // A 2-byte field shown with "%02X" is offered and stored whole, in hexadecimal.
     void hexFieldKeepsEveryDigit() {
         select("EDTB_0000");

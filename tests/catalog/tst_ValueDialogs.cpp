@@ -1,5 +1,6 @@
 #include "CatalogFixture.h"
 #include "DialogDriver.h"
+#include "MessageBoxCloser.h"
 #include "gui/ColourSelector.h"
 #include "gui/ModifyColDlg.h"
 #include "catalog/gui/ModifyImagDlg.h"
@@ -75,6 +76,55 @@ private slots:
         });
         QCOMPARE(dlg.Run(), 1);
         QCOMPARE(variable, 42);
+    }
+
+    void integerTypedOutOfRangeIsRefused_data() {
+        QTest::addColumn<qint64>("min");
+        QTest::addColumn<qint64>("max");
+        QTest::addColumn<int>("base");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("refusal");
+        const QString twoBytes = QStringLiteral("-32768 to 65535");
+        QTest::newRow("99999 in two bytes") << qint64(-32768) << qint64(65535) << 10 << "99999" << "99999"
+                                            << "99999 does not fit field X, which holds " + twoBytes + ".";
+        QTest::newRow("65536 in two bytes") << qint64(-32768) << qint64(65535) << 10 << "65536" << "65536"
+                                            << "65536 does not fit field X, which holds " + twoBytes + ".";
+        QTest::newRow("70000 in two bytes") << qint64(-32768) << qint64(65535) << 10 << "70000" << "70000"
+                                            << "70000 does not fit field X, which holds " + twoBytes + ".";
+        QTest::newRow("0x1FF in one hexadecimal byte")
+            << qint64(0) << qint64(255) << 16 << "1FF" << "0x1FF"
+            << "0x1FF does not fit field X, which holds 0x00 to 0xFF (hexadecimal).";
+    }
+    void integerTypedOutOfRangeIsRefused() {
+        QFETCH(qint64, min);
+        QFETCH(qint64, max);
+        QFETCH(int, base);
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        QFETCH(QString, refusal);
+        int variable = 18;
+        ModifyIntDlg dlg(variable, "X :");
+        dlg.SetRange(FieldRange{min, max, base});
+        QString typed;
+        QStringList messages;
+        bool stillOpen = false;
+        WhenDialogOpens([&](QDialog* d) {
+            auto* spin = d->findChild<QSpinBox*>("eiVal");
+            spin->setFocus();
+            QTest::keyClicks(spin, keys);  // typed key by key over the selected value
+            typed = spin->text();
+            MessageBoxCloser closer;
+            d->findChild<QPushButton*>("btOk")->click();
+            messages = closer.texts;
+            stillOpen = d->isVisible();
+            end(d, Cancel);
+        });
+        QCOMPARE(dlg.Run(), 2);
+        QCOMPARE(typed, shown);
+        QCOMPARE(messages, QStringList{refusal});
+        QVERIFY(stillOpen);
+        QCOMPARE(variable, 18);
     }
 
     void text_data() {

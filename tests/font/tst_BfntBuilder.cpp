@@ -102,6 +102,10 @@ void tst_BfntBuilder::strips_data() {
     QTest::newRow("baseline in row 2") << LatinWidths() << false << 10 << 10;
     QList<int> fewer = LatinWidths(9).mid(0, 200);  // slots past the strip stay undefined
     QTest::newRow("fewer than 256 slots") << fewer << false << 4 << 4;
+    // Short strips whose size estimate (which counts 256 slots) comes out at nothing or less.
+    QTest::newRow("ten 3-column glyphs") << QList<int>(10, 3) << false << 2 << 2;
+    QTest::newRow("three 5-column glyphs") << QList<int>{5, 5, 5} << false << 2 << 2;
+    QTest::newRow("short strip, marker at (0, 0)") << QList<int>{4, 1, 7, 2} << true << 2 << 2;
 }
 
 void tst_BfntBuilder::strips() {
@@ -123,7 +127,6 @@ void tst_BfntBuilder::refusals_data() {
     QList<int> many = LatinWidths();
     many.append(6);
     QTest::newRow("more than 256 slots") << Strip(12, 2, many) << "the strip holds more than 256 characters";
-    QTest::newRow("too few slots for the estimate") << Strip(12, 2, {5, 5, 5}) << "the strip is too narrow for its characters";
     QTest::newRow("empty picture") << QImage() << "the picture is not a font strip";
     QTest::newRow("taller than 256 rows") << Strip(256, 2, LatinWidths()) << "the characters are taller than 255 rows";
     QList<int> wide = LatinWidths();

@@ -1,5 +1,6 @@
 #include "FontFixtures.h"
 #include "TestSupport.h"
+#include "font/BfntBuilder.h"
 #include "font/BfntRecord.h"
 #include "texture/PictureFile.h"
 
@@ -30,11 +31,18 @@ private:
 
     QTemporaryDir m_dir;
     QString m_sample;
+    QString m_tall;  // one base font 100 rows high
 };
 
 void tst_FontCli::initTestCase() {
     m_sample = Path("sample.vxg");
     QCOMPARE(TestSupport::RunTool({"sample", m_sample}), 0);
+    m_tall = Path("tall.vxg");
+    DbSection fonts;
+    fonts.name = "BFNT2000";
+    fonts.elements = {*BfntBuilder::BuildBfnt(Strip(100, 3, LatinWidths(5)))};
+    QList<DbSection> sections{fonts};
+    QVERIFY(TestSupport::WriteFile(m_tall, ContainerFormat::Write(DbHeader::Default(), sections, false)));
 }
 
 QJsonArray tst_FontCli::Fonts(const QString& path) {
@@ -143,17 +151,22 @@ void tst_FontCli::buildRefusals_data() {
                                                           "--trim-bottom", "7"}
                                            << 2 << "--trim-top and --trim-bottom";
     QTest::newRow("no family") << QStringList{} << 2 << "--family NAME and -o OUT are required";
+    // Nearly every rendered row trimmed: the rest stretches past 255 texels.
+    QTest::newRow("trims widen a glyph past 255")
+        << QStringList{"--family", "DejaVu Sans", "--trim-top", "100", "--tall"} << 2 << "texels wide; at most 255 fit";
 }
 
 void tst_FontCli::buildRefusals() {
     QFETCH(QStringList, options);
     QFETCH(int, status);
     QFETCH(QString, message);
+    const QString file = options.removeAll("--tall") ? m_tall : m_sample;
     QByteArray err;
-    QCOMPARE(TestSupport::RunTool(QStringList{"font-build", m_sample, "0", "-o", Path("x.vxg")} + options, nullptr,
+    QCOMPARE(TestSupport::RunTool(QStringList{"font-build", file, "0", "-o", Path("x.vxg")} + options, nullptr,
                                   &err),
              status);
     QVERIFY2(err.contains(message.toUtf8()), err.constData());
+    QVERIFY(!QFile::exists(Path("x.vxg")));
 }
 
 QTEST_MAIN(tst_FontCli)

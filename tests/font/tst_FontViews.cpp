@@ -13,6 +13,8 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -47,6 +49,7 @@ private slots:
     void dialogDroppedSlotsBecomeUndefined();
     void dialogOkTakesTheFace();
     void dialogCancelChangesNothing();
+    void dialogRefusesTrimsThatMakeAGlyphTooWide();
 
 private:
     QByteArray m_font;
@@ -288,8 +291,8 @@ void tst_FontViews::dialogOkWithoutChanges() {
         QCOMPARE(b.size(), a.size());
         for (int y = 0; y < a.height(); ++y)
             for (int x = 0; x < a.width(); ++x) {
-                const int t = qAlpha(a.pixel(x, y));
-                QCOMPARE(qAlpha(b.pixel(x, y)), t >= 1 && t <= 127 ? t - 1 : t);
+                // Kept glyphs come back texel for texel, faint anti-aliasing included.
+                QCOMPARE(qAlpha(b.pixel(x, y)), qAlpha(a.pixel(x, y)));
             }
     }
 }
@@ -328,6 +331,36 @@ void tst_FontViews::dialogCancelChangesNothing() {
     QCOMPARE(dialog.Run(), 2);
     QVERIFY(strip.isNull());
     QCOMPARE(m_host->database().history()->count(), 0);
+}
+
+void tst_FontViews::dialogRefusesTrimsThatMakeAGlyphTooWide() {
+    // A tall font: trimming nearly all of a rendered glyph's rows stretches
+    // the rest past the 255 texels a character entry holds.
+    FakeViewHost host;
+    QVERIFY(MakeDatabase(host.database(), {{"BFNT2000", {*BfntBuilder::BuildBfnt(Strip(100, 3, LatinWidths(5)))}}}));
+    QImage strip;
+    ChangeFontDlg dialog(host.database(), 0, 0, strip);
+    const int face = FontFaces().faceOf("DejaVu Sans");
+    if (face == 0)
+        QSKIP("DejaVu Sans is not installed");
+    dialog.selectFace(face);
+    dialog.ClickSystem('W');
+    auto* ok = W<QPushButton>(dialog, "btOK");
+    auto* reason = W<QLabel>(dialog, "lbRefusal");
+    QVERIFY(ok->isEnabled());
+    QVERIFY(reason->text().isEmpty());
+    W<QSpinBox>(dialog, "eiTop")->setValue(100);
+    QVERIFY(!ok->isEnabled());
+    QVERIFY2(reason->text().startsWith("Character 0057 would be "), qPrintable(reason->text()));
+    QVERIFY(reason->text().contains("at most 255 fit"));
+    dialog.Ok();  // refused while the reason stands: the dialog stays open, the strip empty
+    QVERIFY(strip.isNull());
+    QCOMPARE(dialog.result(), 0);
+    W<QSpinBox>(dialog, "eiTop")->setValue(0);
+    QVERIFY(ok->isEnabled());
+    QVERIFY(reason->text().isEmpty());
+    dialog.Ok();
+    QVERIFY(BfntBuilder::BuildBfnt(strip));
 }
 
 QTEST_MAIN(tst_FontViews)

@@ -1,6 +1,7 @@
 #pragma once
 #include "db/ContainerFormat.h"
 #include "db/GraphicDB.h"
+#include "text/TextRecord.h"
 
 #include <QByteArray>
 #include <QList>
@@ -21,6 +22,17 @@ inline bool MakeDatabase(GraphicDB& db, const QList<Section>& sections) {
     }
     const QByteArray bytes = ContainerFormat::Write(DbHeader::Default(), list, false);
     return db.LoadBytes(bytes, false) == 0;
+}
+
+// A text record holding exactly these code units: no line-break mapping,
+// so a "|" past the first unit stays a "|".
+inline QByteArray StoredTextRecord(const QString& units) {
+    QByteArray out(TextRecord::RecordSize(units.size()), '\0');
+    for (qsizetype i = 0; i < units.size(); ++i) {
+        out[4 + 2 * i] = char(units[i].unicode() >> 8);
+        out[5 + 2 * i] = char(units[i].unicode() & 0xFF);
+    }
+    return out;
 }
 
 // Little-endian UTF-16 bytes of a text, as the exchange file holds them.

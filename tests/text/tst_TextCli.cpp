@@ -22,6 +22,7 @@ class tst_TextCli : public QObject {
 private slots:
     void init();
     void textsExportMatchesEditor();
+    void textsExportNamesWhatTheFileCannotCarry();
     void textsImport_data();
     void textsImport();
     void colorsJson();
@@ -73,6 +74,22 @@ void tst_TextCli::textsExportMatchesEditor() {
     const Run r = tool({"texts-export", path("db.vxg"), path("t.txt")});
     QCOMPARE(r.status, 0);
     QCOMPARE(readFile("t.txt"), TextFile::Export(db, 1));
+}
+
+void tst_TextCli::textsExportNamesWhatTheFileCannotCarry() {
+    GraphicDB db;
+    QVERIFY(MakeDatabase(db, {{"TEXT2000",
+                               {TextRecord::TextToFile("fine|two lines"), StoredTextRecord("a|b\nc\rd"), {},
+                                StoredTextRecord("\rx")}}}));
+    QCOMPARE(DatabaseSave::Save(db, path("db.vxg"), false).status, 0);
+    const Run r = tool({"texts-export", path("db.vxg"), path("t.txt")});
+    QCOMPARE(r.status, 1);
+    const QString err = QString::fromUtf8(r.err);
+    QVERIFY2(err.contains(TextFile::CannotCarry), r.err.constData());
+    QVERIFY2(err.contains("\n0001: a line feed (U+000A), a literal \"|\"\n"), r.err.constData());
+    QVERIFY2(err.contains("\n0003: a carriage return (U+000D)"), r.err.constData());
+    QVERIFY(!err.contains("0000:"));
+    QCOMPARE(readFile("t.txt"), TextFile::Export(db, 0));  // written all the same, in the usual format
 }
 
 void tst_TextCli::textsImport_data() {

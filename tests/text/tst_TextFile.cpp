@@ -24,6 +24,8 @@ private slots:
     void notUnicodeSaysWhatTheFileIs_data();
     void notUnicodeSaysWhatTheFileIs();
     void roundTripKeepsEveryText();
+    void uncarriedTexts_data();
+    void uncarriedTexts();
 
 private:
     static QByteArray file(const QString& lines) { return QByteArray("\xFF\xFE", 2) + Utf16Le(lines); }
@@ -223,6 +225,34 @@ void tst_TextFile::roundTripKeepsEveryText() {
     QVERIFY(TextFile::Import(target, 0, path, error));
     for (int i = 0; i < texts.size(); ++i)
         QCOMPARE(target.GetElement(0, i), source.GetElement(0, i));
+}
+
+void tst_TextFile::uncarriedTexts_data() {
+    QTest::addColumn<QString>("stored");  // the record's code units as they are
+    QTest::addColumn<QString>("named");
+    const QString bar = QStringLiteral("a literal \"|\"");
+    QTest::newRow("plain") << "Hello" << "";
+    QTest::newRow("line break") << "A\rB" << "";  // shown and written as "|", read back as a line break
+    QTest::newRow("bar as first character") << "|ab" << "";
+    QTest::newRow("line feed") << "a\nb" << "0000: a line feed (U+000A)";
+    QTest::newRow("carriage return first") << "\rab" << "0000: a carriage return (U+000D)";
+    QTest::newRow("literal bar") << "a|b" << "0000: " + bar;
+    QTest::newRow("all of them") << "a|b\nc\rd" << "0000: a line feed (U+000A), " + bar;
+}
+
+void tst_TextFile::uncarriedTexts() {
+    QFETCH(QString, stored);
+    QFETCH(QString, named);
+    GraphicDB db;
+    QVERIFY(MakeDatabase(db, {{"TEXT2000", {StoredTextRecord(stored), {}, TextRecord::TextToFile("fine")}}}));
+    QCOMPARE(TextFile::Uncarried(db, 0), named.isEmpty() ? QStringList() : QStringList{named});
+    // What is named is what an export and import would change (a leading
+    // carriage return comes back here, but is named for the other readers of the file).
+    const QByteArray exported = TextFile::Export(db, 0);
+    QString error;
+    QVERIFY(TextFile::Import(db, 0, exported, error));
+    if (!stored.startsWith(u'\r'))
+        QCOMPARE(TextRecord::StoredText(db.GetElement(0, 0)) == stored, named.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_TextFile)

@@ -26,6 +26,8 @@ private slots:
     void otherViewsCellsAreNotStored();
     void menuAndButtons();
     void importSummarisesProblems();
+    void exportNamesUncarriedTextsFirst_data();
+    void exportNamesUncarriedTextsFirst();
 
 private:
     void edit(int row, const QString& text);
@@ -148,6 +150,32 @@ void tst_TextView::importSummarisesProblems() {
                               "line 2: there is no element 0009 in this section; ignored\n"
                               "line 3: the file ends with a single byte, half a UTF-16 unit; ignored");
     QCOMPARE(TextRecord::TextToHost(m_host->database().GetElement(0, 2)), QString("new"));
+}
+
+void tst_TextView::exportNamesUncarriedTextsFirst_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("export anyway") << int(QMessageBox::Ok) << true;
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << false;
+}
+
+void tst_TextView::exportNamesUncarriedTextsFirst() {
+    QFETCH(int, answer);
+    QFETCH(bool, written);
+    m_host->database().SetElement(0, 3, StoredTextRecord("a|b"));
+    m_host->database().SetElement(0, 0, StoredTextRecord("x\ny"));
+    m_view.Show(*m_host, true, 0, 0);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.txt");
+    TestSupport::AnswerNextModal([&path](QWidget* w) { QVERIFY(TestSupport::AcceptFileDialog(w, path)); });
+    MessageBoxCloser closer({QMessageBox::StandardButton(answer)});
+    m_view.ExportTexts();
+    QCOMPARE(closer.texts.size(), written ? 2 : 1);
+    QCOMPARE(closer.texts[0], TextFile::CannotCarry + "\n0000: a line feed (U+000A)\n0003: a literal \"|\"\n\n"
+                                                      "Export anyway?");
+    QCOMPARE(QFile::exists(path), written);
+    if (written)
+        QCOMPARE(closer.texts[1], TextFile::Done);
 }
 
 QTEST_MAIN(tst_TextView)

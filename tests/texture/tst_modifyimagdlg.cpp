@@ -1,3 +1,4 @@
+#include "MessageBoxCloser.h"
 #include "TestSupport.h"
 #include "support/ImageFixtures.h"
 #include "support/PixelHelpers.h"
@@ -156,11 +157,41 @@ private slots:
         QFETCH(QList<int>, expected);
         ModifyIMAGDlg dialog(m_db, 0);
         SetCell(dialog, 0, column, value);
-        // Leaving the row accepts it.
+        const auto row = [&dialog] {
+            return QList<int>{CellValue(dialog, 0, 1), CellValue(dialog, 0, 2), CellValue(dialog, 0, 3),
+                              CellValue(dialog, 0, 4)};
+        };
+        // The corrected numbers show at once, not only when the row is left.
+        QCOMPARE(row(), expected);
         Child<QTableWidget>(dialog, "acTxur")->setCurrentCell(1, 0);
-        const QList<int> row{CellValue(dialog, 0, 1), CellValue(dialog, 0, 2), CellValue(dialog, 0, 3),
-                             CellValue(dialog, 0, 4)};
-        QCOMPARE(row, expected);
+        QCOMPARE(row(), expected);
+    }
+
+    void editOfARowOnAMissingTextureIsRefused()
+    {
+        ModifyIMAGDlg dialog(m_db, 0);
+        MessageBoxCloser closer;
+        SetCell(dialog, 2, ModifyIMAGDlg::RightColumn, 3);  // row 2 names texture 0x77, which is missing
+        QCOMPARE(closer.texts, QStringList{"Row 3 names TXUR0077, which does not exist: choose a texture for it first."});
+        QCOMPARE(CellValue(dialog, 2, ModifyIMAGDlg::RightColumn), 4);
+        dialog.Store();  // the row is back as stored, so OK stores it as it was
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(*Stored(0).entry(2), Entry(0x77, 0, 0, 4, 4));
+    }
+
+    void okRefusesAnInsertedRowOnAMissingTexture()
+    {
+        // No texture to start an inserted row on: it names texture 0, which is missing.
+        GraphicDB db;
+        const QList<QByteArray> images = {Image(10, 10, {Entry(1, 0, 0, 4, 4)})};
+        QVERIFY(Load(db, {QByteArray(), QByteArray()}, &images));
+        ModifyIMAGDlg dialog(db, 0);
+        dialog.InsertRow();
+        MessageBoxCloser closer;
+        dialog.Store();
+        QCOMPARE(closer.texts, QStringList{"Row 1 names TXUR0000, which does not exist: choose a texture for it first."});
+        QCOMPARE(dialog.result(), 0);  // still open
+        QCOMPARE(db.history()->count(), 0);
     }
 
     void okAppliesCorrectionsOfTheEditedRow()

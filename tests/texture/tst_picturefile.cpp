@@ -25,13 +25,13 @@ QImage Sample()
     return straight.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-QByteArray PcxHeader(int w, int h, int planes, int bytesPerLine, int encoding = 1)
+QByteArray PcxHeader(int w, int h, int planes, int bytesPerLine, int encoding = 1, int bitsPerPixel = 8)
 {
     QByteArray header(PcxReader::HeaderSize, '\0');
     header[0] = 0x0A;
     header[1] = 5;
     header[2] = char(encoding);
-    header[3] = 8;
+    header[3] = char(bitsPerPixel);
     qToLittleEndian<uint16_t>(uint16_t(w - 1), header.data() + 8);
     qToLittleEndian<uint16_t>(uint16_t(h - 1), header.data() + 10);
     header[65] = char(planes);
@@ -216,6 +216,40 @@ private slots:
         QCOMPARE(At(image, 1, 0), qRgba(128, 128, 128, 255));
     }
 
+    void pcxVariants_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QList<QRgb>>("row");  // row 0 as read
+        const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
+        QTest::newRow("1 bit, no header palette: black and white")
+            << PcxHeader(10, 1, 1, 2, 0, 1) + QByteArray::fromHex("a5c0")
+            << QList<QRgb>{white, black, white, black, black, white, black, white, white, white};
+        QByteArray twoColours = PcxHeader(3, 1, 1, 2, 1, 1);
+        twoColours.replace(16, 6, QByteArray::fromHex("102030" "f0e0d0"));
+        QTest::newRow("1 bit, header palette, rle")
+            << twoColours + QByteArray::fromHex("c2" "40")  // a run of two 0x40 bytes: the line and its padding
+            << QList<QRgb>{qRgb(16, 32, 48), qRgb(240, 224, 208), qRgb(16, 32, 48)};
+        QTest::newRow("4 bits packed, EGA colours")
+            << PcxHeader(3, 1, 1, 2, 0, 4) + QByteArray::fromHex("1230")
+            << QList<QRgb>{qRgb(0, 0, 0xAA), qRgb(0, 0xAA, 0), qRgb(0, 0xAA, 0xAA)};
+        QTest::newRow("4 planes of 1 bit (EGA)")
+            << PcxHeader(2, 1, 4, 2, 0, 1) + QByteArray::fromHex("8000" "4000" "c000" "0000")
+            << QList<QRgb>{qRgb(0xAA, 0, 0xAA), qRgb(0xAA, 0x55, 0)};
+        QTest::newRow("4 planes of 8 bits (RGBA)")
+            << PcxHeader(2, 1, 4, 2, 0) + QByteArray::fromHex("ff00" "0080" "10ff" "80ff")
+            << QList<QRgb>{qPremultiply(qRgba(255, 0, 16, 128)), qRgba(0, 128, 255, 255)};
+    }
+    void pcxVariants()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QList<QRgb>, row);
+        const QImage image = PictureFile::Decode(bytes);
+        QCOMPARE(image.size(), QSize(int(row.size()), 1));
+        QCOMPARE(image.format(), QImage::Format_ARGB32_Premultiplied);
+        for (int x = 0; x < row.size(); ++x)
+            QCOMPARE(At(image, x, 0), row[x]);
+    }
+
     void hostilePcxIsRefused_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -225,6 +259,9 @@ private slots:
         QTest::newRow("huge size, tiny file") << PcxHeader(65535, 65535, 3, 65535) + QByteArray(10, char(0xFF));
         QTest::newRow("line shorter than width") << PcxHeader(8, 1, 1, 4) + QByteArray(8, 'x');
         QTest::newRow("two planes") << PcxHeader(2, 1, 2, 2) + QByteArray(8, 'x');
+        QTest::newRow("4 bits in 4 planes") << PcxHeader(2, 1, 4, 2, 0, 4) + QByteArray(8, 'x');
+        QTest::newRow("1-bit line shorter than width") << PcxHeader(17, 1, 1, 2, 0, 1) + QByteArray(8, 'x');
+        QTest::newRow("truncated planes") << PcxHeader(16, 2, 4, 2, 0, 1) + QByteArray(15, 'x');
         QTest::newRow("inverted window") << [] {
             QByteArray h = PcxHeader(2, 2, 1, 2);
             qToLittleEndian<uint16_t>(10, h.data() + 4);

@@ -25,6 +25,7 @@ private slots:
     void modifyNamesTheImagesItWouldDamage_data();
     void modifyNamesTheImagesItWouldDamage();
     void addUsesTheFirstFreeSlot();
+    void addFitsAPictureWithAFill();
     void deleteRefusesUsedTexture();
     void badArguments_data();
     void badArguments();
@@ -167,6 +168,23 @@ void tst_TextureEditCli::addUsesTheFirstFreeSlot()
     QCOMPARE(TexturePicture::LoadTexturePicture(db, 4).size(), QSize(32, 32));
 }
 
+void tst_TextureEditCli::addFitsAPictureWithAFill()
+{
+    QVERIFY(PictureFile::SaveBmp32(path("wide.bmp"), Solid(100, 50, 0xff0000ff)));
+    QString out;
+    QCOMPARE(run({"texture-add", path("in.vxg"), path("wide.bmp"), "--size", "64x64", "--fill", "#00FF00", "-o",
+                  path("out.vxg")},
+                 &out),
+             0);
+    QCOMPARE(out.trimmed(), QStringLiteral("TXUR0002"));
+    GraphicDB db;
+    QCOMPARE(db.Load(path("out.vxg")), int(DbOk));
+    const QImage stored = TexturePicture::LoadTexturePicture(db, 2);
+    QCOMPARE(stored.size(), QSize(64, 64));
+    QCOMPARE(At(stored, 32, 2), qRgba(0, 255, 0, 255));  // the fill above the fitted 64x32 picture
+    QCOMPARE(At(stored, 32, 32), qRgba(0, 0, 255, 255));
+}
+
 void tst_TextureEditCli::deleteRefusesUsedTexture()
 {
     QString out, err;
@@ -191,6 +209,7 @@ void tst_TextureEditCli::badArguments_data()
     QTest::newRow("zero size") << QStringList{"texture-add", "IN", "IN", "--size", "0x4", "-o", "OUT"};
     QTest::newRow("bad method") << QStringList{"texture-modify", "IN", "1", "--method", "7", "-o", "OUT"};
     QTest::newRow("bad index") << QStringList{"texture-delete", "IN", "x1", "-o", "OUT"};
+    QTest::newRow("bad fill on add") << QStringList{"texture-add", "IN", "IN", "--fill", "green", "-o", "OUT"};
 }
 
 void tst_TextureEditCli::badArguments()

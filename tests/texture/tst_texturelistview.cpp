@@ -62,6 +62,8 @@ private slots:
     void thumbnailsDecodedOncePerChange();
     void lyingHeaderSizesNothing();
     void exportWritesPicturesAndMasks();
+    void exportGoesOnPastATextureThatDecodesToNothing();
+    void exportReportsFilesThatDidNotReachTheDisk();
     void sameSizeImportReencodesInPlace();
     void otherSizeImportOpensTheEditor();
     void batchImportIsOneUndoStep();
@@ -278,6 +280,47 @@ void tst_TextureListView::exportWritesPicturesAndMasks()
     for (const char* name : {"TXUR0001.BMP", "TXUR0001_TM.BMP", "TXUR0003.BMP", "TXUR0003_TM.BMP"})
         QVERIFY2(QFile::exists(m_dir->filePath(name)), name);
     QCOMPARE(PictureFile::Load(m_dir->filePath("TXUR0001.BMP")).size(), QSize(64, 64));
+}
+
+// A texture whose header claims more rows than any picture may have: present, but no picture.
+static QByteArray Undecodable()
+{
+    QByteArray element = Texture(TextureBmp32, Coordinates(16, 16));
+    TxurHeader header = *TxurHeader::FromElement(element);
+    header.height = 9000;
+    header.WriteTo(element);
+    return element;
+}
+
+void tst_TextureListView::exportGoesOnPastATextureThatDecodesToNothing()
+{
+    FakeViewHost host;
+    QVERIFY(Load(host.database(), {Undecodable(), Texture(TextureBmp32, Coordinates(16, 16))}, nullptr));
+    TextureListView view;
+    view.Show(host, true, 0, -1);
+    MessageBoxCloser boxes;
+    view.ExportTo(m_dir->path(), {0, 1});
+    QCOMPARE(boxes.texts, QStringList({"TXUR0000 holds no picture that can be decoded; it was not exported.",
+                                       "Export Done.\n1 of 2 textures could not be exported."}));
+    QVERIFY(!QFile::exists(m_dir->filePath("TXUR0000.BMP")));
+    QVERIFY(QFile::exists(m_dir->filePath("TXUR0001.BMP")));
+}
+
+void tst_TextureListView::exportReportsFilesThatDidNotReachTheDisk()
+{
+    FakeViewHost host;
+    QVERIFY(Load(host.database(), {Texture(TextureBmp32, Coordinates(16, 16)), Undecodable()}, nullptr));
+    TextureListView view;
+    view.Show(host, true, 0, -1);
+    const QString folder = m_dir->filePath("gone");
+    QVERIFY(QDir().mkpath(folder));
+    MessageBoxCloser boxes;
+    // The folder disappears after the first file was written into it, so the
+    // final flush to disk cannot reach it.
+    boxes.whileShown = [&folder] { QDir(folder).removeRecursively(); };
+    view.ExportTo(folder, {0, 1});
+    QCOMPARE(boxes.texts, QStringList({"TXUR0001 holds no picture that can be decoded; it was not exported.",
+                                       "Error writing the exported files to disk in " + folder}));
 }
 
 void tst_TextureListView::sameSizeImportReencodesInPlace()

@@ -103,6 +103,19 @@ private slots:
         QVERIFY(!QFile::exists(path("x.vxg")));
     }
 
+    void mainPageGeometryWithoutARightPieceSaysWhy()
+    {
+        QMap<int, QSize> sizes = MainPageVariant1();
+        sizes[70] = {480, 199};  // the left piece takes the whole page
+        const QString db = database("page-wide.vxg", sizes);
+        const QString photo = picture("page-wide.png", Solid(100, 100, qRgba(0, 0, 200, 255)));
+        QByteArray err;
+        QCOMPARE(TestSupport::RunTool({"main-page", db, photo, "-o", path("wide-out.vxg")}, nullptr, &err), 1);
+        QVERIFY2(err.contains("The main page cannot be composed: its left piece IMAG_0046 is 480 pixels wide"),
+                 err.constData());
+        QVERIFY(!QFile::exists(path("wide-out.vxg")));
+    }
+
     void compassBoth()
     {
         const QString db = database("compass.vxg", Compasses({64, 64}));

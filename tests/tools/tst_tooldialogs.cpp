@@ -157,6 +157,35 @@ private slots:
         QCOMPARE(db.history()->count(), 1);
     }
 
+    void mainPageDialogSaysWhyItCannotCompose_data()
+    {
+        QTest::addColumn<int>("piece");
+        QTest::addColumn<QSize>("size");  // empty: the piece is missing
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("left piece as wide as the page")
+            << 70 << QSize(480, 199) << "its left piece IMAG_0046 is 480 pixels wide";
+        QTest::newRow("right piece missing") << 0 << QSize() << "without its top strip, left piece and right piece";
+    }
+    void mainPageDialogSaysWhyItCannotCompose()
+    {
+        QFETCH(int, piece);
+        QFETCH(QSize, size);
+        QFETCH(QString, reason);
+        QMap<int, QSize> sizes = MainPageVariant1();
+        if (size.isEmpty())
+            sizes.remove(piece);
+        else
+            sizes[piece] = size;
+        GraphicDB db;
+        QVERIFY(Build(db, sizes));
+        MainPageBkgDlg dialog(db);
+        QVERIFY(!Find<QPushButton>(dialog, "btOK")->isEnabled());
+        QVERIFY(!Find<QPushButton>(dialog, "btLoad")->isEnabled());
+        QLabel* why = Find<QLabel>(dialog, "lbMissing");
+        QVERIFY(why->isVisibleTo(&dialog));
+        QVERIFY2(why->text().contains(reason), qPrintable(why->text()));
+    }
+
     void compassDialog()
     {
         GraphicDB db;
@@ -258,6 +287,30 @@ private slots:
         Find<QPushButton>(dialog, "btOK")->click();
         QCOMPARE(ChangedImages(db, textures, Elements(db, "TXUR")).size(), 16);
         QCOMPARE(db.history()->count(), 1);
+    }
+
+    void carShapeEmptyCropWritesWhatTheCommandWrites()
+    {
+        GraphicDB db;
+        QVERIFY(Build(db, SmallCarShape()));
+        const QString file = m_dir.filePath("car-empty.vxg");
+        QCOMPARE(db.Save(file), DbOk);
+        const QString car = picture("car-empty.png", Solid(40, 80, qRgba(0, 160, 0, 255)));
+        QCOMPARE(TestSupport::RunTool({"car-shape", file, car, "--crop", "0,0,0,80", "--target", "doors", "-o",
+                                       m_dir.filePath("car-empty-cli.vxg")}),
+                 0);
+        GraphicDB byCommand;
+        QCOMPARE(byCommand.Load(m_dir.filePath("car-empty-cli.vxg")), DbOk);
+
+        CarShapeDlg dialog(db);
+        dialog.setFileChooser([&](const QString&) { return car; });
+        Find<QPushButton>(dialog, "btLoad")->click();
+        Find<QSpinBox>(dialog, "cxSI")->setValue(0);
+        Find<QCheckBox>(dialog, "oDD")->setChecked(true);
+        const QList<QByteArray> before = Elements(db, "TXUR");
+        Find<QPushButton>(dialog, "btOK")->click();
+        QCOMPARE(ChangedImages(db, before, Elements(db, "TXUR")).size(), 16);
+        QCOMPARE(Elements(db, "TXUR"), Elements(byCommand, "TXUR"));
     }
 
     void carShapeShowsMissingElements()

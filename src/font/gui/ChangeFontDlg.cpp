@@ -69,11 +69,13 @@ void ChangeFontDlg::selectFace(int face) { ui->dlSysFont->setCurrentIndex(ui->dl
 void ChangeFontDlg::ClickResult(int slot) {
     m_sources.toggleResult(slot);
     PaintSlot(slot);
+    UpdateOk();
 }
 
 void ChangeFontDlg::ClickSystem(int slot) {
     m_sources.toggleSystem(slot, currentFace());
     PaintSlot(slot);
+    UpdateOk();
 }
 
 void ChangeFontDlg::Restore() {
@@ -138,14 +140,29 @@ void ChangeFontDlg::PaintSlot(int slot) {
 void ChangeFontDlg::PaintAll() {
     for (int slot = 0; slot < FontSourceTable::Slots; ++slot)
         PaintSlot(slot);
+    UpdateOk();
 }
 
-void ChangeFontDlg::Ok() {
+QList<QImage> ChangeFontDlg::ResultGlyphs() const {
     QList<QImage> glyphs;
     for (int slot = 0; slot < FontSourceTable::Slots; ++slot)
         glyphs.append(ui->fcAct->Get(slot));
+    return glyphs;
+}
+
+void ChangeFontDlg::UpdateOk() {
+    const QString refusal = FontRebuild::Refusal(m_record, ResultGlyphs(), m_sources, m_page);
+    ui->lbRefusal->setText(refusal);
+    ui->lbRefusal->setVisible(!refusal.isEmpty());
+    ui->btOK->setEnabled(refusal.isEmpty());
+}
+
+void ChangeFontDlg::Ok() {
+    // Choices that cannot become a base font never leave the dialog.
+    if (!ui->btOK->isEnabled())
+        return;
     int refitted = 0;
-    m_strip = FontRebuild::AssembleStrip(m_record, glyphs, m_sources, &refitted);
+    m_strip = FontRebuild::AssembleStrip(m_record, ResultGlyphs(), m_sources, &refitted);
     if (refitted > 0)
         QMessageBox::information(this, windowTitle(), QStringLiteral("Height is different"));
     accept();

@@ -47,6 +47,9 @@ private:
     void TrimsChanged();
     void PaintSlot(int slot);
     void PaintAll();
+    // OK only for choices that make a base font; the reason beside it otherwise.
+    void UpdateOk();
+    QList<QImage> ResultGlyphs() const;
     QImage CurrentGlyph(int slot, const QColor& ink);
 
     std::unique_ptr<Ui::ChangeFont> ui;

@@ -124,6 +124,11 @@ void TextView::ExportTexts() {
     const QString path = ViewDialogs::ChooseTextFile(*m_host, QStringLiteral("Select file to export texts"), true);
     if (path.isEmpty())
         return;
+    // Named before anything is written, so the user can mend them first.
+    const QStringList uncarried = TextFile::Uncarried(m_host->database(), m_section);
+    if (!uncarried.isEmpty() &&
+        !ViewDialogs::AskOkCancel(*m_host, TextFile::UncarriedMessage(uncarried) + QStringLiteral("\n\nExport anyway?")))
+        return;
     QString error;
     ViewDialogs::Message(*m_host, TextFile::Export(m_host->database(), m_section, path, error) ? TextFile::Done
                                                                                                   : error);

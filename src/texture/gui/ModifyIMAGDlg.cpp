@@ -17,7 +17,8 @@
 namespace {
 const QColor PreviewPaper(192, 192, 192);
 constexpr int RowHeight = 20;
-constexpr int ExtraRole = Qt::UserRole + 1;  // the entry's two uninterpreted bytes
+constexpr int ExtraRole = Qt::UserRole + 1;     // the entry's two uninterpreted bytes
+constexpr int AcceptedRole = Qt::UserRole + 2;  // the cell's value when its row was last accepted
 
 int Extra(const ImageEntry& e) { return e.extra[0] << 8 | e.extra[1]; }
 }  // namespace
@@ -105,16 +106,17 @@ void ModifyIMAGDlg::FillRow(int row, const ImageEntry& entry)
             ui->acTxur->setItem(row, c, item);
         }
         item->setData(Qt::EditRole, values[c]);
+        item->setData(AcceptedRole, values[c]);
     }
     ui->acTxur->item(row, TextureColumn)->setData(ExtraRole, Extra(entry));
     m_filling = filling;
 }
 
-ImageEntry ModifyIMAGDlg::RowEntry(int row) const
+ImageEntry ModifyIMAGDlg::RowEntry(int row, int role) const
 {
     auto value = [&](int c) {
         const QTableWidgetItem* item = ui->acTxur->item(row, c);
-        return item ? uint16_t(item->data(Qt::EditRole).toInt()) : uint16_t(0);
+        return item ? uint16_t(item->data(role).toInt()) : uint16_t(0);
     };
     ImageEntry e;
     e.texture = value(TextureColumn);
@@ -149,8 +151,23 @@ void ModifyIMAGDlg::CellChanged(QTableWidgetItem* item)
             e.extra = RowEntry(row).extra;
             FillRow(row, e);
         }
+    } else if (!AcceptRow(row)) {
+        // Numbers cannot be checked against a texture that is not there:
+        // the row keeps what it held until a texture is chosen for it.
+        FillRow(row, RowEntry(row, AcceptedRole));
+        // Back as loaded, the row is stored as it was; an inserted one still needs its texture.
+        const QTableWidgetItem* first = ui->acTxur->item(row, TextureColumn);
+        if (!m_inserted.contains(first))
+            m_edited.remove(first);
+        QMessageBox::information(this, windowTitle(), MissingTexture(row));
     }
     ShowPreview(row);
+}
+
+QString ModifyIMAGDlg::MissingTexture(int row) const
+{
+    return QString::asprintf("Row %d names TXUR%04X, which does not exist: choose a texture for it first.", row + 1,
+                             RowEntry(row).texture);
 }
 
 bool ModifyIMAGDlg::AcceptRow(int row)
@@ -238,6 +255,7 @@ void ModifyIMAGDlg::InsertRow()
     m_filling = false;
     FillRow(row, fresh);
     m_edited.insert(list->item(row, TextureColumn));
+    m_inserted.insert(list->item(row, TextureColumn));
     UpdateEnabling();
     list->setCurrentCell(row, TextureColumn);
     list->editItem(list->item(row, TextureColumn));
@@ -257,6 +275,7 @@ void ModifyIMAGDlg::RemoveSelectedRows()
     std::sort(rows.begin(), rows.end(), std::greater<int>());
     for (int row : rows) {
         m_edited.remove(list->item(row, TextureColumn));
+        m_inserted.remove(list->item(row, TextureColumn));
         list->removeRow(row);
     }
     UpdateEnabling();
@@ -277,9 +296,12 @@ void ModifyIMAGDlg::Store()
         emit m_delegate->commitData(editor);  // a value still being typed counts
         emit m_delegate->closeEditor(editor);
     }
-    for (int row = 0; row < list->rowCount(); ++row)
-        if (m_edited.contains(list->item(row, TextureColumn)))
-            AcceptRow(row);
+    for (int row = 0; row < list->rowCount(); ++row) {
+        if (m_edited.contains(list->item(row, TextureColumn)) && !AcceptRow(row)) {
+            QMessageBox::information(this, windowTitle(), MissingTexture(row));
+            return;
+        }
+    }
     ImageSettings s = ImageEdit::FromRecord(m_record);
     s.width = ui->eiW->value();
     s.height = ui->eiH->value();

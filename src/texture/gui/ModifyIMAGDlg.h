@@ -52,7 +52,8 @@ protected:
 private:
     void Fill();
     void FillRow(int row, const ImageEntry& entry);
-    ImageEntry RowEntry(int row) const;
+    ImageEntry RowEntry(int row, int role = Qt::EditRole) const;
+    QString MissingTexture(int row) const;
     void CellChanged(QTableWidgetItem* item);
     void CursorChanged(int row, int previous);
     void ShowPreview(int row);
@@ -66,7 +67,8 @@ private:
     ImageRecord m_record;
     ImageEntryDelegate* m_delegate = nullptr;
     QHash<int, QImage> m_pictures;  // decoded textures, made when first previewed
-    QSet<const QTableWidgetItem*> m_edited;  // first cell of each row the user changed
+    QSet<const QTableWidgetItem*> m_edited;    // first cell of each row the user changed
+    QSet<const QTableWidgetItem*> m_inserted;  // and of each row the user inserted
     QImage m_preview;
     bool m_filling = false;
 };

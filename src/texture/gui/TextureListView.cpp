@@ -233,10 +233,15 @@ void TextureListView::ExportTo(const QString& folder, const QList<int>& elements
         observer.message = [this](const QString& text) { ViewDialogs::Message(*m_host, text); };
         result = TextureTransfer::ExportTextures(m_host->database(), elements, folder, observer);
     }
-    if (result.completed)
-        ViewDialogs::Message(*m_host, QStringLiteral("Export Done."));
-    else
+    // A batch whose files did not reach the disk has said so: it is not done.
+    if (!result.completed)
         ViewDialogs::Message(*m_host, TextureTransfer::StoppedAfter(result.done, int(elements.size())));
+    else if (result.synced && result.skipped > 0)
+        ViewDialogs::Message(*m_host, QStringLiteral("Export Done.\n%1 of %2 textures could not be exported.")
+                                          .arg(result.skipped)
+                                          .arg(elements.size()));
+    else if (result.synced)
+        ViewDialogs::Message(*m_host, QStringLiteral("Export Done."));
 }
 
 void TextureListView::ImportSelection()

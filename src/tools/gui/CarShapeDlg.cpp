@@ -100,7 +100,8 @@ void CarShapeDlg::accept()
         if (w.on->isChecked())
             placements[target] = {w.x->value(), w.y->value(), w.cx->value(), w.cy->value()};
     }
-    if (!placements.isEmpty() && !m_crop.isNull())
+    // An empty crop still writes the tool's marks and zones, with no car on them.
+    if (!placements.isEmpty())
         store(m_tool.Writes(m_crop, placements, m_ui->oDDSW->isChecked()), windowTitle());
     QDialog::accept();
 }

@@ -19,6 +19,12 @@ MainPageBkgDlg::MainPageBkgDlg(GraphicDB& db, QWidget* parent)
     m_ui->dlFrame->setCurrentIndex(0);
     setColour(m_colour);
     showMissing(m_ui->lbMissing, m_tool.missing());
+    if (!m_tool.usable()) {
+        // Beside the disabled Load and OK: why they cannot be used.
+        const QString missing = m_ui->lbMissing->text();
+        m_ui->lbMissing->setText(missing.isEmpty() ? m_tool.refusal() : missing + u'\n' + m_tool.refusal());
+        m_ui->lbMissing->setVisible(true);
+    }
 
     connect(m_ui->btLoad, &QPushButton::clicked, this, &MainPageBkgDlg::load);
     connect(m_ui->btOK, &QPushButton::clicked, this, &MainPageBkgDlg::StoreMainPage);
