@@ -18,7 +18,7 @@ SectionView* SectionViewFor(const QByteArray& sectionName, int element) {
     // Types with views of their own.
     if (code == "TXUR") return &TextureListView::Instance();         // VIEW TXUR: texture list
     if (code == "IMAG") return &ImageView::Instance();               // VIEW IMAG: image elements view
-    if (code == "BFNT" && element >= 0) return &BaseFontView::Instance();  // VIEW BFNT: base font view (element nodes)
+    if (code == "BFNT") return &BaseFontView::Instance();            // VIEW BFNT: base font view and list
     if (code == "TEXT") return &TextView::Instance();                // VIEW TEXT: text view
     if (code == "TXCO") return &TextColourView::Instance();          // VIEW TXCO: text colour view
     if (code == "RAWD") return &RawDataView::Instance();             // VIEW RAWD: raw data view

@@ -101,6 +101,6 @@ void CarShapeDlg::accept()
             placements[target] = {w.x->value(), w.y->value(), w.cx->value(), w.cy->value()};
     }
     if (!placements.isEmpty() && !m_crop.isNull())
-        store(m_tool.Writes(m_crop, placements, m_ui->oDDSW->isChecked()), windowTitle());
+        store(m_tool.Writes(m_crop, placements, m_ui->oDDSW->isChecked()), QStringLiteral("Car shape"));
     QDialog::accept();
 }
