@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QString>
 
-class QProgressDialog;
+#include <QProgressDialog>
 class QWidget;
 
 // The progress window of every batch (texture import and export, raw data,

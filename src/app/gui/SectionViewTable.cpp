@@ -14,6 +14,7 @@ SectionView* SectionViewFor(const QByteArray& sectionName, int element) {
     if (entry < 0)
         return &GenericElementView::For(SectionTypes::Unknown());
     const QByteArray& code = SectionViewCodes::All()[entry];
+    Q_UNUSED(element);  // every view now serves both its section node and its element nodes
 
     // Types with views of their own.
     if (code == "TXUR") return &TextureListView::Instance();         // VIEW TXUR: texture list
