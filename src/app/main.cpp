@@ -4,7 +4,42 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const char* const Usage =
+    "Usage: vxg-editor [FILE | -nocheck] [--update-server URL] [--update-key BASE64]\n"
+    "Edits head unit graphics databases (plain or .bz2).\n\n"
+    "  FILE                   open this database\n"
+    "  -nocheck               open the window at once, without asking to check for updates\n"
+    "  --update-server URL    look for program updates there (https)\n"
+    "  --update-key BASE64    trust update files signed with this Ed25519 public key\n"
+    "  --help                 show this help\n"
+    "  --version              show the version\n";
+
+// Answered before any window system is needed, so they work from a terminal
+// without a display.
+bool answerInformationRequest(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+            std::fputs(Usage, stdout);
+            return true;
+        }
+        if (!std::strcmp(argv[i], "--version")) {
+            std::printf("vxg-editor %s\n", VXG_EDITOR::Version);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (answerInformationRequest(argc, argv))
+        return 0;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VXG_EDITOR"));
     QApplication::setOrganizationName(QStringLiteral("VXG_EDITOR"));

@@ -1,5 +1,6 @@
 #include "cli/ToolMain.h"
 #include "cli/Command.h"
+#include "cli/ManualPage.h"
 
 #include <QTextStream>
 
@@ -43,6 +44,11 @@ int ToolMain::Run(int& argc, char** argv, const MakeApp& makeApp) {
     const QString name = args.takeFirst();
     if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help")) {
         printHelp(out);
+        return ExitOk;
+    }
+    // For the build: the manual page, written from the registered commands.
+    if (name == QLatin1String("--manual-page")) {
+        out << ManualPage::Render(CommandRegistry::All(), QStringLiteral(VXG_VERSION), QStringLiteral(VXG_DATE));
         return ExitOk;
     }
     if (name == QLatin1String("--version")) {

@@ -1,53 +1,38 @@
-// The vxgtool program. It runs the commands linked into it (those that only
-// read or copy a database) itself, on the core library alone, and hands
-// every other command line to the library holding all commands, loaded from
-// the program's own folder.
+// The vxgtool program: every command, run headless.
 #include "cli/Command.h"
 #include "cli/ToolMain.h"
 
-#include <QTextStream>
+#include <QDir>
+#include <QGuiApplication>
 
-#include <climits>
-#include <dlfcn.h>
-#include <string>
+#include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-std::string moduleBesideProgram() {
-    char self[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0)
-        return {};
-    const std::string path(self, size_t(n));
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return {};
-    return path.substr(0, slash + 1) + "libvxgtool-commands.so";
+// Pictures and fonts need a GUI application object, but never a display.
+void prepareHeadlessGui() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QByteArray dir = QDir::tempPath().toLocal8Bit() + "/runtime-" + QByteArray::number(getuid());
+        if (mkdir(dir.constData(), 0700) == 0 || errno == EEXIST)
+            qputenv("XDG_RUNTIME_DIR", dir);
+    }
 }
 
-int runAllCommands(int argc, char** argv) {
-    const std::string path = moduleBesideProgram();
-    // Lazy binding, as for the program's own calls: most of the library's
-    // functions are never called by one command.
-    void* module = path.empty() ? nullptr : dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
-    using Entry = int (*)(int, char**);
-    auto entry = module ? reinterpret_cast<Entry>(dlsym(module, "vxgtool_main")) : nullptr;
-    if (!entry) {
-        const char* why = dlerror();
-        QTextStream(stderr) << "vxgtool: cannot load its commands: "
-                            << (why ? why : "no program path to find them beside") << '\n';
-        return ExitFailure;
+// Only commands that draw text pay for the GUI application and its fonts.
+std::unique_ptr<QCoreApplication> makeApp(const Command* command, int& argc, char** argv) {
+    if (command && command->needsFonts) {
+        prepareHeadlessGui();
+        return std::make_unique<QGuiApplication>(argc, argv);
     }
-    return entry(argc, argv);
+    return std::make_unique<QCoreApplication>(argc, argv);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || !CommandRegistry::Find(QString::fromLocal8Bit(argv[1])))
-        return runAllCommands(argc, argv);
-    return ToolMain::Run(argc, argv, [](const Command*, int& n, char** v) {
-        return std::make_unique<QCoreApplication>(n, v);
-    });
+    return ToolMain::Run(argc, argv, makeApp);
 }

@@ -22,7 +22,6 @@ private slots:
     void loadErrorUsesTheEditorsMessage();
     void saveErrorSaysTheCauseInWords();
     void descriptorFailureSaysTheDatabaseWasSaved();
-    void readingCommandsNeedNoCommandLibrary();
 
 private:
     QTemporaryDir m_dir;
@@ -123,32 +122,6 @@ void TestVxgTool::descriptorFailureSaysTheDatabaseWasSaved() {
     QCOMPARE(err.trimmed(), QStringLiteral("The database was saved to %1, but its descriptor file %1.inf could not be written.")
                                 .arg(QDir::toNativeSeparators(out))
                                 .toUtf8());
-}
-
-// The program runs info and copy itself and loads the library with every
-// other command from its own folder: moved alone, it still reads and copies,
-// and any other command says why it cannot run.
-void TestVxgTool::readingCommandsNeedNoCommandLibrary() {
-    QTemporaryDir alone;
-    const QString program = alone.filePath("vxgtool");
-    QVERIFY(QFile::copy(QStringLiteral(VXGTOOL_PATH), program));
-    const auto run = [&](const QStringList& args, QByteArray* err = nullptr) {
-        QProcess p;
-        p.start(program, args);
-        if (!p.waitForFinished(60000))
-            return -1;
-        if (err)
-            *err = p.readAllStandardError();
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    };
-    QCOMPARE(run({"info", m_sample}), 0);
-    const QString copy = alone.filePath("copy.vxg");
-    QCOMPARE(run({"copy", m_sample, copy}), 0);
-    QCOMPARE(ReadFile(copy), ReadFile(m_sample));
-    QByteArray err;
-    QCOMPARE(run({"textures", m_sample}, &err), 1);
-    QVERIFY2(err.startsWith("vxgtool: cannot load its commands: "), err.constData());
-    QVERIFY2(err.contains("libvxgtool-commands.so"), err.constData());
 }
 
 QTEST_GUILESS_MAIN(TestVxgTool)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when an include runs against the layering of src/:
 #   db/                     includes nothing of ours but db/
-#   core layers             (catalog texture font text tools update) include db/ and each other,
+#   core layers             (catalog texture font text tools update theme) include db/ and each other,
 #                           never a gui/ folder, app/, cli/ or sample/; and their graph has no loop
 #   gui/                    the GUI base: core layers and itself
 #   LAYER/gui/              core layers, gui/ and its own LAYER/gui/: never another family or app/
@@ -9,7 +9,7 @@
 #   app/                    anything but cli/
 set -u
 src="${1:-$(cd "$(dirname "$0")/../../src" && pwd)}"
-core="catalog texture font text tools update"
+core="catalog texture font text tools update theme"
 bad=0
 edges=$(mktemp)
 trap 'rm -f "$edges"' EXIT

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Installs the build into a fresh prefix and checks the installed tree as a
+# desktop and a user would see it: both programs run from there, the desktop
+# entry and the MIME type are valid, the manual pages render.
+#   check_install.sh BUILD_DIR SAMPLE_DB
+set -u
+build="$1"
+sample="$2"
+prefix="$(mktemp -d)"
+trap 'rm -rf "$prefix"' EXIT
+bad=0
+fail() { echo "FAIL: $1"; bad=1; }
+check() { if "$@" >"$prefix/.err" 2>&1; then :; else fail "$* ($(head -c 400 "$prefix/.err"))"; fi; }
+
+cmake --install "$build" --prefix "$prefix/usr" >/dev/null || { echo "FAIL: cmake --install"; exit 1; }
+
+for f in bin/vxg-editor bin/vxgtool lib/vxg-editor/libvxgcore.so lib/vxg-editor/libvxggui.so \
+         share/applications/vxg-editor.desktop share/mime/packages/vxg-editor.xml \
+         share/icons/hicolor/scalable/apps/vxg-editor.svg share/icons/hicolor/48x48/apps/vxg-editor.png \
+         share/icons/hicolor/256x256/apps/vxg-editor.png share/man/man1/vxgtool.1 share/man/man1/vxg-editor.1 \
+         share/bash-completion/completions/vxgtool lib/vxg-editor/installed; do
+    [ -e "$prefix/usr/$f" ] || fail "not installed: $f"
+done
+
+# The programs run from the installed tree alone, on the installed libraries.
+export QT_QPA_PLATFORM=offscreen
+tool="$prefix/usr/bin/vxgtool"
+check "$tool" --version
+check "$prefix/usr/bin/vxg-editor" --help
+check "$tool" sample "$prefix/s.vxg"
+cmp -s "$prefix/s.vxg" "$sample" || fail "the installed vxgtool writes another sample"
+check "$tool" info "$prefix/s.vxg"
+if ldd "$tool" "$prefix/usr/bin/vxg-editor" | grep -q "$build"; then
+    fail "an installed program still loads libraries from the build tree"
+fi
+
+check desktop-file-validate "$prefix/usr/share/applications/vxg-editor.desktop"
+check xmllint --noout "$prefix/usr/share/mime/packages/vxg-editor.xml"
+# The MIME database compiler rejects what desktops would not understand.
+mkdir -p "$prefix/mime/packages"
+cp "$prefix/usr/share/mime/packages/vxg-editor.xml" "$prefix/mime/packages/"
+check update-mime-database "$prefix/mime"
+[ -e "$prefix/mime/application/x-vxg-database.xml" ] || fail "the MIME type was not compiled"
+
+for page in vxgtool vxg-editor; do
+    out=$(MANWIDTH=100 man -l "$prefix/usr/share/man/man1/$page.1" 2>&1 >/dev/null)
+    [ -z "$out" ] || fail "man -l $page.1: $out"
+done
+# Every command is in vxgtool's manual page.
+page=$(MANWIDTH=200 man -l "$prefix/usr/share/man/man1/vxgtool.1" 2>/dev/null)
+for cmd in $("$tool" --help | sed -n '/^Commands:/,/^$/{s/^  \([a-z][a-z0-9-]*\) .*/\1/p}'); do
+    grep -q -- "$cmd" <<<"$page" || fail "vxgtool.1 lacks the command $cmd"
+done
+
+# The completion offers commands and a command's options.
+completions=$(PATH="$prefix/usr/bin:$PATH" bash -c 'source "$1"; COMP_WORDS=(vxgtool tex); COMP_CWORD=1; _vxgtool; echo "${COMPREPLY[*]}";
+                       COMP_WORDS=(vxgtool texture-export --); COMP_CWORD=2; _vxgtool; echo "${COMPREPLY[*]}"' \
+              _ "$prefix/usr/share/bash-completion/completions/vxgtool" 2>&1)
+grep -q "textures" <<<"$completions" || fail "completion of commands: $completions"
+grep -q -- "--png" <<<"$completions" || fail "completion of options: $completions"
+
+[ $bad -eq 0 ] && echo "install: every installed file is in place and works"
+exit $bad
