@@ -169,8 +169,9 @@ void TestWindowFeedback::firstStartTakesMostOfTheScreenCentred()
     VXG_EDITOR w;
     w.restoreSettings();
     const QRect screen = w.screen()->availableGeometry();
-    QVERIFY(qAbs(w.width() - screen.width() * 4 / 5) <= 24);
-    QVERIFY(qAbs(w.height() - screen.height() * 4 / 5) <= 48);
+    // About 80 % of the screen, never below the window's minimum size.
+    QVERIFY(qAbs(w.width() - qMax(screen.width() * 4 / 5, w.minimumWidth())) <= 24);
+    QVERIFY(qAbs(w.height() - qMax(screen.height() * 4 / 5, w.minimumHeight())) <= 48);
     const QPoint centre = w.geometry().center();
     QVERIFY(qAbs(centre.x() - screen.center().x()) <= 24);
     QVERIFY(qAbs(centre.y() - screen.center().y()) <= 48);

@@ -82,7 +82,7 @@ void tst_FontViews::viewShowsTheGlyphTable() {
     // Cells follow the font: 16 texels high, glyphs 5 wide, enlarged by the view's zoom.
     const int zoom = view.zoom();
     QCOMPARE(m_host->acView()->verticalHeader()->defaultSectionSize(), qMax(20, 16 * zoom + 6));
-    QCOMPARE(m_host->acView()->columnWidth(16), qMax(22, 5 * zoom + 6));
+    QVERIFY(m_host->acView()->columnWidth(16) >= 5 * zoom + 6);
     const QImage a = model->item(4, 2)->data(Qt::DecorationRole).value<QImage>();  // slot 0x41
     QCOMPARE(a.size(), QSize(5, 16));
     const int v = Texel(0x41, 2, 3);

@@ -43,7 +43,8 @@ bool TextureListView::Shown() const
 
 void TextureListView::Show(ViewHost& host, bool changed, int section, int element)
 {
-    const bool same = Shown() && m_host == &host && m_section == section;
+    // The host is compared first: a window closed since may have left its address behind.
+    const bool same = m_host == &host && m_section == section && Shown();
     m_host = &host;
     m_section = section;
     if (changed || !same)
