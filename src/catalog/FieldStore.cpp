@@ -3,6 +3,7 @@
 #include "catalog/FieldValue.h"
 #include "catalog/FormatScanner.h"
 #include "db/ByteBuffer.h"
+#include "db/ElementCommand.h"
 #include "db/GraphicDB.h"
 
 namespace {
@@ -31,7 +32,10 @@ FieldStore::Result FieldStore::Store(GraphicDB& db, int section, int element, co
     // The same value again changes no byte: no undo step, nothing modified.
     if (copy.bytes() == before)
         return Stored;
-    return db.SetElement(section, element, copy.bytes()) < 0 ? NoElement : Stored;
+    const QString what = QStringLiteral("Change %1 of %2")
+                             .arg(QString::fromLatin1(field.name).trimmed(),
+                                  ElementCommand::NodeName(db.GetSectionName(section), element));
+    return db.SetElement(section, element, copy.bytes(), what) < 0 ? NoElement : Stored;
 }
 
 QString FieldStore::Message(Result result, const FieldDesc& field, const FieldCell& cell) {

@@ -1,18 +1,30 @@
 #include "db/ElementCommand.h"
 #include "db/GraphicDB.h"
 
-namespace {
-QString describe(ElementCommand::Kind kind, int section, int element) {
-    static const char* verbs[] = {"Change", "Insert", "Remove"};
-    return QStringLiteral("%1 element %2 of section %3")
-        .arg(QLatin1String(verbs[kind]), QString::number(element, 16).toUpper().rightJustified(4, u'0'))
-        .arg(section);
+QString ElementCommand::NodeName(const QByteArray& sectionName, int element) {
+    return QString::fromLatin1(sectionName.left(4)) + u'_' +
+           QString::number(element, 16).toUpper().rightJustified(4, u'0');
 }
-}  // namespace
 
-ElementCommand::ElementCommand(GraphicDB& db, Kind kind, int section, int element, DbElement bytes)
+std::pair<int, int> ElementCommand::FirstChanged(const QUndoCommand* command) {
+    if (!command)
+        return {-1, -1};
+    if (const auto* change = dynamic_cast<const ElementCommand*>(command))
+        return {change->section(), change->element()};
+    for (int i = 0; i < command->childCount(); ++i) {
+        const std::pair<int, int> found = FirstChanged(command->child(i));
+        if (found.first >= 0)
+            return found;
+    }
+    return {-1, -1};
+}
+
+ElementCommand::ElementCommand(GraphicDB& db, Kind kind, int section, int element, DbElement bytes,
+                               const QString& what)
     : m_db(db), m_kind(kind), m_section(section), m_element(element), m_after(std::move(bytes)) {
-    setText(describe(kind, section, element));
+    static const char* verbs[] = {"Change", "Insert", "Remove"};
+    setText(!what.isEmpty() ? what
+                            : QLatin1String(verbs[kind]) + u' ' + NodeName(m_db.GetSectionName(section), element));
     QList<DbElement>& list = m_db.elementSlots(section);
     m_countBefore = int(list.size());
     if (kind != Insert)

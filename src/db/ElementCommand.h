@@ -2,6 +2,7 @@
 #include "db/DbSection.h"
 
 #include <QUndoCommand>
+#include <utility>
 
 class GraphicDB;
 
@@ -11,10 +12,20 @@ class ElementCommand : public QUndoCommand {
 public:
     enum Kind { Set, Insert, Remove };
 
-    ElementCommand(GraphicDB& db, Kind kind, int section, int element, DbElement bytes);
+    // `what` names the change for the Undo and Redo commands; without it the
+    // change is named after the element's tree node ("Change BKGD_0000").
+    ElementCommand(GraphicDB& db, Kind kind, int section, int element, DbElement bytes, const QString& what = {});
 
     void redo() override;
     void undo() override;
+
+    int section() const { return m_section; }
+    int element() const { return m_element; }
+    // The first element a history entry (a single change or a group of them)
+    // touches: {section, element}, or {-1, -1} when it touches none.
+    static std::pair<int, int> FirstChanged(const QUndoCommand* command);
+    // "BKGD_0000": the tree node name of an element.
+    static QString NodeName(const QByteArray& sectionName, int element);
 
 private:
     GraphicDB& m_db;

@@ -7,12 +7,12 @@ GraphicDB::~GraphicDB() = default;
 
 bool GraphicDB::IsModified() const { return !m_history->isClean(); }
 
-int GraphicDB::SetElement(int section, int element, const QByteArray& bytes) {
+int GraphicDB::SetElement(int section, int element, const QByteArray& bytes, const QString& what) {
     if (!validSection(section))
         return DbBadSection;
     if (element < 0 || element >= GetElementCount(section))
         return DbBadElement;
-    m_history->push(new ElementCommand(*this, ElementCommand::Set, section, element, bytes));
+    m_history->push(new ElementCommand(*this, ElementCommand::Set, section, element, bytes, what));
     return DbOk;
 }
 

@@ -15,7 +15,8 @@ public:
 
     bool IsModified() const;
 
-    int SetElement(int section, int element, const QByteArray& bytes);
+    // `what` names the change in the history ("Change Top of BKGD_0000").
+    int SetElement(int section, int element, const QByteArray& bytes, const QString& what = {});
     int InsertElement(int section, int element, const QByteArray& bytes);
     int RemoveElement(int section, int element);
 

@@ -1,9 +1,11 @@
 #include "gui/ImagePreview.h"
+#include "gui/ZoomPictureView.h"
 
 #include "texture/PictureFile.h"
 #include "texture/PictureFit.h"
 
 #include <QFileInfo>
+#include <QPainter>
 #include <QPixmap>
 
 ImagePreview::ImagePreview(QWidget* parent) : QLabel(parent)
@@ -37,5 +39,16 @@ void ImagePreview::showFitted()
     if (m_picture.isNull())
         return;
     const QRect box = contentsRect();
-    setPixmap(QPixmap::fromImage(PictureFit::FitToBox(m_picture, box.width(), box.height(), Qt::black)));
+    if (!m_picture.hasAlphaChannel()) {
+        setPixmap(QPixmap::fromImage(PictureFit::FitToBox(m_picture, box.width(), box.height(), Qt::black)));
+        return;
+    }
+    // Transparent parts show the checkerboard, so a mask reads as a mask.
+    const QImage fitted = PictureFit::FitToBox(m_picture, box.width(), box.height(), QColor());
+    QImage shown(fitted.size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&shown);
+    ZoomPictureView::PaintChecker(painter, shown.rect());
+    painter.drawImage(0, 0, fitted);
+    painter.end();
+    setPixmap(QPixmap::fromImage(shown));
 }

@@ -13,8 +13,10 @@ PictureFileDialog::PictureFileDialog(QWidget* parent, const QString& title, cons
     setAcceptMode(QFileDialog::AcceptOpen);
     setFileMode(QFileDialog::ExistingFile);
     QString patterns = PictureFile::FilterPattern();
-    patterns.replace(u';', u' ');
-    setNameFilter(QStringLiteral("Image files (%1)").arg(patterns.trimmed()));
+    patterns = patterns.replace(u';', u' ').trimmed();
+    // Both letter cases: file names such as TXUR0001.BMP come from the head unit's world.
+    setNameFilters({QStringLiteral("Image files (%1 %2)").arg(patterns, patterns.toUpper()),
+                    QStringLiteral("All files (*)")});
     setDefaultSuffix(QStringLiteral("BMP"));
 
     m_preview = new ImagePreview(this);

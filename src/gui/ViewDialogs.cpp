@@ -1,4 +1,5 @@
 #include "gui/ViewDialogs.h"
+#include "gui/PictureFileDialog.h"
 #include "gui/ViewHost.h"
 #include "text/TextFile.h"
 #include "texture/PictureFile.h"
@@ -61,11 +62,15 @@ QString ViewDialogs::ChooseBmpFile(ViewHost& host, const QString& title, const Q
     return RunPictureDialog(host, title, fileName, {QStringLiteral("BMP Image file (*.bmp *.BMP)")}, true);
 }
 
+// The picture selector with the preview pane the tools' selectors have.
 QString ViewDialogs::ChoosePictureFile(ViewHost& host, const QString& title, const QString& fileName) {
-    // Both letter cases: file names such as BFNT0001.BMP come from the head unit's world.
-    QString patterns = PictureFile::FilterPattern().replace(u';', u' ').trimmed();
-    patterns += u' ' + patterns.toUpper();
-    return RunPictureDialog(host, title, fileName, {QStringLiteral("Image files (%1)").arg(patterns)}, false);
+    PictureFileDialog dialog(host.window(), title, host.pictureFolder());
+    dialog.selectFile(fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    const QString path = dialog.selectedFiles().first();
+    host.setPictureFolder(QFileInfo(path).absolutePath());
+    return path;
 }
 
 QString ViewDialogs::ChooseFolder(ViewHost& host, const QString& title) {

@@ -60,6 +60,9 @@ public:
     // Bind a button's click (replaces the previous handler; cleared by ResetView()).
     virtual void setButtonAction(QPushButton* button, std::function<void()> action) = 0;
 
+    // Says in the status bar what an action did ("Imported 3 textures").
+    virtual void showStatus(const QString& text) { Q_UNUSED(text); }
+
     // Folders remembered by the file selectors during the run.
     virtual QString pictureFolder() const = 0;
     virtual void setPictureFolder(const QString& folder) = 0;

@@ -65,5 +65,5 @@ bool ImageEdit::Store(GraphicDB& db, int image, const ImageSettings& settings)
     if (section < 0 || !db.HasElement(section, image))
         return false;
     const auto record = Apply(ImageRecord(db.GetElement(section, image)), settings);
-    return record && db.SetElement(section, image, record->bytes()) == DbOk;
+    return record && db.SetElement(section, image, record->bytes(), QString::asprintf("Modify IMAG%04X", image)) == DbOk;
 }

@@ -366,7 +366,8 @@ private slots:
         QCOMPARE(m_window->acView()->model()->columnCount(), 5);
         QCOMPARE(m_window->cursorRow(), 0);
         QVERIFY(SectionViewFor("TXUR2000", 0) != &GenericElementView::For(SectionTypes::Unknown()));
-        QVERIFY(SectionViewFor("BFNT2000", -1) == &GenericElementView::For(*SectionTypes::Find("BFNT")));
+        // The base font section lists its fonts with their height and page.
+        QVERIFY(SectionViewFor("BFNT2000", -1) == SectionViewFor("BFNT2000", 0));
         QVERIFY(SectionViewFor(QByteArray("\0ACL2000", 8), 0) == &GenericElementView::For(SectionTypes::Unknown()));
     }
 };

@@ -69,7 +69,8 @@ void tst_FontViews::init() {
 
 void tst_FontViews::dispatchSendsElementNodesHere() {
     QCOMPARE(SectionViewFor("BFNT2000", 2), static_cast<SectionView*>(&BaseFontView::Instance()));
-    QVERIFY(SectionViewFor("BFNT2000", -1) != static_cast<SectionView*>(&BaseFontView::Instance()));
+    // The section node lists the fonts with their height and page (the view's own list).
+    QCOMPARE(SectionViewFor("BFNT2000", -1), static_cast<SectionView*>(&BaseFontView::Instance()));
 }
 
 void tst_FontViews::viewShowsTheGlyphTable() {
@@ -81,10 +82,10 @@ void tst_FontViews::viewShowsTheGlyphTable() {
     QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QString());
     QCOMPARE(model->headerData(16, Qt::Horizontal).toString(), QString("0F"));
     QCOMPARE(model->item(15, 0)->text(), QString("F0"));
-    QCOMPARE(m_host->columnWidths.size(), 17);
-    QCOMPARE(m_host->columnWidths[0], 15);
-    QCOMPARE(m_host->columnWidths[1], 20);
-    QCOMPARE(m_host->acView()->verticalHeader()->defaultSectionSize(), 40);
+    // Cells follow the font: 16 texels high, glyphs 5 wide, enlarged by the view's zoom.
+    const int zoom = view.zoom();
+    QCOMPARE(m_host->acView()->verticalHeader()->defaultSectionSize(), qMax(20, 16 * zoom + 6));
+    QVERIFY(m_host->acView()->columnWidth(16) >= 5 * zoom + 6);
     const QImage a = model->item(4, 2)->data(Qt::DecorationRole).value<QImage>();  // slot 0x41
     QCOMPARE(a.size(), QSize(5, 16));
     const int v = Texel(0x41, 2, 3);

@@ -137,17 +137,18 @@ void tst_RawDataView::exportAsksOnFailure() {
     QTemporaryDir parent;
     const QString folder = parent.filePath("out");
     QVERIFY(QDir().mkpath(folder));
+    // The question must be the window that takes the answer: no progress window over or beside it.
     bool progressShown = false;
     MessageBoxCloser closer({answer});
     closer.whileShown = [&] {
-        if (auto* p = m_host->window()->findChild<QProgressDialog*>())
-            progressShown = p->isVisible();
+        for (auto* p : m_host->window()->findChildren<QProgressDialog*>())
+            progressShown = progressShown || p->isVisible();
     };
     m_view.ExportTo(folder, {0, 1, 2});
     QCOMPARE(closer.texts.size(), messages.size());
     for (int i = 0; i < messages.size(); ++i)
         QVERIFY2(closer.texts[i].startsWith(messages[i]), qPrintable(closer.texts[i]));
-    QVERIFY(progressShown);
+    QVERIFY(!progressShown);
     QCOMPARE(readFile(folder + "/a.bin"), QByteArray("1111"));
     QVERIFY(!QFile::exists(parent.filePath("evil.bin")));
     QCOMPARE(QFile::exists(folder + "/sub/c.bin"), answer == QMessageBox::Ok);

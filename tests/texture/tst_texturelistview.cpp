@@ -11,8 +11,11 @@
 #include "texture/TxurHeader.h"
 #include "texture/gui/ModifyTXURDlg.h"
 #include "texture/gui/TextureListView.h"
+#include "gui/BatchProgress.h"
 
+#include <QApplication>
 #include <QFileDialog>
+#include <QProgressDialog>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QHeaderView>
@@ -24,6 +27,14 @@
 using namespace ImageFixtures;
 
 namespace {
+bool ProgressOnScreen()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QProgressDialog*>(w) && w->isVisible())
+            return true;
+    return false;
+}
+
 // Textures 0..3; 1 is 64x64 DXT5, 2 is 512x512; images 0..2: texture 3 is used by images 0 and 2.
 QList<QByteArray> Textures()
 {
@@ -73,6 +84,8 @@ private slots:
     void deleteUnusedTextureRebuildsTree();
     void deleteKeyRefusesUsedTexture();
     void dropImportsIntoTheRow();
+    void dropOfAnotherSizeLeavesTheEditorFree();
+    void folderWithoutPicturesReportsOverNoProgress();
     void sortingKeepsSelection();
 
 private:
@@ -494,6 +507,56 @@ void tst_TextureListView::dropImportsIntoTheRow()
     QMimeData other;
     other.setUrls({QUrl::fromLocalFile(m_dir->filePath("theme.vxg"))});
     QVERIFY(!model.canDropMimeData(&other, Qt::CopyAction, -1, -1, model.index(3, 0)));
+}
+
+// A picture of another size opens the editor; no progress window may come up
+// over it however long the user takes, and the editor's own buttons answer.
+void tst_TextureListView::dropOfAnotherSizeLeavesTheEditorFree()
+{
+    const QString path = writePicture("wide.bmp", Solid(100, 50, 0xffff0000));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    bool progressOverEditor = false;
+    bool editorAnswered = false;
+    TestSupport::AnswerNextModal([&](QWidget* w) {
+        auto* editor = qobject_cast<ModifyTXURDlg*>(w);
+        if (!editor) {
+            w->close();
+            return;
+        }
+        QTest::qWait(BatchProgress::ShowAfterMs * 2);
+        progressOverEditor = ProgressOnScreen() || QApplication::activeModalWidget() != editor;
+        editor->findChild<QPushButton*>("btOk")->click();
+        editorAnswered = true;
+    });
+    MessageBoxCloser boxes;
+    QVERIFY(m_view->model().dropMimeData(&data, Qt::CopyAction, -1, -1, m_view->model().index(1, 0)));
+    QVERIFY(editorAnswered);
+    QVERIFY(!progressOverEditor);
+    QCOMPARE(boxes.texts, QStringList({"Import Done."}));
+    QCOMPARE(m_host->database().history()->count(), 1);
+}
+
+// Three textures from a folder that has none of their files: the error comes
+// up as the one window that takes clicks, with no progress window left.
+void tst_TextureListView::folderWithoutPicturesReportsOverNoProgress()
+{
+    QTemporaryDir empty;
+    TestSupport::AnswerNextModal([&](QWidget* w) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(w)) {
+            dialog->setDirectory(empty.path());
+            static_cast<QDialog*>(dialog)->accept();
+        }
+    });
+    selectRows({0, 1, 3});
+    QList<bool> progressWithBox;
+    MessageBoxCloser boxes;
+    boxes.whileShown = [&] { progressWithBox.append(ProgressOnScreen()); };
+    m_view->ImportSelection();
+    QCOMPARE(boxes.texts.size(), 2);
+    QVERIFY2(boxes.texts[0].startsWith("Error loading "), qPrintable(boxes.texts[0]));
+    QCOMPARE(progressWithBox, QList<bool>({false, false}));
+    QVERIFY(!m_host->database().IsModified());
 }
 
 void tst_TextureListView::sortingKeepsSelection()

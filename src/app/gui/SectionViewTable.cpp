@@ -14,11 +14,12 @@ SectionView* SectionViewFor(const QByteArray& sectionName, int element) {
     if (entry < 0)
         return &GenericElementView::For(SectionTypes::Unknown());
     const QByteArray& code = SectionViewCodes::All()[entry];
+    Q_UNUSED(element);  // every view now serves both its section node and its element nodes
 
     // Types with views of their own.
     if (code == "TXUR") return &TextureListView::Instance();         // VIEW TXUR: texture list
     if (code == "IMAG") return &ImageView::Instance();               // VIEW IMAG: image elements view
-    if (code == "BFNT" && element >= 0) return &BaseFontView::Instance();  // VIEW BFNT: base font view (element nodes)
+    if (code == "BFNT") return &BaseFontView::Instance();            // VIEW BFNT: base font view and list
     if (code == "TEXT") return &TextView::Instance();                // VIEW TEXT: text view
     if (code == "TXCO") return &TextColourView::Instance();          // VIEW TXCO: text colour view
     if (code == "RAWD") return &RawDataView::Instance();             // VIEW RAWD: raw data view

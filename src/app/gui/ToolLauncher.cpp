@@ -81,6 +81,8 @@ void ToolLauncher::run(ToolDialog& dialog)
     dialog.setPictureFolder(m_host.pictureFolder());
     if (m_hook)
         m_hook(dialog);
-    dialog.exec();
+    const bool accepted = dialog.exec() == QDialog::Accepted;
     m_host.setPictureFolder(dialog.pictureFolder());
+    if (accepted && !dialog.report().isEmpty())
+        m_host.showStatus(dialog.report());
 }

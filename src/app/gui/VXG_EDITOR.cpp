@@ -6,8 +6,10 @@
 #include "app/gui/SectionViewTable.h"
 #include "app/gui/ThemeFolderMenu.h"
 #include "app/gui/ToolLauncher.h"
+#include "gui/ListFilterProxy.h"
 #include "gui/SectionView.h"
 #include "db/ContainerFormat.h"
+#include "db/ElementCommand.h"
 #include "db/DatabaseFile.h"
 #include "db/DbStatusText.h"
 #include "text/gui/TextView.h"
@@ -21,6 +23,8 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QMenuBar>
 #include <QProgressDialog>
 #include <QScreen>
@@ -34,6 +38,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QScrollBar>
+#include <QSet>
 #include <QShortcut>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
@@ -46,6 +52,7 @@ const QString VxgFilters = QStringLiteral("VXG files (*.vxg *.bz2);;All files (*
 constexpr int MaxRecentFiles = 8;
 const QString RecentFilesKey = QStringLiteral("recentFiles");
 const QString GeometryKey = QStringLiteral("geometry");
+const QString ColumnWidthsKey = QStringLiteral("columnWidths");
 
 bool isUserInput(QEvent::Type type) {
     switch (type) {
@@ -91,6 +98,7 @@ VXG_EDITOR::VXG_EDITOR(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     ui->tcSection->setMinimumWidth(ui->tcSection->fontMetrics().horizontalAdvance(QStringLiteral("WWWW_0000")) +
                                    3 * ui->tcSection->indentation());
     ui->tcSection->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("no VXG file loaded")}));
+    buildFilter();
     buildMenus();
     m_statusBar = new QStatusBar(this);
     m_statusBar->setSizeGripEnabled(false);
@@ -134,20 +142,61 @@ void VXG_EDITOR::connectList() {
             m_doubleClick();
     });
     connect(ui->acView, &QWidget::customContextMenuRequested, this, &VXG_EDITOR::showContextMenu);
+    connect(ui->acView->horizontalHeader(), &QHeaderView::sectionResized, this, &VXG_EDITOR::columnResized);
     attachModel(m_model);
 }
 
+// The list always shows the filter, over whichever model the view lends.
 void VXG_EDITOR::attachModel(QAbstractItemModel* model) {
-    if (ui->acView->model() == model)
+    if (m_filter->sourceModel() != model)
+        m_filter->setSourceModel(model);
+    if (ui->acView->model() == m_filter)
         return;
     QItemSelectionModel* old = ui->acView->selectionModel();
-    ui->acView->setModel(model);
+    ui->acView->setModel(m_filter);
     delete old;
     connect(ui->acView->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         if (m_cursorAction)
             m_cursorAction();
     });
 }
+
+void VXG_EDITOR::buildFilter() {
+    m_filter = new ListFilterProxy(this);
+    m_filterEdit = new QLineEdit(this);
+    m_filterEdit->setObjectName(QStringLiteral("leFilter"));
+    m_filterEdit->setPlaceholderText(QStringLiteral("Filter: index, type, size, used by or text (Ctrl+L)"));
+    m_filterEdit->setClearButtonEnabled(true);
+    m_filterEdit->setToolTip(QStringLiteral("Shows only the rows that contain this text"));
+    auto* pane = new QWidget(this);
+    auto* column = new QVBoxLayout(pane);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    column->addWidget(m_filterEdit);
+    column->addWidget(ui->acView);
+    ui->spSplit->insertWidget(1, pane);
+    connect(m_filterEdit, &QLineEdit::textChanged, this, &VXG_EDITOR::setFilterText);
+    auto* focus = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this);
+    connect(focus, &QShortcut::activated, this, [this] {
+        m_filterEdit->setFocus();
+        m_filterEdit->selectAll();
+    });
+    auto* clear = new QShortcut(QKeySequence(Qt::Key_Escape), m_filterEdit, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(clear, &QShortcut::activated, m_filterEdit, &QLineEdit::clear);
+}
+
+void VXG_EDITOR::setFilterText(const QString& text) {
+    if (m_filterEdit->text() != text) {
+        m_filterEdit->setText(text);  // comes back here through textChanged
+        return;
+    }
+    m_filter->setText(text);
+    const QModelIndex current = ui->acView->currentIndex();
+    if (current.isValid())
+        ui->acView->scrollTo(current);
+}
+
+QString VXG_EDITOR::filterText() const { return m_filterEdit->text(); }
 
 void VXG_EDITOR::setViewModel(QAbstractItemModel* model) { attachModel(model ? model : m_model); }
 
@@ -328,6 +377,9 @@ bool VXG_EDITOR::writeFile(const QString& path) {
     if (result.status == DbOk) {
         m_compressed = compressed;
         addRecentFile(path);
+        // The tree's root names the file the window now edits.
+        if (QTreeWidgetItem* root = ui->tcSection->topLevelItem(0))
+            root->setText(0, ContainerFormat::LastPathComponent(path));
         m_statusBar->showMessage(QStringLiteral("Saved %1 at %2")
                                      .arg(QDir::toNativeSeparators(path),
                                           QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))));
@@ -428,24 +480,34 @@ void VXG_EDITOR::dropEvent(QDropEvent* event) {
 // ---- History ---------------------------------------------------------------
 
 void VXG_EDITOR::Undo() {
-    if (m_busy || !m_db.history()->canUndo())
+    QUndoStack* history = m_db.history();
+    if (m_busy || !history->canUndo())
         return;
-    m_db.history()->undo();
-    refreshAfterHistory();
+    const QString what = history->undoText();
+    const auto changed = ElementCommand::FirstChanged(history->command(history->index() - 1));
+    history->undo();
+    refreshAfterHistory(changed.first, changed.second);
+    m_statusBar->showMessage(QStringLiteral("Undone: %1").arg(what));
 }
 
 void VXG_EDITOR::Redo() {
-    if (m_busy || !m_db.history()->canRedo())
+    QUndoStack* history = m_db.history();
+    if (m_busy || !history->canRedo())
         return;
-    m_db.history()->redo();
-    refreshAfterHistory();
+    const QString what = history->redoText();
+    const auto changed = ElementCommand::FirstChanged(history->command(history->index()));
+    history->redo();
+    refreshAfterHistory(changed.first, changed.second);
+    m_statusBar->showMessage(QStringLiteral("Redone: %1").arg(what));
 }
 
 // An undone or redone change may have added or dropped slots, so the tree is
-// rebuilt when its element nodes no longer match; the view is shown afresh.
-void VXG_EDITOR::refreshAfterHistory() {
+// rebuilt when its element nodes no longer match; the view is shown afresh,
+// scrolled as it was, and then moves to the element that changed.
+void VXG_EDITOR::refreshAfterHistory(int changedSection, int changedElement) {
     const int section = GetSelectedSection();
     const int element = GetSelectedElement();
+    const int scroll = ui->acView->verticalScrollBar()->value();
     QTreeWidgetItem* root = ui->tcSection->topLevelItem(0);
     bool treeMatches = root && root->childCount() == m_db.GetSectionCount();
     for (int i = 0; treeMatches && i < m_db.GetSectionCount(); ++i)
@@ -456,9 +518,15 @@ void VXG_EDITOR::refreshAfterHistory() {
         if (section >= 0 && element >= 0)
             SelectElementNode(m_db.GetSectionName(section), element);
     }
+    const QString filter = filterText();
     ResetView();
     m_selectedSection = -2;  // forces the view to rebuild
     dispatchSelection();
+    setFilterText(filter);
+    ui->acView->verticalScrollBar()->setValue(scroll);
+    if (changedSection >= 0 && changedSection < m_db.GetSectionCount() && changedElement >= 0 &&
+        changedElement < m_db.GetElementCount(changedSection))
+        SelectElementNode(m_db.GetSectionName(changedSection), changedElement);
     showHeader();
 }
 
@@ -466,6 +534,15 @@ void VXG_EDITOR::refreshAfterHistory() {
 
 void VXG_EDITOR::BuildSectionTree(int section) {
     QTreeWidget* tree = ui->tcSection;
+    // A rebuild of the same file (after a delete or an added element) keeps
+    // the section nodes the user opened, and the scroll of the tree.
+    QSet<QString> open;
+    const QString rootText = ContainerFormat::LastPathComponent(m_currentPath);
+    if (QTreeWidgetItem* old = tree->topLevelItem(0); old && old->text(0) == rootText)
+        for (int s = 0; s < old->childCount(); ++s)
+            if (old->child(s)->isExpanded())
+                open.insert(old->child(s)->text(0));
+    const int treeScroll = tree->verticalScrollBar()->value();
     QTreeWidgetItem* root = nullptr;
     {
         QSignalBlocker block(tree);
@@ -492,6 +569,10 @@ void VXG_EDITOR::BuildSectionTree(int section) {
         root->addChildren(sections);
         tree->addTopLevelItem(root);
         root->setExpanded(true);
+        for (QTreeWidgetItem* node : sections)
+            if (open.contains(node->text(0)))
+                node->setExpanded(true);
+        tree->verticalScrollBar()->setValue(treeScroll);
     }
     QTreeWidgetItem* target = section >= 0 && section < root->childCount() ? root->child(section) : root;
     if (tree->currentItem() == target)
@@ -549,7 +630,7 @@ void VXG_EDITOR::SelectElementNode(const QByteArray& name, int element) {
 void VXG_EDITOR::SelectListedElementNode() {
     const int row = cursorRow();
     const QTreeWidgetItem* current = ui->tcSection->currentItem();
-    const QModelIndex cell = row >= 0 ? ui->acView->model()->index(row, 0) : QModelIndex();
+    const QModelIndex cell = row >= 0 ? m_filter->sourceModel()->index(row, 0) : QModelIndex();
     if (!cell.isValid() || !current)
         return;
     // Views keep the element index in the cell's user data; otherwise the
@@ -586,6 +667,7 @@ void VXG_EDITOR::dispatchSelection() {
 // ---- Shared list -----------------------------------------------------------
 
 void VXG_EDITOR::ResetView() {
+    m_filterEdit->clear();
     for (QPushButton* b : {ui->btExport, ui->btImport, ui->btModify, ui->btAdd})
         b->setEnabled(false);
     m_buttonActions.clear();
@@ -609,16 +691,23 @@ void VXG_EDITOR::ResetView() {
 }
 
 int VXG_EDITOR::cursorRow() const {
-    const QModelIndex current = ui->acView->currentIndex();
+    const QModelIndex current = ListFilterProxy::ToSource(ui->acView->currentIndex());
     return current.isValid() ? current.row() : -1;
 }
 
+// Rows count in the view's own model; a row the filter hides brings the
+// whole list back, since the view asked for that row to be shown.
 void VXG_EDITOR::setCursorRow(int row) {
-    const QAbstractItemModel* model = ui->acView->model();
-    if (row < 0 || row >= model->rowCount())
+    const QAbstractItemModel* model = m_filter->sourceModel();
+    if (!model || row < 0 || row >= model->rowCount())
         return;
-    ui->acView->setCurrentIndex(model->index(row, 0));
-    ui->acView->scrollTo(model->index(row, 0));
+    QModelIndex shown = m_filter->mapFromSource(model->index(row, 0));
+    if (!shown.isValid()) {
+        m_filterEdit->clear();
+        shown = m_filter->mapFromSource(model->index(row, 0));
+    }
+    ui->acView->setCurrentIndex(shown);
+    ui->acView->scrollTo(shown);
 }
 
 void VXG_EDITOR::setColumnWidths(const QList<int>& relative) {
@@ -643,6 +732,15 @@ void VXG_EDITOR::applyColumnWidths() {
         return qMax(static_cast<QAbstractItemView*>(ui->acView)->sizeHintForColumn(c),
                     ui->acView->horizontalHeader()->sectionSizeHint(c));
     };
+    const QList<int> saved = savedColumnWidths();
+    if (saved.size() == columns && columns > 1) {
+        // Widths the user set on this list before win over the shares.
+        const QSignalBlocker quiet(ui->acView->horizontalHeader());
+        for (int c = 0; c + 1 < columns; ++c)
+            ui->acView->setColumnWidth(c, qMax(saved[c], 8));
+        ui->acView->horizontalHeader()->viewport()->update();
+        return;
+    }
     const int room = width - (columns > 0 ? need(columns - 1) : 0);
     const int firstTotal = total - (columns > 0 ? m_columnWidths[columns - 1] : 0);
     for (int c = 0; c + 1 < columns; ++c) {
@@ -670,6 +768,39 @@ bool VXG_EDITOR::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ui->acView && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         applyColumnWidths();
     return QWidget::eventFilter(watched, event);
+}
+
+// Lists are told apart by their headings ("#|Type|Dimension|Picture|Used").
+QString VXG_EDITOR::columnWidthsKey() const {
+    const QAbstractItemModel* model = ui->acView->model();
+    QStringList headings;
+    for (int c = 0; model && c < model->columnCount(); ++c)
+        headings.append(model->headerData(c, Qt::Horizontal).toString());
+    return headings.isEmpty() ? QString() : ColumnWidthsKey + u'/' + headings.join(u'|').toUtf8().toHex();
+}
+
+QList<int> VXG_EDITOR::savedColumnWidths() const {
+    const QString key = columnWidthsKey();
+    QList<int> widths;
+    if (key.isEmpty())
+        return widths;
+    for (const QVariant& w : QSettings().value(key).toList())
+        widths.append(w.toInt());
+    return widths;
+}
+
+// Only a drag of a column edge by the user is remembered, never the widths
+// the window sets itself.
+void VXG_EDITOR::columnResized() {
+    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton) || m_columnWidths.isEmpty())
+        return;
+    const QString key = columnWidthsKey();
+    if (key.isEmpty())
+        return;
+    QVariantList widths;
+    for (int c = 0; c < ui->acView->model()->columnCount(); ++c)
+        widths.append(ui->acView->columnWidth(c));
+    QSettings().setValue(key, widths);
 }
 
 void VXG_EDITOR::showContextMenu(const QPoint& pos) {
@@ -787,18 +918,31 @@ void VXG_EDITOR::findInTexts() {
 }
 
 void VXG_EDITOR::showShortcuts() {
-    QMessageBox::information(
-        this, QStringLiteral("Keyboard shortcuts"),
-        QStringLiteral("Ctrl+O\tOpen a VXG file\n"
-                       "Ctrl+S\tSave the open file in place\n"
-                       "Ctrl+Shift+S\tSave under another name\n"
-                       "Ctrl+Z\tUndo the last change\n"
-                       "Ctrl+Y, Ctrl+Shift+Z\tRedo\n"
-                       "Ctrl+F\tFind and replace in texts\n"
-                       "Ctrl+Q\tExit\n"
-                       "Enter\tOpen or modify the selected row (as a double click)\n"
-                       "Tab\tMove to the next part of the window\n"
-                       "Alt+L, Alt+S, Alt+E, Alt+I, Alt+A, Alt+M, Alt+X\tThe buttons"));
+    static const char* const keys[][2] = {
+        {"Ctrl+O", "Open a VXG file"},
+        {"Ctrl+S", "Save the open file in place"},
+        {"Ctrl+Shift+S", "Save under another name"},
+        {"Ctrl+Z", "Undo the last change"},
+        {"Ctrl+Y, Ctrl+Shift+Z", "Redo"},
+        {"Ctrl+F", "Find and replace in texts"},
+        {"Ctrl+L", "Filter the list"},
+        {"Ctrl+Q", "Exit"},
+        {"Enter", "Open or modify the selected row (as a double click)"},
+        {"Delete", "Delete the selected texture"},
+        {"Ctrl+wheel, Ctrl++, Ctrl+-", "Zoom a picture in or out"},
+        {"Ctrl+0, Ctrl+1", "Fit a picture to its pane, show it at 1:1"},
+        {"Tab", "Move to the next part of the window"},
+        {"Alt+L, Alt+S, Alt+E, Alt+I, Alt+A, Alt+M, Alt+X", "The buttons"},
+    };
+    // A table, so the descriptions line up whatever the width of the keys.
+    QString rows;
+    for (const auto& key : keys)
+        rows += QStringLiteral("<tr><td style='padding-right:16px'><b>%1</b></td><td>%2</td></tr>")
+                    .arg(QString::fromLatin1(key[0]).toHtmlEscaped(), QString::fromLatin1(key[1]).toHtmlEscaped());
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Keyboard shortcuts"),
+                    QStringLiteral("<table>%1</table>").arg(rows), QMessageBox::Ok, this);
+    box.setTextFormat(Qt::RichText);
+    box.exec();
 }
 
 void VXG_EDITOR::showAbout() {
@@ -846,10 +990,17 @@ void VXG_EDITOR::fitToScreen() {
     }
     const QSize frame(20, 40);  // room for the window's frame and title bar
     setMinimumSize(described.boundedTo(available - frame));
-    const QSize roomy(available.width() * 3 / 4, available.height() * 3 / 4);
+    // A first start takes most of the screen, centred, so the title bar is
+    // on screen and the lists show more than a couple of rows.
+    const QSize roomy(available.width() * 4 / 5, available.height() * 4 / 5);
     resize(roomy.expandedTo(minimumSize()).boundedTo(available - frame));
+    const QRect screenRect = screen->availableGeometry();
+    move(screenRect.left() + (screenRect.width() - width() - frame.width()) / 2,
+         screenRect.top() + (screenRect.height() - height() - frame.height()) / 2);
     ui->spSplit->setSizes({qMax(ui->tcSection->minimumWidth(), width() * 22 / 100), width() * 78 / 100});
 }
+
+void VXG_EDITOR::showStatus(const QString& text) { m_statusBar->showMessage(text); }
 
 void VXG_EDITOR::restoreSettings() {
     const QByteArray geometry = QSettings().value(GeometryKey).toByteArray();

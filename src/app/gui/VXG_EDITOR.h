@@ -74,6 +74,9 @@ public:
     void setFileChooser(FileChooser chooser) { m_fileChooser = std::move(chooser); }
     bool isCompressed() const { return m_compressed; }
     class QTreeWidget* sectionTree();
+    // The text of the filter box above the list ("" shows every row).
+    QString filterText() const;
+    void setFilterText(const QString& text);
 
     // ViewHost
     GraphicDB& database() override { return m_db; }
@@ -103,6 +106,7 @@ public:
     void setPictureFolder(const QString& folder) override { m_pictureFolder = folder; }
     QString textFolder() const override { return m_textFolder; }
     void setTextFolder(const QString& folder) override { m_textFolder = folder; }
+    void showStatus(const QString& text) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -113,6 +117,7 @@ protected:
 
 private:
     void buildMenus();
+    void buildFilter();
     void fillRecentMenu();
     void addRecentFile(const QString& path);
     void refillTools();
@@ -142,12 +147,15 @@ private:
     void connectList();
     void attachModel(QAbstractItemModel* model);
     void dispatchSelection();
-    void refreshAfterHistory();
+    void refreshAfterHistory(int changedSection, int changedElement);
     void showHeader();
 
     void selectNode(QTreeWidgetItem* item);
     QTreeWidgetItem* findNode(const QString& text) const;
     void applyColumnWidths();
+    void columnResized();
+    QString columnWidthsKey() const;
+    QList<int> savedColumnWidths() const;
     void showContextMenu(const QPoint& pos);
     void message(const QString& text);
     bool askSave();
@@ -170,6 +178,8 @@ private:
     std::function<void()> m_cursorAction;
     QHash<QPushButton*, std::function<void()>> m_buttonActions;
     FileChooser m_fileChooser;
+    class ListFilterProxy* m_filter = nullptr;
+    class QLineEdit* m_filterEdit = nullptr;
     class QMenuBar* m_menuBar = nullptr;
     class QStatusBar* m_statusBar = nullptr;
     class QMenu* m_recentMenu = nullptr;

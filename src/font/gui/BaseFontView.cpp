@@ -2,21 +2,24 @@
 #include "db/GraphicDB.h"
 #include "font/BfntRecord.h"
 #include "font/FontStripFile.h"
+#include "font/FontRecord.h"
 #include "font/gui/ChangeFontDlg.h"
-#include "gui/TXURDisplay.h"
+#include "font/gui/GlyphCellDelegate.h"
 #include "gui/ViewDialogs.h"
 
 #include <QHeaderView>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStandardItemModel>
 #include <QTableView>
 
 namespace {
-TXURDisplay& GlyphDisplay() {
-    static TXURDisplay display;
+GlyphCellDelegate& GlyphDisplay() {
+    static GlyphCellDelegate display;
     return display;
 }
+constexpr int CellMargin = 6;  // around the enlarged glyph, inside its cell
 }  // namespace
 
 BaseFontView& BaseFontView::Instance() {
@@ -36,7 +39,7 @@ void BaseFontView::Build() {
     // The section list may have been on show in the same section: start clean.
     m_host->ResetView();
     if (m_element < 0)
-        return;
+        return BuildSectionList();
     QStandardItemModel* model = m_host->viewModel();
     QTableView* view = m_host->acView();
     for (QPushButton* b : {m_host->btExport(), m_host->btImport(), m_host->btModify()})
@@ -49,14 +52,100 @@ void BaseFontView::Build() {
         view->setItemDelegateForColumn(c + 1, &GlyphDisplay());
     }
     model->setHorizontalHeaderLabels(headings);
-    m_host->setColumnWidths(widths);
+    Q_UNUSED(widths);
     view->verticalHeader()->setDefaultSectionSize(RowHeight);
+    BindZoom();
     m_host->setButtonAction(m_host->btExport(), [this] { Export(); });
     m_host->setButtonAction(m_host->btImport(), [this] { Import(); });
     m_host->setButtonAction(m_host->btModify(), [this] { Modify(); });
     const BfntRecord record(m_host->database().GetElement(m_section, m_element));
     if (!record.isEmpty())
         Fill(record);
+    m_glyphSize = GlyphBox(record);
+    ApplyCellSizes();
+}
+
+// The biggest glyph of the font: the cells grow with it and with the zoom.
+QSize BaseFontView::GlyphBox(const BfntRecord& record) {
+    if (record.isEmpty() || !record.hasHeader())
+        return {8, 8};
+    int width = 1;
+    for (int c = 0; c < BfntRecord::SlotCount; ++c)
+        if (const auto info = record.charInfo(c))
+            width = qMax(width, info->width);
+    return {width, qMax(1, record.characterHeight())};
+}
+
+void BaseFontView::ApplyCellSizes() {
+    QTableView* view = m_host->acView();
+    const int scale = GlyphDisplay().scale();
+    view->verticalHeader()->setDefaultSectionSize(qMax(20, m_glyphSize.height() * scale + CellMargin));
+    view->setColumnWidth(0, view->fontMetrics().horizontalAdvance(QStringLiteral("F0")) + 2 * CellMargin);
+    const int cell = qMax(22, m_glyphSize.width() * scale + CellMargin);
+    for (int c = 1; c <= GlyphColumns; ++c)
+        view->setColumnWidth(c, cell);
+}
+
+void BaseFontView::Zoom(int step) {
+    if (!m_host || m_element < 0 || m_host->acView()->itemDelegateForColumn(1) != &GlyphDisplay())
+        return;
+    GlyphDisplay().setScale(GlyphDisplay().scale() + step);
+    ApplyCellSizes();
+    m_host->acView()->viewport()->update();
+}
+
+int BaseFontView::zoom() const { return GlyphDisplay().scale(); }
+
+// Ctrl+wheel, Ctrl++ and Ctrl+- over the glyph table enlarge or shrink the glyphs.
+void BaseFontView::BindZoom() {
+    QTableView* view = m_host->acView();
+    GlyphDisplay().setZoomHandler([this](int step) { Zoom(step); });
+    if (m_zoomKeys.isEmpty() || !m_zoomKeys.first() || m_zoomKeys.first()->parent() != view) {
+        for (const QPointer<QShortcut>& key : std::as_const(m_zoomKeys))
+            delete key.data();
+        m_zoomKeys.clear();
+        GlyphDisplay().watch(view->viewport());
+        const QList<QPair<QKeySequence, int>> keys{{QKeySequence::ZoomIn, 1},
+                                                    {QKeySequence(Qt::CTRL | Qt::Key_Equal), 1},
+                                                    {QKeySequence::ZoomOut, -1}};
+        for (const auto& [sequence, step] : keys) {
+            auto* key = new QShortcut(sequence, view, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+            QObject::connect(key, &QShortcut::activated, view, [this, step = step] { Zoom(step); });
+            m_zoomKeys.append(key);
+        }
+    }
+}
+
+// The section node: one row per base font with its size and the Unicode
+// page the font table gives it, so the right font is found without opening each.
+void BaseFontView::BuildSectionList() {
+    QStandardItemModel* model = m_host->viewModel();
+    model->setHorizontalHeaderLabels({QStringLiteral("# (hex)"), QStringLiteral("Description"),
+                                      QStringLiteral("Height"), QStringLiteral("Baseline"),
+                                      QStringLiteral("Unicode page"), QStringLiteral("Characters")});
+    const GraphicDB& db = m_host->database();
+    const int count = db.GetElementCount(m_section);
+    for (int i = 0; i < count; ++i) {
+        auto* index = new QStandardItem(QString::asprintf("%04X", i));
+        index->setData(i, Qt::UserRole);
+        QList<QStandardItem*> row{index, new QStandardItem(QStringLiteral("Base font parameters"))};
+        const BfntRecord record(db.GetElement(m_section, i));
+        if (!record.isEmpty() && record.hasHeader()) {
+            int defined = 0;
+            for (int c = 0; c < BfntRecord::SlotCount; ++c)
+                defined += record.isDefined(c) ? 1 : 0;
+            const int page = FontRecord::FindUnicodeHighByte(db, i);
+            row.append(new QStandardItem(QString::number(record.characterHeight())));
+            row.append(new QStandardItem(QString::number(record.baseline())));
+            row.append(new QStandardItem(QString::asprintf("%02X (U+%04X-U+%04X)", page >> 8, page, page + 0xFF)));
+            row.append(new QStandardItem(QString::number(defined)));
+        }
+        for (QStandardItem* item : row)
+            item->setEditable(false);
+        model->appendRow(row);
+    }
+    m_host->setColumnWidths({100, 400, 100, 100, 200, 100});
+    m_host->setDoubleClickAction([this] { m_host->SelectListedElementNode(); });
 }
 
 void BaseFontView::Fill(const BfntRecord& record) {

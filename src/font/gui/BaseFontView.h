@@ -3,6 +3,10 @@
 #include "gui/ViewHost.h"
 
 #include <QImage>
+#include <QList>
+#include <QPointer>
+#include <QShortcut>
+#include <QSize>
 #include <QString>
 
 class BfntRecord;
@@ -34,12 +38,22 @@ public:
     // The cell picture of a damaged character.
     static QImage DamagedMark();
 
+    // Glyph enlargement of the table (1 = texel for pixel).
+    int zoom() const;
+    void Zoom(int step);
+
 private:
     void Build();
+    void BuildSectionList();
+    void BindZoom();
+    void ApplyCellSizes();
+    static QSize GlyphBox(const BfntRecord& record);
     void Fill(const BfntRecord& record);
     void Message(const QString& text);
 
     ViewHost* m_host = nullptr;
     int m_section = -1;
     int m_element = -1;
+    QSize m_glyphSize{8, 8};
+    QList<QPointer<QShortcut>> m_zoomKeys;
 };

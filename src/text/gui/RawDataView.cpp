@@ -2,44 +2,17 @@
 #include "db/GraphicDB.h"
 #include "text/RawDataJob.h"
 #include "text/RawDataRecord.h"
+#include "gui/BatchProgress.h"
 #include "gui/ViewDialogs.h"
 
 #include <QHeaderView>
 #include <QMenu>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
 
 namespace {
 constexpr int RowHeight = 20;
-constexpr int ProgressThreshold = 2;  // more selected entries than this show progress
-
-// A progress window over a raw data job, shown only for more than a couple of files.
-class JobProgress {
-public:
-    JobProgress(QWidget* parent, const QString& title, int steps) {
-        if (steps <= ProgressThreshold)
-            return;
-        m_dialog = std::make_unique<QProgressDialog>(QString(), QString(), 0, steps, parent);
-        m_dialog->setWindowTitle(title);
-        m_dialog->setWindowModality(Qt::WindowModal);
-        m_dialog->setMinimumDuration(0);
-        m_dialog->setAutoClose(false);
-        m_dialog->show();
-    }
-    RawDataJob::ProgressHandler handler() {
-        return [this](int done, const QString& text) {
-            if (!m_dialog)
-                return;
-            m_dialog->setLabelText(text);
-            m_dialog->setValue(done);
-        };
-    }
-
-private:
-    std::unique_ptr<QProgressDialog> m_dialog;
-};
 }  // namespace
 
 RawDataView& RawDataView::Instance() {
@@ -182,12 +155,12 @@ void RawDataView::RunJob(bool exporting, const QString& folder, const QList<int>
     const auto askOnFailure = [this](const QString& message) { return ViewDialogs::AskOkCancel(*m_host, message); };
     RawDataJob::Result result;
     {
-        JobProgress progress(m_host->window(), exporting ? QStringLiteral("Export...") : QStringLiteral("Import..."),
-                             int(entries.size()));
+        BatchProgress progress(m_host->window(), exporting ? QStringLiteral("Export...") : QStringLiteral("Import..."),
+                               int(entries.size()), false);
+        const auto onProgress = [&progress](int done, const QString& text) { progress.Step(done, text); };
         GraphicDB& db = m_host->database();
-        result = exporting
-            ? RawDataJob::Export(db, m_section, m_element, entries, folder, askOnFailure, progress.handler())
-            : RawDataJob::Import(db, m_section, m_element, entries, folder, askOnFailure, progress.handler());
+        result = exporting ? RawDataJob::Export(db, m_section, m_element, entries, folder, askOnFailure, onProgress)
+                           : RawDataJob::Import(db, m_section, m_element, entries, folder, askOnFailure, onProgress);
     }
     if (!result.noElement && !result.stopped)
         ViewDialogs::Message(*m_host, DoneMessage(exporting, result));

@@ -140,10 +140,20 @@ void TextView::ImportTexts() {
         return;
     QString error;
     TextFile::Problems problems;
+    QUndoStack* history = m_host->database().history();
+    const int before = history->index();
     if (!TextFile::Import(m_host->database(), m_section, path, error, &problems)) {
         ViewDialogs::Message(*m_host, error);
         return;
     }
+    // The import is one history step; its parts are the texts it changed.
+    const QUndoCommand* step = history->index() > before ? history->command(history->index() - 1) : nullptr;
+    const int changed = step ? qMax(step->childCount(), 1) : 0;
+    m_host->showStatus(QStringLiteral("Text import: %1 text%2 changed, %3 line%4 with problems")
+                           .arg(changed)
+                           .arg(changed == 1 ? "" : "s")
+                           .arg(problems.size())
+                           .arg(problems.size() == 1 ? "" : "s"));
     const int row = m_host->cursorRow();
     const int element = row >= 0 ? ElementRows::ElementAt(m_host->viewModel(), row) : -1;
     m_host->viewModel()->removeRows(0, m_host->viewModel()->rowCount());

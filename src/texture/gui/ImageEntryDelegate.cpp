@@ -1,4 +1,5 @@
 #include "texture/gui/ImageEntryDelegate.h"
+#include "texture/gui/TextureChoiceDelegate.h"
 
 #include <QComboBox>
 #include <QListView>
@@ -38,10 +39,14 @@ QWidget* ImageEntryDelegate::createEditor(QWidget* parent, const QStyleOptionVie
     // width measuring keep it instant with thousands of textures.
     auto* list = new QListView(combo);
     list->setUniformItemSizes(true);
+    if (m_choiceDelegate)
+        list->setItemDelegate(m_choiceDelegate);
     combo->setView(list);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setModel(m_textures);
     combo->setMaxVisibleItems(20);
+    // The drop list is as wide as its longest entry, not as the narrow column.
+    list->setMinimumWidth(PopupWidth(combo->fontMetrics()));
     // A choice takes effect at once: the row shows the whole texture and its preview.
     auto* self = const_cast<ImageEntryDelegate*>(this);
     connect(combo, &QComboBox::activated, self, [self, combo] {
@@ -49,6 +54,26 @@ QWidget* ImageEntryDelegate::createEditor(QWidget* parent, const QStyleOptionVie
         emit self->closeEditor(combo);
     });
     return combo;
+}
+
+void ImageEntryDelegate::setThumbnails(std::function<QImage(int texture)> picture)
+{
+    delete m_choiceDelegate;
+    m_choiceDelegate = new TextureChoiceDelegate(
+        [this, picture = std::move(picture)](int row) { return picture(m_keys.value(row, -1)); }, this);
+}
+
+int ImageEntryDelegate::PopupWidth(const QFontMetrics& metrics) const
+{
+    if (m_popupWidth > 0)
+        return m_popupWidth;
+    // Entries share one layout ("%04X type(WxH)"): the longest text is the widest.
+    QString longest;
+    for (const QString& text : m_textures->stringList())
+        if (text.size() > longest.size())
+            longest = text;
+    m_popupWidth = metrics.horizontalAdvance(longest) + 48 + (m_choiceDelegate ? 48 : 0);
+    return m_popupWidth;
 }
 
 void ImageEntryDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const

@@ -1,7 +1,9 @@
 #pragma once
 #include "texture/ImageDescription.h"
 
+#include <QImage>
 #include <QList>
+#include <functional>
 #include <QStyledItemDelegate>
 
 class QStringListModel;
@@ -27,8 +29,16 @@ public:
     // The first texture of the list, or -1 when there is none.
     int FirstTexture() const { return m_keys.value(0, -1); }
     QStringListModel* textures() const { return m_textures; }
+    // Shows a thumbnail of each texture in the drop list, made from `picture`
+    // (texture index -> picture) as rows are painted.
+    void setThumbnails(std::function<QImage(int texture)> picture);
+    class TextureChoiceDelegate* choiceDelegate() const { return m_choiceDelegate; }
 
 private:
+    int PopupWidth(const QFontMetrics& metrics) const;
+
     QStringListModel* m_textures;
     QList<int> m_keys;
+    class TextureChoiceDelegate* m_choiceDelegate = nullptr;
+    mutable int m_popupWidth = 0;
 };

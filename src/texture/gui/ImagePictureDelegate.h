@@ -10,6 +10,8 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // Room for the entry lines and the thumbnail beside them, so neither is cut.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     // Where the thumbnail goes in a cell: its right end, as tall as the cell.
     static QRect ThumbnailCell(const QRect& cell);

@@ -6,13 +6,17 @@
 #include "texture/ImagePicture.h"
 #include "texture/PictureFit.h"
 #include "texture/TexturePicture.h"
+#include "gui/ZoomPictureView.h"
 #include "texture/gui/ImageEntryDelegate.h"
+#include "texture/gui/SlideShowPlayer.h"
 #include "ui_ModifyIMAG.h"
 
 #include <QHeaderView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 const QColor PreviewPaper(192, 192, 192);
@@ -30,6 +34,8 @@ ModifyIMAGDlg::ModifyIMAGDlg(GraphicDB& db, int image, QWidget* parent)
     ui->setupUi(this);
     setWindowTitle(QString::asprintf("Modify IMAG%04X", image));
     m_delegate = new ImageEntryDelegate(ImageDescription::TextureChoices(db), this);
+    m_delegate->setThumbnails([&db](int texture) { return TexturePicture::LoadTexturePicture(db, texture); });
+    BuildPreviewPane();
     QTableWidget* list = ui->acTxur;
     list->setColumnCount(ColumnCount);
     list->setHorizontalHeaderLabels({"TXUR", "left", "top", "right", "bottom"});
@@ -203,18 +209,43 @@ QImage ModifyIMAGDlg::TexturePicture(int texture)
 void ModifyIMAGDlg::ShowPreview(int row)
 {
     m_preview = QImage();
+    QImage shown;
     if (row >= 0 && row < ui->acTxur->rowCount()) {
         const ImageEntry e = RowEntry(row);
         const QImage texture = TexturePicture(e.texture);
         const qint64 pixels = qint64(e.width()) * e.height();
         if (!texture.isNull() && e.width() > 0 && e.height() > 0 && pixels <= PictureFit::MaxScaledPixels) {
             const QImage cut = texture.copy(e.left, e.top, e.width(), e.height());
-            const QImage shown = PictureFit::Rescale(cut, ui->eiW->value(), ui->eiH->value());
-            const QSize box = ui->icPrev->contentsRect().size();
+            shown = PictureFit::Rescale(cut, ui->eiW->value(), ui->eiH->value());
+            const QSize box = m_zoom->viewport()->size();
             m_preview = PictureFit::FitToBox(shown, box.width(), box.height(), PreviewPaper);
         }
     }
-    ui->icPrev->setPixmap(m_preview.isNull() ? QPixmap() : QPixmap::fromImage(m_preview));
+    m_zoom->setPicture(shown);
+}
+
+// The preview pane zooms, and plays the slide show beside the list.
+void ModifyIMAGDlg::BuildPreviewPane()
+{
+    auto* pane = new QWidget(this);
+    auto* column = new QVBoxLayout(pane);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_zoom = new ZoomPictureView(pane);
+    m_zoom->setBackground(PreviewPaper);
+    auto* play = new QPushButton(pane);
+    play->setObjectName(QStringLiteral("btPlay"));
+    column->addWidget(m_zoom, 1);
+    column->addWidget(play, 0, Qt::AlignLeft);
+    ZoomPictureView::PutInPlaceOf(ui->icPrev, pane);
+    ui->icPrev = nullptr;
+    m_zoom->setObjectName(QStringLiteral("icPrev"));
+    SlideShowPlayer::Show show;
+    show.count = [this] { return ui->acTxur->rowCount(); };
+    show.interval = [this] { return ui->eiTime->value(); };
+    show.loop = [this] { return (ui->dlFlag->currentData().toInt() & 1) != 0; };
+    show.slide = [this](int row) { ShowPreview(row); };
+    show.done = [this] { ShowPreview(ui->acTxur->currentRow()); };
+    m_player = new SlideShowPlayer(play, show, this);
 }
 
 QImage ModifyIMAGDlg::Preview() const { return m_preview; }
@@ -232,6 +263,8 @@ void ModifyIMAGDlg::UpdateEnabling()
     ui->dlFlag->setEnabled(rows != 1);
     ui->eiTime->setEnabled(rows != 1);
     ui->btOk->setEnabled(rows == 1 || ui->eiTime->value() > 0);
+    if (m_player)
+        m_player->updateButton();
 }
 
 void ModifyIMAGDlg::BuildMenu(QMenu& menu)

@@ -43,6 +43,8 @@ public:
     bool AcceptRow(int row);
     // The preview of the cursor row, as shown.
     QImage Preview() const;
+    // Plays the entries as the head unit would (Play button beside the preview).
+    class SlideShowPlayer& player() { return *m_player; }
     // OK: stores the image and closes; stays open when there is nothing to store or the store fails.
     void Store();
 
@@ -57,6 +59,7 @@ private:
     void CellChanged(QTableWidgetItem* item);
     void CursorChanged(int row, int previous);
     void ShowPreview(int row);
+    void BuildPreviewPane();
     void UpdateEnabling();
     QImage TexturePicture(int texture);
     static void SetChoice(class QComboBox* list, const QList<int>& codes, const QStringList& names, int value);
@@ -70,5 +73,7 @@ private:
     QSet<const QTableWidgetItem*> m_edited;    // first cell of each row the user changed
     QSet<const QTableWidgetItem*> m_inserted;  // and of each row the user inserted
     QImage m_preview;
+    class ZoomPictureView* m_zoom = nullptr;
+    class SlideShowPlayer* m_player = nullptr;
     bool m_filling = false;
 };

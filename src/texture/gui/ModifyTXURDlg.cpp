@@ -1,4 +1,5 @@
 #include "texture/gui/ModifyTXURDlg.h"
+#include "gui/PreviewMagnifier.h"
 #include "texture/PictureFit.h"
 #include "texture/TextureDecoder.h"
 #include "texture/TextureModify.h"
@@ -153,8 +154,17 @@ void ModifyTXURDlg::ShowEffect(QSize size)
 
 void ModifyTXURDlg::ShowPreviews()
 {
+    // The whole pane around a preview shows the chosen background, not the dialog's grey.
+    for (QLabel* pane : {ui->icNew, ui->icActual}) {
+        QPalette palette = pane->palette();
+        palette.setColor(QPalette::Window, ui->cpPrevBkg->colour());
+        pane->setPalette(palette);
+        pane->setAutoFillBackground(true);
+    }
     ui->icNew->setPixmap(Preview(m_new, ui->icNew->size()));
     ui->icActual->setPixmap(Preview(m_actual, ui->icActual->size()));
+    PreviewMagnifier::Attach(ui->icNew, m_new, ui->cpPrevBkg->colour());
+    PreviewMagnifier::Attach(ui->icActual, m_actual, ui->cpPrevBkg->colour());
 }
 
 void ModifyTXURDlg::resizeEvent(QResizeEvent* event)

@@ -12,7 +12,8 @@
 #include "texture/TxurHeader.h"
 #include "texture/gui/HistoryStep.h"
 #include "texture/gui/ModifyTXURDlg.h"
-#include "texture/gui/TextureBatchProgress.h"
+#include "gui/BatchProgress.h"
+#include "gui/ListFilterProxy.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -37,11 +38,15 @@ TextureListView& TextureListView::Instance()
     return view;
 }
 
-bool TextureListView::Shown() const { return m_host && m_host->acView()->model() == &m_model; }
+bool TextureListView::Shown() const
+{
+    return m_host && ListFilterProxy::SourceModel(m_host->acView()) == &m_model;
+}
 
 void TextureListView::Show(ViewHost& host, bool changed, int section, int element)
 {
-    const bool same = Shown() && m_host == &host && m_section == section;
+    // The host is compared first: a window closed since may have left its address behind.
+    const bool same = m_host == &host && m_section == section && Shown();
     m_host = &host;
     m_section = section;
     if (changed || !same)
@@ -92,10 +97,14 @@ void TextureListView::BindActions()
                          if (column == TextureListModel::PictureColumn)
                              ScheduleRowHeights();
                      });
-    QObject::connect(&m_model, &QAbstractItemModel::layoutChanged, m_connections.get(), [this] { ApplyRowHeights(); });
-    QObject::connect(&m_model, &QAbstractItemModel::rowsInserted, m_connections.get(),
+    // Row heights belong to the rows the list shows, which a filter renumbers.
+    const QAbstractItemModel* shown = view->model();
+    QObject::connect(shown, &QAbstractItemModel::layoutChanged, m_connections.get(), [this] { ScheduleRowHeights(); });
+    QObject::connect(shown, &QAbstractItemModel::modelReset, m_connections.get(), [this] { ScheduleRowHeights(); });
+    QObject::connect(shown, &QAbstractItemModel::rowsRemoved, m_connections.get(), [this] { ScheduleRowHeights(); });
+    QObject::connect(shown, &QAbstractItemModel::rowsInserted, m_connections.get(),
                      [this](const QModelIndex&, int first, int last) { ApplyRowHeights(first, last); });
-    QObject::connect(&m_model, &QAbstractItemModel::dataChanged, m_connections.get(),
+    QObject::connect(shown, &QAbstractItemModel::dataChanged, m_connections.get(),
                      [this](const QModelIndex& from, const QModelIndex& to) { ApplyRowHeights(from.row(), to.row()); });
     host.setButtonAction(host.btAdd(), [this] { AddNewTexture(); });
     host.setButtonAction(host.btImport(), [this] { ImportSelection(); });
@@ -119,11 +128,12 @@ void TextureListView::ApplyRowHeights(int first, int last)
     if (!Shown())
         return;
     QTableView* view = m_host->acView();
+    const QAbstractItemModel* shown = view->model();
     QHeaderView* rows = view->verticalHeader();
     const int width = view->columnWidth(TextureListModel::PictureColumn);
-    last = last < 0 ? m_model.rowCount() - 1 : std::min(last, m_model.rowCount() - 1);
+    last = last < 0 ? shown->rowCount() - 1 : std::min(last, shown->rowCount() - 1);
     for (int row = std::max(0, first); row <= last; ++row) {
-        const int height = m_model.RowHeight(row, width);
+        const int height = m_model.RowHeight(ListFilterProxy::ToSource(shown->index(row, 0)).row(), width);
         if (rows->sectionSize(row) != height)
             rows->resizeSection(row, height);
     }
@@ -169,7 +179,7 @@ QList<int> TextureListView::SelectedElements() const
     QModelIndexList rows = m_host->acView()->selectionModel()->selectedRows(TextureListModel::IndexColumn);
     std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     for (const QModelIndex& row : rows)
-        elements.append(m_model.ElementAt(row.row()));
+        elements.append(m_model.ElementAt(ListFilterProxy::ToSource(row).row()));
     return elements;
 }
 
@@ -227,12 +237,13 @@ void TextureListView::ExportTo(const QString& folder, const QList<int>& elements
 {
     TextureTransfer::BatchResult result;
     {
-        TextureBatchProgress progress(m_host->window(), QStringLiteral("Export..."), int(elements.size()));
+        BatchProgress progress(m_host->window(), QStringLiteral("Export..."), int(elements.size()));
         TextureTransfer::Observer observer;
         observer.step = [&progress](int done, const QString& text) { return progress.Step(done, text); };
         observer.message = [this](const QString& text) { ViewDialogs::Message(*m_host, text); };
         result = TextureTransfer::ExportTextures(m_host->database(), elements, folder, observer);
     }
+    m_host->showStatus(BatchStatus(QStringLiteral("Exported"), result.done, int(elements.size())));
     // A batch whose files did not reach the disk has said so: it is not done.
     if (!result.completed)
         ViewDialogs::Message(*m_host, TextureTransfer::StoppedAfter(result.done, int(elements.size())));
@@ -256,21 +267,8 @@ void TextureListView::ImportSelection()
 
 QString TextureListView::ChoosePicture(int element)
 {
-    QFileDialog dialog(m_host->window(), QString::asprintf("Select import image TXUR%04X", element));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({QStringLiteral("Image files (%1)").arg(PictureFile::FilterPattern().replace(u';', u' ').trimmed()),
-                           QStringLiteral("All files (*)")});
-    dialog.setDefaultSuffix(QStringLiteral("BMP"));
-    if (!m_host->pictureFolder().isEmpty())
-        dialog.setDirectory(m_host->pictureFolder());
-    dialog.selectFile(QString::asprintf("TXUR%04X.BMP", element));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    const QString path = dialog.selectedFiles().first();
-    m_host->setPictureFolder(QFileInfo(path).absolutePath());
-    return path;
+    return ViewDialogs::ChoosePictureFile(*m_host, QString::asprintf("Select import image TXUR%04X", element),
+                                          QString::asprintf("TXUR%04X.BMP", element));
 }
 
 bool TextureListView::ImportTextures(const QList<int>& elements)
@@ -284,9 +282,9 @@ bool TextureListView::ImportTextures(const QList<int>& elements)
             return false;
     }
     GraphicDB& db = m_host->database();
-    HistoryStep step(db.history(), QStringLiteral("Import textures"));
+    HistoryStep step(db.history(), ImportName(elements));
     // A single texture has no progress window: it would pop up over the file selector.
-    std::optional<TextureBatchProgress> progress;
+    std::optional<BatchProgress> progress;
     if (elements.size() > 1)
         progress.emplace(m_host->window(), QStringLiteral("Import..."), int(elements.size()));
     std::optional<PictureFolder> pictures;  // the folder listed once for the whole batch
@@ -313,6 +311,8 @@ bool TextureListView::ImportTextures(const QList<int>& elements)
     progress.reset();
     step.finish();
     Refresh(elements.mid(0, done));
+    KeepSelection(elements.mid(0, done));
+    m_host->showStatus(BatchStatus(QStringLiteral("Imported"), done, int(elements.size())));
     const bool complete = done == elements.size();
     if (!complete && elements.size() > 1)
         ViewDialogs::Message(*m_host, TextureTransfer::StoppedAfter(done, int(elements.size())));
@@ -356,8 +356,8 @@ void TextureListView::ImportFiles(int element, const QStringList& paths)
         elements.append(m_model.ElementAt(first + i));
     int done = 0;
     {
-        HistoryStep step(m_host->database().history(), QStringLiteral("Import textures"));
-        TextureBatchProgress progress(m_host->window(), QStringLiteral("Import..."), int(elements.size()));
+        HistoryStep step(m_host->database().history(), ImportName(elements));
+        BatchProgress progress(m_host->window(), QStringLiteral("Import..."), int(elements.size()));
         for (int i = 0; i < elements.size(); ++i) {
             if (!progress.Step(done, QStringLiteral("Importing: ") + paths[i]) || !ImportOne(elements[i], paths[i]))
                 break;
@@ -365,10 +365,43 @@ void TextureListView::ImportFiles(int element, const QStringList& paths)
         }
     }
     Refresh(elements.mid(0, done));
+    KeepSelection(elements.mid(0, done));
+    m_host->showStatus(BatchStatus(QStringLiteral("Imported"), done, int(elements.size())));
     if (done == paths.size())
         ViewDialogs::Message(*m_host, QStringLiteral("Import Done."));
     else
         ViewDialogs::Message(*m_host, TextureTransfer::StoppedAfter(done, int(paths.size())));
+}
+
+QString TextureListView::ImportName(const QList<int>& elements)
+{
+    return elements.size() == 1 ? QString::asprintf("Import TXUR%04X", elements.first())
+                                : QStringLiteral("Import %1 textures").arg(elements.size());
+}
+
+QString TextureListView::BatchStatus(const QString& verb, int done, int total)
+{
+    const QString text = QStringLiteral("%1 %2 texture%3").arg(verb).arg(done).arg(done == 1 ? "" : "s");
+    return done == total ? text : text + QStringLiteral(" (%1 failed or not done)").arg(total - done);
+}
+
+// The rows the user imported into stay selected, whatever the refresh did.
+void TextureListView::KeepSelection(const QList<int>& elements)
+{
+    if (!Shown() || elements.isEmpty())
+        return;
+    QTableView* view = m_host->acView();
+    QItemSelection rows;
+    for (int element : elements) {
+        const int row = m_model.RowOf(element);
+        const QModelIndex shown = row >= 0 ? ListFilterProxy::FromSource(view, m_model.index(row, 0)) : QModelIndex();
+        if (shown.isValid())
+            rows.select(shown, shown.siblingAtColumn(m_model.columnCount() - 1));
+    }
+    m_selfMove = true;
+    m_host->setCursorRow(m_model.RowOf(elements.first()));
+    view->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_selfMove = false;
 }
 
 void TextureListView::Refresh(const QList<int>& elements) { m_model.RefreshElements(elements); }
@@ -387,7 +420,7 @@ bool TextureListView::ModifyTexture(int element, const QImage& picture, const QS
         return false;
     if (bytes == before)
         return true;  // nothing changed: no store, no undo step, the file stays unmodified
-    return db.SetElement(m_section, element, bytes) == DbOk;
+    return db.SetElement(m_section, element, bytes, QString::asprintf("Modify TXUR%04X", element)) == DbOk;
 }
 
 void TextureListView::ModifySelected()
@@ -428,7 +461,7 @@ void TextureListView::AddNewTexture()
     GraphicDB& db = m_host->database();
     int element = -1;
     {
-        HistoryStep step(db.history(), QStringLiteral("Add texture"));
+        HistoryStep step(db.history(), QString::asprintf("Add TXUR%04X", db.FirstFreeElement(m_section)));
         element = TextureSlots::AddTexture(db, TextureSlots::NewTextureDefaults());
         if (element < 0 || !ImportTextures({element})) {
             step.discard();

@@ -59,6 +59,10 @@ private:
     bool ImportOne(int element, const QString& path);
     QString ChoosePicture(int element);
     void Refresh(const QList<int>& elements);
+    void KeepSelection(const QList<int>& elements);
+    // History and status texts: "Import TXUR0001", "Imported 2 textures (1 failed or not done)".
+    static QString ImportName(const QList<int>& elements);
+    static QString BatchStatus(const QString& verb, int done, int total);
 
     ViewHost* m_host = nullptr;
     int m_section = -1;

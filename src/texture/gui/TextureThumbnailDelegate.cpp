@@ -1,4 +1,5 @@
 #include "texture/gui/TextureThumbnailDelegate.h"
+#include "gui/ListFilterProxy.h"
 #include "texture/gui/TextureListModel.h"
 
 #include <QPainter>
@@ -6,12 +7,13 @@
 void TextureThumbnailDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                      const QModelIndex& index) const
 {
-    auto* model = qobject_cast<TextureListModel*>(const_cast<QAbstractItemModel*>(index.model()));
+    const QModelIndex cell = ListFilterProxy::ToSource(index);
+    auto* model = qobject_cast<TextureListModel*>(const_cast<QAbstractItemModel*>(cell.model()));
     if (!model) {
         TXURDisplay::paint(painter, option, index);
         return;
     }
     const bool selected = option.state & QStyle::State_Selected;
     const QColor paper = option.palette.color(selected ? QPalette::Highlight : QPalette::Base);
-    PaintThumbnail(*painter, option.rect, model->Thumbnail(index.row(), option.rect), paper);
+    PaintThumbnail(*painter, option.rect, model->Thumbnail(cell.row(), option.rect), paper);
 }

@@ -102,6 +102,6 @@ void CarShapeDlg::accept()
     }
     // An empty crop still writes the tool's marks and zones, with no car on them.
     if (!placements.isEmpty())
-        store(m_tool.Writes(m_crop, placements, m_ui->oDDSW->isChecked()), windowTitle());
+        store(m_tool.Writes(m_crop, placements, m_ui->oDDSW->isChecked()), QStringLiteral("Car shape"));
     QDialog::accept();
 }

@@ -130,6 +130,6 @@ void CompassDlg::accept()
             writes += CompassCompose::Writes(c, m_frames[c - 1]);
     // Both compasses are one undo step; what could not be written is named.
     if (!writes.isEmpty())
-        store(writes, windowTitle());
+        store(writes, QStringLiteral("Compass"));
     QDialog::accept();
 }

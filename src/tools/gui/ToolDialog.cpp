@@ -1,6 +1,8 @@
 #include "tools/gui/ToolDialog.h"
+#include "db/GraphicDB.h"
 
 #include "gui/PictureFileDialog.h"
+#include "gui/PreviewMagnifier.h"
 #include "texture/PictureFit.h"
 #include "tools/ToolPicture.h"
 #include "tools/ToolWriter.h"
@@ -62,6 +64,7 @@ void ToolDialog::showFitted(QLabel* pane, const QImage& picture, const QColor& b
 {
     const QRect box = pane->contentsRect();
     pane->setPixmap(QPixmap::fromImage(PictureFit::FitToBox(picture, box.width(), box.height(), background)));
+    PreviewMagnifier::Attach(pane, picture, background);
 }
 
 void ToolDialog::setQuietly(QSpinBox* field, int value)
@@ -86,7 +89,13 @@ void ToolDialog::showMissing(QLabel* label, const QList<int>& missing)
 
 bool ToolDialog::store(const ImageWrites& writes, const QString& action)
 {
-    const ToolWriter::Result result = ToolWriter::Store(m_db, writes, action);
+    // The history names the tool and how much it wrote: "Car shape: 64 images".
+    const QString step = QStringLiteral("%1: %2 image%3").arg(action).arg(writes.size()).arg(writes.size() == 1 ? "" : "s");
+    QUndoStack* history = m_db.history();
+    const ToolWriter::Result result = ToolWriter::Store(m_db, writes, step);
+    const QUndoCommand* last = history->index() > 0 ? history->command(history->index() - 1) : nullptr;
+    const int textures = last && last->text() == step ? last->childCount() : 0;
+    m_report = QStringLiteral("%1 wrote %2 images in %3 textures").arg(action).arg(writes.size()).arg(textures);
     if (!result.ok())
         QMessageBox::information(this, windowTitle(), ToolWriter::FailureMessage(result.failed));
     return result.ok();

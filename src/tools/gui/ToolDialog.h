@@ -22,6 +22,8 @@ public:
     void setFileChooser(FileChooser chooser) { m_chooser = std::move(chooser); }
     QString pictureFolder() const { return m_folder; }
     void setPictureFolder(const QString& folder) { m_folder = folder; }
+    // What OK wrote, for the status bar ("Car shape wrote 64 images in 2 textures"); empty before.
+    QString report() const { return m_report; }
 
 protected:
     ToolDialog(GraphicDB& db, QWidget* parent);
@@ -64,4 +66,5 @@ private:
     GraphicDB& m_db;
     FileChooser m_chooser;
     QString m_folder;
+    QString m_report;
 };

@@ -1,0 +1,99 @@
+// A keystroke in the filter box above the list, on the large sample, in the
+// real main window (offscreen): the time from setting the filter text to the
+// list repainted with the rows that match. Each list is filtered by a text
+// that keeps a few rows, then by one that keeps most, then cleared, as a
+// user typing, correcting and starting again would.
+// Usage: listfilter [RUNS]
+#include "app/gui/VXG_EDITOR.h"
+#include "sample/SampleDatabase.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+QTextStream out(stdout);
+
+double timeIt(const std::function<void()>& work)
+{
+    QElapsedTimer t;
+    t.start();
+    work();
+    return t.nsecsElapsed() / 1e6;
+}
+
+void report(const QString& what, QList<double> ms)
+{
+    std::sort(ms.begin(), ms.end());
+    out << QStringLiteral("%1  median %2 ms  (range %3 - %4, %5 runs)\n")
+               .arg(what, -40)
+               .arg(ms[ms.size() / 2], 8, 'f', 1)
+               .arg(ms.first(), 0, 'f', 1)
+               .arg(ms.last(), 0, 'f', 1)
+               .arg(ms.size());
+    out.flush();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 7;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("large.vxg");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(SampleDatabase::Build(true)) < 0)
+        qFatal("cannot write the large sample");
+    file.close();
+
+    VXG_EDITOR window;
+    window.resize(1280, 800);
+    window.show();
+    if (!window.LoadFile(path))
+        qFatal("cannot load the large sample");
+    QApplication::processEvents();
+
+    struct Case {
+        QByteArray section;
+        QString few;   // keeps a handful of rows
+        QString many;  // keeps most rows
+    };
+    const QList<Case> cases{{"TXUR2000", QStringLiteral("0FA"), QStringLiteral("x")},
+                            {"IMAG2000", QStringLiteral("TXUR0FA"), QStringLiteral("none")},
+                            {"TEXT2000", QStringLiteral("menu"), QStringLiteral("e")}};
+    for (const Case& c : cases) {
+        window.SelectSectionNode(c.section);
+        QApplication::processEvents();
+        const int all = window.acView()->model()->rowCount();
+        QList<double> few, many, clear;
+        int fewRows = 0, manyRows = 0;
+        for (int r = 0; r < runs; ++r) {
+            const auto keystroke = [&](const QString& text) {
+                return timeIt([&] {
+                    window.setFilterText(text);
+                    window.acView()->viewport()->repaint();
+                });
+            };
+            few.append(keystroke(c.few));
+            fewRows = window.acView()->model()->rowCount();
+            many.append(keystroke(c.many));
+            manyRows = window.acView()->model()->rowCount();
+            clear.append(keystroke(QString()));
+        }
+        const QString name = QString::fromLatin1(c.section.left(4));
+        out << name << ": " << all << " rows; \"" << c.few << "\" keeps " << fewRows << ", \"" << c.many
+            << "\" keeps " << manyRows << "\n";
+        report(name + QStringLiteral(": keystroke, few rows left"), few);
+        report(name + QStringLiteral(": keystroke, most rows left"), many);
+        report(name + QStringLiteral(": filter cleared"), clear);
+    }
+    return 0;
+}

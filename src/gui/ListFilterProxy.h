@@ -1,0 +1,34 @@
+#pragma once
+#include <QSortFilterProxyModel>
+
+class QTableView;
+
+// The filter between a section view's model and the shared list: keeps the
+// rows where any column's text contains the filter text (case-insensitive),
+// in the order the view's own model sorts them. Sorting goes to that model,
+// so a view's sort rules stay what they were.
+class ListFilterProxy : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    explicit ListFilterProxy(QObject* parent = nullptr);
+
+    void setText(const QString& text);
+    QString text() const { return m_text; }
+
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+    // The index in the view's own model behind an index of a list (itself when
+    // the list shows the model without a filter).
+    static QModelIndex ToSource(const QModelIndex& index);
+    // The model a list shows, behind its filter.
+    static const QAbstractItemModel* SourceModel(const QTableView* list);
+    // The list's index of a row of the view's own model; invalid when the
+    // filter hides it.
+    static QModelIndex FromSource(const QTableView* list, const QModelIndex& source);
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+
+private:
+    QString m_text;
+};

@@ -1,0 +1,194 @@
+#include "TestSupport.h"
+#include "app/gui/VXG_EDITOR.h"
+#include "catalog/FieldStore.h"
+#include "catalog/SectionTypes.h"
+#include "sample/SampleDatabase.h"
+#include "texture/gui/TextureListView.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+// What the window tells the user about changes (undo names, status bar,
+// tree), and how it keeps lists usable: the filter box and the window's size.
+class TestWindowFeedback : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void undoNamesTheFieldAndGoesBackToIt();
+    void saveAsRenamesTheTreeRoot();
+    void rebuildKeepsOpenSections();
+    void filterKeepsSelectionGotoAndButtons();
+    void filterSurvivesUndo();
+    void firstStartTakesMostOfTheScreenCentred();
+    void laterStartIsClampedToTheScreen();
+
+private:
+    QString editField(VXG_EDITOR& w, const QByteArray& code, const char* name, const QString& value);
+
+    QTemporaryDir m_settings;
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+void TestWindowFeedback::initTestCase()
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+    m_path = m_dir.filePath("theme.vxg");
+    QVERIFY(TestSupport::WriteFile(m_path, SampleDatabase::Build(false)));
+}
+
+void TestWindowFeedback::init() { QSettings().clear(); }
+
+// Stores a field of element 0 of the first section of type `code` as the generic view does.
+QString TestWindowFeedback::editField(VXG_EDITOR& w, const QByteArray& code, const char* name, const QString& value)
+{
+    GraphicDB& db = w.database();
+    int section = -1;
+    for (int s = 0; s < db.GetSectionCount() && section < 0; ++s)
+        if (db.GetSectionName(s).startsWith(code))
+            section = s;
+    if (section < 0)
+        return QStringLiteral("no section");
+    for (const FieldDesc& field : SectionTypes::Find(code)->fields())
+        if (QByteArray(field.name).trimmed() == name)
+            return FieldStore::Store(db, section, 0, field, FieldCell{value, {}}) == FieldStore::Stored
+                       ? QString()
+                       : QStringLiteral("not stored");
+    return QStringLiteral("no field");
+}
+
+void TestWindowFeedback::undoNamesTheFieldAndGoesBackToIt()
+{
+    VXG_EDITOR w;
+    QVERIFY(w.LoadFile(m_path));
+    QCOMPARE(editField(w, "BKGD", "Top", QStringLiteral("7")), QString());
+    QAction* undo = nullptr;
+    for (QAction* a : w.menuBar()->actions())
+        if (a->menu() && a->text() == QStringLiteral("&Edit"))
+            undo = a->menu()->actions().first();
+    QVERIFY(undo);
+    QCOMPARE(undo->text(), QStringLiteral("&Undo Change Top of BKGD_0000"));
+    w.SelectSectionNode(w.database().GetSectionName(0));  // somewhere else
+    w.Undo();
+    QCOMPARE(w.sectionTree()->currentItem()->text(0), QStringLiteral("BKGD_0000"));
+    QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("Undone: Change Top of BKGD_0000"));
+    w.Redo();
+    QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("Redone: Change Top of BKGD_0000"));
+    // A change made without a name is named after its element node.
+    const int texts = w.database().FindSection("TEXT");
+    QVERIFY(texts >= 0);
+    w.database().SetElement(texts, 1, w.database().GetElement(texts, 1));
+    QCOMPARE(w.database().history()->undoText(), QStringLiteral("Change TEXT_0001"));
+}
+
+void TestWindowFeedback::saveAsRenamesTheTreeRoot()
+{
+    VXG_EDITOR w;
+    QVERIFY(w.LoadFile(m_path));
+    const QString other = m_dir.filePath("renamed.vxg");
+    w.setFileChooser([other](const QString&, bool) { return other; });
+    QVERIFY(w.SaveFlow());
+    QCOMPARE(w.sectionTree()->topLevelItem(0)->text(0), QStringLiteral("renamed.vxg"));
+}
+
+// Deleting a texture rebuilds the tree: the section stays open where the user was.
+void TestWindowFeedback::rebuildKeepsOpenSections()
+{
+    VXG_EDITOR w;
+    QVERIFY(w.LoadFile(m_path));
+    const int textures = w.database().FindSection("TXUR");
+    QTreeWidgetItem* node = w.sectionTree()->topLevelItem(0)->child(textures);
+    node->setExpanded(true);
+    w.BuildSectionTree(textures);
+    QVERIFY(w.sectionTree()->topLevelItem(0)->child(textures)->isExpanded());
+    QVERIFY(!w.sectionTree()->topLevelItem(0)->child(textures == 0 ? 1 : 0)->isExpanded());
+}
+
+void TestWindowFeedback::filterKeepsSelectionGotoAndButtons()
+{
+    VXG_EDITOR w;
+    QVERIFY(w.LoadFile(m_path));
+    w.SelectSectionNode("TXUR2000");
+    TextureListView& view = TextureListView::Instance();
+    const int all = w.acView()->model()->rowCount();
+    QVERIFY(all > 4);
+    w.setFilterText(QStringLiteral("0003"));
+    QCOMPARE(w.findChild<QLineEdit*>("leFilter")->text(), QStringLiteral("0003"));
+    const int shown = w.acView()->model()->rowCount();
+    QVERIFY2(shown >= 1 && shown < all, qPrintable(QString::number(shown)));
+    // The filtered row is the element the views and buttons act on.
+    w.acView()->selectRow(0);
+    QCOMPARE(view.SelectedElements(), QList<int>({3}));
+    QCOMPARE(w.cursorRow(), view.model().RowOf(3));
+    QVERIFY(w.btModify()->isEnabled());
+    // Sorting still goes by the view's own rules, over the filtered rows.
+    w.setFilterText(QStringLiteral("IMAG"));
+    w.acView()->sortByColumn(0, Qt::DescendingOrder);
+    const QModelIndex first = w.acView()->model()->index(0, 0);
+    const QModelIndex last = w.acView()->model()->index(w.acView()->model()->rowCount() - 1, 0);
+    QVERIFY(first.data().toString() > last.data().toString());
+    // Asking for a row the filter hides shows the whole list again.
+    w.setFilterText(QStringLiteral("no such text"));
+    QCOMPARE(w.acView()->model()->rowCount(), 0);
+    w.setCursorRow(view.model().RowOf(1));
+    QCOMPARE(w.filterText(), QString());
+    QCOMPARE(w.acView()->model()->rowCount(), all);
+    // Another section starts unfiltered.
+    w.setFilterText(QStringLiteral("0003"));
+    w.SelectSectionNode("TEXT2000");
+    QCOMPARE(w.filterText(), QString());
+}
+
+void TestWindowFeedback::filterSurvivesUndo()
+{
+    VXG_EDITOR w;
+    QVERIFY(w.LoadFile(m_path));
+    const int texts = w.database().FindSection("TEXT");
+    w.SelectSectionNode(w.database().GetSectionName(texts));
+    w.setFilterText(QStringLiteral("00"));
+    w.database().SetElement(texts, 1, w.database().GetElement(texts, 1));
+    w.Undo();
+    QCOMPARE(w.filterText(), QStringLiteral("00"));
+}
+
+void TestWindowFeedback::firstStartTakesMostOfTheScreenCentred()
+{
+    VXG_EDITOR w;
+    w.restoreSettings();
+    const QRect screen = w.screen()->availableGeometry();
+    // About 80 % of the screen, never below the window's minimum size.
+    QVERIFY(qAbs(w.width() - qMax(screen.width() * 4 / 5, w.minimumWidth())) <= 24);
+    QVERIFY(qAbs(w.height() - qMax(screen.height() * 4 / 5, w.minimumHeight())) <= 48);
+    const QPoint centre = w.geometry().center();
+    QVERIFY(qAbs(centre.x() - screen.center().x()) <= 24);
+    QVERIFY(qAbs(centre.y() - screen.center().y()) <= 48);
+}
+
+void TestWindowFeedback::laterStartIsClampedToTheScreen()
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    {
+        VXG_EDITOR w;
+        w.setGeometry(screen.right() - 100, screen.bottom() - 100, screen.width() + 500, screen.height() + 500);
+        QSettings().setValue(QStringLiteral("geometry"), w.saveGeometry());
+    }
+    VXG_EDITOR w;
+    w.restoreSettings();
+    QVERIFY(screen.contains(w.geometry()));
+}
+
+QTEST_MAIN(TestWindowFeedback)
+#include "tst_windowfeedback.moc"

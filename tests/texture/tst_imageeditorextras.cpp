@@ -1,0 +1,72 @@
+#include "support/ImageFixtures.h"
+#include "texture/ImagePicture.h"
+#include "texture/gui/ImageEntryDelegate.h"
+#include "texture/gui/ModifyIMAGDlg.h"
+#include "texture/gui/SlideShowPlayer.h"
+#include "texture/gui/TextureChoiceDelegate.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace ImageFixtures;
+
+// The image editor's texture drop list (typed jump, thumbnails, width) and
+// its Play button.
+class TestImageEditorExtras : public QObject {
+    Q_OBJECT
+
+    GraphicDB m_db;
+
+private slots:
+    void init()
+    {
+        QList<QByteArray> textures;
+        for (int i = 0; i < 40; ++i)
+            textures.append(Texture(TextureBmp32, Solid(16 + i, 8, qRgba(0, 0, 10 * (i % 20), 255))));
+        const QList<QByteArray> images = {Image(16, 8, {Entry(0, 0, 0, 15, 7), Entry(1, 0, 0, 15, 7),
+                                                        Entry(2, 0, 0, 15, 7)})};
+        QVERIFY(Load(m_db, textures, &images));
+    }
+
+    void typedTextJumpsAndThumbnailsShow()
+    {
+        ModifyIMAGDlg dialog(m_db, 0);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* list = dialog.findChild<QTableWidget*>("acTxur");
+        list->editItem(list->item(0, 0));
+        auto* combo = list->viewport()->findChild<QComboBox*>();
+        QVERIFY(combo);
+        combo->setFocus();
+        QTest::keyClicks(combo, QStringLiteral("0021"));
+        QVERIFY2(combo->currentText().startsWith(QStringLiteral("0021 ")), qPrintable(combo->currentText()));
+        // The drop list is wide enough for its texts, not cut to the column.
+        QVERIFY(combo->view()->minimumWidth() >= combo->fontMetrics().horizontalAdvance(combo->itemText(39)));
+        auto* thumbnails = qobject_cast<TextureChoiceDelegate*>(combo->view()->itemDelegate());
+        QVERIFY(thumbnails);
+        const QImage small = thumbnails->Thumbnail(5);
+        QVERIFY(!small.isNull());
+        QVERIFY(small.height() <= TextureChoiceDelegate::ThumbnailHeight);
+        QCOMPARE(qBlue(small.pixel(small.width() / 2, small.height() / 2)), 50);
+    }
+
+    void playShowsEachEntryInTurn()
+    {
+        ModifyIMAGDlg dialog(m_db, 0);
+        dialog.findChild<QSpinBox*>("eiTime")->setValue(20);
+        auto* play = dialog.findChild<QPushButton*>("btPlay");
+        QVERIFY(play && play->isEnabled());
+        play->click();
+        QVERIFY(dialog.player().playing());
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.player().playing() || dialog.player().slide() == 2, 2000);
+        dialog.player().stop();
+        QCOMPARE(dialog.findChild<QTableWidget*>("acTxur")->currentRow(), 0);  // the list's cursor stays
+    }
+};
+
+QTEST_MAIN(TestImageEditorExtras)
+#include "tst_imageeditorextras.moc"
