@@ -314,6 +314,27 @@ class tst_UpdateAttacks : public QObject {
         QCOMPARE(ProgramFiles(m_install), nextFiles);
         QCOMPARE(beside(), outside);
     }
+
+    // vxgtool itself, started from a program folder an update was interrupted
+    // in, finishes that install before it does anything else.
+    void vxgtoolStartRepairsItsOwnFolder() {
+        const QString tool = m_install + QStringLiteral("/vxgtool");
+        QVERIFY(QFile::copy(QStringLiteral(VXGTOOL_PATH), tool));
+        UpdateSettings s = stage(Interrupted);
+        QCOMPARE(runInProcess(s).exit, 1);
+        QCOMPARE(ProgramFiles(m_install).filter(QStringLiteral("vxg-editor=")),
+                 QStringList{QStringLiteral("vxg-editor=new program")});
+        QProcess start;
+        start.setProcessChannelMode(QProcess::MergedChannels);
+        start.start(tool, {QStringLiteral("info")}); // a wrong command line: the repair comes first all the same
+        QVERIFY(start.waitForFinished(60000));
+        const QString output = QString::fromUtf8(start.readAll());
+        QVERIFY2(output.startsWith(QStringLiteral("vxgtool: An interrupted update to v01.14 was completed")),
+                 qPrintable(output));
+        QStringList files = ProgramFiles(m_install);
+        files.removeIf([](const QString& f) { return f.startsWith(QLatin1String("vxgtool=")); });
+        QCOMPARE(files, Updated);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_UpdateAttacks)

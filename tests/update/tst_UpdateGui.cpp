@@ -3,6 +3,7 @@
 #include "UpdateFixture.h"
 
 #include "MessageBoxCloser.h"
+#include "update/UpdateCheck.h"
 #include "update/UpdateSettings.h"
 #include "update/gui/StartupUpdateCheck.h"
 #include "update/gui/UpdateQuestions.h"
@@ -135,6 +136,35 @@ class tst_UpdateGui : public QObject {
         QVERIFY(!StartupUpdateCheck::Run(args, QStringLiteral("VXG_EDITOR"), QStringLiteral("v01.13")));
         QCOMPARE(closer.texts.size(), 2);
         QVERIFY(closer.texts[1].contains(QStringLiteral("https://")));
+    }
+
+    // The editor's start finishes an install that was interrupted, and says so
+    // in a window before anything else.
+    void startRepairsAnInterruptedInstall() {
+        QTemporaryDir dir;
+        const QByteArray zip = MakeZip({{"vxg-editor", "new program"}, {"readme.txt", "new readme"}});
+        const QByteArray list = DatedList(NewerList, {{"vxg114.zip", zip}});
+        m_server->Serve(ListPath, list);
+        m_server->Serve(ListPath + ".sig", m_key.Sign(list));
+        m_server->Serve("/software/vxg114.zip", zip);
+        m_server->Serve("/software/vxg114.zip.sig", m_key.Sign(zip));
+        UpdateSettings s;
+        s.name = QStringLiteral("VXG_EDITOR");
+        s.version = QStringLiteral("v01.13");
+        s.server = m_server->url();
+        s.publicKey = m_key.PublicKey();
+        s.installDir = dir.path();
+        s.faultHook = [](int replaced) { return replaced == 1 ? InstallFault::Crash : InstallFault::None; };
+        RecordingUi ui;
+        QCOMPARE(UpdateCheck(s, ui).Run(), UpdateOutcome::Failed);
+        MessageBoxCloser closer;
+        StartupUpdateCheck::RepairInstall(dir.path());
+        QCOMPARE(closer.texts, QStringList{QStringLiteral("An interrupted update to v01.14 was completed")});
+        QFile readme(dir.filePath(QStringLiteral("readme.txt")));
+        QVERIFY(readme.open(QIODevice::ReadOnly));
+        QCOMPARE(readme.readAll(), QByteArray("new readme"));
+        StartupUpdateCheck::RepairInstall(dir.path()); // the next start has nothing to say
+        QCOMPARE(closer.texts.size(), 1);
     }
 
     void cancelStopsTheTransfer() {
