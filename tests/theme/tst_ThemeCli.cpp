@@ -32,8 +32,7 @@ private slots:
         QVERIFY(QFile::exists(path("plain.vxg.inf")));
         QCOMPARE(RunTool({"pack", m_folder, path("packed.vxg.bz2")}), 0);
         QVERIFY(ReadFile(path("packed.vxg.bz2")).startsWith("BZh"));
-        QCOMPARE(RunTool({"copy", path("packed.vxg.bz2"), path("unpacked-copy.vxg")}), 0);
-        QCOMPARE(ReadFile(path("unpacked-copy.vxg")), ReadFile(m_sample));
+        QCOMPARE(RunTool({"diff", path("packed.vxg.bz2"), m_sample}), 0);
     }
 
     void unpackRefusesAFolderInUse() {
