@@ -4,6 +4,7 @@
 #include "db/DbStatus.h"
 #include "texture/BmpWriter.h"
 #include "texture/PcxReader.h"
+#include "texture/PictureFolder.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -103,15 +104,5 @@ bool PictureFile::SavePng(const QString& path, const QImage& picture)
 
 QString PictureFile::FindPicture(const QString& folder, const QString& baseName)
 {
-    const QDir dir(folder);
-    const QStringList extensions = Extensions();
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Readable, QDir::Name);
-    for (const QString& entry : entries) {
-        const qsizetype dot = entry.lastIndexOf(QLatin1Char('.'));
-        if (dot < 0 || entry.left(dot).compare(baseName, Qt::CaseInsensitive) != 0)
-            continue;
-        if (extensions.contains(entry.mid(dot + 1).toLower()))
-            return dir.filePath(entry);
-    }
-    return {};
+    return PictureFolder(folder).Find(baseName);
 }
