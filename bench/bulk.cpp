@@ -87,7 +87,7 @@ QStringList asArgs(const QList<int>& indices)
 QList<int> pick(const QList<int>& textures, int n)
 {
     QList<int> all = textures;
-    QRandomGenerator random(quint32(n));
+    QRandomGenerator random{quint32(n)};
     std::shuffle(all.begin(), all.end(), random);
     all.resize(std::min<qsizetype>(n, all.size()));
     std::sort(all.begin(), all.end());

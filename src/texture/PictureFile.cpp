@@ -6,6 +6,7 @@
 #include "db/FileError.h"
 #include "texture/BmpWriter.h"
 #include "texture/PcxReader.h"
+#include "texture/PictureFolder.h"
 #include "texture/PictureLimit.h"
 #include "texture/PictureScan.h"
 #include "texture/StraightColour.h"
@@ -160,15 +161,5 @@ bool PictureFile::SavePng(const QString& path, const QImage& picture, FileError*
 
 QString PictureFile::FindPicture(const QString& folder, const QString& baseName)
 {
-    const QDir dir(folder);
-    const QStringList extensions = Extensions();
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Readable, QDir::Name);
-    for (const QString& entry : entries) {
-        const qsizetype dot = entry.lastIndexOf(QLatin1Char('.'));
-        if (dot < 0 || entry.left(dot).compare(baseName, Qt::CaseInsensitive) != 0)
-            continue;
-        if (extensions.contains(entry.mid(dot + 1).toLower()))
-            return dir.filePath(entry);
-    }
-    return {};
+    return PictureFolder(folder).Find(baseName);
 }

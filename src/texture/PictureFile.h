@@ -46,6 +46,7 @@ public:
     static void SetDecoderMemoryLimit();
 
     // The file in `folder` named `baseName` plus any of Extensions() in any
-    // letter case; empty when there is none.
+    // letter case; empty when there is none. Lists the folder: a batch keeps
+    // one PictureFolder instead.
     static QString FindPicture(const QString& folder, const QString& baseName);
 };

@@ -7,23 +7,28 @@
 
 // The picture files of one folder, listed once, for batches that look up a
 // picture per texture: a lookup is a hash probe, so importing N textures from
-// a folder of M files costs N + M, not N x M, and touches the disk only to
-// read the pictures themselves.
+// a folder of M files costs N + M, not N x M. Only the files a lookup
+// answers with are asked whether they can be read.
 class PictureFolder {
 public:
-    // The readable files of a folder, by name only.
+    // The files of a folder, by name only.
     using Lister = std::function<QStringList(const QString& folder)>;
+    // Whether a file can be read.
+    using ReadCheck = std::function<bool(const QString& path)>;
 
-    explicit PictureFolder(const QString& folder, const Lister& lister = ListReadableFiles);
+    explicit PictureFolder(const QString& folder, const Lister& lister = ListFiles,
+                           const ReadCheck& readable = IsReadable);
 
-    // The file named `baseName` plus any of PictureFile::Extensions() in any
-    // letter case; empty when there is none. Of several, the first by name
-    // (code unit order) wins.
+    // The readable file named `baseName` plus any of PictureFile::Extensions()
+    // in any letter case; empty when there is none. Of several, the first by
+    // name (code unit order) wins.
     QString Find(const QString& baseName) const;
 
-    static QStringList ListReadableFiles(const QString& folder);
+    static QStringList ListFiles(const QString& folder);
+    static bool IsReadable(const QString& path);
 
 private:
     QDir m_dir;
-    QHash<QString, QString> m_first;  // case-folded base name -> winning file name
+    ReadCheck m_readable;
+    QHash<QString, QStringList> m_candidates;  // case-folded base name -> file names, sorted
 };

@@ -169,11 +169,19 @@ private slots:
     void folderIsListedOnceForAnyNumberOfLookups()
     {
         int listings = 0;
-        const PictureFolder folder("/pictures", [&listings](const QString& path) {
-            ++listings;
-            return path == "/pictures" ? QStringList{"TXUR0001.BMP", "TXUR0001_TM.BMP", "txur0002.png", "notes.txt"}
-                                       : QStringList();
-        });
+        QStringList asked;
+        const PictureFolder folder(
+            "/pictures",
+            [&listings](const QString& path) {
+                ++listings;
+                return path == "/pictures"
+                    ? QStringList{"TXUR0001.BMP", "TXUR0001_TM.BMP", "txur0002.png", "TXUR0002.gif", "notes.txt"}
+                    : QStringList();
+            },
+            [&asked](const QString& path) {
+                asked.append(path);
+                return !path.endsWith(".gif");  // an unreadable file is passed over
+            });
         for (int round = 0; round < 100; ++round) {
             QCOMPARE(folder.Find("TXUR0001"), QStringLiteral("/pictures/TXUR0001.BMP"));
             QCOMPARE(folder.Find("TXUR0002"), QStringLiteral("/pictures/txur0002.png"));
@@ -181,6 +189,10 @@ private slots:
             QVERIFY(folder.Find("notes").isEmpty());
         }
         QCOMPARE(listings, 1);
+        // Only the candidates of a lookup are asked, never the whole folder.
+        QCOMPARE(asked.mid(0, 3), (QStringList{"/pictures/TXUR0001.BMP", "/pictures/TXUR0002.gif",
+                                               "/pictures/txur0002.png"}));
+        QCOMPARE(asked.size(), 300);
     }
 
     void pcxPalettedRle()
