@@ -156,7 +156,8 @@ void TestVxgTool::descriptorFailureSaysTheDatabaseWasSaved() {
     QByteArray err;
     QCOMPARE(RunTool({"copy", m_sample, out}, nullptr, &err), 1);
     QVERIFY(QFile::exists(out));
-    QCOMPARE(err.trimmed(), QStringLiteral("The database was saved to %1, but its descriptor file %1.inf could not be written.")
+    QCOMPARE(err.trimmed(), QStringLiteral("The database was saved to %1, but its descriptor file %1.inf could not be "
+                                           "written: it is a folder, not a regular file.")
                                 .arg(QDir::toNativeSeparators(out))
                                 .toUtf8());
 }

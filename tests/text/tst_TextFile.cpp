@@ -63,7 +63,7 @@ void tst_TextFile::exportReportsUncreatableFile() {
     const QString path = dir.filePath("missing/TEXT.txt");
     QString error;
     QVERIFY(!TextFile::Export(db, 0, path, error));
-    QCOMPARE(error, "Error creating export file : " + path);
+    QCOMPARE(error, "Error creating export file : " + path + "\nNo such file or directory");
 }
 
 void tst_TextFile::parse_data() {
@@ -142,7 +142,7 @@ void tst_TextFile::importReportsUnreadableFile() {
     const QString path = dir.filePath("none.txt");
     QString error;
     QVERIFY(!TextFile::Import(db, 0, path, error));
-    QCOMPARE(error, "Error reading import file : " + path);
+    QCOMPARE(error, "Error reading import file : " + path + "\nNo such file or directory");
 }
 
 void tst_TextFile::importReportsEachProblem_data() {
