@@ -39,6 +39,13 @@ qint64 ReadReference(const ByteBuffer& bytes, const FieldDesc& field)
     }
 }
 
+// The tables mark most image references as plain integers named "...Image".
+bool IsImageReference(const FieldDesc& field)
+{
+    return field.valueKind() == KindImage
+           || (field.valueKind() == KindInteger && QByteArray(field.name).endsWith("Image"));
+}
+
 QSet<qint64> ImagesOfSection(const DbStore& db, int section)
 {
     QSet<qint64> images;
@@ -50,7 +57,7 @@ QSet<qint64> ImagesOfSection(const DbStore& db, int section)
     for (int element = 0; element < db.GetElementCount(section); ++element) {
         const ByteBuffer bytes(db.GetElement(section, element));
         for (const FieldDesc& field : fields)
-            if (field.valueKind() == KindImage && bytes.has(field.offset, field.size)) {
+            if (IsImageReference(field) && bytes.has(field.offset, field.size)) {
                 const qint64 image = ReadReference(bytes, field);
                 if (image >= 0)
                     images.insert(image);

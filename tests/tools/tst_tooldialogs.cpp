@@ -60,9 +60,11 @@ private slots:
         QTest::addColumn<QList<int>>("images");
         QTest::addColumn<QStringList>("entries");
         QTest::newRow("all three") << QList<int>{0, 434, 791}
-                                   << QStringList{"1-Car shape", "2-Main page background", "3-Compass"};
-        QTest::newRow("no car") << QList<int>{0, 434} << QStringList{"2-Main page background", "3-Compass"};
-        QTest::newRow("none") << QList<int>{5} << QStringList{};
+                                   << QStringList{"1-Car shape", "2-Main page background", "3-Compass",
+                                                  "4-Recolour theme..."};
+        QTest::newRow("no car") << QList<int>{0, 434}
+                                << QStringList{"2-Main page background", "3-Compass", "4-Recolour theme..."};
+        QTest::newRow("textures only") << QList<int>{5} << QStringList{"4-Recolour theme..."};
     }
     void toolListFollowsTheDatabase()
     {

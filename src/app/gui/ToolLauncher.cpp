@@ -32,7 +32,7 @@ QStringList ToolLauncher::Entries(const GraphicDB& db)
         entries << QStringLiteral("2-Main page background");
     if (db.HasElement(section, 434))
         entries << QStringLiteral("3-Compass");
-    if (db.FindSection("TXUR") >= 0 || db.FindSection("TXCO") >= 0)
+    if (db.GetElementCount(db.FindSection("TXUR")) > 0 || db.GetElementCount(db.FindSection("TXCO")) > 0)
         entries << QStringLiteral("4-Recolour theme...");
     return entries;
 }
