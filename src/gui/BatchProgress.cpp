@@ -28,6 +28,8 @@ bool BatchProgress::Step(int done, const QString& text)
         m_dialog->setValue(done);
         // Lets the window repaint and hear Cancel between two items.
         QCoreApplication::processEvents();
+        if (m_dialog && m_dialog->wasCanceled())
+            m_cancelled = true;
     }
     return !m_cancelled;
 }
@@ -56,6 +58,8 @@ void BatchProgress::close()
         return;
     QProgressDialog* dialog = m_dialog;
     m_dialog = nullptr;
+    if (dialog->wasCanceled())
+        m_cancelled = true;
     disconnect(dialog, nullptr, this, nullptr);
     dialog->reset();  // stops its show timer
     dialog->hide();

@@ -122,7 +122,7 @@ void TestMainWindow::summaryDoubleClickSelectsSection() {
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY(w.LoadFile(m_path));
     w.setCursorRow(1);
-    const QPoint at = w.acView()->visualRect(w.viewModel()->index(1, 0)).center();
+    const QPoint at = w.acView()->visualRect(w.acView()->model()->index(1, 0)).center();
     QTest::mouseClick(w.acView()->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(w.acView()->viewport(), Qt::LeftButton, {}, at);
     QCOMPARE(w.sectionTree()->currentItem()->text(0), QStringLiteral("TXUR2000"));

@@ -1,4 +1,5 @@
 #include "support/ImageFixtures.h"
+#include "support/PixelHelpers.h"
 #include "texture/ImagePicture.h"
 #include "texture/gui/ImageEntryDelegate.h"
 #include "texture/gui/ModifyIMAGDlg.h"

@@ -1,4 +1,5 @@
 #include "app/gui/VXG_EDITOR.h"
+#include "gui/ListFilterProxy.h"
 #include "sample/SampleDatabase.h"
 #include "texture/gui/ImageListModel.h"
 
@@ -25,17 +26,18 @@ private slots:
         window.show();
         QVERIFY(window.LoadFile(path));
         window.SelectSectionNode("IMAG2000");
-        auto* model = qobject_cast<ImageListModel*>(window.acView()->model());
+        // The list shows the view's model through the filter box's proxy.
+        auto* model = qobject_cast<const ImageListModel*>(ListFilterProxy::SourceModel(window.acView()));
         QVERIFY(model);
         QVERIFY(model->rowCount() > 800);
         window.SelectElementNode("IMAG", 0x317);
         QCOMPARE(model->ElementAt(window.cursorRow()), 0x317);
         window.setCursorRow(model->RowOf(0x2C3));
         QCOMPARE(window.sectionTree()->currentItem()->text(0), QStringLiteral("IMAG_02C3"));
-        QCOMPARE(window.acView()->model(), model);
+        QCOMPARE(ListFilterProxy::SourceModel(window.acView()), model);
         // Another section's view takes the list back.
         window.SelectSectionNode("TEXT2000");
-        QVERIFY(!qobject_cast<ImageListModel*>(window.acView()->model()));
+        QVERIFY(!qobject_cast<const ImageListModel*>(ListFilterProxy::SourceModel(window.acView())));
     }
 };
 
