@@ -1,4 +1,5 @@
 #include "update/InstallFolder.h"
+#include "update/InstallKind.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,10 @@ InstallFolder::State InstallFolder::Probe(const QString& dir) {
         return State::Missing;
     if (!info.isDir())
         return State::NotFolder;
+    // An installed program is updated the way it was installed, even by a
+    // user (root) who could write its folder.
+    if (InstallKind::IsManaged(dir))
+        return State::Managed;
     QTemporaryFile probe(dir + QStringLiteral("/.vxg-probe-XXXXXX"));
     return probe.open() ? State::Writable : State::ReadOnly;
 }
@@ -36,6 +41,11 @@ void InstallFolder::Explain(State state, const QString& dir, QString& text, QStr
     case State::NotFolder:
         text = QStringLiteral("The program folder %1 is not a folder").arg(shown);
         detail = QStringLiteral("Nothing was downloaded or installed.");
+        return;
+    case State::Managed:
+        text = QStringLiteral("This copy of the program was installed by the system's package manager");
+        detail = QStringLiteral("Update it through the package manager (or the way it was installed); it does not "
+                                "replace its own files. Nothing was downloaded or installed.");
         return;
     case State::ReadOnly:
         text = QStringLiteral("The program folder %1 is not writable").arg(shown);

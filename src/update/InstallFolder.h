@@ -7,7 +7,7 @@
 // and the date of the newest version list accepted).
 class InstallFolder {
   public:
-    enum class State { Writable, Missing, NotFolder, ReadOnly };
+    enum class State { Writable, Missing, NotFolder, ReadOnly, Managed };
 
     // Whether an update may be installed into `dir`. This is the one place
     // that decides it; every caller asks here.
