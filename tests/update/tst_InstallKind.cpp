@@ -1,0 +1,37 @@
+#include "update/InstallFolder.h"
+#include "update/InstallKind.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// An installed program (bin/ beside lib/vxg-editor/installed) never takes
+// an update into its own folder, whoever runs it; an unpacked copy does.
+class TestInstallKind : public QObject {
+    Q_OBJECT
+private slots:
+    void installedTreeIsManaged();
+};
+
+void TestInstallKind::installedTreeIsManaged() {
+    QTemporaryDir root;
+    const QString bin = root.filePath("usr/bin");
+    QVERIFY(QDir().mkpath(bin));
+    QCOMPARE(InstallFolder::Probe(bin), InstallFolder::State::Writable);
+    QVERIFY(!InstallKind::IsManaged(bin));
+
+    QVERIFY(QDir().mkpath(root.filePath("usr/lib/vxg-editor")));
+    QFile marker(root.filePath("usr/lib/vxg-editor/installed"));
+    QVERIFY(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    QVERIFY(InstallKind::IsManaged(bin));
+    QCOMPARE(InstallFolder::Probe(bin), InstallFolder::State::Managed);
+    QString text, detail;
+    InstallFolder::Explain(InstallFolder::State::Managed, bin, text, detail);
+    QVERIFY2(text.contains("package manager") && detail.contains("Update it through the package manager"),
+             qPrintable(text + '\n' + detail));
+}
+
+QTEST_GUILESS_MAIN(TestInstallKind)
+#include "tst_InstallKind.moc"
