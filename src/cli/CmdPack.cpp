@@ -28,7 +28,7 @@ int Run(const QStringList& argv) {
         QTextStream(stderr) << "Note: " << out << " is written " << (db.IsMapgfx() ? "in" : "without")
                             << " the MAPGFX layout the theme was unpacked from, but its name says otherwise; "
                                "it will not load as it was.\n";
-    return CliDatabase::Save(db, out, compressed) ? ExitOk : ExitFailure;
+    return CliDatabase::Save(db, out) ? ExitOk : ExitFailure;
 }
 
 const CommandRegistrar registrar({QStringLiteral("pack"), QStringLiteral("DIR OUT"),

@@ -124,7 +124,7 @@ int run(const QStringList& argv)
         return ExitFailure;
     }
     RecolourBatch::Apply(db, result, QStringLiteral("Recolour theme"));
-    return CliDatabase::Save(db, out, compressed) ? ExitOk : ExitFailure;
+    return CliDatabase::Save(db, out) ? ExitOk : ExitFailure;
 }
 
 const CommandRegistrar registrar(
