@@ -1,6 +1,8 @@
 #include "texture/PictureScan.h"
 #include "texture/PictureLimit.h"
 
+#include <QtEndian>
+
 namespace {
 
 const QByteArray PngSignature("\x89PNG\r\n\x1A\n", 8);
@@ -41,6 +43,13 @@ bool PictureScan::Check(const QByteArray& file, QString* why)
         return checkPng(file, why);
     if (file.startsWith("\xFF\xD8"))
         return checkJpeg(file, why);
+    // A BMP with an info header states its size before any pixel: refuse one
+    // above the side limit before a reader sizes a buffer for it.
+    if (file.startsWith("BM") && file.size() >= 26 && qFromLittleEndian<quint32>(file.constData() + 14) >= 40) {
+        const qint64 width = qFromLittleEndian<qint32>(file.constData() + 18);
+        const qint64 height = qFromLittleEndian<qint32>(file.constData() + 22);
+        return sizeFits(width < 0 ? -width : width, height < 0 ? -height : height, why);
+    }
     return true;
 }
 

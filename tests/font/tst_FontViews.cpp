@@ -138,12 +138,18 @@ void tst_FontViews::viewExportAndImport() {
     {
         MessageBoxCloser closer;
         view.ImportFrom(dir.filePath("none.png"));
-        QCOMPARE(closer.texts, QStringList{"Error loading " + dir.filePath("none.png")});
+        // The described first line, then the cause.
+        QCOMPARE(closer.texts.size(), 1);
+        QVERIFY2(closer.texts.first().startsWith("Error loading " + dir.filePath("none.png") + "\n"),
+                 qPrintable(closer.texts.first()));
     }
     {
         MessageBoxCloser closer;
         view.ExportTo(dir.filePath("no/folder/x.bmp"));
-        QCOMPARE(closer.texts, QStringList{"Error saving " + dir.filePath("no/folder/x.bmp")});
+        // The described first line, then the cause.
+        QCOMPARE(closer.texts.size(), 1);
+        QVERIFY2(closer.texts.first().startsWith("Error saving " + dir.filePath("no/folder/x.bmp") + "\n"),
+                 qPrintable(closer.texts.first()));
     }
     QCOMPARE(m_host->database().history()->count(), 1);
 }
