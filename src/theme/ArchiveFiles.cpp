@@ -37,24 +37,7 @@ std::optional<ArchiveFiles::Unpacked> ArchiveFiles::ToFiles(const QByteArray& el
     }
     QByteArray json = "{\n  \"length\": " + QByteArray::number(element.size()) + ",\n  \"entries\": [" + entries +
                       (entries.isEmpty() ? "],\n  \"unnamed\": [" : "\n  ],\n  \"unnamed\": [");
-    bool first = true;
-    for (qsizetype at = 0; at < element.size();) {
-        if (taken[at]) {
-            ++at;
-            continue;
-        }
-        qsizetype end = at;
-        while (end < element.size() && !taken[end])
-            ++end;
-        const QByteArray run = element.mid(at, end - at);
-        if (run.count('\0') != run.size()) {
-            json += (first ? "\n    " : ",\n    ") + QByteArray("{\"offset\": ") + QByteArray::number(at) + ", \"hex\": \"" +
-                    ThemeJson::Hex(run) + "\"}";
-            first = false;
-        }
-        at = end;
-    }
-    json += first ? "]\n}\n" : "\n  ]\n}\n";
+    json += ThemeJson::UnnamedRuns(element, taken) + "\n}\n";
     out.json = json;
     // Only an archive that comes back exactly may be unpacked this way.
     QString error;

@@ -133,24 +133,7 @@ std::optional<QByteArray> RecordJson::ToJson(FieldTable table, const QByteArray&
         out += (i ? ",\n    " : "\n    ") + ThemeJson::Quote(named[i].name) + ": " + ValueText(Value(f, element));
     }
     out += named.isEmpty() ? "},\n  \"unnamed\": [" : "\n  },\n  \"unnamed\": [";
-    bool first = true;
-    for (qsizetype at = 0; at < element.size();) {
-        if (taken[at]) {
-            ++at;
-            continue;
-        }
-        qsizetype end = at;
-        while (end < element.size() && !taken[end])
-            ++end;
-        const QByteArray run = element.mid(at, end - at);
-        if (run.count('\0') != run.size()) {
-            out += (first ? "\n    " : ",\n    ") + QByteArray("{\"offset\": ") + QByteArray::number(at) +
-                   ", \"hex\": \"" + ThemeJson::Hex(run) + "\"}";
-            first = false;
-        }
-        at = end;
-    }
-    out += first ? "]\n}\n" : "\n  ]\n}\n";
+    out += ThemeJson::UnnamedRuns(element, taken) + "\n}\n";
     // Only a record that comes back exactly may be unpacked this way.
     QString error;
     const std::optional<QJsonObject> parsed = ThemeJson::Parse(QString(), out, error);

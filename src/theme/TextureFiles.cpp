@@ -1,5 +1,6 @@
 #include "theme/TextureFiles.h"
 #include "theme/DdsFile.h"
+#include "texture/PictureScan.h"
 #include "texture/TextureDecoder.h"
 #include "texture/TextureEncoder.h"
 #include "texture/TxurHeader.h"
@@ -145,6 +146,12 @@ QString SizeError(const QString& name, int w, int h, const TxurHeader& header) {
 
 std::optional<QByteArray> FromPng(const QByteArray& header, const TxurHeader& h, const QString& name,
                                   const QByteArray& bytes, QString& error) {
+    // The same header and chunk checks every other picture input gets, before a reader sizes anything.
+    QString why;
+    if (!PictureScan::Check(bytes, &why)) {
+        error = QStringLiteral("%1: %2").arg(name, why);
+        return std::nullopt;
+    }
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);

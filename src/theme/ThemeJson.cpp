@@ -94,3 +94,25 @@ std::optional<qint64> ThemeJson::Integer(const QJsonValue& value, qint64 min, qi
         return std::nullopt;
     return qint64(d);
 }
+
+QByteArray ThemeJson::UnnamedRuns(const QByteArray& element, const QList<bool>& taken) {
+    QByteArray json;
+    bool first = true;
+    for (qsizetype at = 0; at < element.size();) {
+        if (taken[at]) {
+            ++at;
+            continue;
+        }
+        qsizetype end = at;
+        while (end < element.size() && !taken[end])
+            ++end;
+        const QByteArray run = element.mid(at, end - at);
+        if (run.count('\0') != run.size()) {
+            json += (first ? "\n    " : ",\n    ") + QByteArray("{\"offset\": ") + QByteArray::number(at) +
+                    ", \"hex\": \"" + Hex(run) + "\"}";
+            first = false;
+        }
+        at = end;
+    }
+    return json + (first ? "]" : "\n  ]");
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -13,6 +14,9 @@ public:
     // A JSON string literal, UTF-8, quotes included.
     static QByteArray Quote(const QString& text);
     static QByteArray Hex(const QByteArray& bytes) { return bytes.toHex().toUpper(); }
+    // The runs of `element` no named field took, as the items of an "unnamed"
+    // list (offset and hex); runs of zero bytes are left out. Ends with "]".
+    static QByteArray UnnamedRuns(const QByteArray& element, const QList<bool>& taken);
     // Bytes from hexadecimal digits (either case); nothing for anything else.
     static std::optional<QByteArray> FromHex(const QString& text);
     // "#RRGGBBAA" of four stored bytes, and back.
