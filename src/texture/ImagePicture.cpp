@@ -2,6 +2,7 @@
 
 #include "db/GraphicDB.h"
 #include "texture/ImageRecord.h"
+#include "texture/PalettePaste.h"
 #include "texture/PictureFit.h"
 #include "texture/StraightColour.h"
 #include "texture/TextureEncoder.h"
@@ -123,10 +124,13 @@ void StoreIntoTexture(GraphicDB& db, int texture, const QList<Paste>& pastes, QL
     const auto header = TxurHeader::FromElement(old);
     if (pasted.isEmpty() || !header)
         return;
-    auto encoded = TextureEncoder::EncodeTexture(*header, picture);
-    if (!encoded)
-        return;
-    KeepUntouchedBlocks(old, *encoded, changed);
+    auto encoded = PalettePaste::Store(old, picture, changed);
+    if (!encoded) {
+        encoded = TextureEncoder::EncodeTexture(*header, picture);
+        if (!encoded)
+            return;
+        KeepUntouchedBlocks(old, *encoded, changed);
+    }
     if (db.SetElement(section, texture, *encoded) != DbOk)
         return;
     for (int write : pasted)

@@ -15,8 +15,19 @@ class PaletteEncoder {
     // pixels). threads <= 0 uses every core; the result does not depend on it.
     static QList<QRgb> BuildPalette(const QImage& picture, int w, int h, int threads = 0);
 
+    // The colours, at most `count` (up to 256), that palette building keeps
+    // of the picture's, in first-seen order; all of them when there are
+    // no more than `count`.
+    static QList<QRgb> ChooseColours(const QImage& picture, int w, int h, int count, int threads = 0);
+
     // Palette of 3-byte (red, green, blue) or 4-byte (plus alpha) entries,
     // then w * h indices row by row. Empty for any other entry size or a
     // refused size.
     static QByteArray EncodePalette8(const QImage& picture, int w, int h, int entrySize, int threads = 0);
+
+    // 4-byte entries for a premultiplied picture: colours are chosen and
+    // matched by what they show, so the many faint colours of a soft edge
+    // do not take entries from the opaque ones, and each entry is stored as
+    // the straight colour that shows its premultiplied one exactly.
+    static QByteArray EncodeShownPalette8(const QImage& premultiplied, int w, int h, int threads = 0);
 };

@@ -22,7 +22,9 @@ Encoded EncodeBgra(const QImage& picture)
     return {data, TextureBmp32};
 }
 
-Encoded EncodeData(uint32_t type, const QImage& picture, int w, int h)
+// `picture` is straight colour; `shown` is the same picture as it is seen
+// (premultiplied), for the encoders that weigh colours by what they show.
+Encoded EncodeData(uint32_t type, const QImage& picture, const QImage& shown, int w, int h)
 {
     switch (type) {
     case TextureBmp32:
@@ -40,7 +42,7 @@ Encoded EncodeData(uint32_t type, const QImage& picture, int w, int h)
     case TextureBmp8_3:
         return {PaletteEncoder::EncodePalette8(picture, w, h, 3), type};
     case TextureBmp8_4:
-        return {PaletteEncoder::EncodePalette8(picture, w, h, 4), type};
+        return {PaletteEncoder::EncodeShownPalette8(shown, w, h), type};
     default:
         return {};
     }
@@ -70,7 +72,8 @@ std::optional<QByteArray> TextureEncoder::EncodeTexture(const TxurHeader& header
 
     // Textures hold straight colour: the decoder premultiplies what it reads.
     const QImage source = StraightColour::Of(picture);
-    const Encoded encoded = EncodeData(header.type, source, w, h);
+    const QImage shown = header.type == TextureBmp8_4 ? picture.convertToFormat(QImage::Format_ARGB32_Premultiplied) : QImage();
+    const Encoded encoded = EncodeData(header.type, source, shown, w, h);
     if (encoded.data.size() != TextureTypes::DataSize(encoded.type, w, h))
         return std::nullopt;
 

@@ -79,6 +79,26 @@ std::array<double, 4> MeanSignedError(const QImage& now, const QImage& first)
     return {sum[0] / n, sum[1] / n, sum[2] / n, sum[3] / n};
 }
 
+// Mean absolute difference per channel of two premultiplied pictures of one
+// size; `opaque` compares the second as a texture without alpha shows it,
+// over the pixels whose colour survives premultiplying (alpha 64 and more).
+double MeanAbsoluteError(const QImage& shown, const QImage& expected, bool opaque)
+{
+    double sum = 0;
+    int pixels = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb a = At(shown, x, y);
+            if (opaque && qAlpha(At(expected, x, y)) < 64)
+                continue;
+            const QRgb b = opaque ? qUnpremultiply(At(expected, x, y)) | 0xFF000000u : At(expected, x, y);
+            sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) +
+                   std::abs(qAlpha(a) - qAlpha(b));
+            ++pixels;
+        }
+    return pixels ? sum / (4.0 * pixels) : 0.0;
+}
+
 // A photograph with soft transparency: alpha follows a diagonal ramp and
 // dips with the picture's own brightness, so every alpha appears on real
 // colour.
@@ -236,10 +256,10 @@ void tst_StraightColour::imageImportKeepsPixelsOutsideItsRectangle()
                                                    rectangle.bottom())})};
     GraphicDB db;
     QVERIFY(Load(db, {element}, &images));
-    // A palette keeps every colour outside as long as the paste leaves room for them in its 256 entries.
-    const QImage picture = IsPalette(type) ? Solid(rectangle.width(), rectangle.height(), qPremultiply(qRgba(10, 20, 30, 128)))
-                                           : SemiTransparent(rectangle.width(), rectangle.height(), false, 77)
-                                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Hundreds of new colours: a palette cannot take them all beside the old
+    // ones, and must still not move a colour that pixels outside use.
+    const QImage picture = SemiTransparent(rectangle.width(), rectangle.height(), false, 77)
+                               .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     for (int i = 0; i < 3; ++i)
         QVERIFY(ImagePicture::StoreImagePicture(db, 0, 0, picture));
     const QByteArray after = db.GetElement(TexturePicture::TextureSection(db), 0);
@@ -256,6 +276,12 @@ void tst_StraightColour::imageImportKeepsPixelsOutsideItsRectangle()
                          qPrintable(QStringLiteral("block %1,%2").arg(bx).arg(by)));
             }
         return;
+    }
+    if (IsPalette(type)) {
+        // The entries left free go to the new colours: the picture still comes through.
+        const QImage shown = TextureDecoder::DecodeTexture(after).copy(rectangle);
+        const double error = MeanAbsoluteError(shown, picture, type == TextureBmp8_3);
+        QVERIFY2(error <= 3.0, qPrintable(QString::number(error)));
     }
     const QImage was = TextureDecoder::DecodeStraight(element), now = TextureDecoder::DecodeStraight(after);
     for (int y = 0; y < H; ++y)

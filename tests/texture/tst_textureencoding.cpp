@@ -196,15 +196,7 @@ private slots:
         QVERIFY(element);
         const QImage decoded = TextureDecoder::DecodeTexture(*element);
         QCOMPARE(decoded.size(), source.size());
-        // Known loss, still to mend: since the palette is built from straight
-        // colour, the colours of faint pixels take entries the opaque ones
-        // used to get, so opaque pixels of a picture with an alpha ramp come
-        // back coarser in BMP8.4.
-        if (type == TextureBmp8_4)
-            QEXPECT_FAIL("BMP8.4", "palette entries spent on the straight colour of faint pixels", Continue);
         QVERIFY2(ColourError(source, decoded) <= maxColourError, qPrintable(QString::number(ColourError(source, decoded))));
-        if (type == TextureBmp8_4)
-            QEXPECT_FAIL("BMP8.4", "palette entries spent on the straight colour of faint pixels", Continue);
         QVERIFY2(MaxAlphaError(source, decoded) <= maxAlphaError, qPrintable(QString::number(MaxAlphaError(source, decoded))));
     }
 
