@@ -10,12 +10,9 @@
 
 QImage RecolourTexture::StraightPicture(const QByteArray& element)
 {
-    QImage picture = TextureDecoder::DecodeTexture(element);
-    if (picture.isNull())
-        return {};
-    // In place: a second picture of a large texture is not needed.
-    picture.convertTo(QImage::Format_ARGB32);
-    return picture;
+    // The stored straight colour itself: a detour through premultiplied
+    // colour would lose the colour of faint pixels before the change is made.
+    return TextureDecoder::DecodeStraight(element);
 }
 
 int RecolourTexture::DistinctColours(const QImage& picture, int limit)

@@ -230,8 +230,7 @@ void tst_Recolour::semiTransparentTextureKeepsAlpha()
     GraphicDB db;
     QVERIFY(db.LoadBytes(ContainerFormat::Write(DbHeader::Default(), sections, false), false) == DbOk);
     const QImage before = RecolourTexture::StraightPicture(db.GetElement(0, 0));
-    if (before != straight)
-        QSKIP("this build's texture codecs do not store semi-transparent colour straight yet");
+    QCOMPARE(before, straight);  // what is stored, faint pixels included
     const RecolourTransform transform(Shift(120));
     const RecolourBatch::Result result = RecolourBatch::Run(db, Shift(120), RecolourScope{});
     QCOMPARE(result.textures, 1);
