@@ -1,7 +1,7 @@
 #include "cli/CliArgs.h"
 #include "cli/CliDatabase.h"
 #include "cli/Command.h"
-#include "db/GraphicDB.h"
+#include "db/DbStore.h"
 #include "tools/RecolourBatch.h"
 
 #include <QTextStream>
@@ -110,11 +110,17 @@ int run(const QStringList& argv)
     if (!scope)
         return CliDatabase::UsageError(Name, error);
 
-    GraphicDB db;
+    DbStore db;
     bool compressed = false;
     if (!CliDatabase::Load(db, args.positional()[0], compressed))
         return ExitFailure;
-    const RecolourBatch::Result result = RecolourBatch::Run(db, *settings, *scope);
+    // Each texture is written over its old bytes as soon as it is done, so
+    // the whole run holds the database and one texture per core, not a
+    // second copy of every texture. Nothing is saved if anything fails.
+    const auto store = [&db](const RecolourBatch::Change& change) {
+        return db.OverwriteElement(change.section, change.element, change.bytes);
+    };
+    const RecolourBatch::Result result = RecolourBatch::Run(db, *settings, *scope, {}, 0, store);
     QTextStream stdOut(stdout);
     for (const QString& line : RecolourBatch::Summary(result))
         stdOut << line << '\n';
@@ -123,7 +129,8 @@ int run(const QStringList& argv)
         QTextStream(stderr) << "Nothing was saved: some textures could not be recoloured.\n";
         return ExitFailure;
     }
-    RecolourBatch::Apply(db, result, QStringLiteral("Recolour theme"));
+    for (const RecolourBatch::Change& change : result.changes)
+        db.ReplaceElement(change.section, change.element, change.bytes);
     return CliDatabase::Save(db, out) ? ExitOk : ExitFailure;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QFile>
 
+#include <cstring>
 #include <new>
 
 DbStore::DbStore() : m_header(DbHeader::Default()), m_loadLimit(ContainerFormat::DefaultLoadLimit) {}
@@ -28,9 +29,11 @@ int DbStore::LoadBytes(const QByteArray& data, bool mapgfx) {
 }
 
 int DbStore::LoadFrom(ByteSource& in, bool mapgfx) {
-    return load(mapgfx, [&](ContainerFormat::Content& content) {
+    const int status = load(mapgfx, [&](ContainerFormat::Content& content) {
         return ContainerFormat::Read(in, mapgfx, content, m_loadLimit);
     });
+    m_ownsBuffer = status == DbOk;
+    return status;
 }
 
 int DbStore::load(bool mapgfx, const std::function<int(ContainerFormat::Content&)>& read) {
@@ -82,6 +85,7 @@ void DbStore::Clear() {
     m_header = DbHeader::Default();
     m_sections.clear();
     m_mapgfx = false;
+    m_ownsBuffer = false;
     contentReplaced();
 }
 
@@ -90,6 +94,7 @@ void DbStore::TakeContent(DbStore& loaded) {
     m_header = loaded.m_header;
     m_sections = std::move(loaded.m_sections);
     m_mapgfx = loaded.m_mapgfx;
+    m_ownsBuffer = loaded.m_ownsBuffer;
     loaded.Clear();
 }
 
@@ -137,6 +142,29 @@ QByteArray DbStore::GetElement(int section, int element) const {
     const QByteArray& e = s.elements[element];
     const bool view = e.constData() >= s.storage.constData() && e.constData() < s.storage.constData() + s.storage.size();
     return view ? QByteArray(e.constData(), e.size()) : e;
+}
+
+bool DbStore::OverwriteElement(int section, int element, const QByteArray& bytes) {
+    if (!m_ownsBuffer || !HasElement(section, element))
+        return false;
+    const DbSection& s = m_sections[section];
+    const QByteArray& e = s.elements[element];
+    const char* const begin = s.storage.constData();
+    if (bytes.size() != e.size() || e.constData() < begin || e.constData() + e.size() > begin + s.storage.size())
+        return false;
+    // The buffer is shared by this store's sections alone, and the element
+    // is a view into it: writing through the view changes nobody else's bytes.
+    std::memcpy(const_cast<char*>(e.constData()), bytes.constData(), size_t(bytes.size()));
+    return true;
+}
+
+int DbStore::ReplaceElement(int section, int element, const QByteArray& bytes) {
+    if (!validSection(section))
+        return DbBadSection;
+    if (element < 0 || element >= GetElementCount(section))
+        return DbBadElement;
+    m_sections[section].elements[element] = bytes;
+    return DbOk;
 }
 
 QByteArray DbStore::GetElementHead(int section, int element, qsizetype length) const {

@@ -70,6 +70,16 @@ public:
     QByteArray GetElementHead(int section, int element, qsizetype length) const;
     int FirstFreeElement(int section) const;
 
+    // For tools that change a loaded database, save it and end, with no
+    // edit history (the editor changes elements through GraphicDB).
+    // OverwriteElement writes `bytes` over an element of the same length
+    // where it lies in the loaded file, so a batch that rewrites most of a
+    // large database needs no second copy of it; false, with nothing done,
+    // when the element does not lie in a file this store read itself or the
+    // length differs. ReplaceElement stores `bytes` in the slot.
+    bool OverwriteElement(int section, int element, const QByteArray& bytes);
+    int ReplaceElement(int section, int element, const QByteArray& bytes);
+
     // Direct slot access for the undo commands; not for views.
     QList<DbElement>& elementSlots(int section) { return m_sections[section].elements; }
 
@@ -86,5 +96,8 @@ private:
     DbHeader m_header;
     QList<DbSection> m_sections;
     bool m_mapgfx = false;
+    // The sections' file buffer was read by this store and nothing outside
+    // holds it (LoadBytes shares the caller's array instead).
+    bool m_ownsBuffer = false;
     qint64 m_loadLimit;
 };

@@ -19,6 +19,10 @@ public:
     int SetElement(int section, int element, const QByteArray& bytes, const QString& what = {});
     int InsertElement(int section, int element, const QByteArray& bytes);
     int RemoveElement(int section, int element);
+    // The editor's changes go through the history, whose undo steps keep
+    // views of the old bytes: writing over them or around them is not allowed.
+    bool OverwriteElement(int, int, const QByteArray&) = delete;
+    int ReplaceElement(int, int, const QByteArray&) = delete;
 
     // Undo/redo of element changes; reset by Load and Clear. Group several
     // changes of one user action with history()->beginMacro()/endMacro().

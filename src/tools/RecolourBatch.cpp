@@ -41,19 +41,20 @@ bool RecolourBytes(QByteArray& bytes, int offset, const RecolourTransform& trans
 
 struct TextureJob {
     int index = 0;
-    QByteArray element;  // shared with the database: no copy of the bytes
     bool allowPhoto = false;
     RecolourTexture::Result result;
+    bool stored = false;  // taken by the caller's store as it came
 };
 
 }  // namespace
 
 RecolourBatch::Result RecolourBatch::Run(const DbStore& db, const RecolourSettings& settings,
-                                         const RecolourScope& scope, const Progress& progress, int threads)
+                                         const RecolourScope& scope, const Progress& progress, int threads,
+                                         const Store& store)
 {
     Result result;
     const RecolourTransform transform(settings);
-    RunTextures(db, transform, scope, progress, threads, result);
+    RunTextures(db, transform, scope, progress, threads, store, result);
     if (result.cancelled) {
         result.changes.clear();
         return result;
@@ -72,7 +73,7 @@ RecolourBatch::Result RecolourBatch::Run(const DbStore& db, const RecolourSettin
 }
 
 void RecolourBatch::RunTextures(const DbStore& db, const RecolourTransform& transform, const RecolourScope& scope,
-                                const Progress& progress, int threads, Result& result)
+                                const Progress& progress, int threads, const Store& store, Result& result)
 {
     const int section = db.FindSection(QByteArrayLiteral("TXUR"));
     const QList<int> indices = scope.TextureIndices(db);
@@ -82,22 +83,36 @@ void RecolourBatch::RunTextures(const DbStore& db, const RecolourTransform& tran
     }
     std::vector<TextureJob> jobs(size_t(indices.size()));
     for (size_t i = 0; i < jobs.size(); ++i)
-        jobs[i] = {indices[qsizetype(i)], db.GetElement(section, indices[qsizetype(i)]),
-                   scope.chosenByIndex(indices[qsizetype(i)]), {}};
+        jobs[i] = {indices[qsizetype(i)], scope.chosenByIndex(indices[qsizetype(i)]), {}, false};
 
     const int total = int(jobs.size());
-    std::atomic<int> next{0}, done{0};
+    std::atomic<int> next{0};
     std::atomic<bool> cancel{false};
     std::mutex mutex;
     std::condition_variable finished;
+    std::vector<int> ready;  // jobs done and not yet offered to the store
+    int done = 0;
     const auto worker = [&] {
         for (int i = next++; i < total && !cancel; i = next++) {
-            jobs[size_t(i)].result = RecolourTexture::Recolour(jobs[size_t(i)].element, transform,
-                                                               jobs[size_t(i)].allowPhoto);
-            jobs[size_t(i)].element = QByteArray();  // the old bytes are not needed any longer
+            // Each worker copies only the texture it works on.
+            const QByteArray element = db.GetElement(section, jobs[size_t(i)].index);
+            jobs[size_t(i)].result = RecolourTexture::Recolour(element, transform, jobs[size_t(i)].allowPhoto);
             const std::lock_guard lock(mutex);
+            ready.push_back(i);
             ++done;
             finished.notify_all();
+        }
+    };
+    // The store runs here, between the waits, so a texture's new bytes live
+    // only until it has taken them.
+    const auto offer = [&](const std::vector<int>& batch) {
+        for (int i : batch) {
+            TextureJob& job = jobs[size_t(i)];
+            if (job.result.outcome == RecolourTexture::Outcome::Changed
+                && store({section, job.index, job.result.element})) {
+                job.stored = true;
+                job.result.element = QByteArray();
+            }
         }
     };
     if (threads <= 0)
@@ -110,16 +125,18 @@ void RecolourBatch::RunTextures(const DbStore& db, const RecolourTransform& tran
         std::unique_lock lock(mutex);
         for (;;) {
             const int count = done;
-            if (progress) {
-                lock.unlock();
-                const bool goOn = progress(count, total);
-                lock.lock();
-                if (!goOn) {
-                    cancel = true;
-                    break;
-                }
+            std::vector<int> batch;
+            batch.swap(ready);
+            lock.unlock();
+            if (store)
+                offer(batch);
+            const bool goOn = !progress || progress(count, total);
+            lock.lock();
+            if (!goOn) {
+                cancel = true;
+                break;
             }
-            if (done >= total)
+            if (done >= total && ready.empty())
                 break;
             finished.wait_for(lock, std::chrono::milliseconds(50));
         }
@@ -134,7 +151,8 @@ void RecolourBatch::RunTextures(const DbStore& db, const RecolourTransform& tran
     for (TextureJob& job : jobs) {
         switch (job.result.outcome) {
         case RecolourTexture::Outcome::Changed:
-            result.changes.append({section, job.index, std::move(job.result.element)});
+            if (!job.stored)
+                result.changes.append({section, job.index, std::move(job.result.element)});
             ++result.textures;
             break;
         case RecolourTexture::Outcome::Unchanged: ++result.texturesUnchanged; break;

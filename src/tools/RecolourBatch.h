@@ -44,10 +44,15 @@ public:
     // Called on the calling thread while the textures are worked; returning
     // false cancels the run.
     using Progress = std::function<bool(int done, int total)>;
+    // Offered each recoloured texture on the calling thread as soon as it is
+    // done; true when it took the change, which then stays out of the result.
+    // The workers still read other textures meanwhile: it may write over the
+    // bytes of the texture it is given, nothing else.
+    using Store = std::function<bool(const Change& change)>;
 
     // `threads` <= 0 uses every core.
     static Result Run(const DbStore& db, const RecolourSettings& settings, const RecolourScope& scope,
-                      const Progress& progress = {}, int threads = 0);
+                      const Progress& progress = {}, int threads = 0, const Store& store = {});
     // Every change stored, as one undo step named `action`. False when a
     // store failed (what was stored stays, in the same step).
     static bool Apply(GraphicDB& db, const Result& result, const QString& action);
@@ -67,5 +72,5 @@ public:
 
 private:
     static void RunTextures(const DbStore& db, const RecolourTransform& transform, const RecolourScope& scope,
-                            const Progress& progress, int threads, Result& result);
+                            const Progress& progress, int threads, const Store& store, Result& result);
 };

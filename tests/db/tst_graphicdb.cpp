@@ -45,6 +45,8 @@ private slots:
     void saveReportsWrittenSizes();
     void newDatabaseHasDefaultHeader();
     void failedWriteKeepsStateAndFile();
+    void overwriteOnlyWhereNobodyElseSees_data();
+    void overwriteOnlyWhereNobodyElseSees();
 };
 
 void TestGraphicDB::removeTrimsOnlyAtTheEnd_data() {
@@ -235,6 +237,50 @@ void TestGraphicDB::failedWriteKeepsStateAndFile() {
     QVERIFY(QDir(dir.path()).mkdir("taken.vxg"));
     QVERIFY(db.Save(dir.filePath("taken.vxg")) < 0);
     QVERIFY(QFileInfo(dir.filePath("taken.vxg")).isDir());
+}
+
+// Writing over an element in the loaded file buffer is for a store that read
+// the file itself: never into a caller's array, never at another length.
+void TestGraphicDB::overwriteOnlyWhereNobodyElseSees_data() {
+    QTest::addColumn<bool>("fromFile");
+    QTest::addColumn<bool>("replacedFirst");
+    QTest::addColumn<int>("element");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("loaded from a file, same length") << true << false << 1 << QByteArray("ZZZ") << true;
+    QTest::newRow("another length") << true << false << 1 << QByteArray("ZZZZ") << false;
+    QTest::newRow("loaded from the caller's bytes") << false << false << 1 << QByteArray("ZZZ") << false;
+    QTest::newRow("element stored since") << true << true << 1 << QByteArray("ZZZ") << false;
+    QTest::newRow("empty slot") << true << false << 2 << QByteArray() << false;
+    QTest::newRow("no such element") << true << false << 7 << QByteArray("ZZZ") << false;
+}
+
+void TestGraphicDB::overwriteOnlyWhereNobodyElseSees() {
+    QFETCH(bool, fromFile);
+    QFETCH(bool, replacedFirst);
+    QFETCH(int, element);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, written);
+    QList<DbSection> sections{DbSection{"RAWD2000", 0, {"AAAA", "BBB", QByteArray(), "CC"}}};
+    const QByteArray file = ContainerFormat::Write(DbHeader::Default(), sections, false);
+    const QByteArray untouched = file;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("in.vxg");
+    QVERIFY(TestSupport::WriteFile(path, file));
+    DbStore db;
+    QCOMPARE(fromFile ? db.Load(path) : db.LoadBytes(file, false), int(DbOk));
+    if (replacedFirst)
+        QCOMPARE(db.ReplaceElement(0, element, "YYY"), int(DbOk));
+    const QByteArray before = db.GetElement(0, element);
+    QCOMPARE(db.OverwriteElement(0, element, bytes), written);
+    QCOMPARE(db.GetElement(0, element), written ? bytes : before);
+    QCOMPARE(file, untouched);
+    QCOMPARE(db.GetElement(0, 0), QByteArray("AAAA"));  // neighbours keep their bytes
+    QCOMPARE(db.GetElement(0, 3), QByteArray("CC"));
+    QCOMPARE(db.Save(dir.filePath("out.vxg")), int(DbOk));
+    DbStore again;
+    QCOMPARE(again.Load(dir.filePath("out.vxg")), int(DbOk));
+    QCOMPARE(again.GetElement(0, element), db.GetElement(0, element));
 }
 
 QTEST_GUILESS_MAIN(TestGraphicDB)

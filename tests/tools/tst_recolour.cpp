@@ -95,6 +95,7 @@ private slots:
     void cliOptionErrors_data();
     void cliOptionErrors();
     void cliPrintsCounts();
+    void cliWritesWhatTheWindowWrites();
 };
 
 void tst_Recolour::transform_data()
@@ -389,6 +390,23 @@ void tst_Recolour::cliPrintsCounts()
     QVERIFY(text.contains("widget colours: 0 fields"));
     GraphicDB db;
     QCOMPARE(db.Load(out), int(DbOk));
+}
+
+// The command line stores each texture over its old bytes as it comes; the
+// window collects the changes for one undo step. Both give the same file.
+void tst_Recolour::cliWritesWhatTheWindowWrites()
+{
+    QTemporaryDir dir;
+    const QString in = dir.filePath("in.vxg"), out = dir.filePath("out.vxg"), window = dir.filePath("window.vxg");
+    QCOMPARE(TestSupport::RunTool({"sample", in}), 0);
+    QCOMPARE(TestSupport::RunTool({"recolor", in, "--hue", "75", "--lightness", "90", "-o", out}), 0);
+    GraphicDB db;
+    QCOMPARE(db.Load(in), int(DbOk));
+    const RecolourBatch::Result result = RecolourBatch::Run(db, Shift(75, 100, 90), RecolourScope{});
+    QVERIFY(result.textures > 0);
+    QVERIFY(RecolourBatch::Apply(db, result, "Recolour theme"));
+    QCOMPARE(db.Save(window), int(DbOk));
+    QVERIFY(TestSupport::ReadFile(out) == TestSupport::ReadFile(window));
 }
 
 QTEST_MAIN(tst_Recolour)
