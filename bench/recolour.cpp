@@ -7,6 +7,7 @@
 // every thumbnail of the large sample made.
 // Usage: recolour [RUNS]
 #include "db/GraphicDB.h"
+#include "texture/TxurHeader.h"
 #include "sample/SampleDatabase.h"
 #include "tools/gui/RecolourDlg.h"
 
@@ -48,6 +49,24 @@ long PeakKiB(const QStringList& args)
     p.waitForFinished(-1);
     const QList<QByteArray> lines = p.readAllStandardError().trimmed().split('\n');
     return lines.last().trimmed().toLong();
+}
+
+// What the recolour may hold at its peak: the database, and per core the
+// largest texture being worked (its element, its picture and the new
+// element), in KiB.
+long BudgetKiB(const QString& db)
+{
+    DbStore store;
+    if (store.Load(db) != DbOk)
+        qFatal("cannot load %s", qPrintable(db));
+    const int section = store.FindSection(QByteArrayLiteral("TXUR"));
+    qint64 largest = 0;
+    for (int i = 0; i < store.GetElementCount(section); ++i) {
+        const auto header = TxurHeader::FromElement(store.GetElementHead(section, i, TxurHeader::Size));
+        if (header)
+            largest = std::max(largest, qint64(header->width) * header->height * 4 + 2 * (header->dataSize + TxurHeader::Size));
+    }
+    return long((QFileInfo(db).size() + QThread::idealThreadCount() * largest) / 1024);
 }
 
 QString Range(QList<double> ms)
@@ -123,7 +142,8 @@ int main(int argc, char** argv)
                .arg(ours[ours.size() / 2] / reference[reference.size() / 2], 0, 'f', 2);
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
-    out << "peak memory: recolor " << PeakKiB(recolour) << " KiB; texture-export " << PeakKiB(exportAll)
+    out << "peak memory: recolor " << PeakKiB(recolour) << " KiB (budget: database + one texture per core = "
+        << BudgetKiB(db) << " KiB, plus the program and its libraries); texture-export " << PeakKiB(exportAll)
         << " KiB; texture-import " << PeakKiB(importAll) << " KiB\n";
     out.flush();
     PreviewTimes(db, runs);

@@ -57,9 +57,10 @@ QByteArray PngBytes(const QImage& image) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
-    // Fast deflate: the files are for editing, and unpacking a large theme
-    // should not wait on the compressor.
-    writer.setQuality(80);
+    // Stored, not deflated: even the fastest deflate took two thirds of an
+    // unpack's time, for files that are for editing and for version control,
+    // which compresses what it keeps anyway. Every reader takes them.
+    writer.setQuality(100);
     return writer.write(image) ? bytes : QByteArray();
 }
 
