@@ -51,10 +51,9 @@ long PeakKiB(const QStringList& args)
     return lines.last().trimmed().toLong();
 }
 
-// What the recolour may hold at its peak: the database, and per core the
-// largest texture being worked (its element, its picture and the new
-// element), in KiB.
-long BudgetKiB(const QString& db)
+// One texture per core, in KiB: the largest texture as a worker holds it
+// (its element, its picture and the new element) times the cores.
+long PerCoreKiB(const QString& db)
 {
     DbStore store;
     if (store.Load(db) != DbOk)
@@ -66,7 +65,7 @@ long BudgetKiB(const QString& db)
         if (header)
             largest = std::max(largest, qint64(header->width) * header->height * 4 + 2 * (header->dataSize + TxurHeader::Size));
     }
-    return long((QFileInfo(db).size() + QThread::idealThreadCount() * largest) / 1024);
+    return long(QThread::idealThreadCount() * largest / 1024);
 }
 
 QString Range(QList<double> ms)
@@ -142,9 +141,19 @@ int main(int argc, char** argv)
                .arg(ours[ours.size() / 2] / reference[reference.size() / 2], 0, 'f', 2);
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
-    out << "peak memory: recolor " << PeakKiB(recolour) << " KiB (budget: database + one texture per core = "
-        << BudgetKiB(db) << " KiB, plus the program and its libraries); texture-export " << PeakKiB(exportAll)
-        << " KiB; texture-import " << PeakKiB(importAll) << " KiB\n";
+    // The same run with a change that touches nothing loads the database
+    // and the whole program but decodes no texture: what the recolour adds
+    // to that is its working memory.
+    QStringList identity = recolour;
+    identity[3] = QStringLiteral("0");
+    identity[5] = QStringLiteral("100");
+    const long peak = PeakKiB(recolour), base = PeakKiB(identity), perCore = PerCoreKiB(db);
+    out << "peak memory: recolor " << peak << " KiB; the same run changing nothing (database and program) " << base
+        << " KiB; texture-export " << PeakKiB(exportAll) << " KiB; texture-import " << PeakKiB(importAll) << " KiB\n";
+    out << QStringLiteral("working memory %1 KiB against one texture per core %2 KiB (target: not above) %3\n")
+               .arg(peak - base)
+               .arg(perCore)
+               .arg(peak - base <= perCore ? "holds" : "MISSED");
     out.flush();
     PreviewTimes(db, runs);
     return 0;
