@@ -9,7 +9,15 @@
 
 bool CliDatabase::Load(DbStore& db, const QString& path, bool& compressed) {
     QString cause;
-    const int status = DatabaseFile::Load(db, path, compressed, {}, &cause);
+    return Reported(path, DatabaseFile::Load(db, path, compressed, {}, &cause), cause);
+}
+
+bool CliDatabase::LoadLayout(DbStore& db, const QString& path, bool& compressed) {
+    QString cause;
+    return Reported(path, DatabaseFile::LoadLayout(db, path, compressed, &cause), cause);
+}
+
+bool CliDatabase::Reported(const QString& path, int status, const QString& cause) {
     if (status == DbOk)
         return true;
     QTextStream(stderr) << DbStatusText::LoadError(path, status, cause) << '\n';

@@ -10,6 +10,8 @@ class CliDatabase {
 public:
     // False after printing "Error loading VXG file. code : N" and the cause in words.
     static bool Load(DbStore& db, const QString& path, bool& compressed);
+    // Load with every slot left empty, for commands that only describe a file.
+    static bool LoadLayout(DbStore& db, const QString& path, bool& compressed);
     // The first section of the type, or -1 after printing "The database has no CODE section."
     static int FindSection(const DbStore& db, const QByteArray& code);
     // Load, then FindSection: -1 after printing why either failed.
@@ -22,4 +24,8 @@ public:
     static bool Save(DbStore& db, const QString& path);
     // Prints the usage error and returns ExitUsage.
     static int UsageError(const QString& command, const QString& why);
+
+private:
+    // True for DbOk; otherwise prints the load error with its cause.
+    static bool Reported(const QString& path, int status, const QString& cause);
 };

@@ -67,7 +67,8 @@ int run(const QStringList& argv) {
         return CliDatabase::UsageError(QStringLiteral("info"), args.error());
     DbStore db;
     bool compressed = false;
-    if (!CliDatabase::Load(db, args.positional()[0], compressed))
+    // Only the tables are read: describing a file need not hold it.
+    if (!CliDatabase::LoadLayout(db, args.positional()[0], compressed))
         return ExitFailure;
     const QJsonObject o = toJson(db, compressed);
     if (args.flag(QStringLiteral("--json")))

@@ -3,6 +3,8 @@
 #include "db/ByteSource.h"
 #include "db/DbStatus.h"
 
+#include <functional>
+
 namespace {
 
 uint32_t readU32(const char* p) {
@@ -18,15 +20,20 @@ bool writeU32(ByteSink& out, uint32_t v) {
 // Parses a whole file held in memory. Elements become views into that one
 // buffer; every length is checked against what is left before it is used,
 // and what the load holds (the file and its slot table) stays within `limit`.
+// With `fetch`, the buffer starts unfilled and the reader asks for each run
+// of bytes it is about to read (the header, section headers, slot tables),
+// in file order: element bytes are then never read.
 class Reader {
 public:
-    Reader(const QByteArray& file, bool mapgfx, qint64 limit)
-        : m_file(file), m_mapgfx(mapgfx), m_limit(limit), m_held(file.size()) {}
+    using Fetch = std::function<bool(qint64 offset, qint64 length)>;
+
+    Reader(const QByteArray& file, bool mapgfx, qint64 limit, Fetch fetch = {})
+        : m_file(file), m_mapgfx(mapgfx), m_limit(limit), m_held(file.size()), m_fetch(std::move(fetch)) {}
 
     int read(ContainerFormat::Content& out) {
         if (m_held > m_limit)
             return DbOutOfMemory;
-        if (!has(DbHeader::Size))
+        if (!has(DbHeader::Size) || !fetch(DbHeader::Size))
             return DbTooShort;
         out.header = DbHeader::FromBytes(m_file.constData());
         if (!out.header.hasMagic())
@@ -44,10 +51,12 @@ public:
 
 private:
     bool has(qint64 n) const { return n >= 0 && n <= m_file.size() - m_pos; }
+    // The `n` bytes at the position are in the buffer (checked with has() first).
+    bool fetch(qint64 n) const { return !m_fetch || m_fetch(m_pos, n); }
     const char* at() const { return m_file.constData() + m_pos; }
 
     int readSection(DbSection& section) {
-        if (!has(16))
+        if (!has(16) || !fetch(16))
             return DbTooShort;
         section.name = QByteArray(at(), 8);
         section.size = quint64(readU32(at() + 8)) * 4;
@@ -68,6 +77,8 @@ private:
     int readSlots(uint32_t count, DbSection& section) {
         const qint64 entries = qint64(count) + 1;
         if (!has(entries * 4))
+            return DbTooShort;
+        if (!fetch(entries * 4))
             return DbTooShort;
         m_held += qint64(count) * qint64(sizeof(DbElement));
         if (m_held > m_limit)
@@ -104,6 +115,7 @@ private:
     bool m_mapgfx;
     qint64 m_limit;
     qint64 m_held;
+    Fetch m_fetch;
     qint64 m_pos = 0;
 };
 
@@ -182,6 +194,38 @@ int ContainerFormat::Read(const QByteArray& file, bool mapgfx, Content& out, qin
     if (status == DbOk)
         out = std::move(content);
     return status;
+}
+
+int ContainerFormat::ReadLayout(ByteSource& in, bool mapgfx, Content& out, qint64 limit) {
+    const qint64 size = in.remaining();
+    Content content;
+    int status = DbOk;
+    if (size < 0) {
+        // A stream that cannot tell its size (bzip2) is read whole.
+        status = Read(in, mapgfx, content, limit);
+    } else {
+        if (size > limit)
+            return DbOutOfMemory;
+        // Address space only: the pages of this buffer that no table lies in
+        // are never touched, so they are never given memory.
+        QByteArray file(size, Qt::Uninitialized);
+        const qint64 start = in.position();
+        Reader reader(file, mapgfx, limit, [&](qint64 offset, qint64 length) {
+            const qint64 gap = offset - (in.position() - start);
+            return gap >= 0 && in.skip(gap) == gap && in.read(file.data() + offset, length);
+        });
+        status = reader.read(content);
+        if (status == DbTooShort && in.error())
+            status = in.error();
+    }
+    if (status != DbOk)
+        return status;
+    for (DbSection& section : content.sections) {
+        section.elements = QList<DbElement>(section.elements.size());
+        section.storage = QByteArray();
+    }
+    out = std::move(content);
+    return DbOk;
 }
 
 std::optional<uint32_t> ContainerFormat::SectionWords(const QList<qint64>& lengths, bool mapgfx) {

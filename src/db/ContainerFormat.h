@@ -31,6 +31,11 @@ public:
     // gives DbOutOfMemory.
     static int Read(ByteSource& in, bool mapgfx, Content& out, qint64 limit = DefaultLoadLimit);
     static int Read(const QByteArray& file, bool mapgfx, Content& out, qint64 limit = DefaultLoadLimit);
+    // What Read gives, checked the same way, but with every slot empty: the
+    // header and each section's name, size and slot count, for describing a
+    // file. The slot tables are read and the element bytes skipped, so
+    // describing a large file costs what reading it through costs, no more.
+    static int ReadLayout(ByteSource& in, bool mapgfx, Content& out, qint64 limit = DefaultLoadLimit);
     // A section's size in words, or nothing when an offset of its table or its
     // size would not fit the 32-bit field (an element of 4 GiB or more, or
     // elements that together reach that far). `lengths` are the element

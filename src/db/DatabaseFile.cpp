@@ -18,6 +18,15 @@ bool DatabaseFile::IsCompressedPath(const QString& path) {
 
 int DatabaseFile::Load(DbStore& db, const QString& path, bool& compressed, const Progress& progress,
                        QString* systemError) {
+    return Read(db, path, compressed, progress, systemError, false);
+}
+
+int DatabaseFile::LoadLayout(DbStore& db, const QString& path, bool& compressed, QString* systemError) {
+    return Read(db, path, compressed, {}, systemError, true);
+}
+
+int DatabaseFile::Read(DbStore& db, const QString& path, bool& compressed, const Progress& progress,
+                       QString* systemError, bool layoutOnly) {
     QFile file(path);
     if (!RegularFile::Open(file, systemError))
         return DbCannotOpen;
@@ -28,9 +37,9 @@ int DatabaseFile::Load(DbStore& db, const QString& path, bool& compressed, const
     // The variant is told by the name without ".bz2", as the unit sees it.
     const bool mapgfx = ContainerFormat::IsMapgfxPath(IsCompressedPath(path) ? path.chopped(4) : path);
     if (!compressed)
-        return db.LoadFrom(raw, mapgfx);
+        return layoutOnly ? db.LoadLayoutFrom(raw, mapgfx) : db.LoadFrom(raw, mapgfx);
     Bzip2Source container(raw);
-    return db.LoadFrom(container, mapgfx);
+    return layoutOnly ? db.LoadLayoutFrom(container, mapgfx) : db.LoadFrom(container, mapgfx);
 }
 
 int DatabaseFile::Save(DbStore& db, const QString& path, bool compressed, ByteTap* tap, QString* systemError) {

@@ -23,6 +23,9 @@ public:
     // gets why ("No such file or directory", "it is a pipe (FIFO)...").
     static int Load(DbStore& db, const QString& path, bool& compressed, const Progress& progress = {},
                     QString* systemError = nullptr);
+    // As Load, checked the same way, but every slot stays empty: the header
+    // and the sections with their sizes and slot counts, for describing it.
+    static int LoadLayout(DbStore& db, const QString& path, bool& compressed, QString* systemError = nullptr);
 
     // Writes `db` to `path` (compressed when `compressed`, whatever the name
     // ends with), showing every byte written to `tap` when one is given.
@@ -30,4 +33,8 @@ public:
     // words for it ("No space left on device") when there are any.
     static int Save(DbStore& db, const QString& path, bool compressed, ByteTap* tap = nullptr,
                     QString* systemError = nullptr);
+
+private:
+    static int Read(DbStore& db, const QString& path, bool& compressed, const Progress& progress,
+                    QString* systemError, bool layoutOnly);
 };

@@ -28,6 +28,12 @@ int DbStore::LoadBytes(const QByteArray& data, bool mapgfx) {
     });
 }
 
+int DbStore::LoadLayoutFrom(ByteSource& in, bool mapgfx) {
+    return load(mapgfx, [&](ContainerFormat::Content& content) {
+        return ContainerFormat::ReadLayout(in, mapgfx, content, m_loadLimit);
+    });
+}
+
 int DbStore::LoadFrom(ByteSource& in, bool mapgfx) {
     const int status = load(mapgfx, [&](ContainerFormat::Content& content) {
         return ContainerFormat::Read(in, mapgfx, content, m_loadLimit);

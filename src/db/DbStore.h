@@ -29,6 +29,9 @@ public:
     // Container bytes from any source; `mapgfx` is the variant mark.
     int LoadFrom(ByteSource& in, bool mapgfx);
     int LoadBytes(const QByteArray& data, bool mapgfx);
+    // The header and the sections with their slot counts, every slot empty:
+    // for describing a file without holding it.
+    int LoadLayoutFrom(ByteSource& in, bool mapgfx);
     // Writes the plain container atomically: a failure leaves any existing file intact.
     int Save(const QString& path);
     // Writes the container to `out`, then runs `commit` (which finishes the

@@ -2,6 +2,7 @@
 #include "db/ContainerFormat.h"
 #include "db/DbStatus.h"
 #include "db/GraphicDB.h"
+#include "db/MemorySource.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,6 +16,8 @@ private slots:
     void readsLayouts();
     void rejectsDamagedFiles_data();
     void rejectsDamagedFiles();
+    void layoutReadAgreesWithWholeRead_data();
+    void layoutReadAgreesWithWholeRead();
     void writesLayouts_data();
     void writesLayouts();
     void roundTripIsByteIdentical_data();
@@ -28,6 +31,17 @@ private slots:
 };
 
 // ---- Reading ---------------------------------------------------------------
+
+namespace {
+
+// A stream that cannot tell its size, as a bzip2 stream being unpacked.
+class StreamSource : public MemorySource {
+public:
+    using MemorySource::MemorySource;
+    qint64 remaining() const override { return -1; }
+};
+
+}  // namespace
 
 void TestContainer::readsLayouts_data() {
     QTest::addColumn<QByteArray>("file");
@@ -127,6 +141,59 @@ void TestContainer::rejectsDamagedFiles() {
 }
 
 // ---- Writing ---------------------------------------------------------------
+
+// Describing a file reads only its tables, yet must check it exactly as a
+// whole load does: every prefix of a three-section file (MAPGFX too) gives
+// the same status, and on success the same header, names, sizes and counts.
+void TestContainer::layoutReadAgreesWithWholeRead_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("mapgfx");
+    QTest::addColumn<bool>("sized");
+    const QByteArray plain = Bytes()
+                                 .header(32)
+                                 .section("RAWD2000", 10, 3)
+                                 .entries({0, 0xFFFFFFFF, 5, 8})
+                                 .raw("AAAAABBB")
+                                 .section("ACLK2000", 4, 0)
+                                 .section("TEXT2000", 8, 1)
+                                 .entries({0, 13})
+                                 .raw("Hello, world!")
+                                 .zeros(3);
+    const QByteArray mapgfx = Bytes()
+                                  .header(17)
+                                  .section("RAWD2000", 11, 2)
+                                  .entries({0, 1, 3})
+                                  .raw("AAAABBBBBBBB")
+                                  .zeros(4);
+    for (const bool sized : {true, false}) {
+        for (qsizetype n = 0; n <= plain.size(); ++n)
+            QTest::addRow("%s, first %d bytes", sized ? "file" : "stream", int(n)) << plain.left(n) << false << sized;
+        QTest::addRow("%s, mapgfx", sized ? "file" : "stream") << mapgfx << true << sized;
+        QTest::addRow("%s, mapgfx cut short", sized ? "file" : "stream") << mapgfx.left(40) << true << sized;
+    }
+}
+
+void TestContainer::layoutReadAgreesWithWholeRead() {
+    QFETCH(QByteArray, file);
+    QFETCH(bool, mapgfx);
+    QFETCH(bool, sized);
+    ContainerFormat::Content whole, layout;
+    const int expected = ContainerFormat::Read(file, mapgfx, whole);
+    std::unique_ptr<ByteSource> in =
+        sized ? std::make_unique<MemorySource>(file) : std::make_unique<StreamSource>(file);
+    QCOMPARE(ContainerFormat::ReadLayout(*in, mapgfx, layout), expected);
+    if (expected != DbOk)
+        return;
+    QCOMPARE(layout.header.bytes, whole.header.bytes);
+    QCOMPARE(layout.sections.size(), whole.sections.size());
+    for (qsizetype i = 0; i < whole.sections.size(); ++i) {
+        QCOMPARE(layout.sections[i].name, whole.sections[i].name);
+        QCOMPARE(layout.sections[i].size, whole.sections[i].size);
+        QCOMPARE(layout.sections[i].count(), whole.sections[i].count());
+        for (const DbElement& e : layout.sections[i].elements)
+            QVERIFY(e.isEmpty());
+    }
+}
 
 void TestContainer::writesLayouts_data() {
     QTest::addColumn<bool>("mapgfx");
