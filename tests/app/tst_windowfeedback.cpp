@@ -3,6 +3,9 @@
 #include "catalog/FieldStore.h"
 #include "catalog/SectionTypes.h"
 #include "sample/SampleDatabase.h"
+#include "gui/ListFilterProxy.h"
+#include "texture/gui/ImageListModel.h"
+#include "texture/gui/ImageView.h"
 #include "texture/gui/TextureListView.h"
 
 #include <QAction>
@@ -32,6 +35,8 @@ private slots:
     void rebuildKeepsOpenSections();
     void filterKeepsSelectionGotoAndButtons();
     void filterSurvivesUndo();
+    void filteredRowsMatchAColumnAndKeepTheirHeights_data();
+    void filteredRowsMatchAColumnAndKeepTheirHeights();
     void firstStartTakesMostOfTheScreenCentred();
     void laterStartIsClampedToTheScreen();
 
@@ -162,6 +167,58 @@ void TestWindowFeedback::filterSurvivesUndo()
     w.database().SetElement(texts, 1, w.database().GetElement(texts, 1));
     w.Undo();
     QCOMPARE(w.filterText(), QStringLiteral("00"));
+}
+
+void TestWindowFeedback::filteredRowsMatchAColumnAndKeepTheirHeights_data()
+{
+    QTest::addColumn<QByteArray>("section");
+    QTest::addColumn<QStringList>("filters");
+    QTest::newRow("textures") << QByteArray("TXUR2000")
+                              << QStringList{"0003", "x", "imag00", "not used", "DXT", "no such text", ""};
+    QTest::newRow("images") << QByteArray("IMAG2000") << QStringList{"TXUR0003", "none", "LOOP", "1", "zz", ""};
+}
+
+// The filter keeps exactly the rows where some cell shows the text, however
+// the model hands the filter its texts, and each row it shows has the height
+// its own content asks for, not the height of the row that stood there before.
+void TestWindowFeedback::filteredRowsMatchAColumnAndKeepTheirHeights()
+{
+    QFETCH(QByteArray, section);
+    QFETCH(QStringList, filters);
+    VXG_EDITOR w;
+    w.resize(900, 700);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.LoadFile(m_path));
+    w.SelectSectionNode(section);
+    QTableView* list = w.acView();
+    const QAbstractItemModel* source = ListFilterProxy::SourceModel(list);
+    const auto height = [&](int row) {
+        if (section.startsWith("TXUR"))
+            return TextureListView::Instance().model().RowHeight(
+                row, list->columnWidth(TextureListModel::PictureColumn));
+        return ImageView::Instance().model()->RowHeight(row);
+    };
+    for (const QString& filter : filters) {
+        w.setFilterText(filter);
+        QCoreApplication::processEvents();
+        QList<int> expected;
+        for (int row = 0; row < source->rowCount(); ++row)
+            for (int c = 0; c < source->columnCount(); ++c)
+                if (source->index(row, c).data().toString().contains(filter, Qt::CaseInsensitive)) {
+                    expected.append(row);
+                    break;
+                }
+        QList<int> shown;
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const int sourceRow = ListFilterProxy::ToSource(list->model()->index(row, 0)).row();
+            shown.append(sourceRow);
+            QVERIFY2(list->rowHeight(row) == height(sourceRow),
+                     qPrintable(QStringLiteral("\"%1\" row %2: %3 != %4")
+                                    .arg(filter).arg(row).arg(list->rowHeight(row)).arg(height(sourceRow))));
+        }
+        QCOMPARE(shown, expected);
+    }
 }
 
 void TestWindowFeedback::firstStartTakesMostOfTheScreenCentred()
