@@ -37,6 +37,7 @@ private slots:
     void filterSurvivesUndo();
     void filteredRowsMatchAColumnAndKeepTheirHeights_data();
     void filteredRowsMatchAColumnAndKeepTheirHeights();
+    void onlyAHeaderDragIsRemembered();
     void firstStartTakesMostOfTheScreenCentred();
     void laterStartIsClampedToTheScreen();
 
@@ -219,6 +220,44 @@ void TestWindowFeedback::filteredRowsMatchAColumnAndKeepTheirHeights()
         }
         QCOMPARE(shown, expected);
     }
+}
+
+// A click in the tree opens another list while the button is down: the
+// widths the window gives that list are not the user's, and the next visit
+// still gets them from the list's shares.
+void TestWindowFeedback::onlyAHeaderDragIsRemembered()
+{
+    VXG_EDITOR w;
+    w.resize(1000, 700);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.LoadFile(m_path));
+    QTreeWidget* tree = w.sectionTree();
+    QTreeWidgetItem* textures = tree->topLevelItem(0)->child(w.database().FindSection("TXUR"));
+    const QPoint at = tree->visualItemRect(textures).center();
+    QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(tree->currentItem(), textures);
+    const int picture = w.acView()->columnWidth(TextureListModel::PictureColumn);
+    QVERIFY2(picture > w.acView()->columnWidth(TextureListModel::IndexColumn),
+             qPrintable(QString::number(picture)));
+    w.SelectSectionNode("IMAG2000");
+    w.SelectSectionNode("TXUR2000");
+    QCOMPARE(w.acView()->columnWidth(TextureListModel::PictureColumn), picture);
+    // A drag of the column's edge is the user's: the list comes back with it.
+    QHeaderView* headings = w.acView()->horizontalHeader();
+    const int edge = headings->sectionViewportPosition(TextureListModel::PictureColumn) + picture - 1;
+    const int y = headings->height() / 2;
+    QTest::mousePress(headings->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(edge + 40, y), headings->viewport()->mapToGlobal(QPointF(edge + 40, y)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(headings->viewport(), &drag);
+    QTest::mouseRelease(headings->viewport(), Qt::LeftButton, {}, QPoint(edge + 40, y));
+    const int dragged = w.acView()->columnWidth(TextureListModel::PictureColumn);
+    QVERIFY2(dragged > picture, qPrintable(QStringLiteral("%1 -> %2").arg(picture).arg(dragged)));
+    w.SelectSectionNode("IMAG2000");
+    w.SelectSectionNode("TXUR2000");
+    QCOMPARE(w.acView()->columnWidth(TextureListModel::PictureColumn), dragged);
 }
 
 void TestWindowFeedback::firstStartTakesMostOfTheScreenCentred()

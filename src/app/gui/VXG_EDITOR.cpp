@@ -88,6 +88,7 @@ VXG_EDITOR::VXG_EDITOR(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     ui->acView->verticalHeader()->setDefaultSectionSize(20);
     ui->acView->horizontalHeader()->setStretchLastSection(false);
     ui->acView->installEventFilter(this);
+    ui->acView->horizontalHeader()->viewport()->installEventFilter(this);
     ui->spSplit->setStretchFactor(0, 22);
     ui->spSplit->setStretchFactor(1, 78);
     ui->spSplit->setSizes({154, 546});
@@ -767,6 +768,10 @@ bool VXG_EDITOR::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == ui->acView && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         applyColumnWidths();
+    if (watched == ui->acView->horizontalHeader()->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease))
+        m_headerPressed = event->type() == QEvent::MouseButtonPress &&
+                          static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
     return QWidget::eventFilter(watched, event);
 }
 
@@ -790,9 +795,10 @@ QList<int> VXG_EDITOR::savedColumnWidths() const {
 }
 
 // Only a drag of a column edge by the user is remembered, never the widths
-// the window sets itself.
+// the window sets itself, not even while the button is down elsewhere (a
+// click in the tree that opens another list).
 void VXG_EDITOR::columnResized() {
-    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton) || m_columnWidths.isEmpty())
+    if (!m_headerPressed || !(QGuiApplication::mouseButtons() & Qt::LeftButton) || m_columnWidths.isEmpty())
         return;
     const QString key = columnWidthsKey();
     if (key.isEmpty())
