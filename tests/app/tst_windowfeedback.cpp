@@ -3,6 +3,7 @@
 #include "catalog/FieldStore.h"
 #include "catalog/SectionTypes.h"
 #include "sample/SampleDatabase.h"
+#include "app/gui/SectionTreeWidth.h"
 #include "gui/ListFilterProxy.h"
 #include "texture/gui/ImageListModel.h"
 #include "texture/gui/ImageView.h"
@@ -38,6 +39,8 @@ private slots:
     void filteredRowsMatchAColumnAndKeepTheirHeights_data();
     void filteredRowsMatchAColumnAndKeepTheirHeights();
     void onlyAHeaderDragIsRemembered();
+    void treeNamesShowWhole_data();
+    void treeNamesShowWhole();
     void firstStartTakesMostOfTheScreenCentred();
     void laterStartIsClampedToTheScreen();
 
@@ -258,6 +261,49 @@ void TestWindowFeedback::onlyAHeaderDragIsRemembered()
     w.SelectSectionNode("IMAG2000");
     w.SelectSectionNode("TXUR2000");
     QCOMPARE(w.acView()->columnWidth(TextureListModel::PictureColumn), dragged);
+}
+
+void TestWindowFeedback::treeNamesShowWhole_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("normal font") << 1.0;
+    QTest::newRow("font twice as large (a screen scaled 2x)") << 2.0;
+}
+
+// Every node's name fits its column, and the section and element names fit
+// the tree at its narrowest, so none is cut to "TXUR_0...".
+void TestWindowFeedback::treeNamesShowWhole()
+{
+    QFETCH(qreal, scale);
+    VXG_EDITOR w;
+    QFont font = w.font();
+    font.setPointSizeF(font.pointSizeF() * scale);
+    w.setFont(font);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.LoadFile(m_path));
+    QTreeWidget* tree = w.sectionTree();
+    QCOMPARE(tree->fontMetrics().height(), QFontMetrics(font).height());
+    QTreeWidgetItem* root = tree->topLevelItem(0);
+    const int textMargin = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+    const auto needs = [&](const QTreeWidgetItem* item, int depth) {
+        return (depth + 1) * tree->indentation() + tree->fontMetrics().horizontalAdvance(item->text(0)) + textMargin;
+    };
+    const int viewportRoom = tree->minimumWidth() - tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent) -
+                             2 * tree->frameWidth();
+    QVERIFY(tree->columnWidth(0) >= needs(root, 0));
+    for (int s = 0; s < root->childCount(); ++s) {
+        const QTreeWidgetItem* section = root->child(s);
+        QVERIFY2(viewportRoom >= needs(section, 1), qPrintable(section->text(0)));
+        for (int e = 0; e < section->childCount(); ++e) {
+            const QTreeWidgetItem* element = section->child(e);
+            QVERIFY2(tree->columnWidth(0) >= needs(element, 2), qPrintable(element->text(0)));
+            QVERIFY2(viewportRoom >= needs(element, 2), qPrintable(element->text(0)));
+        }
+    }
+    // Squeezed narrower than its names, the tree scrolls sideways instead of cutting them.
+    tree->header()->resizeSection(0, 20);
+    QVERIFY(tree->columnWidth(0) >= SectionTreeWidth::ElementRoom(*tree, QStringLiteral("TXUR2000")));
 }
 
 void TestWindowFeedback::firstStartTakesMostOfTheScreenCentred()

@@ -3,6 +3,7 @@
 #include "tools/DatabaseCheck.h"
 #include "app/gui/DatabaseSummary.h"
 #include "app/gui/HeaderEditCommand.h"
+#include "app/gui/SectionTreeWidth.h"
 #include "app/gui/SectionViewTable.h"
 #include "app/gui/ThemeFolderMenu.h"
 #include "app/gui/ToolLauncher.h"
@@ -92,13 +93,10 @@ VXG_EDITOR::VXG_EDITOR(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     ui->spSplit->setStretchFactor(0, 22);
     ui->spSplit->setStretchFactor(1, 78);
     ui->spSplit->setSizes({154, 546});
-    ui->tcSection->setMinimumWidth(70);
     ui->acView->setMinimumWidth(350);
     ui->acView->setTabKeyNavigation(false);  // Tab leaves the list
-    // Wide enough for element names such as "TXUR_001A" under two levels of indentation.
-    ui->tcSection->setMinimumWidth(ui->tcSection->fontMetrics().horizontalAdvance(QStringLiteral("WWWW_0000")) +
-                                   3 * ui->tcSection->indentation());
     ui->tcSection->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("no VXG file loaded")}));
+    SectionTreeWidth::Fit(*ui->tcSection);
     buildFilter();
     buildMenus();
     m_statusBar = new QStatusBar(this);
@@ -569,6 +567,7 @@ void VXG_EDITOR::BuildSectionTree(int section) {
         }
         root->addChildren(sections);
         tree->addTopLevelItem(root);
+        SectionTreeWidth::Fit(*tree);
         root->setExpanded(true);
         for (QTreeWidgetItem* node : sections)
             if (open.contains(node->text(0)))
