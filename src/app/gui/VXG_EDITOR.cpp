@@ -54,6 +54,8 @@ constexpr int MaxRecentFiles = 8;
 const QString RecentFilesKey = QStringLiteral("recentFiles");
 const QString GeometryKey = QStringLiteral("geometry");
 const QString ColumnWidthsKey = QStringLiteral("columnWidths");
+// Room for the window's frame and title bar before the window manager has told their size.
+const QSize FrameRoom(20, 40);
 
 bool isUserInput(QEvent::Type type) {
     switch (type) {
@@ -993,7 +995,7 @@ void VXG_EDITOR::fitToScreen() {
                 w->setMinimumWidth(qMin(w->minimumWidth(), w->minimumSizeHint().width()));
         ui->acView->setMinimumWidth(0);
     }
-    const QSize frame(20, 40);  // room for the window's frame and title bar
+    const QSize frame = FrameRoom;
     setMinimumSize(described.boundedTo(available - frame));
     // A first start takes most of the screen, centred, so the title bar is
     // on screen and the lists show more than a couple of rows.
@@ -1011,14 +1013,19 @@ void VXG_EDITOR::restoreSettings() {
     const QByteArray geometry = QSettings().value(GeometryKey).toByteArray();
     if (!geometry.isEmpty())
         restoreGeometry(geometry);
-    // A geometry from a larger screen is brought back inside this one.
+    if (isMaximized() || isFullScreen())
+        return;
+    // A geometry from a larger screen is brought back inside this one. The
+    // position is the frame's (move) and the size the inside's (resize), so
+    // the title bar stays on the screen, where the user can take the window.
     if (const QScreen* screen = this->screen()) {
         const QRect available = screen->availableGeometry();
-        const QSize size = this->size().boundedTo(available.size());
-        QRect wanted(pos(), size);
-        wanted.moveLeft(qBound(available.left(), wanted.left(), available.right() - size.width() + 1));
-        wanted.moveTop(qBound(available.top(), wanted.top(), available.bottom() - size.height() + 1));
-        setGeometry(wanted);
+        const QSize size = this->size().boundedTo(available.size() - FrameRoom);
+        QRect framed(pos(), size + FrameRoom);
+        framed.moveLeft(qBound(available.left(), framed.left(), available.right() - framed.width() + 1));
+        framed.moveTop(qBound(available.top(), framed.top(), available.bottom() - framed.height() + 1));
+        resize(size);
+        move(framed.topLeft());
     }
 }
 
