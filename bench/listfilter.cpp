@@ -1,6 +1,7 @@
 // A keystroke in the filter box above the list, on the large sample, in the
 // real main window (offscreen): the time from setting the filter text to the
-// list repainted with the rows that match. Each list is filtered by a text
+// list repainted with the rows that match, the work the list leaves for the
+// event loop (row heights) included. Each list is filtered by a text
 // that keeps a few rows, then by one that keeps most, then cleared, as a
 // user typing, correcting and starting again would.
 // Usage: listfilter [RUNS]
@@ -27,6 +28,17 @@ double timeIt(const std::function<void()>& work)
     t.start();
     work();
     return t.nsecsElapsed() / 1e6;
+}
+
+// One keystroke, on its own so that an instruction counter can be limited to
+// it (valgrind --tool=callgrind --toggle-collect='*Keystroke*').
+Q_NEVER_INLINE double Keystroke(VXG_EDITOR& window, const QString& text)
+{
+    return timeIt([&] {
+        window.setFilterText(text);
+        QApplication::processEvents();
+        window.acView()->viewport()->repaint();
+    });
 }
 
 void report(const QString& what, QList<double> ms)
@@ -60,6 +72,8 @@ int main(int argc, char** argv)
     if (!window.LoadFile(path))
         qFatal("cannot load the large sample");
     QApplication::processEvents();
+    // Only these sections, e.g. "TXUR2000" (all three when empty).
+    const QByteArray only = qgetenv("VXG_BENCH_SECTION");
 
     struct Case {
         QByteArray section;
@@ -70,18 +84,15 @@ int main(int argc, char** argv)
                             {"IMAG2000", QStringLiteral("TXUR0FA"), QStringLiteral("none")},
                             {"TEXT2000", QStringLiteral("menu"), QStringLiteral("e")}};
     for (const Case& c : cases) {
+        if (!only.isEmpty() && c.section != only)
+            continue;
         window.SelectSectionNode(c.section);
         QApplication::processEvents();
         const int all = window.acView()->model()->rowCount();
         QList<double> few, many, clear;
         int fewRows = 0, manyRows = 0;
         for (int r = 0; r < runs; ++r) {
-            const auto keystroke = [&](const QString& text) {
-                return timeIt([&] {
-                    window.setFilterText(text);
-                    window.acView()->viewport()->repaint();
-                });
-            };
+            const auto keystroke = [&](const QString& text) { return Keystroke(window, text); };
             few.append(keystroke(c.few));
             fewRows = window.acView()->model()->rowCount();
             many.append(keystroke(c.many));

@@ -1,5 +1,6 @@
 #include "app/gui/VXG_EDITOR.h"
 #include "db/AtomicFile.h"
+#include "gui/MessageBoxWidth.h"
 #include "update/gui/StartupUpdateCheck.h"
 
 #include <QApplication>
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VXG_EDITOR"));
     QApplication::setOrganizationName(QStringLiteral("VXG_EDITOR"));
+    MessageBoxWidth::Install();  // before the first question, the update check's
     VXG_EDITOR editor;
     editor.restoreSettings();
     QStringList args = app.arguments().mid(1);

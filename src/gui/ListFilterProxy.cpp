@@ -27,6 +27,8 @@ bool ListFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sourceP
     if (m_text.isEmpty())
         return true;
     const QAbstractItemModel* model = sourceModel();
+    if (const QVariant whole = model->index(sourceRow, 0, sourceParent).data(RowTextRole); whole.isValid())
+        return whole.toString().contains(m_text, Qt::CaseInsensitive);
     const int columns = model->columnCount(sourceParent);
     for (int c = 0; c < columns; ++c) {
         const QVariant value = model->index(sourceRow, c, sourceParent).data(Qt::DisplayRole);

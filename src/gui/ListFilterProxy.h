@@ -10,6 +10,13 @@ class QTableView;
 class ListFilterProxy : public QSortFilterProxyModel {
     Q_OBJECT
 public:
+    // A model that keeps its rows' texts can answer this role on column 0
+    // with all the row's cell texts in one string, each cell ended by
+    // CellEnd: a keystroke then reads one string per row instead of making
+    // every cell's text anew.
+    static constexpr int RowTextRole = Qt::UserRole + 0x4654;
+    static constexpr QChar CellEnd = u'\0';
+
     explicit ListFilterProxy(QObject* parent = nullptr);
 
     void setText(const QString& text);

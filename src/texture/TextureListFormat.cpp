@@ -1,21 +1,36 @@
 #include "texture/TextureListFormat.h"
 
-#include <QStringList>
 #include <algorithm>
+#include <cstdio>
 
-QString TextureListFormat::IndexText(int element) { return QString::asprintf("%04X", element); }
+namespace {
+// The list formats every row on its first filter keystroke: the C library's
+// formatting into a Latin-1 string costs a fraction of QString::asprintf.
+template <typename... Numbers>
+QString Format(const char* format, Numbers... numbers)
+{
+    char text[48];
+    const int length = std::snprintf(text, sizeof text, format, numbers...);
+    return QString::fromLatin1(text, std::clamp(length, 0, int(sizeof text) - 1));
+}
+}  // namespace
 
-QString TextureListFormat::DimensionText(int width, int height) { return QString::asprintf("%3dx%3d", width, height); }
+QString TextureListFormat::IndexText(int element) { return Format("%04X", element); }
+
+QString TextureListFormat::DimensionText(int width, int height) { return Format("%3dx%3d", width, height); }
 
 QString TextureListFormat::UsedText(const QList<int>& images)
 {
     if (images.isEmpty())
         return QStringLiteral("not used");
-    QStringList lines;
-    lines.reserve(images.size());
-    for (int image : images)
-        lines.append(QString::asprintf("-IMAG%04X", image));
-    return lines.join(u'\n');
+    QString lines;
+    lines.reserve(images.size() * 10);
+    for (int image : images) {
+        if (!lines.isEmpty())
+            lines += u'\n';
+        lines += Format("-IMAG%04X", image);
+    }
+    return lines;
 }
 
 int TextureListFormat::RowHeight(int width, int height, int usedLines, int pictureColumnWidth, int margin)

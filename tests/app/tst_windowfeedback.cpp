@@ -3,6 +3,10 @@
 #include "catalog/FieldStore.h"
 #include "catalog/SectionTypes.h"
 #include "sample/SampleDatabase.h"
+#include "app/gui/SectionTreeWidth.h"
+#include "gui/ListFilterProxy.h"
+#include "texture/gui/ImageListModel.h"
+#include "texture/gui/ImageView.h"
 #include "texture/gui/TextureListView.h"
 
 #include <QAction>
@@ -32,6 +36,11 @@ private slots:
     void rebuildKeepsOpenSections();
     void filterKeepsSelectionGotoAndButtons();
     void filterSurvivesUndo();
+    void filteredRowsMatchAColumnAndKeepTheirHeights_data();
+    void filteredRowsMatchAColumnAndKeepTheirHeights();
+    void onlyAHeaderDragIsRemembered();
+    void treeNamesShowWhole_data();
+    void treeNamesShowWhole();
     void firstStartTakesMostOfTheScreenCentred();
     void laterStartIsClampedToTheScreen();
 
@@ -162,6 +171,139 @@ void TestWindowFeedback::filterSurvivesUndo()
     w.database().SetElement(texts, 1, w.database().GetElement(texts, 1));
     w.Undo();
     QCOMPARE(w.filterText(), QStringLiteral("00"));
+}
+
+void TestWindowFeedback::filteredRowsMatchAColumnAndKeepTheirHeights_data()
+{
+    QTest::addColumn<QByteArray>("section");
+    QTest::addColumn<QStringList>("filters");
+    QTest::newRow("textures") << QByteArray("TXUR2000")
+                              << QStringList{"0003", "x", "imag00", "not used", "DXT", "no such text", ""};
+    QTest::newRow("images") << QByteArray("IMAG2000") << QStringList{"TXUR0003", "none", "LOOP", "1", "zz", ""};
+}
+
+// The filter keeps exactly the rows where some cell shows the text, however
+// the model hands the filter its texts, and each row it shows has the height
+// its own content asks for, not the height of the row that stood there before.
+void TestWindowFeedback::filteredRowsMatchAColumnAndKeepTheirHeights()
+{
+    QFETCH(QByteArray, section);
+    QFETCH(QStringList, filters);
+    VXG_EDITOR w;
+    w.resize(900, 700);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.LoadFile(m_path));
+    w.SelectSectionNode(section);
+    QTableView* list = w.acView();
+    const QAbstractItemModel* source = ListFilterProxy::SourceModel(list);
+    const auto height = [&](int row) {
+        if (section.startsWith("TXUR"))
+            return TextureListView::Instance().model().RowHeight(
+                row, list->columnWidth(TextureListModel::PictureColumn));
+        return ImageView::Instance().model()->RowHeight(row);
+    };
+    for (const QString& filter : filters) {
+        w.setFilterText(filter);
+        QCoreApplication::processEvents();
+        QList<int> expected;
+        for (int row = 0; row < source->rowCount(); ++row)
+            for (int c = 0; c < source->columnCount(); ++c)
+                if (source->index(row, c).data().toString().contains(filter, Qt::CaseInsensitive)) {
+                    expected.append(row);
+                    break;
+                }
+        QList<int> shown;
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const int sourceRow = ListFilterProxy::ToSource(list->model()->index(row, 0)).row();
+            shown.append(sourceRow);
+            QVERIFY2(list->rowHeight(row) == height(sourceRow),
+                     qPrintable(QStringLiteral("\"%1\" row %2: %3 != %4")
+                                    .arg(filter).arg(row).arg(list->rowHeight(row)).arg(height(sourceRow))));
+        }
+        QCOMPARE(shown, expected);
+    }
+}
+
+// A click in the tree opens another list while the button is down: the
+// widths the window gives that list are not the user's, and the next visit
+// still gets them from the list's shares.
+void TestWindowFeedback::onlyAHeaderDragIsRemembered()
+{
+    VXG_EDITOR w;
+    w.resize(1000, 700);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.LoadFile(m_path));
+    QTreeWidget* tree = w.sectionTree();
+    QTreeWidgetItem* textures = tree->topLevelItem(0)->child(w.database().FindSection("TXUR"));
+    const QPoint at = tree->visualItemRect(textures).center();
+    QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(tree->currentItem(), textures);
+    const int picture = w.acView()->columnWidth(TextureListModel::PictureColumn);
+    QVERIFY2(picture > w.acView()->columnWidth(TextureListModel::IndexColumn),
+             qPrintable(QString::number(picture)));
+    w.SelectSectionNode("IMAG2000");
+    w.SelectSectionNode("TXUR2000");
+    QCOMPARE(w.acView()->columnWidth(TextureListModel::PictureColumn), picture);
+    // A drag of the column's edge is the user's: the list comes back with it.
+    QHeaderView* headings = w.acView()->horizontalHeader();
+    const int edge = headings->sectionViewportPosition(TextureListModel::PictureColumn) + picture - 1;
+    const int y = headings->height() / 2;
+    QTest::mousePress(headings->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(edge + 40, y), headings->viewport()->mapToGlobal(QPointF(edge + 40, y)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(headings->viewport(), &drag);
+    QTest::mouseRelease(headings->viewport(), Qt::LeftButton, {}, QPoint(edge + 40, y));
+    const int dragged = w.acView()->columnWidth(TextureListModel::PictureColumn);
+    QVERIFY2(dragged > picture, qPrintable(QStringLiteral("%1 -> %2").arg(picture).arg(dragged)));
+    w.SelectSectionNode("IMAG2000");
+    w.SelectSectionNode("TXUR2000");
+    QCOMPARE(w.acView()->columnWidth(TextureListModel::PictureColumn), dragged);
+}
+
+void TestWindowFeedback::treeNamesShowWhole_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("normal font") << 1.0;
+    QTest::newRow("font twice as large (a screen scaled 2x)") << 2.0;
+}
+
+// Every node's name fits its column, and the section and element names fit
+// the tree at its narrowest, so none is cut to "TXUR_0...".
+void TestWindowFeedback::treeNamesShowWhole()
+{
+    QFETCH(qreal, scale);
+    VXG_EDITOR w;
+    QFont font = w.font();
+    font.setPointSizeF(font.pointSizeF() * scale);
+    w.setFont(font);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.LoadFile(m_path));
+    QTreeWidget* tree = w.sectionTree();
+    QCOMPARE(tree->fontMetrics().height(), QFontMetrics(font).height());
+    QTreeWidgetItem* root = tree->topLevelItem(0);
+    const int textMargin = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+    const auto needs = [&](const QTreeWidgetItem* item, int depth) {
+        return (depth + 1) * tree->indentation() + tree->fontMetrics().horizontalAdvance(item->text(0)) + textMargin;
+    };
+    const int viewportRoom = tree->minimumWidth() - tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent) -
+                             2 * tree->frameWidth();
+    QVERIFY(tree->columnWidth(0) >= needs(root, 0));
+    for (int s = 0; s < root->childCount(); ++s) {
+        const QTreeWidgetItem* section = root->child(s);
+        QVERIFY2(viewportRoom >= needs(section, 1), qPrintable(section->text(0)));
+        for (int e = 0; e < section->childCount(); ++e) {
+            const QTreeWidgetItem* element = section->child(e);
+            QVERIFY2(tree->columnWidth(0) >= needs(element, 2), qPrintable(element->text(0)));
+            QVERIFY2(viewportRoom >= needs(element, 2), qPrintable(element->text(0)));
+        }
+    }
+    // Squeezed narrower than its names, the tree scrolls sideways instead of cutting them.
+    tree->header()->resizeSection(0, 20);
+    QVERIFY(tree->columnWidth(0) >= SectionTreeWidth::ElementRoom(*tree, QStringLiteral("TXUR2000")));
 }
 
 void TestWindowFeedback::firstStartTakesMostOfTheScreenCentred()

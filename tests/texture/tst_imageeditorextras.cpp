@@ -67,6 +67,50 @@ private slots:
         dialog.player().stop();
         QCOMPARE(dialog.findChild<QTableWidget*>("acTxur")->currentRow(), 0);  // the list's cursor stays
     }
+
+    void flagsDecideHowTheShowPlays_data()
+    {
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<bool>("playsOnOpen");
+        QTest::addColumn<bool>("loops");
+        QTest::newRow("none") << int(ImageRecord::FlagNone) << false << false;
+        QTest::newRow("loop") << int(ImageRecord::FlagLoop) << false << true;
+        QTest::newRow("autostart") << int(ImageRecord::FlagAutostart) << true << false;
+        QTest::newRow("loop+autostart") << int(ImageRecord::FlagLoopAutostart) << true << true;
+    }
+
+    void flagsDecideHowTheShowPlays()
+    {
+        QFETCH(int, flags);
+        QFETCH(bool, playsOnOpen);
+        QFETCH(bool, loops);
+        ImageRecord record(m_db.GetElement(m_db.FindSection("IMAG2000"), 0));
+        record.setFlags(uint8_t(flags));
+        record.setTime(20);
+        QCOMPARE(m_db.SetElement(m_db.FindSection("IMAG2000"), 0, record.bytes()), DbOk);
+        ModifyIMAGDlg dialog(m_db, 0);
+        QVERIFY(!dialog.player().playing());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.player().playing(), playsOnOpen);
+        if (!playsOnOpen) {
+            dialog.findChild<QPushButton*>("btPlay")->click();
+            QVERIFY(dialog.player().playing());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(dialog.player().slide() == 2 || !dialog.player().playing(), 2000);
+        if (loops) {
+            QTRY_VERIFY_WITH_TIMEOUT(dialog.player().slide() == 0, 2000);
+            QVERIFY(dialog.player().playing());
+            dialog.player().stop();
+            return;
+        }
+        // Played once, the show rests on its last entry (texture 2, blue 20).
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.player().playing(), 2000);
+        QCOMPARE(dialog.player().slide(), 2);
+        const QImage shown = dialog.Preview();
+        QCOMPARE(qBlue(shown.pixel(shown.width() / 2, shown.height() / 2)), 20);
+        QCOMPARE(dialog.findChild<QPushButton*>("btPlay")->text(), QStringLiteral("&Play"));
+    }
 };
 
 QTEST_MAIN(TestImageEditorExtras)

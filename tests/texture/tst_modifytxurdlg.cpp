@@ -5,6 +5,7 @@
 #include "texture/TxurHeader.h"
 #include "texture/gui/ColourPusher.h"
 #include "texture/gui/ModifyTXURDlg.h"
+#include "gui/ZoomPictureView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -196,15 +197,20 @@ void tst_ModifyTXURDlg::previewBackgroundAndCheckerboard()
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     const QImage before = dialog.newPicture();
-    auto* preview = dialog.findChild<QLabel*>("icNew");
+    auto* preview = dialog.findChild<ZoomPictureView*>("icNew");
+    QVERIFY(preview);
     dialog.findChild<ColourPusher*>("cpPrevBkg")->setColour(QColor(0, 0, 255));
-    QImage shown = preview->pixmap().toImage();
+    QImage shown = preview->rendered();
     QVERIFY(!shown.isNull());
-    QCOMPARE(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(0, 0, 255));
+    const QPoint centre(shown.width() / 2, shown.height() / 2);
+    QCOMPARE(shown.pixelColor(centre), QColor(0, 0, 255));
     QCOMPARE(dialog.newPicture(), before);
     dialog.findChild<QCheckBox*>("oChecker")->setChecked(true);
-    shown = preview->pixmap().toImage();
-    QVERIFY(shown.pixelColor(0, 0) != shown.pixelColor(8, 0));
+    shown = preview->rendered();
+    QVERIFY(shown.pixelColor(centre) != shown.pixelColor(centre + QPoint(8, 0)));
+    // Around the (square) picture the pane shows the chosen colour, not the dialog's grey.
+    QVERIFY(shown.width() != shown.height());
+    QCOMPARE(shown.pixelColor(0, 0), QColor(0, 0, 255));
     // The fill colour changes the uncovered area of the result itself.
     dialog.findChild<QSpinBox*>("eiW")->setValue(80);
     dialog.findChild<ColourPusher*>("cpFill")->setColour(QColor(255, 0, 0));

@@ -4,7 +4,8 @@
 #include <QTest>
 
 // The image editor's Play button: every entry in turn at the image's time,
-// again from the first with the loop flag, once without it.
+// again from the first with the loop flag, once without it (resting on the
+// last entry).
 class tst_SlideShow : public QObject {
     Q_OBJECT
 private slots:
@@ -40,7 +41,8 @@ void tst_SlideShow::playsEveryEntryInTurn()
     QCOMPARE(shown.mid(0, slides.size()), slides);
     if (!loop) {
         QTRY_VERIFY(!player.playing());
-        QCOMPARE(done, 1);
+        QCOMPARE(done, 0);  // the last entry stays shown
+        QCOMPARE(player.slide(), 2);
         QCOMPARE(shown.size(), 3);
         QCOMPARE(button.text(), QStringLiteral("&Play"));
     }

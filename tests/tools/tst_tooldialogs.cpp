@@ -4,8 +4,10 @@
 #include "app/gui/ToolLauncher.h"
 #include "gui/ImagePreview.h"
 #include "gui/PictureFileDialog.h"
+#include "gui/ZoomPictureView.h"
 #include "texture/ImagePicture.h"
 #include "texture/PictureFile.h"
+#include "texture/gui/ModifyTXURDlg.h"
 #include "tools/gui/CarShapeDlg.h"
 #include "tools/gui/CompassDlg.h"
 #include "tools/gui/MainPageBkgDlg.h"
@@ -360,6 +362,61 @@ private slots:
         const QString red = picture("red2.png", Solid(20, 10, qRgba(255, 0, 0, 255)));
         emit dialog.currentChanged(red);
         QCOMPARE(dialog.preview()->picture().size(), QSize(20, 10));
+    }
+
+    // Every picture preview zooms where it is: Ctrl++ enlarges, Ctrl+1 shows
+    // it 1:1, Ctrl+0 fits it to the pane again, and the wheel zooms with Ctrl.
+    void previewsZoomInPlace_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("pane");
+        QTest::newRow("texture editor, new") << "texture" << "icNew";
+        QTest::newRow("texture editor, actual") << "texture" << "icActual";
+        QTest::newRow("car shape") << "car" << "icTD";
+        QTest::newRow("main page background") << "page" << "icPreview";
+        QTest::newRow("compass") << "compass" << "icC1";
+    }
+    void previewsZoomInPlace()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, pane);
+        GraphicDB db;
+        QVERIFY(Build(db, Everything()));
+        QByteArray texture = db.GetElement(db.FindSection("TXUR"), 0);
+        std::unique_ptr<QDialog> window;
+        if (dialog == "texture")
+            window = std::make_unique<ModifyTXURDlg>(texture, "TXUR2000", QImage(), QString());
+        else if (dialog == "car")
+            window = std::make_unique<CarShapeDlg>(db);
+        else if (dialog == "page")
+            window = std::make_unique<MainPageBkgDlg>(db);
+        else
+            window = std::make_unique<CompassDlg>(db);
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        auto* view = window->findChild<ZoomPictureView*>(pane);
+        QVERIFY(view);
+        QVERIFY(!view->picture().isNull());
+        QVERIFY(view->fitting());
+        const double fitted = view->zoom();
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Plus, Qt::ControlModifier);
+        QVERIFY(!view->fitting());
+        QVERIFY2(view->zoom() > fitted, qPrintable(QStringLiteral("%1 -> %2").arg(fitted).arg(view->zoom())));
+        QTest::keyClick(view, Qt::Key_1, Qt::ControlModifier);
+        QCOMPARE(view->zoom(), 1.0);
+        QTest::keyClick(view, Qt::Key_0, Qt::ControlModifier);
+        QVERIFY(view->fitting());
+        QCOMPARE(view->zoom(), fitted);
+        QWheelEvent wheel(QPointF(view->viewport()->rect().center()), view->viewport()->mapToGlobal(QPointF(5, 5)),
+                          QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(view->viewport(), &wheel);
+        QVERIFY(view->zoom() > fitted);
+        // A zoomed preview keeps its zoom when the picture behind it is made again at the same size.
+        const double zoomed = view->zoom();
+        view->setPicture(view->picture().copy());
+        QCOMPARE(view->zoom(), zoomed);
     }
 
 private:

@@ -3,6 +3,7 @@
 #include "tools/DatabaseCheck.h"
 #include "app/gui/DatabaseSummary.h"
 #include "app/gui/HeaderEditCommand.h"
+#include "app/gui/SectionTreeWidth.h"
 #include "app/gui/SectionViewTable.h"
 #include "app/gui/ThemeFolderMenu.h"
 #include "app/gui/ToolLauncher.h"
@@ -53,6 +54,8 @@ constexpr int MaxRecentFiles = 8;
 const QString RecentFilesKey = QStringLiteral("recentFiles");
 const QString GeometryKey = QStringLiteral("geometry");
 const QString ColumnWidthsKey = QStringLiteral("columnWidths");
+// Room for the window's frame and title bar before the window manager has told their size.
+const QSize FrameRoom(20, 40);
 
 bool isUserInput(QEvent::Type type) {
     switch (type) {
@@ -88,16 +91,14 @@ VXG_EDITOR::VXG_EDITOR(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     ui->acView->verticalHeader()->setDefaultSectionSize(20);
     ui->acView->horizontalHeader()->setStretchLastSection(false);
     ui->acView->installEventFilter(this);
+    ui->acView->horizontalHeader()->viewport()->installEventFilter(this);
     ui->spSplit->setStretchFactor(0, 22);
     ui->spSplit->setStretchFactor(1, 78);
     ui->spSplit->setSizes({154, 546});
-    ui->tcSection->setMinimumWidth(70);
     ui->acView->setMinimumWidth(350);
     ui->acView->setTabKeyNavigation(false);  // Tab leaves the list
-    // Wide enough for element names such as "TXUR_001A" under two levels of indentation.
-    ui->tcSection->setMinimumWidth(ui->tcSection->fontMetrics().horizontalAdvance(QStringLiteral("WWWW_0000")) +
-                                   3 * ui->tcSection->indentation());
     ui->tcSection->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("no VXG file loaded")}));
+    SectionTreeWidth::Fit(*ui->tcSection);
     buildFilter();
     buildMenus();
     m_statusBar = new QStatusBar(this);
@@ -568,6 +569,7 @@ void VXG_EDITOR::BuildSectionTree(int section) {
         }
         root->addChildren(sections);
         tree->addTopLevelItem(root);
+        SectionTreeWidth::Fit(*tree);
         root->setExpanded(true);
         for (QTreeWidgetItem* node : sections)
             if (open.contains(node->text(0)))
@@ -767,6 +769,10 @@ bool VXG_EDITOR::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == ui->acView && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         applyColumnWidths();
+    if (watched == ui->acView->horizontalHeader()->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease))
+        m_headerPressed = event->type() == QEvent::MouseButtonPress &&
+                          static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
     return QWidget::eventFilter(watched, event);
 }
 
@@ -790,9 +796,10 @@ QList<int> VXG_EDITOR::savedColumnWidths() const {
 }
 
 // Only a drag of a column edge by the user is remembered, never the widths
-// the window sets itself.
+// the window sets itself, not even while the button is down elsewhere (a
+// click in the tree that opens another list).
 void VXG_EDITOR::columnResized() {
-    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton) || m_columnWidths.isEmpty())
+    if (!m_headerPressed || !(QGuiApplication::mouseButtons() & Qt::LeftButton) || m_columnWidths.isEmpty())
         return;
     const QString key = columnWidthsKey();
     if (key.isEmpty())
@@ -988,7 +995,7 @@ void VXG_EDITOR::fitToScreen() {
                 w->setMinimumWidth(qMin(w->minimumWidth(), w->minimumSizeHint().width()));
         ui->acView->setMinimumWidth(0);
     }
-    const QSize frame(20, 40);  // room for the window's frame and title bar
+    const QSize frame = FrameRoom;
     setMinimumSize(described.boundedTo(available - frame));
     // A first start takes most of the screen, centred, so the title bar is
     // on screen and the lists show more than a couple of rows.
@@ -1006,14 +1013,19 @@ void VXG_EDITOR::restoreSettings() {
     const QByteArray geometry = QSettings().value(GeometryKey).toByteArray();
     if (!geometry.isEmpty())
         restoreGeometry(geometry);
-    // A geometry from a larger screen is brought back inside this one.
+    if (isMaximized() || isFullScreen())
+        return;
+    // A geometry from a larger screen is brought back inside this one. The
+    // position is the frame's (move) and the size the inside's (resize), so
+    // the title bar stays on the screen, where the user can take the window.
     if (const QScreen* screen = this->screen()) {
         const QRect available = screen->availableGeometry();
-        const QSize size = this->size().boundedTo(available.size());
-        QRect wanted(pos(), size);
-        wanted.moveLeft(qBound(available.left(), wanted.left(), available.right() - size.width() + 1));
-        wanted.moveTop(qBound(available.top(), wanted.top(), available.bottom() - size.height() + 1));
-        setGeometry(wanted);
+        const QSize size = this->size().boundedTo(available.size() - FrameRoom);
+        QRect framed(pos(), size + FrameRoom);
+        framed.moveLeft(qBound(available.left(), framed.left(), available.right() - framed.width() + 1));
+        framed.moveTop(qBound(available.top(), framed.top(), available.bottom() - framed.height() + 1));
+        resize(size);
+        move(framed.topLeft());
     }
 }
 

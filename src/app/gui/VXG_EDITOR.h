@@ -192,6 +192,7 @@ private:
     bool m_busy = false;
     bool m_showingHeader = false;
     bool m_placed = false;
+    bool m_headerPressed = false;  // the left button went down on the list's column headings
     class ToolLauncher* m_toolLauncher = nullptr;  // the tool list in btTool
     class ThemeFolderMenu* m_themeFolder = nullptr;
 

@@ -1,6 +1,7 @@
 #include "texture/gui/ImageListModel.h"
 
 #include "db/GraphicDB.h"
+#include "gui/ListFilterProxy.h"
 #include "texture/ImageDescription.h"
 #include "texture/ImageRecord.h"
 #include "texture/PictureFit.h"
@@ -69,6 +70,7 @@ const ImageListModel::Row& ImageListModel::Cached(int element) const
                  ImageRecord::StretchName(record.hStretch()),
                  ImageRecord::StretchName(record.vStretch()),
                  ImageDescription::PictureText(m_db, record)};
+    row.text = row.cells.join(ListFilterProxy::CellEnd) + ListFilterProxy::CellEnd;
     return *m_cache.insert(element, row);
 }
 
@@ -123,6 +125,8 @@ QVariant ImageListModel::data(const QModelIndex& index, int role) const
         return Cached(element).cells.value(index.column());
     case Qt::UserRole:
         return index.column() == IndexColumn ? QVariant(element) : QVariant();
+    case ListFilterProxy::RowTextRole:
+        return index.column() == IndexColumn ? QVariant(Cached(element).text) : QVariant();
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     default:

@@ -49,6 +49,7 @@ public:
 private:
     struct Row {
         QStringList cells;
+        QString text;        // the cells in one string, for the list's filter
         QList<int> numbers;  // per column, for number sorting
         int count = 0;
     };

@@ -1,6 +1,7 @@
 #include "texture/gui/ImageView.h"
 
 #include "db/GraphicDB.h"
+#include "gui/ListRowHeights.h"
 #include "gui/ViewHost.h"
 #include "texture/ImagePicture.h"
 #include "texture/ImageRecord.h"
@@ -51,8 +52,9 @@ void ImageView::Build(int section, int element)
     model->Rebuild(section, [&](int done, int) { progress.setValue(done); });
     progress.reset();
     host.setViewModel(model.get());
-    // Heights belong to elements, so they follow the rows when the list is sorted.
-    QObject::connect(model.get(), &QAbstractItemModel::layoutChanged, host.acView(), [this] { ApplyRowHeights(); });
+    // Heights belong to elements, so they follow the rows when the list is sorted or filtered.
+    ImageListModel* rows = model.get();
+    auto* heights = new ListRowHeights(host.acView(), rows, [rows](int row) { return rows->RowHeight(row); }, rows);
     m_model = std::move(model);
     host.setColumnWidths({30, 35, 20, 25, 25, 25, 35, 35, 100});
     QTableView* view = host.acView();
@@ -61,18 +63,11 @@ void ImageView::Build(int section, int element)
     view->setWordWrap(false);
     static ImagePictureDelegate pictures;
     view->setItemDelegateForColumn(ImageListModel::PictureColumn, &pictures);
-    ApplyRowHeights();
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    heights->apply();
     view->setSortingEnabled(true);
     Connect();
     PlaceCursor(m_model->RowOf(element));
-}
-
-void ImageView::ApplyRowHeights()
-{
-    QHeaderView* rows = m_host->acView()->verticalHeader();
-    rows->setSectionResizeMode(QHeaderView::Interactive);
-    for (int row = 0; row < m_model->rowCount(); ++row)
-        rows->resizeSection(row, m_model->RowHeight(row));
 }
 
 void ImageView::Connect()
@@ -147,6 +142,5 @@ void ImageView::Modify()
     ModifyIMAGDlg dialog(m_host->database(), element, m_host->window());
     if (dialog.Run() != 1)
         return;
-    m_model->RefreshElement(element);
-    m_host->acView()->verticalHeader()->resizeSection(row, m_model->RowHeight(row));
+    m_model->RefreshElement(element);  // its row takes its new height from the change
 }

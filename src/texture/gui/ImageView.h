@@ -34,7 +34,6 @@ private:
     void CursorMoved();
     void MoveCursor(int element);
     void PlaceCursor(int row);
-    void ApplyRowHeights();
 
     ViewHost* m_host = nullptr;
     std::unique_ptr<ImageListModel> m_model;

@@ -242,7 +242,7 @@ void ModifyIMAGDlg::BuildPreviewPane()
     SlideShowPlayer::Show show;
     show.count = [this] { return ui->acTxur->rowCount(); };
     show.interval = [this] { return ui->eiTime->value(); };
-    show.loop = [this] { return (ui->dlFlag->currentData().toInt() & 1) != 0; };
+    show.loop = [this] { return (ui->dlFlag->currentData().toInt() & ImageRecord::FlagLoop) != 0; };
     show.slide = [this](int row) { ShowPreview(row); };
     show.done = [this] { ShowPreview(ui->acTxur->currentRow()); };
     m_player = new SlideShowPlayer(play, show, this);
@@ -255,6 +255,15 @@ void ModifyIMAGDlg::resizeEvent(QResizeEvent* event)
     QDialog::resizeEvent(event);
     // The preview fills its box, which the layout has only now sized.
     ShowPreview(ui->acTxur->currentRow());
+}
+
+void ModifyIMAGDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // An image the head unit plays by itself plays as the editor opens, as it would on screen.
+    if (!m_autostarted && (ui->dlFlag->currentData().toInt() & ImageRecord::FlagAutostart))
+        m_player->play();
+    m_autostarted = true;
 }
 
 void ModifyIMAGDlg::UpdateEnabling()

@@ -50,6 +50,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // An image flagged "autostart" starts its slide show the first time the editor shows.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void Fill();
@@ -76,4 +78,5 @@ private:
     class ZoomPictureView* m_zoom = nullptr;
     class SlideShowPlayer* m_player = nullptr;
     bool m_filling = false;
+    bool m_autostarted = false;  // the first show has looked at the autostart flag
 };

@@ -1,5 +1,5 @@
 #include "texture/gui/ModifyTXURDlg.h"
-#include "gui/PreviewMagnifier.h"
+#include "gui/ZoomPictureView.h"
 #include "texture/PictureFit.h"
 #include "texture/TextureDecoder.h"
 #include "texture/TextureModify.h"
@@ -7,29 +7,16 @@
 #include "ui_ModifyTXUR.h"
 
 #include <QMessageBox>
-#include <QPainter>
 #include <QSignalBlocker>
 
 namespace {
 // The seven storage types in the order users know them from.
 const uint32_t TypeOrder[] = {TextureBmp32, TextureBmp8_3, TextureBmp8_4, TextureDxt1A,
                               TextureDxt1B, TextureDxt2,   TextureDxt5};
-constexpr int CheckerCell = 8;
 
 QString SizeCaption(const char* name, QSize size)
 {
     return QString::asprintf("%s [%3d%c%3d]", name, size.width(), 'x', size.height());
-}
-
-QImage Checkerboard(const QSize& size)
-{
-    QImage board(size, QImage::Format_ARGB32_Premultiplied);
-    QPainter p(&board);
-    for (int y = 0; y < size.height(); y += CheckerCell)
-        for (int x = 0; x < size.width(); x += CheckerCell)
-            p.fillRect(x, y, CheckerCell, CheckerCell,
-                       ((x + y) / CheckerCell) % 2 ? QColor(204, 204, 204) : QColor(255, 255, 255));
-    return board;
 }
 }  // namespace
 
@@ -69,7 +56,6 @@ ModifyTXURDlg::ModifyTXURDlg(QByteArray& element, const QByteArray& sectionName,
     connect(ui->cpFill, &ColourPusher::colourChanged, this, update);
     connect(ui->cpPrevBkg, &ColourPusher::colourChanged, this, [this] { ShowPreviews(); });
     connect(ui->oChecker, &QCheckBox::toggled, this, [this] { ShowPreviews(); });
-    connect(ui->spImage, &QSplitter::splitterMoved, this, [this] { ShowPreviews(); });
     connect(ui->btOk, &QPushButton::clicked, this, &ModifyTXURDlg::Accept);
     connect(ui->btCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -116,20 +102,6 @@ void ModifyTXURDlg::Update()
     m_updating = false;
 }
 
-QPixmap ModifyTXURDlg::Preview(const QImage& picture, const QSize& box) const
-{
-    if (picture.isNull() || box.isEmpty())
-        return {};
-    const bool checker = ui->oChecker->isChecked();
-    const QImage fitted =
-        PictureFit::FitToBox(picture, box.width(), box.height(), checker ? QColor() : ui->cpPrevBkg->colour());
-    if (!checker || fitted.isNull())
-        return QPixmap::fromImage(fitted);
-    QImage board = Checkerboard(fitted.size());
-    QPainter(&board).drawImage(0, 0, fitted);
-    return QPixmap::fromImage(board);
-}
-
 void ModifyTXURDlg::setTextureUses(const QList<TextureUse>& uses)
 {
     m_uses = uses;
@@ -154,29 +126,14 @@ void ModifyTXURDlg::ShowEffect(QSize size)
 
 void ModifyTXURDlg::ShowPreviews()
 {
-    // The whole pane around a preview shows the chosen background, not the dialog's grey.
-    for (QLabel* pane : {ui->icNew, ui->icActual}) {
-        QPalette palette = pane->palette();
-        palette.setColor(QPalette::Window, ui->cpPrevBkg->colour());
-        pane->setPalette(palette);
-        pane->setAutoFillBackground(true);
+    // The whole pane around a preview shows the chosen background, not the
+    // dialog's grey; each pane zooms in place (Ctrl+wheel, Ctrl++, fit, 1:1).
+    for (ZoomPictureView* pane : {ui->icNew, ui->icActual}) {
+        pane->setBackground(ui->cpPrevBkg->colour());
+        pane->setChecker(ui->oChecker->isChecked());
     }
-    ui->icNew->setPixmap(Preview(m_new, ui->icNew->size()));
-    ui->icActual->setPixmap(Preview(m_actual, ui->icActual->size()));
-    PreviewMagnifier::Attach(ui->icNew, m_new, ui->cpPrevBkg->colour());
-    PreviewMagnifier::Attach(ui->icActual, m_actual, ui->cpPrevBkg->colour());
-}
-
-void ModifyTXURDlg::resizeEvent(QResizeEvent* event)
-{
-    QDialog::resizeEvent(event);
-    ShowPreviews();
-}
-
-void ModifyTXURDlg::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    ShowPreviews();
+    ui->icNew->setPicture(m_new);
+    ui->icActual->setPicture(m_actual);
 }
 
 void ModifyTXURDlg::Accept()

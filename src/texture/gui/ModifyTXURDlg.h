@@ -33,15 +33,10 @@ public:
     // Recomputes the size, the new picture and both previews.
     void Update();
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
 private:
     void FillLists(uint32_t type);
     uint32_t ChosenType() const;
     void ShowPreviews();
-    QPixmap Preview(const QImage& picture, const QSize& box) const;
     void Accept();
     QSize AskedSize() const;
     void ShowEffect(QSize size);

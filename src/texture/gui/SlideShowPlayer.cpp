@@ -39,13 +39,14 @@ void SlideShowPlayer::next()
     const int count = m_show.count();
     if (count < 2)
         return stop();
-    ++m_slide;
-    if (m_slide >= count) {
-        if (!m_show.loop())
-            return stop();
-        m_slide = 0;
-    }
+    m_slide = m_slide + 1 < count ? m_slide + 1 : 0;
     m_show.slide(m_slide);
+    if (m_slide == count - 1 && !m_show.loop()) {
+        // Played once: the last entry stays in the preview until the user moves on.
+        m_timer.stop();
+        updateButton();
+        return;
+    }
     m_timer.setInterval(qMax(ShortestInterval, m_show.interval()));  // a time changed while playing counts
 }
 

@@ -7,8 +7,9 @@ class QPushButton;
 
 // Plays an image's slide show in the image editor's preview: every entry in
 // turn, `interval` milliseconds apart; with the loop flag it starts again
-// after the last entry, without it the show stops there. The button reads
-// "Play" or "Stop"; stopping (or a finished show) gives the preview back.
+// after the last entry, without it the show rests on the last entry, as the
+// head unit leaves it. The button reads "Play" or "Stop"; Stop gives the
+// preview back to the list's cursor.
 class SlideShowPlayer : public QObject {
     Q_OBJECT
 public:
@@ -23,6 +24,8 @@ public:
     SlideShowPlayer(QPushButton* button, Show show, QObject* parent = nullptr);
 
     bool playing() const { return m_timer.isActive(); }
+    // The entry shown: the current one while playing, the last one of a
+    // finished show; -1 when the preview belongs to the list's cursor.
     int slide() const { return m_slide; }
     void play();
     void stop();

@@ -1,6 +1,7 @@
 #include "texture/gui/TextureListModel.h"
 
 #include "db/GraphicDB.h"
+#include "gui/ListFilterProxy.h"
 #include "gui/TXURDisplay.h"
 #include "texture/ImagePicture.h"
 #include "texture/PictureFile.h"
@@ -40,6 +41,15 @@ TextureListModel::Row TextureListModel::ReadRow(int element, const QByteArray& b
                       bytes.size() >= qint64(TxurHeader::Size) + expected;
     }
     return row;
+}
+
+// Made once per read of the texture: the filter looks at every row on each keystroke.
+QString TextureListModel::RowText(const Row& row)
+{
+    QString text;
+    for (int column = 0; column < ColumnCount; ++column)
+        text += CellText(row, column) + ListFilterProxy::CellEnd;
+    return text;
 }
 
 void TextureListModel::Reload(const GraphicDB& db, int section, const std::function<void(int, int)>& progress)
@@ -202,7 +212,7 @@ QImage TextureListModel::Thumbnail(int row, const QRect& cell)
     return picture;
 }
 
-QString TextureListModel::CellText(const Row& row, int column) const
+QString TextureListModel::CellText(const Row& row, int column)
 {
     switch (column) {
     case IndexColumn:
@@ -231,6 +241,11 @@ QVariant TextureListModel::data(const QModelIndex& index, int role) const
         return CellText(row, index.column());
     if (role == ElementRole && index.column() == IndexColumn)
         return row.element;
+    if (role == ListFilterProxy::RowTextRole && index.column() == IndexColumn) {
+        if (row.text.isNull())
+            row.text = RowText(row);
+        return row.text;
+    }
     if (role == Qt::DecorationRole && index.column() == PictureColumn) {
         const Thumb* cached = m_thumbs.object(row.element);
         return cached && cached->checked ? QVariant(cached->picture) : QVariant();

@@ -70,6 +70,7 @@ private:
         int height = 0;
         bool trusted = false;  // the header's size matches its data
         QList<int> usedBy;
+        mutable QString text;  // every cell's text, made when the list's filter first asks
     };
     // A thumbnail knows the content it was made from by a fingerprint of the
     // element's bytes, not by where they lie: a loaded element is copied out
@@ -84,7 +85,8 @@ private:
 
     static Row ReadRow(int element, const QByteArray& bytes, QList<int> usedBy);
     QHash<int, int> RowsByElement() const;
-    QString CellText(const Row& row, int column) const;
+    static QString CellText(const Row& row, int column);
+    static QString RowText(const Row& row);
     void MarkThumbnailsUnchecked();
     static quint64 Fingerprint(const QByteArray& bytes);
     const Thumb* CurrentThumb(int element, const QByteArray& bytes);

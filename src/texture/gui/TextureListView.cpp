@@ -14,6 +14,7 @@
 #include "texture/gui/ModifyTXURDlg.h"
 #include "gui/BatchProgress.h"
 #include "gui/ListFilterProxy.h"
+#include "gui/ListRowHeights.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -23,7 +24,6 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableView>
-#include <QTimer>
 #include <algorithm>
 #include <optional>
 
@@ -80,7 +80,7 @@ void TextureListView::Rebuild(int element)
     view->setDragDropMode(QAbstractItemView::DropOnly);
     view->setDropIndicatorShown(true);
     BindActions();
-    ApplyRowHeights();
+    m_heights->apply();
     MoveCursor(element);
     UpdateButtons();
 }
@@ -90,22 +90,16 @@ void TextureListView::BindActions()
     ViewHost& host = *m_host;
     QTableView* view = host.acView();
     m_connections = std::make_unique<QObject>();
+    m_heights = new ListRowHeights(view, &m_model, [this, view](int row) {
+        return m_model.RowHeight(row, view->columnWidth(TextureListModel::PictureColumn));
+    }, m_connections.get());
     QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, m_connections.get(),
                      [this] { UpdateButtons(); });
     QObject::connect(view->horizontalHeader(), &QHeaderView::sectionResized, m_connections.get(),
                      [this](int column) {
                          if (column == TextureListModel::PictureColumn)
-                             ScheduleRowHeights();
+                             m_heights->schedule();
                      });
-    // Row heights belong to the rows the list shows, which a filter renumbers.
-    const QAbstractItemModel* shown = view->model();
-    QObject::connect(shown, &QAbstractItemModel::layoutChanged, m_connections.get(), [this] { ScheduleRowHeights(); });
-    QObject::connect(shown, &QAbstractItemModel::modelReset, m_connections.get(), [this] { ScheduleRowHeights(); });
-    QObject::connect(shown, &QAbstractItemModel::rowsRemoved, m_connections.get(), [this] { ScheduleRowHeights(); });
-    QObject::connect(shown, &QAbstractItemModel::rowsInserted, m_connections.get(),
-                     [this](const QModelIndex&, int first, int last) { ApplyRowHeights(first, last); });
-    QObject::connect(shown, &QAbstractItemModel::dataChanged, m_connections.get(),
-                     [this](const QModelIndex& from, const QModelIndex& to) { ApplyRowHeights(from.row(), to.row()); });
     host.setButtonAction(host.btAdd(), [this] { AddNewTexture(); });
     host.setButtonAction(host.btImport(), [this] { ImportSelection(); });
     host.setButtonAction(host.btExport(), [this] { ExportSelection(); });
@@ -121,33 +115,6 @@ void TextureListView::BindActions()
                 DeleteSelected();
         });
     }
-}
-
-void TextureListView::ApplyRowHeights(int first, int last)
-{
-    if (!Shown())
-        return;
-    QTableView* view = m_host->acView();
-    const QAbstractItemModel* shown = view->model();
-    QHeaderView* rows = view->verticalHeader();
-    const int width = view->columnWidth(TextureListModel::PictureColumn);
-    last = last < 0 ? shown->rowCount() - 1 : std::min(last, shown->rowCount() - 1);
-    for (int row = std::max(0, first); row <= last; ++row) {
-        const int height = m_model.RowHeight(ListFilterProxy::ToSource(shown->index(row, 0)).row(), width);
-        if (rows->sectionSize(row) != height)
-            rows->resizeSection(row, height);
-    }
-}
-
-void TextureListView::ScheduleRowHeights()
-{
-    if (m_heightsPending)
-        return;
-    m_heightsPending = true;
-    QTimer::singleShot(0, m_connections.get(), [this] {
-        m_heightsPending = false;
-        ApplyRowHeights();
-    });
 }
 
 void TextureListView::MoveCursor(int element)

@@ -51,8 +51,6 @@ private:
     void MoveCursor(int element);
     void Announce();
     void UpdateButtons();
-    void ApplyRowHeights(int first = 0, int last = -1);
-    void ScheduleRowHeights();
     bool Shown() const;
     // One picture into one texture, fitted in the editor when its size or
     // type asks for it; false when the import must stop.
@@ -70,6 +68,6 @@ private:
     TextureThumbnailDelegate m_delegate;
     std::unique_ptr<QObject> m_connections;
     QPointer<QShortcut> m_deleteKey;
+    class ListRowHeights* m_heights = nullptr;  // owned by m_connections
     bool m_selfMove = false;
-    bool m_heightsPending = false;
 };

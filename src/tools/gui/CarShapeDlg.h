@@ -8,7 +8,7 @@ namespace Ui {
 class CarShape;
 }
 class QCheckBox;
-class QLabel;
+class ZoomPictureView;
 
 // The car shape tool: one picture of the user's car placed and sized for
 // each of the four places the head unit shows it, previewed over the stock
@@ -26,7 +26,7 @@ private:
     struct TargetWidgets {
         QCheckBox* on;
         QSpinBox *x, *y, *cx, *cy;
-        QLabel* preview;
+        ZoomPictureView* preview;
     };
     TargetWidgets widgets(CarTarget target) const;
     CropFields sourceFields() const;

@@ -8,7 +8,7 @@ namespace Ui {
 class Compass;
 }
 class QCheckBox;
-class QLabel;
+class ZoomPictureView;
 class QSlider;
 
 // The compass tool: both compasses' seventeen frames built from a turnable
@@ -29,7 +29,7 @@ private:
         QCheckBox* on;
         QSpinBox *xF, *yF, *sF, *xT, *yT, *sT;
         QCheckBox* fixedOnTop;
-        QLabel* preview;
+        ZoomPictureView* preview;
         QSlider* slider;
     };
     CompassWidgets widgets(int compass) const;

@@ -1,7 +1,6 @@
 #include "tools/gui/MainPageBkgDlg.h"
 
 #include "tools/ToolPicture.h"
-#include "gui/PreviewMagnifier.h"
 #include "ui_MainPageBkg.h"
 
 #include <QColorDialog>
@@ -95,8 +94,7 @@ void MainPageBkgDlg::ComposeMainPage()
     }
     const QImage crop = clampCrop(cropFields(), m_source, true);
     m_composed = MainPageCompose::Compose(crop, m_tool.geometry(), m_ui->dlFrame->currentData().toInt(), m_colour);
-    m_ui->icPreview->setPixmap(QPixmap::fromImage(MainPageCompose::Preview(m_composed)));
-    PreviewMagnifier::Attach(m_ui->icPreview, m_composed, Qt::black);
+    showFitted(m_ui->icPreview, m_composed, Qt::black);
 }
 
 void MainPageBkgDlg::StoreMainPage()

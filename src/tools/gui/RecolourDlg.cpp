@@ -1,6 +1,7 @@
 #include "tools/gui/RecolourDlg.h"
 
 #include "db/GraphicDB.h"
+#include "gui/ZoomPictureView.h"
 #include "tools/RecolourThumbnails.h"
 #include "tools/RecolourTransform.h"
 #include "ui_Recolour.h"
@@ -20,21 +21,12 @@ constexpr int MaxTiles = 120;
 // so a slider never waits on it.
 constexpr int PreviewBudgetMs = 60;
 
-QPixmap Checkerboard(int width, int height)
-{
-    QPixmap board(width, height);
-    QPainter painter(&board);
-    for (int y = 0; y < height; y += 8)
-        for (int x = 0; x < width; x += 8)
-            painter.fillRect(x, y, 8, 8, ((x + y) / 8) % 2 ? QColor(204, 204, 204) : QColor(255, 255, 255));
-    return board;
-}
-
 QIcon BeforeAfter(const QImage& before, const QImage& after)
 {
     const int size = RecolourThumbnails::Size;
-    QPixmap tile = Checkerboard(2 * size + 4, size);
+    QPixmap tile(2 * size + 4, size);
     QPainter painter(&tile);
+    ZoomPictureView::PaintChecker(painter, tile.rect());
     const auto draw = [&](const QImage& picture, int left) {
         painter.drawImage(left + (size - picture.width()) / 2, (size - picture.height()) / 2, picture);
     };

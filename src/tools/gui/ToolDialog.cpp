@@ -2,15 +2,13 @@
 #include "db/GraphicDB.h"
 
 #include "gui/PictureFileDialog.h"
-#include "gui/PreviewMagnifier.h"
-#include "texture/PictureFit.h"
+#include "gui/ZoomPictureView.h"
 #include "tools/ToolPicture.h"
 #include "tools/ToolWriter.h"
 
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPixmap>
 #include <QSignalBlocker>
 #include <QSpinBox>
 
@@ -60,11 +58,10 @@ QImage ToolDialog::clampCrop(const CropFields& fields, const QImage& picture, bo
     return ToolPicture::Crop(picture, crop);
 }
 
-void ToolDialog::showFitted(QLabel* pane, const QImage& picture, const QColor& background)
+void ToolDialog::showFitted(ZoomPictureView* pane, const QImage& picture, const QColor& background)
 {
-    const QRect box = pane->contentsRect();
-    pane->setPixmap(QPixmap::fromImage(PictureFit::FitToBox(picture, box.width(), box.height(), background)));
-    PreviewMagnifier::Attach(pane, picture, background);
+    pane->setBackground(background);
+    pane->setPicture(picture);
 }
 
 void ToolDialog::setQuietly(QSpinBox* field, int value)

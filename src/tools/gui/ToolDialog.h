@@ -9,6 +9,7 @@
 class GraphicDB;
 class QLabel;
 class QSpinBox;
+class ZoomPictureView;
 
 // What the three composition tool dialogs share: the database they write to
 // on OK only, the picture selector with its preview, the crop fields, the
@@ -49,8 +50,9 @@ protected:
     // Limits the fields to `picture`, writes them back and returns its crop.
     static QImage clampCrop(const CropFields& fields, const QImage& picture, bool lowerBound);
 
-    // Shows `picture` fitted into the pane over `background`.
-    static void showFitted(QLabel* pane, const QImage& picture, const QColor& background);
+    // Shows `picture` in the pane over `background` (a checkerboard behind
+    // its transparent parts), fitted until the user zooms it.
+    static void showFitted(ZoomPictureView* pane, const QImage& picture, const QColor& background);
     // Writes the number to a spin box without running the recompute again.
     static void setQuietly(QSpinBox* field, int value);
     // Every value change of the widgets runs `recompute`.
