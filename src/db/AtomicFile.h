@@ -1,8 +1,8 @@
 #pragma once
+#include "db/FileHandle.h"
+
 #include <QByteArray>
 #include <QString>
-
-struct FileError;
 
 // Replaces a file in one step: the bytes go to a temporary file in the same
 // folder, which takes the target's name only once every write, the flush to
@@ -58,15 +58,18 @@ public:
 
 private:
     bool fail(int status, const QString& cause, int code = 0);
-    bool failErrno(int status);
+    bool fail(int status, const FileError& error);
     bool checkReplaceable();
+    QString temporaryName() const;
+    bool createTemporary();
+    bool linkUnnamed();
     bool link();
     bool closeFile();
 
     QString m_path;
     QString m_target;
-    QByteArray m_temp;  // empty for an unnamed temporary file
-    int m_fd = -1;
+    QString m_temp;  // empty for an unnamed temporary file
+    FileHandle m_file;
     bool m_replaces = false;
     unsigned m_mode = 0;
     int m_status = 0;

@@ -15,6 +15,4 @@ public:
     // The whole of a regular file; false with the cause when it cannot be
     // read, is no regular file, or is larger than `limit` bytes (when given).
     static bool ReadAll(const QString& path, QByteArray& bytes, QString* cause = nullptr, qint64 limit = -1);
-    // "it is a folder, not a regular file" and the like, for a stat() mode.
-    static QString NotRegularCause(unsigned mode);
 };
