@@ -15,7 +15,8 @@
 #include <system_error>
 #endif
 
-FileKind::FileKind(Kind kind, unsigned mode, FileError error) : m_kind(kind), m_mode(mode), m_error(std::move(error)) {}
+FileKind::FileKind(Kind kind, unsigned mode, FileError error)
+    : m_kind(kind), m_mode(mode), m_error(std::move(error)) {}
 
 QString FileKind::notRegularCause() const {
     const char* kind = nullptr;
@@ -105,8 +106,8 @@ QString FileKind::LinkTarget(const QString& path) {
     const ssize_t n = ::readlink(QFile::encodeName(path).constData(), buffer, sizeof buffer);
     if (n <= 0 || n >= ssize_t(sizeof buffer))
         return {};
-    const QByteArray link(buffer, n);
-    return link.startsWith('/') ? QFile::decodeName(link) : QFileInfo(path).path() + u'/' + QFile::decodeName(link);
+    const QString link = QFile::decodeName(QByteArray(buffer, n));
+    return link.startsWith(u'/') ? link : QFileInfo(path).path() + u'/' + link;
 }
 
 bool FileKind::Writable(const QString& path, FileError* error) {

@@ -6,8 +6,9 @@ class QFile;
 
 // Opens files for reading only when they are regular files. A FIFO given
 // as a database or a picture would block the open or the read forever, and
-// a device may never end: both are refused, on the open handle itself so
-// nothing can be swapped in between the check and the read.
+// a device may never end: both are refused, on the open handle itself where
+// the system allows it (FileKind), so nothing can be swapped in between the
+// check and the read.
 class RegularFile {
 public:
     // Opens `file` (named already) read-only; false with the cause in words otherwise.
