@@ -64,7 +64,8 @@ FileKind::Kind kindOf(mode_t mode) {
 
 FileKind found(const struct stat& info) { return {kindOf(info.st_mode), unsigned(info.st_mode & 07777)}; }
 
-FileKind statFailure() {
+// The failure in errno of a call on a name: nothing there is Missing.
+FileKind nameFailure() {
     return errno == ENOENT ? FileKind(FileKind::Missing, 0, FileError::OfNumber(ENOENT)) : failure(errno);
 }
 
@@ -72,12 +73,12 @@ FileKind statFailure() {
 
 FileKind FileKind::Of(const QString& path) {
     struct stat info {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? found(info) : statFailure();
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? found(info) : nameFailure();
 }
 
 FileKind FileKind::OfName(const QString& path) {
     struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? found(info) : statFailure();
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? found(info) : nameFailure();
 }
 
 FileKind FileKind::OpenIfRegular(QFile& file) {
@@ -85,7 +86,7 @@ FileKind FileKind::OpenIfRegular(QFile& file) {
     // again once the handle is known to be a regular file.
     const int fd = ::open(QFile::encodeName(file.fileName()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return failure(errno);
+        return nameFailure();
     struct stat info {};
     const bool known = ::fstat(fd, &info) == 0;
     if (!known || !S_ISREG(info.st_mode)) {
