@@ -1,5 +1,6 @@
 #include "db/AtomicFile.h"
 #include "db/DbStatus.h"
+#include "db/DiskSync.h"
 #include "db/FileBatch.h"
 #include "db/FileError.h"
 #include "db/FileKind.h"
@@ -153,8 +154,9 @@ bool AtomicFile::commit() {
         return fail(DbWriteFailed, m_cause.isEmpty() ? QStringLiteral("the file is not open") : m_cause);
     FileBatch* batch = FileBatch::Current();
     // Only the flush to disk tells whether the data found room (on network
-    // and some local file systems a write succeeds and the flush fails).
-    if (!batch && !m_file.sync())
+    // and some local file systems a write succeeds and the flush fails). A
+    // batch flushes its whole file system at the end where the system can.
+    if ((!batch || !DiskSync::FlushesFileSystems()) && !m_file.sync())
         return fail(DbWriteFailed, m_file.error());
     if (m_replaces && !m_file.setMode(m_mode))
         return fail(DbWriteFailed, m_file.error());

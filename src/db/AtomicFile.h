@@ -8,7 +8,8 @@
 // folder, which takes the target's name only once every write, the flush to
 // disk and the close have succeeded, so a failure never destroys the file
 // that was there and never leaves the temporary file behind. Inside a
-// FileBatch the flush to disk waits for the end of the batch.
+// FileBatch the flush to disk waits for the end of the batch, where the
+// system can flush a whole file system at once.
 //
 // The target is what the name finally points to: a symbolic link is
 // followed and stays a link. A target that exists and is not a regular file

@@ -21,6 +21,14 @@ bool DiskSync::Path(const QString& path, FileError* error) {
     return ok;
 }
 
+bool DiskSync::FlushesFileSystems() {
+#if defined(__linux__)
+    return true;
+#else
+    return false;
+#endif
+}
+
 bool DiskSync::FileSystemOf(const QString& folder) {
 #if defined(__linux__)
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -55,5 +63,7 @@ bool DiskSync::FileSystemOf(const QString& folder) {
     Q_UNUSED(folder);
     return true;
 }
+
+bool DiskSync::FlushesFileSystems() { return false; }
 
 #endif

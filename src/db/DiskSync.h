@@ -24,4 +24,7 @@ public:
     // Everything written so far to the file system that holds `folder`: one
     // flush for a whole batch of files, like `sync -f`.
     static bool FileSystemOf(const QString& folder);
+    // Whether FileSystemOf flushes anything: where it does not, a batch of
+    // files has each one flushed on its own.
+    static bool FlushesFileSystems();
 };
