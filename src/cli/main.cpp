@@ -1,13 +1,10 @@
 // The vxgtool program: every command, run headless.
 #include "cli/Command.h"
 #include "cli/ToolMain.h"
+#include "db/ThisProcess.h"
 
-#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
-
-#include <cerrno>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -16,9 +13,9 @@ void prepareHeadlessGui() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        const QByteArray dir = QDir::tempPath().toLocal8Bit() + "/runtime-" + QByteArray::number(getuid());
-        if (mkdir(dir.constData(), 0700) == 0 || errno == EEXIST)
-            qputenv("XDG_RUNTIME_DIR", dir);
+        const QString dir = ThisProcess::PrivateRuntimeFolder();
+        if (!dir.isEmpty())
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir));
     }
 }
 

@@ -1,57 +1,30 @@
 #include "db/AtomicFile.h"
 #include "db/DbStatus.h"
+#include "db/DiskSync.h"
 #include "db/FileBatch.h"
 #include "db/FileError.h"
-#include "db/RegularFile.h"
+#include "db/FileKind.h"
+#include "db/ThisProcess.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <climits>
-#include <csignal>
-#include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-namespace {
-
-QByteArray folderOf(const QByteArray& path) {
-    const qsizetype slash = path.lastIndexOf('/');
-    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
-}
-
-// A fresh name beside `target` that nothing has yet; open (O_EXCL) on `fd`.
-QByteArray createTemporary(const QByteArray& target, int& fd) {
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const QByteArray temp = target + ".tmp" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return temp;
-    }
-    return {};
-}
-
-}  // namespace
 
 AtomicFile::AtomicFile(const QString& path) : m_path(path) {}
 
 AtomicFile::~AtomicFile() { discard(); }
 
 QString AtomicFile::ResolveLinks(const QString& path, QString* cause) {
-    QByteArray current = QFile::encodeName(path);
+    QString current = path;
     // As many links as the system itself follows before it calls it a loop.
     for (int hops = 0; hops < 40; ++hops) {
-        struct stat info {};
-        if (::lstat(current.constData(), &info) != 0 || !S_ISLNK(info.st_mode))
-            return QFile::decodeName(current);
-        char buffer[PATH_MAX];
-        const ssize_t n = ::readlink(current.constData(), buffer, sizeof buffer);
-        if (n <= 0 || n >= ssize_t(sizeof buffer))
-            return QFile::decodeName(current);
-        const QByteArray link(buffer, n);
-        current = link.startsWith('/') ? link : folderOf(current) + '/' + link;
+        if (FileKind::OfName(current).kind() != FileKind::Link)
+            return current;
+        const QString next = FileKind::LinkTarget(current);
+        if (next.isEmpty())
+            return current;
+        current = next;
     }
     if (cause)
         *cause = qt_error_string(ELOOP);
@@ -68,29 +41,30 @@ bool AtomicFile::fail(int status, const QString& cause, int code) {
     return false;
 }
 
-bool AtomicFile::failErrno(int status) {
-    const int code = errno;
-    return fail(status, qt_error_string(code), code);
-}
+bool AtomicFile::fail(int status, const FileError& error) { return fail(status, error.cause, error.code); }
 
 // What the name stands for now: nothing (a new file), a regular file that may
 // be replaced, or something that must stay as it is.
 bool AtomicFile::checkReplaceable() {
-    const QByteArray target = QFile::encodeName(m_target);
-    struct stat info {};
-    if (::stat(target.constData(), &info) != 0) {
-        if (errno != ENOENT)
-            return failErrno(DbCannotCreate);
+    const FileKind kind = FileKind::Of(m_target);
+    if (kind.kind() == FileKind::Missing) {
         m_replaces = false;
         return true;
     }
-    if (!S_ISREG(info.st_mode))
-        return fail(DbCannotCreate, RegularFile::NotRegularCause(info.st_mode));
-    if (::access(target.constData(), W_OK) != 0)
-        return failErrno(DbCannotCreate);
+    if (kind.kind() == FileKind::Unknown)
+        return fail(DbCannotCreate, kind.error());
+    if (!kind.isRegular())
+        return fail(DbCannotCreate, kind.notRegularCause());
+    FileError denied;
+    if (!FileKind::Writable(m_target, &denied))
+        return fail(DbCannotCreate, denied);
     m_replaces = true;
-    m_mode = info.st_mode & 07777;
+    m_mode = kind.mode();
     return true;
+}
+
+QString AtomicFile::temporaryName() const {
+    return m_target + QStringLiteral(".tmp") + QString::number(QRandomGenerator::global()->generate(), 36);
 }
 
 bool AtomicFile::open() {
@@ -103,47 +77,51 @@ bool AtomicFile::open() {
         return fail(DbCannotCreate, m_cause, ELOOP);
     if (!checkReplaceable())
         return false;
-    const QByteArray target = QFile::encodeName(m_target);
-#if defined(O_TMPFILE)
     // A new file is written unnamed in its folder and linked in under its
     // name once complete: it appears whole or not at all, and the folder gets
     // one entry instead of a temporary one renamed.
-    if (!m_replaces) {
-        m_fd = ::open(folderOf(target).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-        if (m_fd >= 0)
+    if (!m_replaces && m_file.openUnnamed(QFileInfo(m_target).path()))
+        return true;
+    return createTemporary();
+}
+
+// A fresh name beside the target that nothing has yet, created for this file alone.
+bool AtomicFile::createTemporary() {
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString temp = temporaryName();
+        if (m_file.openNew(temp)) {
+            m_temp = temp;
             return true;
+        }
+        if (m_file.error().code != EEXIST)
+            break;
     }
-#endif
-    m_temp = createTemporary(target, m_fd);
-    if (m_fd < 0) {
-        m_temp.clear();
-        return failErrno(DbCannotCreate);
-    }
-    return true;
+    return fail(DbCannotCreate, m_file.error());
 }
 
 bool AtomicFile::write(const char* data, qint64 n) {
-    if (m_fd < 0)
+    if (!m_file.isOpen())
         return fail(DbWriteFailed, m_cause.isEmpty() ? QStringLiteral("the file is not open") : m_cause);
-    while (n > 0) {
-        const ssize_t done = ::write(m_fd, data, size_t(qMin<qint64>(n, qint64(1) << 30)));
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done < 0)
-            return failErrno(DbWriteFailed);
-        if (done == 0)
-            return fail(DbWriteFailed, qt_error_string(ENOSPC), ENOSPC);
-        data += done;
-        n -= done;
-    }
-    return true;
+    return m_file.write(data, n) || fail(DbWriteFailed, m_file.error());
 }
 
-// Closes the descriptor; the close is the last place a write can fail.
-bool AtomicFile::closeFile() {
-    const int fd = m_fd;
-    m_fd = -1;
-    return ::close(fd) == 0 || failErrno(DbWriteFailed);
+bool AtomicFile::closeFile() { return m_file.close() || fail(DbWriteFailed, m_file.error()); }
+
+// The target's name was taken while the unnamed file was written: it gets
+// a temporary name instead and is renamed over the target like a named one.
+bool AtomicFile::linkUnnamed() {
+    if (m_file.error().code != EEXIST)
+        return fail(DbWriteFailed, m_file.error());
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString temp = temporaryName();
+        if (m_file.linkTo(temp)) {
+            m_temp = temp;
+            return true;
+        }
+        if (m_file.error().code != EEXIST)
+            return fail(DbWriteFailed, m_file.error());
+    }
+    return fail(DbWriteFailed, FileError::OfNumber(EEXIST));
 }
 
 // Gives the finished file the target's name: a named temporary file is
@@ -151,47 +129,37 @@ bool AtomicFile::closeFile() {
 // should its close fail), or, when the name was taken meanwhile, linked
 // under a temporary name and handled like a named one.
 bool AtomicFile::link() {
-    const QByteArray target = QFile::encodeName(m_target);
     if (m_temp.isEmpty()) {
-        char self[64];
-        std::snprintf(self, sizeof self, "/proc/self/fd/%d", m_fd);
-        if (::linkat(AT_FDCWD, self, AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) == 0) {
+        if (m_file.linkTo(m_target)) {
             if (closeFile())
                 return true;
-            ::unlink(target.constData());
+            FileHandle::Remove(m_target);
             return false;
         }
-        if (errno != EEXIST)
-            return failErrno(DbWriteFailed);
-        for (int attempt = 0; m_temp.isEmpty() && attempt < 16; ++attempt) {
-            const QByteArray temp = target + ".tmp" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-            if (::linkat(AT_FDCWD, self, AT_FDCWD, temp.constData(), AT_SYMLINK_FOLLOW) == 0)
-                m_temp = temp;
-            else if (errno != EEXIST)
-                return failErrno(DbWriteFailed);
-        }
-        if (m_temp.isEmpty())
-            return fail(DbWriteFailed, qt_error_string(EEXIST), EEXIST);
+        if (!linkUnnamed())
+            return false;
     }
     // Something other than a file may have taken the name meanwhile.
     if (!closeFile() || !checkReplaceable())
         return false;
-    if (::rename(m_temp.constData(), target.constData()) != 0)
-        return failErrno(DbWriteFailed);
+    FileError error;
+    if (!FileHandle::Rename(m_temp, m_target, &error))
+        return fail(DbWriteFailed, error);
     m_temp.clear();
     return true;
 }
 
 bool AtomicFile::commit() {
-    if (m_fd < 0)
+    if (!m_file.isOpen())
         return fail(DbWriteFailed, m_cause.isEmpty() ? QStringLiteral("the file is not open") : m_cause);
     FileBatch* batch = FileBatch::Current();
     // Only the flush to disk tells whether the data found room (on network
-    // and some local file systems a write succeeds and the flush fails).
-    if (!batch && ::fsync(m_fd) != 0 && errno != EINVAL)
-        return failErrno(DbWriteFailed);
-    if (m_replaces && ::fchmod(m_fd, mode_t(m_mode)) != 0)
-        return failErrno(DbWriteFailed);
+    // and some local file systems a write succeeds and the flush fails). A
+    // batch flushes its whole file system at the end where the system can.
+    if ((!batch || !DiskSync::FlushesFileSystems()) && !m_file.sync())
+        return fail(DbWriteFailed, m_file.error());
+    if (m_replaces && !m_file.setMode(m_mode))
+        return fail(DbWriteFailed, m_file.error());
     if (!link())
         return false;
     if (batch)
@@ -200,17 +168,15 @@ bool AtomicFile::commit() {
 }
 
 void AtomicFile::discard() {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
+    if (m_file.isOpen())
+        m_file.close();
     if (!m_temp.isEmpty()) {
-        ::unlink(m_temp.constData());
+        FileHandle::Remove(m_temp);
         m_temp.clear();
     }
 }
 
-void AtomicFile::ReportSizeLimitAsError() { ::signal(SIGXFSZ, SIG_IGN); }
+void AtomicFile::ReportSizeLimitAsError() { ThisProcess::ReportSizeLimitAsError(); }
 
 FileError AtomicFile::error() const { return {m_cause, m_errorCode}; }
 

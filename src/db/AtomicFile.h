@@ -1,14 +1,15 @@
 #pragma once
+#include "db/FileHandle.h"
+
 #include <QByteArray>
 #include <QString>
-
-struct FileError;
 
 // Replaces a file in one step: the bytes go to a temporary file in the same
 // folder, which takes the target's name only once every write, the flush to
 // disk and the close have succeeded, so a failure never destroys the file
 // that was there and never leaves the temporary file behind. Inside a
-// FileBatch the flush to disk waits for the end of the batch.
+// FileBatch the flush to disk waits for the end of the batch, where the
+// system can flush a whole file system at once.
 //
 // The target is what the name finally points to: a symbolic link is
 // followed and stays a link. A target that exists and is not a regular file
@@ -58,15 +59,18 @@ public:
 
 private:
     bool fail(int status, const QString& cause, int code = 0);
-    bool failErrno(int status);
+    bool fail(int status, const FileError& error);
     bool checkReplaceable();
+    QString temporaryName() const;
+    bool createTemporary();
+    bool linkUnnamed();
     bool link();
     bool closeFile();
 
     QString m_path;
     QString m_target;
-    QByteArray m_temp;  // empty for an unnamed temporary file
-    int m_fd = -1;
+    QString m_temp;  // empty for an unnamed temporary file
+    FileHandle m_file;
     bool m_replaces = false;
     unsigned m_mode = 0;
     int m_status = 0;

@@ -1,21 +1,7 @@
 #include "db/Bzip2Sink.h"
-
-#include <thread>
-#if defined(__linux__)
-#include <sched.h>
-#endif
+#include "db/ThisProcess.h"
 
 namespace {
-
-// The cores this process may run on (a `taskset` narrows them).
-int usableCores() {
-#if defined(__linux__)
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof(set), &set) == 0)
-        return qMax(1, CPU_COUNT(&set));
-#endif
-    return int(qMax(1u, std::thread::hardware_concurrency()));
-}
 
 Bzip2Block pack(const QByteArray& chunk, Bzip2Memory* memory) {
     Bzip2Block block;
@@ -27,7 +13,7 @@ Bzip2Block pack(const QByteArray& chunk, Bzip2Memory* memory) {
 }  // namespace
 
 Bzip2Sink::Bzip2Sink(ByteSink& packed, int threads)
-    : m_splicer(packed), m_threads(threads > 0 ? threads : usableCores()) {}
+    : m_splicer(packed), m_threads(threads > 0 ? threads : ThisProcess::UsableCores()) {}
 
 Bzip2Sink::~Bzip2Sink() {
     for (auto& f : m_inFlight)

@@ -1,29 +1,10 @@
 #include "db/FileBatch.h"
+#include "db/DiskSync.h"
 
 #include <QFileInfo>
 
-#if defined(__linux__)
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
 namespace {
 thread_local FileBatch* current = nullptr;
-
-bool syncFolder(const QString& folder) {
-#if defined(__linux__)
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    // One flush of the folder's whole file system, like `sync -f`.
-    const bool ok = ::syncfs(fd) == 0;
-    ::close(fd);
-    return ok;
-#else
-    Q_UNUSED(folder);
-    return true;
-#endif
-}
 }  // namespace
 
 FileBatch::FileBatch() : m_outer(current) { current = this; }
@@ -40,7 +21,7 @@ void FileBatch::noteWritten(const QString& path) { m_folders.insert(QFileInfo(pa
 bool FileBatch::finish() {
     bool ok = true;
     for (const QString& folder : std::as_const(m_folders))
-        ok = syncFolder(folder) && ok;
+        ok = DiskSync::FileSystemOf(folder) && ok;
     m_folders.clear();
     return ok;
 }

@@ -7,7 +7,8 @@
 // still writes every file under a temporary name and renames it into place
 // (a crash never leaves half a file), but skips the per-file flush to disk;
 // finish() (or the destructor) then flushes every folder written in one go.
-// A batch of thousands of small exports thus waits for the disk once.
+// A batch of thousands of small exports thus waits for the disk once (where
+// the system cannot flush a file system at once, each file is flushed).
 class FileBatch {
 public:
     FileBatch();

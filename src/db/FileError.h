@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include <system_error>
+
 // Why a file could not be written: the cause in words and, when the system
 // gave one, its error number.
 struct FileError {
@@ -15,4 +17,8 @@ struct FileError {
     QString below() const;
     // What a batch says, once, when it stops at a failure that repeats.
     static QString StopNote();
+    // The system's error number `code` with its words.
+    static FileError OfNumber(int code);
+    // A C++ library error, with the error number it stands for where there is one.
+    static FileError Of(const std::error_code& error);
 };

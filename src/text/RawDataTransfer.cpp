@@ -2,22 +2,13 @@
 #include "db/AtomicFile.h"
 #include "db/DbStatus.h"
 #include "db/FileError.h"
+#include "db/RegularFile.h"
 #include "text/RawDataPath.h"
 #include "text/RawDataRecord.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <cerrno>
-
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 QString RawDataTransfer::EntryPath(const RawDataRecord& record, int entry, const QString& folder, QString& error) {
     const RawDataEntry* info = record.Entry(entry);
@@ -69,22 +60,9 @@ bool RawDataTransfer::OpenRegularFile(QFile& file, QString& error) {
         error = QStringLiteral("%1 is not a regular file.").arg(path);
         return false;
     }
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat info {};
-    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        error = fd < 0 ? QStringLiteral("Cannot open %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)))
-                       : QStringLiteral("%1 is not a regular file.").arg(path);
-        if (fd >= 0)
-            ::close(fd);
-        return false;
-    }
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-#else
-    if (!file.open(QIODevice::ReadOnly)) {
-#endif
-        error = QStringLiteral("Cannot open %1: %2").arg(path, file.errorString());
+    QString cause;
+    if (!RegularFile::Open(file, &cause)) {
+        error = QStringLiteral("Cannot open %1: %2").arg(path, cause);
         return false;
     }
     return true;

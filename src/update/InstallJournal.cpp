@@ -1,5 +1,7 @@
 #include "update/InstallJournal.h"
 
+#include "db/DiskSync.h"
+#include "db/FileHandle.h"
 #include "update/InstallFolder.h"
 #include "update/UpdateArchive.h"
 
@@ -9,42 +11,15 @@
 #include <QFileInfo>
 #include <QLockFile>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace {
 const QByteArray Magic = "vxg-update-journal 1";
 const QString Replacing = QStringLiteral("replacing");
 const QString Installed = QStringLiteral("installed");
 constexpr qint64 MaxJournalBytes = 4 << 20;
 
-QByteArray encoded(const QString& path) {
-    return QFile::encodeName(path);
-}
-
-QString systemError() {
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-// Makes what was written to `path` (a file or a folder's list of names) durable.
-bool syncPath(const QString& path) {
-    const int fd = ::open(encoded(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-bool syncParent(const QString& path) {
-    return syncPath(QFileInfo(path).absolutePath());
-}
-
-// One atomic step: `to` is the old file until the rename and the new one after.
-bool renameOver(const QString& from, const QString& to) {
-    return ::rename(encoded(from).constData(), encoded(to).constData()) == 0;
+// Makes the name just given to `path` durable.
+bool syncParent(const QString& path, FileError* error = nullptr) {
+    return DiskSync::Path(QFileInfo(path).absolutePath(), error);
 }
 
 // A second name for `from` at `to`: a hard link, or a flushed copy where the
@@ -53,11 +28,11 @@ bool keepCopy(const QString& from, const QString& to) {
     QFile::remove(to);
     if (!QDir().mkpath(QFileInfo(to).path()))
         return false;
-    if (::link(encoded(from).constData(), encoded(to).constData()) != 0) {
+    if (!FileHandle::Link(from, to)) {
         if (!QFile::copy(from, to))
             return false;
         QFile copy(to);
-        if (!copy.open(QIODevice::ReadWrite) || ::fsync(copy.handle()) != 0)
+        if (!copy.open(QIODevice::ReadWrite) || !DiskSync::File(copy))
             return false;
     }
     return syncParent(to);
@@ -67,22 +42,23 @@ bool keepCopy(const QString& from, const QString& to) {
 void syncTree(const QString& root) {
     QDirIterator it(root, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext())
-        syncPath(it.next());
-    syncPath(root);
+        DiskSync::Path(it.next());
+    DiskSync::Path(root);
 }
 
 bool writeDurably(const QString& path, const QByteArray& data, QString& error) {
     const QString temporary = path + QStringLiteral(".new");
     QFile file(temporary);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size() ||
-        !file.flush() || ::fsync(file.handle()) != 0) {
+        !DiskSync::File(file)) {
         error = QStringLiteral("the update journal cannot be written: ") + file.errorString();
         file.remove();
         return false;
     }
     file.close();
-    if (!renameOver(temporary, path) || !syncParent(path)) {
-        error = QStringLiteral("the update journal cannot be written: ") + systemError();
+    FileError failure;
+    if (!FileHandle::Rename(temporary, path, &failure) || !syncParent(path, &failure)) {
+        error = QStringLiteral("the update journal cannot be written: ") + failure.cause;
         return false;
     }
     return true;
@@ -177,8 +153,9 @@ bool InstallJournal::replaceOne(const Item& item, QString& error) const {
         error = QStringLiteral("no backup of %1 could be made").arg(QDir::toNativeSeparators(target));
         return false;
     }
-    if (!renameOver(staged, target)) {
-        error = QStringLiteral("%1 cannot be replaced: %2").arg(QDir::toNativeSeparators(target), systemError());
+    FileError failure;
+    if (!FileHandle::Rename(staged, target, &failure)) {
+        error = QStringLiteral("%1 cannot be replaced: %2").arg(QDir::toNativeSeparators(target), failure.cause);
         return false;
     }
     syncParent(target);
@@ -210,14 +187,14 @@ QStringList InstallJournal::rollBack(const Journal& journal) const {
         if (QFileInfo::exists(path(QStringLiteral("staging"), it->name)))
             continue; // never moved in: the old file (or none) is still there
         const QString backup = path(QStringLiteral("backup"), it->name);
-        const bool ok = it->existed ? QFileInfo::exists(backup) && renameOver(backup, target)
+        const bool ok = it->existed ? QFileInfo::exists(backup) && FileHandle::Rename(backup, target)
                                     : (!QFileInfo::exists(target) || QFile::remove(target));
         if (!ok)
             notRestored.prepend(it->name);
     }
     for (auto it = journal.folders.crbegin(); it != journal.folders.crend(); ++it)
         QDir().rmdir(m_dir + QLatin1Char('/') + *it);
-    syncPath(m_dir);
+    DiskSync::Path(m_dir);
     return notRestored;
 }
 
@@ -225,16 +202,16 @@ void InstallJournal::promoteBackups(const Journal& journal) const {
     for (const Item& item : journal.files) {
         const QString backup = path(QStringLiteral("backup"), item.name);
         if (item.existed && QFileInfo::exists(backup))
-            renameOver(backup, m_dir + QLatin1Char('/') + item.name + QStringLiteral(".OLD"));
+            FileHandle::Rename(backup, m_dir + QLatin1Char('/') + item.name + QStringLiteral(".OLD"));
     }
-    syncPath(m_dir);
+    DiskSync::Path(m_dir);
 }
 
 void InstallJournal::clear() const {
     QFile::remove(path(QStringLiteral("journal")));
     DiscardStaging();
     QDir(path(QStringLiteral("backup"))).removeRecursively();
-    syncPath(path(QString()));
+    DiskSync::Path(path(QString()));
 }
 
 InstallJournal::Result InstallJournal::Install(const QList<UpdateEntry>& entries, const QString& version,

@@ -1,5 +1,6 @@
 #include "update/UpdateArchive.h"
 
+#include "db/DiskSync.h"
 #include "update/InstallFolder.h"
 
 #include <QDir>
@@ -7,8 +8,6 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zip.h>
 
 namespace {
@@ -25,6 +24,13 @@ quint32 unixMode(zip_t* zip, zip_uint64_t index) {
         return 0;
     return attributes >> 16;
 }
+
+// The Unix file types in those mode bits: values of the ZIP format, the same
+// whatever system reads the archive.
+constexpr quint32 TypeMask = 0170000;
+constexpr quint32 TypeFolder = 0040000;
+constexpr quint32 TypeFile = 0100000;
+constexpr quint32 TypeLink = 0120000;
 
 QFileDevice::Permissions filePermissions(bool executable) {
     QFileDevice::Permissions p = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
@@ -56,7 +62,7 @@ bool UpdateArchive::checkEntry(quint64 index, UpdateEntry& entry, qint64& total,
     entry.index = index;
     entry.name = raw ? QString::fromUtf8(raw) : QString();
     const quint32 mode = unixMode(m_zip.get(), index);
-    entry.folder = entry.name.endsWith(QLatin1Char('/')) || (mode & S_IFMT) == S_IFDIR;
+    entry.folder = entry.name.endsWith(QLatin1Char('/')) || (mode & TypeMask) == TypeFolder;
     if (entry.name.endsWith(QLatin1Char('/')))
         entry.name.chop(1);
     entry.executable = (mode & 0111) != 0;
@@ -69,11 +75,11 @@ bool UpdateArchive::checkEntry(quint64 index, UpdateEntry& entry, qint64& total,
         error = QStringLiteral("the entry %1 has a name kept for backups and the updater's own files").arg(quoted);
         return false;
     }
-    if ((mode & S_IFMT) == S_IFLNK) {
+    if ((mode & TypeMask) == TypeLink) {
         error = QStringLiteral("the entry %1 is a symbolic link").arg(quoted);
         return false;
     }
-    if ((mode & S_IFMT) != 0 && (mode & S_IFMT) != S_IFREG && (mode & S_IFMT) != S_IFDIR) {
+    if ((mode & TypeMask) != 0 && (mode & TypeMask) != TypeFile && (mode & TypeMask) != TypeFolder) {
         error = QStringLiteral("the entry %1 is not a plain file").arg(quoted);
         return false;
     }
@@ -157,7 +163,7 @@ bool UpdateArchive::stageFile(const UpdateEntry& entry, const QString& path, QSt
             return false;
         }
     }
-    if (got != entry.size || !file.flush() || ::fsync(file.handle()) != 0) {
+    if (got != entry.size || !DiskSync::File(file)) {
         error = got != entry.size ? QStringLiteral("damaged data") : file.errorString();
         return false;
     }

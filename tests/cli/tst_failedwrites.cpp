@@ -79,6 +79,9 @@ private:
 };
 
 void TestFailedWrites::initTestCase() {
+#ifdef VXG_PORTABLE_FALLBACK
+    QSKIP("The file-size limit and its signal are POSIX; the portable branch leaves the signal as it is.");
+#endif
     // The tool ignores SIGXFSZ itself; this process must too, so a write past
     // the limit fails with EFBIG instead of ending the test.
     AtomicFile::ReportSizeLimitAsError();

@@ -321,6 +321,9 @@ void tst_TextureListView::exportGoesOnPastATextureThatDecodesToNothing()
 
 void tst_TextureListView::exportReportsFilesThatDidNotReachTheDisk()
 {
+#ifdef VXG_PORTABLE_FALLBACK
+    QSKIP("The portable branch has no flush of a whole file system, so none can fail.");
+#endif
     FakeViewHost host;
     QVERIFY(Load(host.database(), {Texture(TextureBmp32, Coordinates(16, 16)), Undecodable()}, nullptr));
     TextureListView view;

@@ -1,0 +1,44 @@
+#include "db/ThisProcess.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <thread>
+
+#if defined(Q_OS_UNIX) && !defined(VXG_PORTABLE_FALLBACK)
+#include <cerrno>
+#include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
+#if defined(__linux__)
+#include <sched.h>
+#endif
+#endif
+
+int ThisProcess::UsableCores() {
+#if defined(__linux__) && !defined(VXG_PORTABLE_FALLBACK)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof(set), &set) == 0)
+        return qMax(1, CPU_COUNT(&set));
+#endif
+    return int(qMax(1u, std::thread::hardware_concurrency()));
+}
+
+#if defined(Q_OS_UNIX) && !defined(VXG_PORTABLE_FALLBACK)
+
+void ThisProcess::ReportSizeLimitAsError() { ::signal(SIGXFSZ, SIG_IGN); }
+
+QString ThisProcess::PrivateRuntimeFolder() {
+    const QString dir = QDir::tempPath() + QStringLiteral("/runtime-") + QString::number(::getuid());
+    if (::mkdir(QFile::encodeName(dir).constData(), 0700) == 0 || errno == EEXIST)
+        return dir;
+    return {};
+}
+
+#else
+
+void ThisProcess::ReportSizeLimitAsError() {}
+
+QString ThisProcess::PrivateRuntimeFolder() { return {}; }
+
+#endif
