@@ -30,9 +30,17 @@ void ThisProcess::ReportSizeLimitAsError() { ::signal(SIGXFSZ, SIG_IGN); }
 
 QString ThisProcess::PrivateRuntimeFolder() {
     const QString dir = QDir::tempPath() + QStringLiteral("/runtime-") + QString::number(::getuid());
-    if (::mkdir(QFile::encodeName(dir).constData(), 0700) == 0 || errno == EEXIST)
-        return dir;
-    return {};
+    const QByteArray name = QFile::encodeName(dir);
+    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
+        return {};
+    // The name is predictable in a folder everyone writes to: a folder found
+    // there is taken only when it is a real folder of this user's that nobody
+    // else can enter, never a link or someone else's.
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
+        (st.st_mode & 077) != 0)
+        return {};
+    return dir;
 }
 
 #else

@@ -14,6 +14,7 @@ public:
     static void ReportSizeLimitAsError();
     // A folder for this user's run-time files (sockets, locks) beside the
     // temporary files, made private to the user when new; empty where the
-    // system keeps no such folder or it cannot be made.
+    // system keeps no such folder, it cannot be made, or the one found there
+    // is a link, another user's or open to others.
     static QString PrivateRuntimeFolder();
 };
