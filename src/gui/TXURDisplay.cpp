@@ -1,4 +1,5 @@
 #include "gui/TXURDisplay.h"
+#include "gui/ZoomPictureView.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -20,14 +21,17 @@ QRect TXURDisplay::ThumbnailRect(const QSize& picture, const QRect& cell)
     return QRect(cell.left() + (cell.width() - int(w)) / 2, cell.top() + (cell.height() - int(h)) / 2, int(w), int(h));
 }
 
-void TXURDisplay::PaintThumbnail(QPainter& painter, const QRect& cell, const QImage& picture, const QColor& paper)
+void TXURDisplay::PaintThumbnail(QPainter& painter, const QRect& cell, const QImage& picture, const QColor& paper,
+                                 bool selected)
 {
     painter.fillRect(cell, paper);
     const QRect target = ThumbnailRect(picture.size(), cell);
     if (target.isEmpty())
         return;
     painter.fillRect(target.adjusted(-1, -1, 1, 1), QColor(128, 128, 128));
-    painter.fillRect(target, paper);
+    // Only the picture's own rectangle: the rest of the cell keeps its paper.
+    if (picture.hasAlphaChannel())
+        ZoomPictureView::PaintChecker(painter, target, selected ? paper : QColor());
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, picture);
@@ -42,7 +46,15 @@ void TXURDisplay::paint(QPainter* painter, const QStyleOptionViewItem& option, c
         picture = value.value<QImage>();
     else if (value.canConvert<QPixmap>())
         picture = value.value<QPixmap>().toImage();
-    const bool selected = option.state & QStyle::State_Selected;
-    const QColor paper = option.palette.color(selected ? QPalette::Highlight : QPalette::Base);
-    PaintThumbnail(*painter, option.rect, picture, paper);
+    PaintThumbnail(*painter, option.rect, picture, Paper(option), Selected(option));
+}
+
+bool TXURDisplay::Selected(const QStyleOptionViewItem& option)
+{
+    return option.state & QStyle::State_Selected;
+}
+
+QColor TXURDisplay::Paper(const QStyleOptionViewItem& option)
+{
+    return option.palette.color(Selected(option) ? QPalette::Highlight : QPalette::Base);
 }

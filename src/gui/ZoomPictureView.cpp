@@ -15,7 +15,6 @@ namespace {
 // The zoom steps of the buttons and keys: powers of two with halves between.
 const double Steps[] = {1.0 / 16, 1.0 / 12, 1.0 / 8, 1.0 / 6, 1.0 / 4, 1.0 / 3, 1.0 / 2, 2.0 / 3, 1, 1.5, 2, 3,
                         4,        6,        8,        12,       16,       24,       32};
-constexpr int CheckerSquare = 8;
 }  // namespace
 
 ZoomPictureView::ZoomPictureView(QWidget* parent) : QAbstractScrollArea(parent)
@@ -164,16 +163,34 @@ QRectF ZoomPictureView::pictureRect() const
                   : QRectF(x, y, scaled.width(), scaled.height());
 }
 
-void ZoomPictureView::PaintChecker(QPainter& painter, const QRect& area)
+const QBrush& ZoomPictureView::CheckerBrush()
 {
+    // One tile of two squares each way, made once: lists paint it in every
+    // visible thumbnail on every repaint.
+    static const QBrush brush = [] {
+        QImage tile(2 * CheckerSquare, 2 * CheckerSquare, QImage::Format_RGB32);
+        tile.fill(CheckerLight);
+        QPainter painter(&tile);
+        painter.fillRect(CheckerSquare, 0, CheckerSquare, CheckerSquare, QColor(CheckerDark));
+        painter.fillRect(0, CheckerSquare, CheckerSquare, CheckerSquare, QColor(CheckerDark));
+        return QBrush(tile);
+    }();
+    return brush;
+}
+
+void ZoomPictureView::PaintChecker(QPainter& painter, const QRect& area, const QColor& tint)
+{
+    if (area.isEmpty())
+        return;
     painter.save();
-    painter.setClipRect(area);
-    painter.fillRect(area, Qt::white);
-    const QColor grey(204, 204, 204);
-    for (int y = area.top(); y <= area.bottom(); y += CheckerSquare)
-        for (int x = area.left() + (((y - area.top()) / CheckerSquare) % 2) * CheckerSquare; x <= area.right();
-             x += 2 * CheckerSquare)
-            painter.fillRect(QRect(x, y, CheckerSquare, CheckerSquare), grey);
+    // The squares start at the area's corner, wherever the area lies.
+    painter.setBrushOrigin(area.topLeft());
+    painter.fillRect(area, CheckerBrush());
+    if (tint.isValid()) {
+        QColor veil = tint;
+        veil.setAlpha(CheckerTintAlpha);
+        painter.fillRect(area, veil);
+    }
     painter.restore();
 }
 

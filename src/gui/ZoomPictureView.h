@@ -1,5 +1,6 @@
 #pragma once
 #include <QAbstractScrollArea>
+#include <QBrush>
 #include <QColor>
 #include <QImage>
 
@@ -42,8 +43,17 @@ public:
 
     static constexpr double MinZoom = 1.0 / 16;
     static constexpr double MaxZoom = 32;
-    // Paints the grey and white squares shown behind transparency.
-    static void PaintChecker(class QPainter& painter, const QRect& area);
+    // Paints the grey and white squares shown behind transparency, starting
+    // at the area's top left corner. A valid `tint` (a selected list cell's
+    // highlight) is laid over the squares, so a selection still shows there.
+    static void PaintChecker(class QPainter& painter, const QRect& area, const QColor& tint = QColor());
+    // The repeating checker tile, built once.
+    static const QBrush& CheckerBrush();
+    static constexpr int CheckerSquare = 8;
+    static constexpr QRgb CheckerLight = 0xffffffff;
+    static constexpr QRgb CheckerDark = 0xffcccccc;
+    // How much of a tint shows over the squares (of 255).
+    static constexpr int CheckerTintAlpha = 110;
 
 signals:
     void zoomChanged(double zoom);

@@ -1,4 +1,6 @@
 #include "font/gui/GlyphCellDelegate.h"
+#include "gui/TXURDisplay.h"
+#include "gui/ZoomPictureView.h"
 
 #include <QAbstractItemView>
 #include <QPainter>
@@ -28,11 +30,14 @@ void GlyphCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         glyph = value.value<QImage>();
     else if (value.canConvert<QPixmap>())
         glyph = value.value<QPixmap>().toImage();
-    const bool selected = option.state & QStyle::State_Selected;
-    painter->fillRect(option.rect, option.palette.color(selected ? QPalette::Highlight : QPalette::Base));
+    const QColor paper = TXURDisplay::Paper(option);
+    painter->fillRect(option.rect, paper);
     const QRect target = GlyphRect(glyph.size(), option.rect, m_scale);
     if (target.isEmpty())
         return;
+    // The glyph's own box shows the checkerboard, so its ink reads as ink over transparency.
+    if (glyph.hasAlphaChannel())
+        ZoomPictureView::PaintChecker(*painter, target, TXURDisplay::Selected(option) ? paper : QColor());
     painter->save();
     painter->setRenderHint(QPainter::SmoothPixmapTransform, target.width() < glyph.width());
     painter->drawImage(target, glyph);

@@ -35,7 +35,5 @@ void ImagePictureDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const QImage thumbnail = model->Thumbnail(source.row(), cell.size() - QSize(2, 2));
     if (thumbnail.isNull())
         return;
-    const bool selected = option.state & QStyle::State_Selected;
-    TXURDisplay::PaintThumbnail(*painter, cell, thumbnail, option.palette.color(selected ? QPalette::Highlight
-                                                                                            : QPalette::Base));
+    TXURDisplay::PaintThumbnail(*painter, cell, thumbnail, TXURDisplay::Paper(option), TXURDisplay::Selected(option));
 }

@@ -31,12 +31,11 @@ void TextureChoiceDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
 {
     QStyleOptionViewItem text(option);
     text.rect.setLeft(option.rect.left() + ThumbnailWidth + 2 * Gap);
-    const bool selected = option.state & QStyle::State_Selected;
-    const QColor paper = option.palette.color(selected ? QPalette::Highlight : QPalette::Base);
+    const QColor paper = TXURDisplay::Paper(option);
     painter->fillRect(option.rect, paper);
     QStyledItemDelegate::paint(painter, text, index);
     const QRect cell(option.rect.left() + Gap, option.rect.top() + 1, ThumbnailWidth, option.rect.height() - 2);
-    TXURDisplay::PaintThumbnail(*painter, cell, Thumbnail(index.row()), paper);
+    TXURDisplay::PaintThumbnail(*painter, cell, Thumbnail(index.row()), paper, TXURDisplay::Selected(option));
 }
 
 QSize TextureChoiceDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

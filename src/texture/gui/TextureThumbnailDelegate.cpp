@@ -13,7 +13,5 @@ void TextureThumbnailDelegate::paint(QPainter* painter, const QStyleOptionViewIt
         TXURDisplay::paint(painter, option, index);
         return;
     }
-    const bool selected = option.state & QStyle::State_Selected;
-    const QColor paper = option.palette.color(selected ? QPalette::Highlight : QPalette::Base);
-    PaintThumbnail(*painter, option.rect, model->Thumbnail(cell.row(), option.rect), paper);
+    PaintThumbnail(*painter, option.rect, model->Thumbnail(cell.row(), option.rect), Paper(option), Selected(option));
 }
