@@ -12,6 +12,7 @@
 #include "tools/gui/CompassDlg.h"
 #include "tools/gui/MainPageBkgDlg.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -103,9 +104,11 @@ private slots:
         QComboBox box;
         ToolLauncher launcher(&box, host);
         QStringList titles;
+        QStringList shown;
         launcher.setDialogHook([&](ToolDialog& dialog) {
-            QTimer::singleShot(0, &dialog, [&dialog, &titles] {
+            QTimer::singleShot(0, &dialog, [&dialog, &titles, &shown, &box] {
                 titles << dialog.windowTitle();
+                shown << box.currentText();
                 dialog.reject();
             });
         });
@@ -116,9 +119,40 @@ private slots:
             QCOMPARE(box.currentText(), QStringLiteral("Tools"));
         }
         QCOMPARE(titles, (QStringList{"Tool : Set Car Shape", "Tool : Main Page Background", "Tool : Compass"}));
+        QCOMPARE(shown, QStringList(3, QStringLiteral("Tools")));
         QCOMPARE(host.treeSection, -1);
         QVERIFY(!host.database().IsModified());
         QCOMPARE(host.database().history()->count(), 0);
+    }
+
+    // The button keeps its width in the bar; the list dropping from it shows
+    // every entry uncut.
+    void popupFitsTheLongestEntry()
+    {
+        FakeViewHost host;
+        QVERIFY(Build(host.database(), Everything()));
+        QComboBox box;
+        box.setFixedSize(122, 30);
+        ToolLauncher launcher(&box, host);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        box.showPopup();
+        QAbstractItemView* list = box.view();
+        QTRY_VERIFY(list->isVisible());
+        QCOMPARE(box.width(), 122);
+        const QFontMetrics metrics(list->font());
+        QString longest;
+        for (int i = 0; i < box.count(); ++i) {
+            const QModelIndex index = list->model()->index(i, 0);
+            QVERIFY2(list->visualRect(index).width() >= list->sizeHintForIndex(index).width(),
+                     qPrintable(box.itemText(i)));
+            if (box.itemText(i).size() > longest.size())
+                longest = box.itemText(i);
+        }
+        QCOMPARE(longest, QStringLiteral("2-Main page background"));
+        QVERIFY(list->viewport()->width() > metrics.horizontalAdvance(longest));
+        QVERIFY(list->viewport()->width() > box.width());
+        box.hidePopup();
     }
 
     void mainPageDialog()

@@ -8,6 +8,7 @@
 #include "tools/gui/MainPageBkgDlg.h"
 #include "tools/gui/RecolourDlg.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QSignalBlocker>
 
@@ -46,6 +47,18 @@ void ToolLauncher::Refill()
     m_button->addItems(entries);
     m_button->setCurrentIndex(0);
     m_button->setEnabled(!entries.isEmpty());
+    FitPopup();
+}
+
+void ToolLauncher::FitPopup()
+{
+    // The button keeps its place in the bar; only the list that drops from it
+    // grows, so every entry reads in full whatever the font and the style.
+    QAbstractItemView* list = m_button->view();
+    int width = list->sizeHintForColumn(0) + 2 * list->frameWidth();
+    if (m_button->count() > m_button->maxVisibleItems())
+        width += list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    list->setMinimumWidth(width);
 }
 
 bool ToolLauncher::runTool(const QString& entry)
@@ -68,10 +81,6 @@ bool ToolLauncher::runTool(const QString& entry)
     } else {
         return false;
     }
-    {
-        const QSignalBlocker block(m_button);
-        m_button->setCurrentIndex(0);
-    }
     m_host.BuildSectionTree(-1);
     return true;
 }
@@ -81,6 +90,11 @@ void ToolLauncher::run(ToolDialog& dialog)
     dialog.setPictureFolder(m_host.pictureFolder());
     if (m_hook)
         m_hook(dialog);
+    {
+        // The button reads "Tools" while the tool runs, not an entry cut to its width.
+        const QSignalBlocker block(m_button);
+        m_button->setCurrentIndex(0);
+    }
     const bool accepted = dialog.exec() == QDialog::Accepted;
     m_host.setPictureFolder(dialog.pictureFolder());
     if (accepted && !dialog.report().isEmpty())

@@ -23,9 +23,9 @@ public:
 
     // Refills the list from the database; the button is enabled only with an entry.
     void Refill();
-    // Runs the tool an entry names by its first character; afterwards the
-    // list shows "Tools" again and the tree is back on its root. False for
-    // any other text.
+    // Runs the tool an entry names by its first character; the list shows
+    // "Tools" while it runs, and afterwards the tree is back on its root.
+    // False for any other text.
     bool runTool(const QString& entry);
 
     // Called with each tool dialog before it runs (tests give it a file chooser
@@ -33,6 +33,8 @@ public:
     void setDialogHook(std::function<void(ToolDialog&)> hook) { m_hook = std::move(hook); }
 
 private:
+    // Makes the drop-down list at least as wide as its longest entry.
+    void FitPopup();
     void run(ToolDialog& dialog);
 
     QComboBox* m_button;
