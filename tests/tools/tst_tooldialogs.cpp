@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyleFactory>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -126,12 +127,22 @@ private slots:
     }
 
     // The button keeps its width in the bar; the list dropping from it shows
-    // every entry uncut.
+    // every entry uncut, with styles that size the list to the button too.
+    void popupFitsTheLongestEntry_data()
+    {
+        QTest::addColumn<QString>("styleName");
+        QTest::newRow("fusion") << QStringLiteral("Fusion");
+        QTest::newRow("windows") << QStringLiteral("Windows");
+    }
     void popupFitsTheLongestEntry()
     {
+        QFETCH(QString, styleName);
+        const std::unique_ptr<QStyle> style(QStyleFactory::create(styleName));
+        QVERIFY(style);
         FakeViewHost host;
         QVERIFY(Build(host.database(), Everything()));
         QComboBox box;
+        box.setStyle(style.get());
         box.setFixedSize(122, 30);
         ToolLauncher launcher(&box, host);
         box.show();
