@@ -209,10 +209,13 @@ int ContainerFormat::ReadLayout(ByteSource& in, bool mapgfx, Content& out, qint6
         // Address space only: the pages of this buffer that no table lies in
         // are never touched, so they are never given memory.
         QByteArray file(size, Qt::Uninitialized);
+        // Taken once: the sections come to share the buffer as they are
+        // read, and asking for data() then would copy all of it each time.
+        char* const bytes = file.data();
         const qint64 start = in.position();
         Reader reader(file, mapgfx, limit, [&](qint64 offset, qint64 length) {
             const qint64 gap = offset - (in.position() - start);
-            return gap >= 0 && in.skip(gap) == gap && in.read(file.data() + offset, length);
+            return gap >= 0 && in.skip(gap) == gap && in.read(bytes + offset, length);
         });
         status = reader.read(content);
         if (status == DbTooShort && in.error())
