@@ -66,6 +66,10 @@ public:
     QByteArray& bytes() { return m_bytes; }
 
 private:
-    uint8_t byte(qint64 offset) const { return uint8_t(m_bytes.constData()[offset]); }
+    // Callers check has() first. The null test tells an optimiser that
+    // inlines both what has() already knows: a null array's constData()
+    // points at a shared one-byte constant, which it would otherwise warn of
+    // reading past.
+    uint8_t byte(qint64 offset) const { return m_bytes.isNull() ? 0 : uint8_t(m_bytes.constData()[offset]); }
     QByteArray m_bytes;
 };
