@@ -87,16 +87,22 @@ bool AtomicFile::open() {
 
 // A fresh name beside the target that nothing has yet, created for this file alone.
 bool AtomicFile::createTemporary() {
+    return underTemporaryName(DbCannotCreate, [this](const QString& temp) { return m_file.openNew(temp); });
+}
+
+// Tries fresh names beside the target until `take` gets one or fails for a
+// reason other than the name being in use.
+bool AtomicFile::underTemporaryName(int status, const std::function<bool(const QString&)>& take) {
     for (int attempt = 0; attempt < 16; ++attempt) {
         const QString temp = temporaryName();
-        if (m_file.openNew(temp)) {
+        if (take(temp)) {
             m_temp = temp;
             return true;
         }
         if (m_file.error().code != EEXIST)
             break;
     }
-    return fail(DbCannotCreate, m_file.error());
+    return fail(status, m_file.error());
 }
 
 bool AtomicFile::write(const char* data, qint64 n) {
@@ -112,16 +118,7 @@ bool AtomicFile::closeFile() { return m_file.close() || fail(DbWriteFailed, m_fi
 bool AtomicFile::linkUnnamed() {
     if (m_file.error().code != EEXIST)
         return fail(DbWriteFailed, m_file.error());
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString temp = temporaryName();
-        if (m_file.linkTo(temp)) {
-            m_temp = temp;
-            return true;
-        }
-        if (m_file.error().code != EEXIST)
-            return fail(DbWriteFailed, m_file.error());
-    }
-    return fail(DbWriteFailed, FileError::OfNumber(EEXIST));
+    return underTemporaryName(DbWriteFailed, [this](const QString& temp) { return m_file.linkTo(temp); });
 }
 
 // Gives the finished file the target's name: a named temporary file is

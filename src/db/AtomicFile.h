@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // Replaces a file in one step: the bytes go to a temporary file in the same
 // folder, which takes the target's name only once every write, the flush to
 // disk and the close have succeeded, so a failure never destroys the file
@@ -63,6 +65,7 @@ private:
     bool checkReplaceable();
     QString temporaryName() const;
     bool createTemporary();
+    bool underTemporaryName(int status, const std::function<bool(const QString&)>& take);
     bool linkUnnamed();
     bool link();
     bool closeFile();

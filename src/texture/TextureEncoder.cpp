@@ -22,9 +22,8 @@ Encoded EncodeBgra(const QImage& picture)
     return {data, TextureBmp32};
 }
 
-// `picture` is straight colour; `shown` is the same picture as it is seen
-// (premultiplied), for the encoders that weigh colours by what they show.
-Encoded EncodeData(uint32_t type, const QImage& picture, const QImage& shown, int w, int h)
+// `picture` is in the colour SourceOf gives the type.
+Encoded EncodeData(uint32_t type, const QImage& picture, int w, int h)
 {
     switch (type) {
     case TextureBmp32:
@@ -42,7 +41,7 @@ Encoded EncodeData(uint32_t type, const QImage& picture, const QImage& shown, in
     case TextureBmp8_3:
         return {PaletteEncoder::EncodePalette8(picture, w, h, 3), type};
     case TextureBmp8_4:
-        return {PaletteEncoder::EncodeShownPalette8(shown, w, h), type};
+        return {PaletteEncoder::EncodeShownPalette8(picture, w, h), type};
     default:
         return {};
     }
@@ -55,6 +54,15 @@ uint32_t PixelFormatOf(uint32_t type)
     if (type == TextureBmp8_4)
         return PixelFormatRgba;
     return PixelFormatBgra;
+}
+
+// Textures hold straight colour, which the decoder premultiplies. The
+// palette with alpha weighs colours by what they show, so it starts from the
+// premultiplied picture and stores its entries straight itself.
+QImage SourceOf(uint32_t type, const QImage& picture)
+{
+    return type == TextureBmp8_4 ? picture.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                 : StraightColour::Of(picture);
 }
 
 }  // namespace
@@ -70,10 +78,7 @@ std::optional<QByteArray> TextureEncoder::EncodeTexture(const TxurHeader& header
     if (w > std::numeric_limits<uint16_t>::max() || h > std::numeric_limits<uint16_t>::max())
         return std::nullopt;
 
-    // Textures hold straight colour: the decoder premultiplies what it reads.
-    const QImage source = StraightColour::Of(picture);
-    const QImage shown = header.type == TextureBmp8_4 ? picture.convertToFormat(QImage::Format_ARGB32_Premultiplied) : QImage();
-    const Encoded encoded = EncodeData(header.type, source, shown, w, h);
+    const Encoded encoded = EncodeData(header.type, SourceOf(header.type, picture), w, h);
     if (encoded.data.size() != TextureTypes::DataSize(encoded.type, w, h))
         return std::nullopt;
 
