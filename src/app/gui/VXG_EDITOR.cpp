@@ -112,7 +112,11 @@ VXG_EDITOR::VXG_EDITOR(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     updateHistoryActions();
 }
 
-VXG_EDITOR::~VXG_EDITOR() = default;
+VXG_EDITOR::~VXG_EDITOR() {
+    // An editor still open in the list would commit as the window goes, into
+    // a database that is already gone: it closes first, without committing.
+    ui->acView->reset();
+}
 
 QTreeWidget* VXG_EDITOR::sectionTree() { return ui->tcSection; }
 QTableView* VXG_EDITOR::acView() { return ui->acView; }

@@ -3,14 +3,17 @@
 #include "text/TextFile.h"
 #include "text/TextRecord.h"
 #include "gui/ElementRows.h"
+#include "gui/ListFilterProxy.h"
 #include "text/gui/SearchTEXTDlg.h"
 #include "gui/ViewDialogs.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QMenu>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTimer>
 
 namespace {
 constexpr int IndexColumn = ElementRows::IndexColumn;
@@ -49,7 +52,8 @@ void TextView::Build(int element) {
     model->setHorizontalHeaderLabels({QStringLiteral("# (hex)"), QStringLiteral("Text")});
     m_host->setColumnWidths({30, 300});
     view->verticalHeader()->setDefaultSectionSize(RowHeight);
-    view->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    // Typing on a row starts editing its text, as F2, Enter and a double click do.
+    view->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     const GraphicDB& db = m_host->database();
     int selectRow = -1;
@@ -74,7 +78,14 @@ void TextView::Build(int element) {
 
 void TextView::Connect() {
     ViewHost& host = *m_host;
-    host.setCursorAction([this] { m_host->btModify()->setEnabled(m_host->cursorRow() >= 0); });
+    host.setCursorAction([this] {
+        m_host->btModify()->setEnabled(m_host->cursorRow() >= 0);
+        // The cursor stands on the row's text, so a key typed there edits it.
+        QTableView* view = m_host->acView();
+        const QModelIndex current = view->currentIndex();
+        if (current.isValid() && current.column() != TextColumn)
+            view->selectionModel()->setCurrentIndex(current.siblingAtColumn(TextColumn), QItemSelectionModel::NoUpdate);
+    });
     host.setButtonAction(host.btModify(), [this] { Modify(); });
     host.setDoubleClickAction([this] { Modify(); });
     host.setMenuBuilder([this](QMenu& menu) {
@@ -99,9 +110,20 @@ void TextView::Modify() {
     if (row < 0)
         return;
     QTableView* view = m_host->acView();
-    const QModelIndex cell = m_host->viewModel()->index(row, TextColumn);
+    // The list shows the rows through its filter: the editor opens on the
+    // list's own index of the cell, never on the model's.
+    const QModelIndex cell = ListFilterProxy::FromSource(view, m_host->viewModel()->index(row, TextColumn));
+    if (!cell.isValid())
+        return;
     view->setCurrentIndex(cell);
-    view->edit(cell);
+    // Opened on the next turn of the event loop: a context menu or a button
+    // that asked for it hands the keyboard focus back first, and an editor
+    // that lost the focus to them would close at once.
+    const QPersistentModelIndex target(cell);
+    QTimer::singleShot(0, view, [view, target] {
+        if (target.isValid() && view->model() == target.model())
+            view->edit(target);
+    });
 }
 
 void TextView::StoreEditedText(QStandardItem* item) {
