@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "app/gui/VXG_EDITOR.h"
+#include "app/gui/ThemeFolderMenu.h"
 #include "db/ContainerFormat.h"
 #include "db/Bzip2.h"
 #include "db/DatabaseFile.h"
@@ -64,6 +65,8 @@ private slots:
     void loadErrorIsReported();
     void saveFlowWritesFileAndDescriptor();
     void exitAsksAndSaves();
+    void unsavedWorkSurvivesCancel_data();
+    void unsavedWorkSurvivesCancel();
     void undoFollowsTheHistory();
     void failedLoadKeepsDatabaseAndHistory();
     void compressionFollowsTheChosenName();
@@ -382,6 +385,68 @@ void TestMainWindow::exitAsksAndSaves() {
     // Cancel at the first question.
     answerBox(QMessageBox::Cancel);
     QVERIFY(!w.ExitCommand());
+}
+
+// Every question before unsaved work would be dropped offers Yes, No and
+// Cancel; Cancel, Escape and the close box keep the work and stop the flow
+// (no file dialog, no load, the window stays).
+void TestMainWindow::unsavedWorkSurvivesCancel_data() {
+    QTest::addColumn<QString>("flow");
+    QTest::addColumn<QString>("answer");
+    for (const char* flow : {"exit", "close", "load", "folder"})
+        for (const char* answer : {"cancel", "escape", "closebox"})
+            QTest::addRow("%s/%s", flow, answer) << QString(flow) << QString(answer);
+}
+
+void TestMainWindow::unsavedWorkSurvivesCancel() {
+    QFETCH(QString, flow);
+    QFETCH(QString, answer);
+    VXG_EDITOR w;
+    w.show();
+    QVERIFY(w.LoadFile(m_path));
+    w.database().SetElement(0, 0, "CCCC");
+    QStringList chosen;
+    chooseFiles(w, m_path, &chosen);
+    w.themeFolderMenu().setChooser([&chosen](const QString& title, bool) {
+        chosen << title;
+        return QString();
+    });
+    QStringList buttons;
+    const auto answerQuestion = [&](QWidget* widget) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        QVERIFY(box);
+        QCOMPARE(box->text(), QStringLiteral("Save modified VXG file ?"));
+        for (QAbstractButton* b : box->buttons())
+            buttons << b->text().remove(u'&');
+        if (answer == "cancel")
+            box->button(QMessageBox::Cancel)->click();
+        else if (answer == "escape")
+            QTest::keyClick(box, Qt::Key_Escape);
+        else
+            box->close();
+    };
+    if (flow == "exit" || flow == "close")
+        AnswerNextModal([&](QWidget* box) {
+            ClickMessageBox(box, QMessageBox::Ok);  // "Exit VXG_EDITOR ?"
+            AnswerNextModal(answerQuestion);
+        });
+    else
+        AnswerNextModal(answerQuestion);
+    if (flow == "exit")
+        QVERIFY(!w.ExitCommand());
+    else if (flow == "close")
+        QVERIFY(!w.close());
+    else if (flow == "load")
+        w.LoadCommand();
+    else
+        w.themeFolderMenu().openFolder();
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{"Cancel", "No", "Yes"}));
+    QVERIFY(w.isVisible());
+    QVERIFY(chosen.isEmpty());
+    QVERIFY(w.database().IsModified());
+    QCOMPARE(w.database().GetElement(0, 0), QByteArray("CCCC"));
+    QCOMPARE(ReadFile(m_path), smallDatabase());
 }
 
 void TestMainWindow::undoFollowsTheHistory() {

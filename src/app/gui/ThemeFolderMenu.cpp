@@ -75,12 +75,7 @@ void ThemeFolderMenu::exportFolder() {
 }
 
 void ThemeFolderMenu::openFolder() {
-    if (m_window.isBusy())
-        return;
-    if (m_window.database().IsModified() &&
-        QMessageBox::question(&m_window, QLatin1String(VXG_EDITOR::ClassName), QStringLiteral("Save modified VXG file ?"),
-                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes &&
-        !m_window.SaveFlow())
+    if (!m_window.SaveOrDiscardChanges())
         return;
     const QString dir = choose(QStringLiteral("Open folder"), true);
     if (dir.isEmpty())

@@ -401,16 +401,30 @@ bool VXG_EDITOR::askSave() {
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+// Before unsaved changes would be dropped: Yes saves them (a failed or
+// cancelled save keeps them), No lets them go, and Cancel, Escape or the
+// close box keep everything as it is, so no single key loses work.
+bool VXG_EDITOR::SaveOrDiscardChanges() {
+    if (m_busy)
+        return false;
+    commitHeaderEdits();
+    if (!m_db.IsModified())
+        return true;
+    const auto answer = QMessageBox::question(this, QLatin1String(ClassName), QStringLiteral("Save modified VXG file ?"),
+                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                              QMessageBox::Yes);
+    if (answer == QMessageBox::No)
+        return true;
+    return answer == QMessageBox::Yes && SaveFlow();
+}
+
 void VXG_EDITOR::SaveCommand() {
     if (askSave())
         SaveFlow();
 }
 
 void VXG_EDITOR::LoadCommand() {
-    if (m_busy)
-        return;
-    commitHeaderEdits();
-    if (m_db.IsModified() && askSave() && !SaveFlow())
+    if (!SaveOrDiscardChanges())
         return;
     const QString path = chooseFile(QStringLiteral("Load VXG file"), false);
     if (!path.isEmpty())
@@ -418,12 +432,7 @@ void VXG_EDITOR::LoadCommand() {
 }
 
 bool VXG_EDITOR::loadIfSaved(const QString& path) {
-    if (m_busy)
-        return false;
-    commitHeaderEdits();
-    if (m_db.IsModified() && askSave() && !SaveFlow())
-        return false;
-    return LoadFile(path);
+    return SaveOrDiscardChanges() && LoadFile(path);
 }
 
 bool VXG_EDITOR::ExitCommand() {
@@ -433,7 +442,7 @@ bool VXG_EDITOR::ExitCommand() {
     if (QMessageBox::question(this, QLatin1String(ClassName), QStringLiteral("Exit VXG_EDITOR ?"),
                               QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return false;
-    return !m_db.IsModified() || !askSave() || SaveFlow();
+    return SaveOrDiscardChanges();
 }
 
 void VXG_EDITOR::closeEvent(QCloseEvent* event) {

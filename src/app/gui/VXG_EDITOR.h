@@ -46,6 +46,9 @@ public:
     bool ExitCommand();
     // The save flow shared by the three commands; true when the caller may go on.
     bool SaveFlow();
+    // Asks "Save modified VXG file ?" (Yes / No / Cancel) when there are
+    // unsaved changes; true when the caller may drop them and go on.
+    bool SaveOrDiscardChanges();
     void Undo();
     void Redo();
     // Starts the composition tool of a tool list entry ('1' car shape, '2' main
