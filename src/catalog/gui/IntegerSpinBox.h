@@ -8,7 +8,7 @@
 // base of the field being edited (hexadecimal with a "0x" prefix for fields
 // shown in hexadecimal) and holds the field's 32-bit pattern, so a 4-byte
 // hexadecimal field can show FFFFFFFE. Typing a number outside the field's
-// range is allowed, so the dialog can say why it refuses it.
+// range is allowed and kept as typed, so the dialog can say why it refuses it.
 class IntegerSpinBox : public QSpinBox {
     Q_OBJECT
 public:
@@ -23,9 +23,15 @@ protected:
     QValidator::State validate(QString& text, int& pos) const override;
     int valueFromText(const QString& text) const override;
     QString textFromValue(int value) const override;
+    void stepBy(int steps) override;
+    StepEnabled stepEnabled() const override;
 
 private:
     std::optional<qint64> parse(const QString& text) const;
+    // Whether the box can hold `number` as it was typed (a 32-bit pattern).
+    bool Holds(qint64 number) const;
+    // The number a value of the box stands for in the field's base.
+    qint64 FieldNumber(int value) const;
 
     FieldRange m_range;
     bool m_ranged = false;
