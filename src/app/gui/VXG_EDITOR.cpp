@@ -7,6 +7,7 @@
 #include "app/gui/SectionViewTable.h"
 #include "app/gui/ThemeFolderMenu.h"
 #include "app/gui/ToolLauncher.h"
+#include "app/gui/WindowPlacement.h"
 #include "gui/ListFilterProxy.h"
 #include "gui/SectionView.h"
 #include "db/ContainerFormat.h"
@@ -52,10 +53,7 @@ const QString VxgFilters = QStringLiteral("VXG files (*.vxg *.bz2);;All files (*
 
 constexpr int MaxRecentFiles = 8;
 const QString RecentFilesKey = QStringLiteral("recentFiles");
-const QString GeometryKey = QStringLiteral("geometry");
 const QString ColumnWidthsKey = QStringLiteral("columnWidths");
-// Room for the window's frame and title bar before the window manager has told their size.
-const QSize FrameRoom(20, 40);
 
 bool isUserInput(QEvent::Type type) {
     switch (type) {
@@ -107,7 +105,7 @@ VXG_EDITOR::VXG_EDITOR(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     connectCommands();
     connectList();
     m_toolLauncher = new ToolLauncher(ui->btTool, *this, this);
-    fitToScreen();
+    WindowPlacement::FitToScreen(*this, *ui->spSplit, *ui->tcSection, *ui->acView);
     updateTitle();
     updateHistoryActions();
 }
@@ -450,7 +448,7 @@ void VXG_EDITOR::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    QSettings().setValue(GeometryKey, saveGeometry());
+    WindowPlacement::Save(*this);
     event->accept();
 }
 
@@ -992,55 +990,9 @@ void VXG_EDITOR::updateHistoryActions() {
                                              : QStringLiteral("&Redo"));
 }
 
-// At least the described size, larger when the screen allows, but never more
-// than the screen: on a small or scaled screen the controls give up their
-// preferred widths first.
-void VXG_EDITOR::fitToScreen() {
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QSize available = screen->availableGeometry().size();
-    const QSize described(700, 480);
-    if (available.width() < described.width() + 40 || available.height() < described.height() + 60) {
-        const auto widgets = findChildren<QWidget*>();
-        for (QWidget* w : widgets)
-            if (w->minimumWidth() > 0 && w != ui->tcSection)
-                w->setMinimumWidth(qMin(w->minimumWidth(), w->minimumSizeHint().width()));
-        ui->acView->setMinimumWidth(0);
-    }
-    const QSize frame = FrameRoom;
-    setMinimumSize(described.boundedTo(available - frame));
-    // A first start takes most of the screen, centred, so the title bar is
-    // on screen and the lists show more than a couple of rows.
-    const QSize roomy(available.width() * 4 / 5, available.height() * 4 / 5);
-    resize(roomy.expandedTo(minimumSize()).boundedTo(available - frame));
-    const QRect screenRect = screen->availableGeometry();
-    move(screenRect.left() + (screenRect.width() - width() - frame.width()) / 2,
-         screenRect.top() + (screenRect.height() - height() - frame.height()) / 2);
-    ui->spSplit->setSizes({qMax(ui->tcSection->minimumWidth(), width() * 22 / 100), width() * 78 / 100});
-}
-
 void VXG_EDITOR::showStatus(const QString& text) { m_statusBar->showMessage(text); }
 
-void VXG_EDITOR::restoreSettings() {
-    const QByteArray geometry = QSettings().value(GeometryKey).toByteArray();
-    if (!geometry.isEmpty())
-        restoreGeometry(geometry);
-    if (isMaximized() || isFullScreen())
-        return;
-    // A geometry from a larger screen is brought back inside this one. The
-    // position is the frame's (move) and the size the inside's (resize), so
-    // the title bar stays on the screen, where the user can take the window.
-    if (const QScreen* screen = this->screen()) {
-        const QRect available = screen->availableGeometry();
-        const QSize size = this->size().boundedTo(available.size() - FrameRoom);
-        QRect framed(pos(), size + FrameRoom);
-        framed.moveLeft(qBound(available.left(), framed.left(), available.right() - framed.width() + 1));
-        framed.moveTop(qBound(available.top(), framed.top(), available.bottom() - framed.height() + 1));
-        resize(size);
-        move(framed.topLeft());
-    }
-}
+void VXG_EDITOR::restoreSettings() { WindowPlacement::Restore(*this); }
 
 void VXG_EDITOR::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);

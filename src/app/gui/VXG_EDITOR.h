@@ -129,7 +129,6 @@ private:
     void showAbout();
     void updateTitle();
     void updateHistoryActions();
-    void fitToScreen();
     void commitHeaderEdits();
     void headerNameEdited();
     void headerDateEdited();
