@@ -2,7 +2,7 @@
 #include "app/gui/CheckDatabaseDlg.h"
 #include "tools/DatabaseCheck.h"
 #include "app/gui/DatabaseSummary.h"
-#include "app/gui/HeaderEditCommand.h"
+#include "app/gui/HeaderPanel.h"
 #include "app/gui/SectionTreeWidth.h"
 #include "app/gui/SectionViewTable.h"
 #include "app/gui/ThemeFolderMenu.h"
@@ -97,6 +97,7 @@ VXG_EDITOR::VXG_EDITOR(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     ui->acView->setTabKeyNavigation(false);  // Tab leaves the list
     ui->tcSection->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("no VXG file loaded")}));
     SectionTreeWidth::Fit(*ui->tcSection);
+    m_header = new HeaderPanel(m_db, *ui->efSign, *ui->efName, *ui->edDate, this);
     buildFilter();
     buildMenus();
     m_statusBar = new QStatusBar(this);
@@ -127,8 +128,6 @@ void VXG_EDITOR::connectCommands() {
     connect(ui->btLoad, &QPushButton::clicked, this, &VXG_EDITOR::LoadCommand);
     connect(ui->btSave, &QPushButton::clicked, this, &VXG_EDITOR::SaveCommand);
     connect(ui->btExit, &QPushButton::clicked, this, &QWidget::close);
-    connect(ui->efName, &QLineEdit::editingFinished, this, &VXG_EDITOR::headerNameEdited);
-    connect(ui->edDate, &QDateEdit::dateChanged, this, &VXG_EDITOR::headerDateEdited);
     connect(m_db.history(), &QUndoStack::cleanChanged, this, &VXG_EDITOR::updateTitle);
     connect(m_db.history(), &QUndoStack::indexChanged, this, &VXG_EDITOR::updateHistoryActions);
     for (QPushButton* b : {ui->btExport, ui->btImport, ui->btAdd, ui->btModify})
@@ -253,7 +252,7 @@ void VXG_EDITOR::adoptDatabase(DbStore& loaded, const QString& path, const QStri
     m_saveAsAction->setEnabled(true);
     m_findAction->setEnabled(m_db.FindSection("TEXT") >= 0);
     refillTools();
-    showHeader();
+    m_header->Show();
     m_fileFolder = QFileInfo(source).absolutePath();
     m_pictureFolder = m_fileFolder;
     if (m_textFolder.isEmpty())
@@ -304,52 +303,6 @@ void VXG_EDITOR::runBeside(const QString& label, const std::function<void()>& wo
     m_busy = false;
 }
 
-void VXG_EDITOR::showHeader() {
-    const QSignalBlocker guard(ui->edDate);
-    m_showingHeader = true;
-    const DbHeader h = m_db.GetHeader();
-    const char* raw = reinterpret_cast<const char*>(h.bytes.data());
-    ui->efSign->setText(QString::fromLatin1(raw, int(qstrnlen(raw, 8))));
-    ui->efName->setText(QString::fromLatin1(h.name()));
-    const QDate date(h.year(), h.month(), h.day());
-    m_loadedDateValid = date.isValid();
-    if (m_loadedDateValid)
-        ui->edDate->setDate(date);
-    m_dateEdited = false;
-    ui->efName->setEnabled(true);
-    ui->edDate->setEnabled(true);
-    m_showingHeader = false;
-}
-
-// The header fields change the header at once, as an undoable step, so an
-// edited name or date counts as a change like any other.
-void VXG_EDITOR::headerNameEdited() {
-    if (m_showingHeader || !ui->efName->isEnabled())
-        return;
-    const QByteArray name = ui->efName->text().toLatin1().left(8);
-    DbHeader h = m_db.GetHeader();
-    if (h.name() == name)
-        return;
-    h.setName(name);
-    m_db.history()->push(new HeaderEditCommand(m_db, HeaderEditCommand::Name, h, [this] { showHeader(); }));
-}
-
-void VXG_EDITOR::headerDateEdited() {
-    if (m_showingHeader || !ui->edDate->isEnabled())
-        return;
-    const QDate d = ui->edDate->date();
-    DbHeader h = m_db.GetHeader();
-    h.setDate(d.day(), d.month(), d.year());
-    if (h == m_db.GetHeader())
-        return;
-    m_dateEdited = true;
-    m_db.history()->push(new HeaderEditCommand(m_db, HeaderEditCommand::Date, h, [this] { showHeader(); }));
-}
-
-void VXG_EDITOR::commitHeaderEdits() {
-    headerNameEdited();
-}
-
 bool VXG_EDITOR::SaveFlow() {
     const QString path = chooseFile(QStringLiteral("Save VXG file"), true);
     if (path.isEmpty())
@@ -368,7 +321,7 @@ bool VXG_EDITOR::SaveInPlace() {
 bool VXG_EDITOR::writeFile(const QString& path) {
     if (m_busy)
         return false;
-    commitHeaderEdits();
+    m_header->CommitEdits();
     m_currentPath = path;
     ui->esFileName->setText(path);
     const bool compressed = DatabaseFile::IsCompressedPath(path);
@@ -405,7 +358,7 @@ bool VXG_EDITOR::askSave() {
 bool VXG_EDITOR::SaveOrDiscardChanges() {
     if (m_busy)
         return false;
-    commitHeaderEdits();
+    m_header->CommitEdits();
     if (!m_db.IsModified())
         return true;
     const auto answer = QMessageBox::question(this, QLatin1String(ClassName), QStringLiteral("Save modified VXG file ?"),
@@ -436,7 +389,7 @@ bool VXG_EDITOR::loadIfSaved(const QString& path) {
 bool VXG_EDITOR::ExitCommand() {
     if (m_busy)
         return false;
-    commitHeaderEdits();
+    m_header->CommitEdits();
     if (QMessageBox::question(this, QLatin1String(ClassName), QStringLiteral("Exit VXG_EDITOR ?"),
                               QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return false;
@@ -539,7 +492,7 @@ void VXG_EDITOR::refreshAfterHistory(int changedSection, int changedElement) {
     if (changedSection >= 0 && changedSection < m_db.GetSectionCount() && changedElement >= 0 &&
         changedElement < m_db.GetElementCount(changedSection))
         SelectElementNode(m_db.GetSectionName(changedSection), changedElement);
-    showHeader();
+    m_header->Show();
 }
 
 // ---- Tree ------------------------------------------------------------------

@@ -129,9 +129,6 @@ private:
     void showAbout();
     void updateTitle();
     void updateHistoryActions();
-    void commitHeaderEdits();
-    void headerNameEdited();
-    void headerDateEdited();
     bool writeFile(const QString& path);
     void adoptDatabase(DbStore& loaded, const QString& path, const QString& source, bool compressed);
     bool loadIfSaved(const QString& path);
@@ -150,7 +147,6 @@ private:
     void attachModel(QAbstractItemModel* model);
     void dispatchSelection();
     void refreshAfterHistory(int changedSection, int changedElement);
-    void showHeader();
 
     void selectNode(QTreeWidgetItem* item);
     QTreeWidgetItem* findNode(const QString& text) const;
@@ -169,8 +165,6 @@ private:
     QString m_currentPath;
     bool m_compressed = false;
     int m_selectedSection = -1;
-    bool m_loadedDateValid = true;
-    bool m_dateEdited = false;
     QList<int> m_columnWidths;
     QString m_pictureFolder;
     QString m_textFolder;
@@ -192,9 +186,9 @@ private:
     class QAction* m_redoAction = nullptr;
     class QAction* m_findAction = nullptr;
     bool m_busy = false;
-    bool m_showingHeader = false;
     bool m_placed = false;
     bool m_headerPressed = false;  // the left button went down on the list's column headings
+    class HeaderPanel* m_header = nullptr;
     class ToolLauncher* m_toolLauncher = nullptr;  // the tool list in btTool
     class ThemeFolderMenu* m_themeFolder = nullptr;
 
