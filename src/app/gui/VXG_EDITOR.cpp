@@ -3,7 +3,7 @@
 #include "tools/DatabaseCheck.h"
 #include "app/gui/DatabaseSummary.h"
 #include "app/gui/HeaderPanel.h"
-#include "app/gui/SectionTreeWidth.h"
+#include "app/gui/SectionTree.h"
 #include "app/gui/SectionViewTable.h"
 #include "app/gui/ThemeFolderMenu.h"
 #include "app/gui/ToolLauncher.h"
@@ -48,7 +48,6 @@
 
 namespace {
 
-constexpr int ElementRole = Qt::UserRole + 1;  // slot index of an element node, -1 on other nodes
 const QString VxgFilters = QStringLiteral("VXG files (*.vxg *.bz2);;All files (*)");
 
 constexpr int MaxRecentFiles = 8;
@@ -95,8 +94,7 @@ VXG_EDITOR::VXG_EDITOR(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     ui->spSplit->setSizes({154, 546});
     ui->acView->setMinimumWidth(350);
     ui->acView->setTabKeyNavigation(false);  // Tab leaves the list
-    ui->tcSection->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("no VXG file loaded")}));
-    SectionTreeWidth::Fit(*ui->tcSection);
+    m_tree = new SectionTree(*ui->tcSection, m_db, this);
     m_header = new HeaderPanel(m_db, *ui->efSign, *ui->efName, *ui->edDate, this);
     buildFilter();
     buildMenus();
@@ -138,7 +136,7 @@ void VXG_EDITOR::connectCommands() {
 }
 
 void VXG_EDITOR::connectList() {
-    connect(ui->tcSection, &QTreeWidget::currentItemChanged, this, &VXG_EDITOR::dispatchSelection);
+    connect(m_tree, &SectionTree::selectionChanged, this, &VXG_EDITOR::dispatchSelection);
     connect(ui->acView, &QTableView::doubleClicked, this, [this] {
         if (m_doubleClick)
             m_doubleClick();
@@ -334,8 +332,7 @@ bool VXG_EDITOR::writeFile(const QString& path) {
         m_compressed = compressed;
         addRecentFile(path);
         // The tree's root names the file the window now edits.
-        if (QTreeWidgetItem* root = ui->tcSection->topLevelItem(0))
-            root->setText(0, ContainerFormat::LastPathComponent(path));
+        m_tree->SetRootName(ContainerFormat::LastPathComponent(path));
         m_statusBar->showMessage(QStringLiteral("Saved %1 at %2")
                                      .arg(QDir::toNativeSeparators(path),
                                           QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))));
@@ -473,11 +470,7 @@ void VXG_EDITOR::refreshAfterHistory(int changedSection, int changedElement) {
     const int section = GetSelectedSection();
     const int element = GetSelectedElement();
     const int scroll = ui->acView->verticalScrollBar()->value();
-    QTreeWidgetItem* root = ui->tcSection->topLevelItem(0);
-    bool treeMatches = root && root->childCount() == m_db.GetSectionCount();
-    for (int i = 0; treeMatches && i < m_db.GetSectionCount(); ++i)
-        treeMatches = root->child(i)->childCount() == m_db.GetElementCount(i);
-    if (!treeMatches) {
+    if (!m_tree->Matches()) {
         QSignalBlocker block(ui->tcSection);
         BuildSectionTree(section);
         if (section >= 0 && element >= 0)
@@ -498,123 +491,29 @@ void VXG_EDITOR::refreshAfterHistory(int changedSection, int changedElement) {
 // ---- Tree ------------------------------------------------------------------
 
 void VXG_EDITOR::BuildSectionTree(int section) {
-    QTreeWidget* tree = ui->tcSection;
-    // A rebuild of the same file (after a delete or an added element) keeps
-    // the section nodes the user opened, and the scroll of the tree.
-    QSet<QString> open;
-    const QString rootText = ContainerFormat::LastPathComponent(m_currentPath);
-    if (QTreeWidgetItem* old = tree->topLevelItem(0); old && old->text(0) == rootText)
-        for (int s = 0; s < old->childCount(); ++s)
-            if (old->child(s)->isExpanded())
-                open.insert(old->child(s)->text(0));
-    const int treeScroll = tree->verticalScrollBar()->value();
-    QTreeWidgetItem* root = nullptr;
-    {
-        QSignalBlocker block(tree);
-        tree->clear();
-        root = new QTreeWidgetItem({ContainerFormat::LastPathComponent(m_currentPath)});
-        root->setData(0, ElementRole, -1);
-        QList<QTreeWidgetItem*> sections;
-        for (int s = 0; s < m_db.GetSectionCount(); ++s) {
-            const QByteArray name = m_db.GetSectionName(s);
-            auto* node = new QTreeWidgetItem({QString::fromLatin1(name)});
-            node->setData(0, ElementRole, -1);
-            const QString prefix = QString::fromLatin1(name.left(4)) + u'_';
-            QList<QTreeWidgetItem*> elements;
-            const int count = m_db.GetElementCount(s);
-            elements.reserve(count);
-            for (int e = 0; e < count; ++e) {
-                auto* child = new QTreeWidgetItem({prefix + QString::number(e, 16).toUpper().rightJustified(4, u'0')});
-                child->setData(0, ElementRole, e);
-                elements.append(child);
-            }
-            node->addChildren(elements);
-            sections.append(node);
-        }
-        root->addChildren(sections);
-        tree->addTopLevelItem(root);
-        SectionTreeWidth::Fit(*tree);
-        root->setExpanded(true);
-        for (QTreeWidgetItem* node : sections)
-            if (open.contains(node->text(0)))
-                node->setExpanded(true);
-        tree->verticalScrollBar()->setValue(treeScroll);
-    }
-    QTreeWidgetItem* target = section >= 0 && section < root->childCount() ? root->child(section) : root;
-    if (tree->currentItem() == target)
-        dispatchSelection();
-    else
-        tree->setCurrentItem(target);
+    m_tree->Build(ContainerFormat::LastPathComponent(m_currentPath), section);
 }
 
-int VXG_EDITOR::GetSelectedSection() const {
-    const QTreeWidgetItem* item = ui->tcSection->currentItem();
-    if (!item || !item->parent())
-        return -1;
-    const QTreeWidgetItem* sectionNode = item->parent()->parent() ? item->parent() : item;
-    return m_db.FindSection(sectionNode->text(0).toLatin1());
-}
-
-int VXG_EDITOR::GetSelectedElement() const {
-    const QTreeWidgetItem* item = ui->tcSection->currentItem();
-    if (!item || !item->parent() || !item->parent()->parent())
-        return -1;
-    bool ok = false;
-    const int element = item->text(0).mid(5).toInt(&ok, 16);
-    return ok ? element : -1;
-}
-
-QTreeWidgetItem* VXG_EDITOR::findNode(const QString& text) const {
-    QTreeWidgetItem* root = ui->tcSection->topLevelItem(0);
-    if (!root)
-        return nullptr;
-    for (int s = 0; s < root->childCount(); ++s) {
-        QTreeWidgetItem* node = root->child(s);
-        if (node->text(0) == text)
-            return node;
-        // Element nodes carry their section's 4-character code; skip others quickly.
-        if (!text.startsWith(node->text(0).left(4)) || text.size() < 6)
-            continue;
-        bool ok = false;
-        const int e = text.mid(5).toInt(&ok, 16);
-        if (ok && e >= 0 && e < node->childCount() && node->child(e)->text(0) == text)
-            return node->child(e);
-    }
-    return nullptr;
-}
-
-void VXG_EDITOR::selectNode(QTreeWidgetItem* item) {
-    if (item)
-        ui->tcSection->setCurrentItem(item);
-}
-
-void VXG_EDITOR::SelectElementNode(const QByteArray& name, int element) {
-    const QString code = QString::fromLatin1(name.left(4));
-    selectNode(findNode(code + u'_' + QString::number(element, 16).toUpper().rightJustified(4, u'0')));
-}
+int VXG_EDITOR::GetSelectedSection() const { return m_tree->SelectedSection(); }
+int VXG_EDITOR::GetSelectedElement() const { return m_tree->SelectedElement(); }
+void VXG_EDITOR::SelectElementNode(const QByteArray& name, int element) { m_tree->SelectElement(name, element); }
+void VXG_EDITOR::SelectSectionNode(const QByteArray& name) { m_tree->SelectSection(name); }
 
 void VXG_EDITOR::SelectListedElementNode() {
     const int row = cursorRow();
-    const QTreeWidgetItem* current = ui->tcSection->currentItem();
+    const int section = GetSelectedSection();
     const QModelIndex cell = row >= 0 ? m_filter->sourceModel()->index(row, 0) : QModelIndex();
-    if (!cell.isValid() || !current)
+    if (!cell.isValid() || section < 0)
         return;
     // Views keep the element index in the cell's user data; otherwise the
     // cell shows it in hexadecimal.
     const QVariant index = cell.data(Qt::UserRole);
     const int element = index.isValid() ? index.toInt() : cell.data().toString().toInt(nullptr, 16);
-    SelectElementNode(current->text(0).left(4).toLatin1(), element);
-}
-
-void VXG_EDITOR::SelectSectionNode(const QByteArray& name) {
-    QTreeWidgetItem* root = ui->tcSection->topLevelItem(0);
-    for (int s = 0; root && s < root->childCount(); ++s)
-        if (root->child(s)->text(0) == QString::fromLatin1(name))
-            return selectNode(root->child(s));
+    SelectElementNode(m_db.GetSectionName(section), element);
 }
 
 void VXG_EDITOR::dispatchSelection() {
-    if (!ui->tcSection->currentItem())
+    if (!m_tree->widget().currentItem())
         return;
     const int section = GetSelectedSection();
     const bool changed = section != m_selectedSection;

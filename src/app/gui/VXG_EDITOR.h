@@ -148,8 +148,6 @@ private:
     void dispatchSelection();
     void refreshAfterHistory(int changedSection, int changedElement);
 
-    void selectNode(QTreeWidgetItem* item);
-    QTreeWidgetItem* findNode(const QString& text) const;
     void applyColumnWidths();
     void columnResized();
     QString columnWidthsKey() const;
@@ -189,6 +187,7 @@ private:
     bool m_placed = false;
     bool m_headerPressed = false;  // the left button went down on the list's column headings
     class HeaderPanel* m_header = nullptr;
+    class SectionTree* m_tree = nullptr;
     class ToolLauncher* m_toolLauncher = nullptr;  // the tool list in btTool
     class ThemeFolderMenu* m_themeFolder = nullptr;
 
