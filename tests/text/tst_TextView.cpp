@@ -48,8 +48,9 @@ void tst_TextView::init() {
 void tst_TextView::edit(int row, const QString& text) {
     m_host->setCursorRow(row);
     m_view.Modify();
+    // The editor opens on the next turn of the event loop.
+    QTRY_VERIFY(m_host->acView()->findChild<QLineEdit*>());
     auto* editor = m_host->acView()->findChild<QLineEdit*>();
-    QVERIFY(editor);
     QVERIFY(QTest::qWaitForWindowExposed(m_host->window()));
     editor->selectAll();
     QTest::keyClick(editor, Qt::Key_Backspace);
@@ -130,7 +131,7 @@ void tst_TextView::menuAndButtons() {
     m_host->setCursorRow(0);
     QVERIFY(m_host->btModify()->isEnabled());
     m_host->doubleClick();
-    QVERIFY(m_host->acView()->findChild<QLineEdit*>());
+    QTRY_VERIFY(m_host->acView()->findChild<QLineEdit*>());
     QCOMPARE(m_host->acView()->currentIndex().column(), 1);
 }
 
