@@ -1,4 +1,6 @@
 #include "TestSupport.h"
+#include "app/gui/ListPane.h"
+#include "app/gui/SectionTree.h"
 #include "app/gui/VXG_EDITOR.h"
 #include "app/gui/ThemeFolderMenu.h"
 #include "db/ContainerFormat.h"
@@ -108,14 +110,14 @@ void TestMainWindow::loadShowsTreeHeaderAndSummary() {
     QCOMPARE(w.findChild<QLineEdit*>("efSign")->text(), QStringLiteral("GDBF2000"));
     QCOMPARE(w.findChild<QLineEdit*>("efName")->text(), QStringLiteral("THEME"));
     QVERIFY(w.findChild<QWidget*>("btSave")->isEnabled());
-    QStandardItemModel* m = w.viewModel();
+    QStandardItemModel* m = w.listPane().viewModel();
     QCOMPARE(m->rowCount(), 3);
     QCOMPARE(m->item(0, 1)->text(), QStringLiteral("00000018"));
     QCOMPARE(m->item(0, 2)->text(), QStringLiteral("0000002C"));  // 16 + 16 + 12 bytes
     QCOMPARE(m->item(1, 1)->text(), QStringLiteral("00000044"));
     QCOMPARE(m->item(1, 3)->text(), QStringLiteral("001B"));
     // Columns sort by their text.
-    w.acView()->sortByColumn(0, Qt::DescendingOrder);
+    w.listPane().acView()->sortByColumn(0, Qt::DescendingOrder);
     QCOMPARE(m->item(0, 0)->text(), QStringLiteral("ZZZZ2000"));
 }
 
@@ -124,24 +126,24 @@ void TestMainWindow::summaryDoubleClickSelectsSection() {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY(w.LoadFile(m_path));
-    w.setCursorRow(1);
-    const QPoint at = w.acView()->visualRect(w.acView()->model()->index(1, 0)).center();
-    QTest::mouseClick(w.acView()->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(w.acView()->viewport(), Qt::LeftButton, {}, at);
+    w.listPane().setCursorRow(1);
+    const QPoint at = w.listPane().acView()->visualRect(w.listPane().acView()->model()->index(1, 0)).center();
+    QTest::mouseClick(w.listPane().acView()->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(w.listPane().acView()->viewport(), Qt::LeftButton, {}, at);
     QCOMPARE(w.sectionTree()->currentItem()->text(0), QStringLiteral("TXUR2000"));
-    QCOMPARE(w.GetSelectedSection(), 1);
-    QCOMPARE(w.GetSelectedElement(), -1);
+    QCOMPARE(w.tree().SelectedSection(), 1);
+    QCOMPARE(w.tree().SelectedElement(), -1);
 }
 
 void TestMainWindow::elementNodesNameTheirSlot() {
     VXG_EDITOR w;
     QVERIFY(w.LoadFile(m_path));
-    w.SelectElementNode("TXUR2000", 26);
+    w.tree().SelectElement("TXUR2000", 26);
     QCOMPARE(w.sectionTree()->currentItem()->text(0), QStringLiteral("TXUR_001A"));
-    QCOMPARE(w.GetSelectedElement(), 26);
-    QCOMPARE(w.GetSelectedSection(), 1);
-    w.SelectElementNode("TXUR2000", 27);  // no such node: nothing moves
-    QCOMPARE(w.GetSelectedElement(), 26);
+    QCOMPARE(w.tree().SelectedElement(), 26);
+    QCOMPARE(w.tree().SelectedSection(), 1);
+    w.tree().SelectElement("TXUR2000", 27);  // no such node: nothing moves
+    QCOMPARE(w.tree().SelectedElement(), 26);
 }
 
 void TestMainWindow::loadErrorIsReported() {
@@ -328,11 +330,11 @@ void TestMainWindow::enterOpensTheRowLikeDoubleClick() {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY(w.LoadFile(m_path));
-    w.acView()->setFocus();
-    w.setCursorRow(1);
-    QTest::keyClick(w.acView(), Qt::Key_Return);
+    w.listPane().acView()->setFocus();
+    w.listPane().setCursorRow(1);
+    QTest::keyClick(w.listPane().acView(), Qt::Key_Return);
     QCOMPARE(w.sectionTree()->currentItem()->text(0), QStringLiteral("TXUR2000"));
-    QVERIFY(!w.acView()->tabKeyNavigation());
+    QVERIFY(!w.listPane().acView()->tabKeyNavigation());
 }
 
 void TestMainWindow::neverLargerThanTheScreen() {
@@ -452,13 +454,13 @@ void TestMainWindow::unsavedWorkSurvivesCancel() {
 void TestMainWindow::undoFollowsTheHistory() {
     VXG_EDITOR w;
     QVERIFY(w.LoadFile(m_path));
-    w.SelectElementNode("RAWD2000", 2);
+    w.tree().SelectElement("RAWD2000", 2);
     w.database().RemoveElement(0, 2);  // drops the empty slot before it too
     QCOMPARE(w.database().GetElementCount(0), 1);
     w.Undo();
     QVERIFY(!w.database().IsModified());
     QCOMPARE(w.sectionTree()->topLevelItem(0)->child(0)->childCount(), 3);
-    QCOMPARE(w.GetSelectedElement(), 2);
+    QCOMPARE(w.tree().SelectedElement(), 2);
     w.Redo();
     QVERIFY(w.database().IsModified());
     QCOMPARE(w.sectionTree()->topLevelItem(0)->child(0)->childCount(), 1);

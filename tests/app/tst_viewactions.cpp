@@ -1,4 +1,6 @@
 #include "TestSupport.h"
+#include "app/gui/ListPane.h"
+#include "app/gui/SectionTree.h"
 #include "app/gui/VXG_EDITOR.h"
 #include "gui/ListFilterProxy.h"
 #include "sample/SampleDatabase.h"
@@ -106,7 +108,7 @@ void tst_ViewActions::openingARowActsOnThatRow() {
     QVERIFY2(!nodes.isEmpty(), qPrintable(node));
     w.sectionTree()->setCurrentItem(nodes.first());
 
-    QTableView* list = w.acView();
+    QTableView* list = w.listPane().acView();
     const QAbstractItemModel* model = ListFilterProxy::SourceModel(list);
     int target = -1;
     for (int r = 0; r < model->rowCount() && target < 0; ++r)
@@ -115,11 +117,11 @@ void tst_ViewActions::openingARowActsOnThatRow() {
                 target = r;
     QVERIFY2(target > 0, "the row acted on must not be the model's first");
     if (filtered) {
-        w.setFilterText(row);
+        w.listPane().setFilterText(row);
         QVERIFY(list->model()->rowCount() < model->rowCount());
     }
-    w.setCursorRow(target);
-    QCOMPARE(w.cursorRow(), target);
+    w.listPane().setCursorRow(target);
+    QCOMPARE(w.listPane().cursorRow(), target);
     const QModelIndex shown = list->currentIndex();
     QVERIFY(shown.isValid());
     if (filtered)
@@ -144,8 +146,8 @@ void tst_ViewActions::openingARowActsOnThatRow() {
         QTest::keyClick(list, Qt::Key_Return);
         break;
     case Trigger::ModifyButton:
-        QVERIFY(w.btModify()->isEnabled());
-        w.btModify()->click();
+        QVERIFY(w.listPane().btModify()->isEnabled());
+        w.listPane().btModify()->click();
         break;
     case Trigger::MenuModify: {
         // The menu is clicked as a user clicks it, from inside its own loop.
@@ -201,9 +203,9 @@ void tst_ViewActions::typingOnATextEditsIt() {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QApplication::setActiveWindow(&w);
-    w.SelectElementNode("TEXT2000", 5);
-    w.setFilterText(QStringLiteral("0005"));
-    QTableView* list = w.acView();
+    w.tree().SelectElement("TEXT2000", 5);
+    w.listPane().setFilterText(QStringLiteral("0005"));
+    QTableView* list = w.listPane().acView();
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Q);
     QLineEdit* editor = nullptr;

@@ -1,4 +1,6 @@
 #include "TestSupport.h"
+#include "app/gui/ListPane.h"
+#include "app/gui/SectionTree.h"
 #include "app/gui/VXG_EDITOR.h"
 #include "catalog/FieldStore.h"
 #include "catalog/SectionTypes.h"
@@ -90,7 +92,7 @@ void TestWindowFeedback::undoNamesTheFieldAndGoesBackToIt()
             undo = a->menu()->actions().first();
     QVERIFY(undo);
     QCOMPARE(undo->text(), QStringLiteral("&Undo Change Top of BKGD_0000"));
-    w.SelectSectionNode(w.database().GetSectionName(0));  // somewhere else
+    w.tree().SelectSection(w.database().GetSectionName(0));  // somewhere else
     w.Undo();
     QCOMPARE(w.sectionTree()->currentItem()->text(0), QStringLiteral("BKGD_0000"));
     QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("Undone: Change Top of BKGD_0000"));
@@ -121,7 +123,7 @@ void TestWindowFeedback::rebuildKeepsOpenSections()
     const int textures = w.database().FindSection("TXUR");
     QTreeWidgetItem* node = w.sectionTree()->topLevelItem(0)->child(textures);
     node->setExpanded(true);
-    w.BuildSectionTree(textures);
+    w.tree().Rebuild(textures);
     QVERIFY(w.sectionTree()->topLevelItem(0)->child(textures)->isExpanded());
     QVERIFY(!w.sectionTree()->topLevelItem(0)->child(textures == 0 ? 1 : 0)->isExpanded());
 }
@@ -130,35 +132,35 @@ void TestWindowFeedback::filterKeepsSelectionGotoAndButtons()
 {
     VXG_EDITOR w;
     QVERIFY(w.LoadFile(m_path));
-    w.SelectSectionNode("TXUR2000");
+    w.tree().SelectSection("TXUR2000");
     TextureListView& view = TextureListView::Instance();
-    const int all = w.acView()->model()->rowCount();
+    const int all = w.listPane().acView()->model()->rowCount();
     QVERIFY(all > 4);
-    w.setFilterText(QStringLiteral("0003"));
+    w.listPane().setFilterText(QStringLiteral("0003"));
     QCOMPARE(w.findChild<QLineEdit*>("leFilter")->text(), QStringLiteral("0003"));
-    const int shown = w.acView()->model()->rowCount();
+    const int shown = w.listPane().acView()->model()->rowCount();
     QVERIFY2(shown >= 1 && shown < all, qPrintable(QString::number(shown)));
     // The filtered row is the element the views and buttons act on.
-    w.acView()->selectRow(0);
+    w.listPane().acView()->selectRow(0);
     QCOMPARE(view.SelectedElements(), QList<int>({3}));
-    QCOMPARE(w.cursorRow(), view.model().RowOf(3));
-    QVERIFY(w.btModify()->isEnabled());
+    QCOMPARE(w.listPane().cursorRow(), view.model().RowOf(3));
+    QVERIFY(w.listPane().btModify()->isEnabled());
     // Sorting still goes by the view's own rules, over the filtered rows.
-    w.setFilterText(QStringLiteral("IMAG"));
-    w.acView()->sortByColumn(0, Qt::DescendingOrder);
-    const QModelIndex first = w.acView()->model()->index(0, 0);
-    const QModelIndex last = w.acView()->model()->index(w.acView()->model()->rowCount() - 1, 0);
+    w.listPane().setFilterText(QStringLiteral("IMAG"));
+    w.listPane().acView()->sortByColumn(0, Qt::DescendingOrder);
+    const QModelIndex first = w.listPane().acView()->model()->index(0, 0);
+    const QModelIndex last = w.listPane().acView()->model()->index(w.listPane().acView()->model()->rowCount() - 1, 0);
     QVERIFY(first.data().toString() > last.data().toString());
     // Asking for a row the filter hides shows the whole list again.
-    w.setFilterText(QStringLiteral("no such text"));
-    QCOMPARE(w.acView()->model()->rowCount(), 0);
-    w.setCursorRow(view.model().RowOf(1));
-    QCOMPARE(w.filterText(), QString());
-    QCOMPARE(w.acView()->model()->rowCount(), all);
+    w.listPane().setFilterText(QStringLiteral("no such text"));
+    QCOMPARE(w.listPane().acView()->model()->rowCount(), 0);
+    w.listPane().setCursorRow(view.model().RowOf(1));
+    QCOMPARE(w.listPane().filterText(), QString());
+    QCOMPARE(w.listPane().acView()->model()->rowCount(), all);
     // Another section starts unfiltered.
-    w.setFilterText(QStringLiteral("0003"));
-    w.SelectSectionNode("TEXT2000");
-    QCOMPARE(w.filterText(), QString());
+    w.listPane().setFilterText(QStringLiteral("0003"));
+    w.tree().SelectSection("TEXT2000");
+    QCOMPARE(w.listPane().filterText(), QString());
 }
 
 void TestWindowFeedback::filterSurvivesUndo()
@@ -166,11 +168,11 @@ void TestWindowFeedback::filterSurvivesUndo()
     VXG_EDITOR w;
     QVERIFY(w.LoadFile(m_path));
     const int texts = w.database().FindSection("TEXT");
-    w.SelectSectionNode(w.database().GetSectionName(texts));
-    w.setFilterText(QStringLiteral("00"));
+    w.tree().SelectSection(w.database().GetSectionName(texts));
+    w.listPane().setFilterText(QStringLiteral("00"));
     w.database().SetElement(texts, 1, w.database().GetElement(texts, 1));
     w.Undo();
-    QCOMPARE(w.filterText(), QStringLiteral("00"));
+    QCOMPARE(w.listPane().filterText(), QStringLiteral("00"));
 }
 
 void TestWindowFeedback::filteredRowsMatchAColumnAndKeepTheirHeights_data()
@@ -194,8 +196,8 @@ void TestWindowFeedback::filteredRowsMatchAColumnAndKeepTheirHeights()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY(w.LoadFile(m_path));
-    w.SelectSectionNode(section);
-    QTableView* list = w.acView();
+    w.tree().SelectSection(section);
+    QTableView* list = w.listPane().acView();
     const QAbstractItemModel* source = ListFilterProxy::SourceModel(list);
     const auto height = [&](int row) {
         if (section.startsWith("TXUR"))
@@ -204,7 +206,7 @@ void TestWindowFeedback::filteredRowsMatchAColumnAndKeepTheirHeights()
         return ImageView::Instance().model()->RowHeight(row);
     };
     for (const QString& filter : filters) {
-        w.setFilterText(filter);
+        w.listPane().setFilterText(filter);
         QCoreApplication::processEvents();
         QList<int> expected;
         for (int row = 0; row < source->rowCount(); ++row)
@@ -241,14 +243,14 @@ void TestWindowFeedback::onlyAHeaderDragIsRemembered()
     QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
     QCOMPARE(tree->currentItem(), textures);
-    const int picture = w.acView()->columnWidth(TextureListModel::PictureColumn);
-    QVERIFY2(picture > w.acView()->columnWidth(TextureListModel::IndexColumn),
+    const int picture = w.listPane().acView()->columnWidth(TextureListModel::PictureColumn);
+    QVERIFY2(picture > w.listPane().acView()->columnWidth(TextureListModel::IndexColumn),
              qPrintable(QString::number(picture)));
-    w.SelectSectionNode("IMAG2000");
-    w.SelectSectionNode("TXUR2000");
-    QCOMPARE(w.acView()->columnWidth(TextureListModel::PictureColumn), picture);
+    w.tree().SelectSection("IMAG2000");
+    w.tree().SelectSection("TXUR2000");
+    QCOMPARE(w.listPane().acView()->columnWidth(TextureListModel::PictureColumn), picture);
     // A drag of the column's edge is the user's: the list comes back with it.
-    QHeaderView* headings = w.acView()->horizontalHeader();
+    QHeaderView* headings = w.listPane().acView()->horizontalHeader();
     const int edge = headings->sectionViewportPosition(TextureListModel::PictureColumn) + picture - 1;
     const int y = headings->height() / 2;
     QTest::mousePress(headings->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
@@ -256,11 +258,11 @@ void TestWindowFeedback::onlyAHeaderDragIsRemembered()
                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(headings->viewport(), &drag);
     QTest::mouseRelease(headings->viewport(), Qt::LeftButton, {}, QPoint(edge + 40, y));
-    const int dragged = w.acView()->columnWidth(TextureListModel::PictureColumn);
+    const int dragged = w.listPane().acView()->columnWidth(TextureListModel::PictureColumn);
     QVERIFY2(dragged > picture, qPrintable(QStringLiteral("%1 -> %2").arg(picture).arg(dragged)));
-    w.SelectSectionNode("IMAG2000");
-    w.SelectSectionNode("TXUR2000");
-    QCOMPARE(w.acView()->columnWidth(TextureListModel::PictureColumn), dragged);
+    w.tree().SelectSection("IMAG2000");
+    w.tree().SelectSection("TXUR2000");
+    QCOMPARE(w.listPane().acView()->columnWidth(TextureListModel::PictureColumn), dragged);
 }
 
 void TestWindowFeedback::treeNamesShowWhole_data()

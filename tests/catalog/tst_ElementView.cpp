@@ -1,6 +1,8 @@
 #include "CatalogFixture.h"
 #include "TestSupport.h"
 #include "DialogDriver.h"
+#include "app/gui/ListPane.h"
+#include "app/gui/SectionTree.h"
 #include "app/gui/VXG_EDITOR.h"
 #include "gui/ColourSelector.h"
 #include "catalog/gui/GenericElementView.h"
@@ -36,7 +38,7 @@ class TestElementView : public QObject {
     }
 
     GraphicDB& db() { return m_window->database(); }
-    QStandardItemModel* model() { return m_window->viewModel(); }
+    QStandardItemModel* model() { return m_window->listPane().viewModel(); }
     QString cell(int row, int column) { return model()->item(row, column) ? model()->item(row, column)->text() : "<none>"; }
 
     void select(const QString& text) {
@@ -52,12 +54,12 @@ class TestElementView : public QObject {
         return -1;
     }
     void modifyRow(int row) {
-        m_window->setCursorRow(row);
-        m_window->btModify()->click();
+        m_window->listPane().setCursorRow(row);
+        m_window->listPane().btModify()->click();
     }
     QStringList menuEntries() {
         QMenu menu;
-        SectionViewFor(db().GetSectionName(m_window->GetSelectedSection()), 0);
+        SectionViewFor(db().GetSectionName(m_window->tree().SelectedSection()), 0);
         GenericElementView::For(*SectionTypes::Find("ACLK")).BuildMenu(menu);
         QStringList texts;
         for (QAction* a : menu.actions())
@@ -98,7 +100,7 @@ private slots:
         QCOMPARE(cell(23, 0), QStringLiteral("FFFF"));
         QCOMPARE(cell(23, 1), QStringLiteral("--- Hexadecimal Dump ---"));
         QCOMPARE(cell(28, 0), QStringLiteral("0040"));
-        QCOMPARE(m_window->acView()->itemDelegateForColumn(2), mColorDisplay::instance());
+        QCOMPARE(m_window->listPane().acView()->itemDelegateForColumn(2), mColorDisplay::instance());
     }
 
     void shortElementShowsOnlyWhatItHas() {
@@ -108,8 +110,8 @@ private slots:
         QCOMPARE(model()->rowCount(), 23 + 1 + 2);
         QCOMPARE(cell(25, 1), QStringLiteral("10 "));
         // Fields past the end of the element cannot be edited.
-        m_window->setCursorRow(rowNamed("X"));
-        QVERIFY(!m_window->btModify()->isEnabled());
+        m_window->listPane().setCursorRow(rowNamed("X"));
+        QVERIFY(!m_window->listPane().btModify()->isEnabled());
     }
 
     void editIntegerIsStoredAndUndoable() {
@@ -232,15 +234,15 @@ private slots:
         QFETCH(QString, how);
         select("ACLK_0000");
         const int row = rowNamed("OverAll");
-        m_window->setCursorRow(row);
+        m_window->listPane().setCursorRow(row);
         WhenDialogOpens([](QDialog* d) {
             d->findChild<QSpinBox*>("eiVal")->setValue(0x01020304);
             d->findChild<QPushButton*>("btOk")->click();
         });
         if (how == "button") {
-            m_window->btModify()->click();
+            m_window->listPane().btModify()->click();
         } else if (how == "double-click") {
-            emit m_window->acView()->doubleClicked(model()->index(row, 1));
+            emit m_window->listPane().acView()->doubleClicked(model()->index(row, 1));
         } else {
             QMenu menu;
             GenericElementView::For(*SectionTypes::Find("ACLK")).BuildMenu(menu);
@@ -292,8 +294,8 @@ private slots:
     void readOnlyAndDumpRowsCannotBeModified() {
         QFETCH(int, row);
         select("ACLK_0000");
-        m_window->acView()->setCurrentIndex(row < 0 ? QModelIndex() : model()->index(row, 0));
-        QVERIFY(!m_window->btModify()->isEnabled());
+        m_window->listPane().acView()->setCurrentIndex(row < 0 ? QModelIndex() : model()->index(row, 0));
+        QVERIFY(!m_window->listPane().btModify()->isEnabled());
         QVERIFY(menuEntries().isEmpty());
         GenericElementView::For(*SectionTypes::Find("ACLK")).Modify();  // opens nothing, changes nothing
         QVERIFY(!db().IsModified());
@@ -301,8 +303,8 @@ private slots:
 
     void editableRowOffersModify() {
         select("ACLK_0000");
-        m_window->setCursorRow(rowNamed("Y"));
-        QVERIFY(m_window->btModify()->isEnabled());
+        m_window->listPane().setCursorRow(rowNamed("Y"));
+        QVERIFY(m_window->listPane().btModify()->isEnabled());
         QCOMPARE(menuEntries(), QStringList{"Modify"});
     }
 
@@ -340,8 +342,8 @@ private slots:
         QCOMPARE(model()->horizontalHeaderItem(0)->text(), QStringLiteral("# (hex)"));
         QCOMPARE(cell(3, 0), QStringLiteral("0003"));
         QCOMPARE(cell(3, 1), QStringLiteral("Check button parameters"));
-        QVERIFY(!m_window->btModify()->isEnabled());
-        m_window->setCursorRow(3);
+        QVERIFY(!m_window->listPane().btModify()->isEnabled());
+        m_window->listPane().setCursorRow(3);
         GenericElementView::For(*SectionTypes::Find("CBTN")).JumpToElement();
         QCOMPARE(m_window->sectionTree()->currentItem()->text(0), QStringLiteral("CBTN_0003"));
     }
@@ -356,15 +358,15 @@ private slots:
         select("ZZZZ_0000");
         QCOMPARE(model()->rowCount(), 2 + 1 + 2);
         QCOMPARE(cell(0, 1), QStringLiteral("UNSUPPORTED SECTION: reloc table offset"));
-        m_window->setCursorRow(0);
-        QVERIFY(!m_window->btModify()->isEnabled());
+        m_window->listPane().setCursorRow(0);
+        QVERIFY(!m_window->listPane().btModify()->isEnabled());
     }
 
     void ownViewCodesNeverShowFields() {
         select("TXUR_0000");
         // The texture list shows its own model: "#", "Type", "Dimension", "Picture", "Used".
-        QCOMPARE(m_window->acView()->model()->columnCount(), 5);
-        QCOMPARE(m_window->cursorRow(), 0);
+        QCOMPARE(m_window->listPane().acView()->model()->columnCount(), 5);
+        QCOMPARE(m_window->listPane().cursorRow(), 0);
         QVERIFY(SectionViewFor("TXUR2000", 0) != &GenericElementView::For(SectionTypes::Unknown()));
         // The base font section lists its fonts with their height and page.
         QVERIFY(SectionViewFor("BFNT2000", -1) == SectionViewFor("BFNT2000", 0));

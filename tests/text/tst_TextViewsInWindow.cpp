@@ -1,3 +1,5 @@
+#include "app/gui/ListPane.h"
+#include "app/gui/SectionTree.h"
 #include "app/gui/VXG_EDITOR.h"
 #include "sample/SampleDatabase.h"
 #include "text/TextRecord.h"
@@ -35,52 +37,52 @@ void tst_TextViewsInWindow::initTestCase() {
 void tst_TextViewsInWindow::textSection() {
     VXG_EDITOR w;
     QVERIFY(w.LoadFile(m_path));
-    w.SelectElementNode("TEXT", 5);
-    QStandardItemModel* model = w.viewModel();
+    w.tree().SelectElement("TEXT", 5);
+    QStandardItemModel* model = w.listPane().viewModel();
     QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QString("Text"));
-    const int section = w.GetSelectedSection();
+    const int section = w.tree().SelectedSection();
     QVERIFY(model->rowCount() > 0 && model->rowCount() < w.database().GetElementCount(section));
-    QCOMPARE(model->item(w.cursorRow(), 0)->text(), QString("0005"));
-    QCOMPARE(model->item(w.cursorRow(), 1)->text(),
+    QCOMPARE(model->item(w.listPane().cursorRow(), 0)->text(), QString("0005"));
+    QCOMPARE(model->item(w.listPane().cursorRow(), 1)->text(),
              TextRecord::TextToHost(w.database().GetElement(section, 5)));
-    QVERIFY(w.btExport()->isEnabled());
+    QVERIFY(w.listPane().btExport()->isEnabled());
 }
 
 void tst_TextViewsInWindow::colourSection() {
     VXG_EDITOR w;
     QVERIFY(w.LoadFile(m_path));
-    w.SelectElementNode("TXCO", 0);
-    QStandardItemModel* model = w.viewModel();
+    w.tree().SelectElement("TXCO", 0);
+    QStandardItemModel* model = w.listPane().viewModel();
     QCOMPARE(model->columnCount(), 3);
     QCOMPARE(model->item(0, 1)->text(), QString("Title of popup window or frame"));
-    w.setCursorRow(3);  // the tree follows the list
+    w.listPane().setCursorRow(3);  // the tree follows the list
     QCOMPARE(w.sectionTree()->currentItem()->text(0), QString("TXCO_0003"));
-    QCOMPARE(w.cursorRow(), 3);
+    QCOMPARE(w.listPane().cursorRow(), 3);
 }
 
 void tst_TextViewsInWindow::rawDataSectionAndElement() {
     VXG_EDITOR w;
     QVERIFY(w.LoadFile(m_path));
     const int section = w.database().FindSection("RAWD");
-    w.BuildSectionTree(section);
-    QCOMPARE(w.viewModel()->item(0, 1)->text(), QString("RAWData parameter"));
-    w.setCursorRow(0);
-    w.SelectListedElementNode();
-    QCOMPARE(w.GetSelectedElement(), 0);
-    QCOMPARE(w.viewModel()->headerData(1, Qt::Horizontal).toString(), QString("name"));
-    QVERIFY(w.viewModel()->rowCount() >= 2);
+    w.tree().Rebuild(section);
+    QCOMPARE(w.listPane().viewModel()->item(0, 1)->text(), QString("RAWData parameter"));
+    w.listPane().setCursorRow(0);
+    w.listPane().SelectListedElementNode();
+    QCOMPARE(w.tree().SelectedElement(), 0);
+    QCOMPARE(w.listPane().viewModel()->headerData(1, Qt::Horizontal).toString(), QString("name"));
+    QVERIFY(w.listPane().viewModel()->rowCount() >= 2);
 }
 
 void tst_TextViewsInWindow::undoRebuildsTextList() {
     VXG_EDITOR w;
     QVERIFY(w.LoadFile(m_path));
-    w.SelectElementNode("TEXT", 0);
-    const int section = w.GetSelectedSection();
-    const QString before = w.viewModel()->item(0, 1)->text();
-    w.viewModel()->item(0, 1)->setText("edited");
+    w.tree().SelectElement("TEXT", 0);
+    const int section = w.tree().SelectedSection();
+    const QString before = w.listPane().viewModel()->item(0, 1)->text();
+    w.listPane().viewModel()->item(0, 1)->setText("edited");
     QCOMPARE(TextRecord::TextToHost(w.database().GetElement(section, 0)), QString("edited"));
     w.Undo();
-    QCOMPARE(w.viewModel()->item(0, 1)->text(), before);
+    QCOMPARE(w.listPane().viewModel()->item(0, 1)->text(), before);
 }
 
 QTEST_MAIN(tst_TextViewsInWindow)

@@ -1,3 +1,5 @@
+#include "app/gui/ListPane.h"
+#include "app/gui/SectionTree.h"
 #include "app/gui/VXG_EDITOR.h"
 #include "gui/ListFilterProxy.h"
 #include "sample/SampleDatabase.h"
@@ -25,19 +27,19 @@ private slots:
         window.resize(1000, 600);
         window.show();
         QVERIFY(window.LoadFile(path));
-        window.SelectSectionNode("IMAG2000");
+        window.tree().SelectSection("IMAG2000");
         // The list shows the view's model through the filter box's proxy.
-        auto* model = qobject_cast<const ImageListModel*>(ListFilterProxy::SourceModel(window.acView()));
+        auto* model = qobject_cast<const ImageListModel*>(ListFilterProxy::SourceModel(window.listPane().acView()));
         QVERIFY(model);
         QVERIFY(model->rowCount() > 800);
-        window.SelectElementNode("IMAG", 0x317);
-        QCOMPARE(model->ElementAt(window.cursorRow()), 0x317);
-        window.setCursorRow(model->RowOf(0x2C3));
+        window.tree().SelectElement("IMAG", 0x317);
+        QCOMPARE(model->ElementAt(window.listPane().cursorRow()), 0x317);
+        window.listPane().setCursorRow(model->RowOf(0x2C3));
         QCOMPARE(window.sectionTree()->currentItem()->text(0), QStringLiteral("IMAG_02C3"));
-        QCOMPARE(ListFilterProxy::SourceModel(window.acView()), model);
+        QCOMPARE(ListFilterProxy::SourceModel(window.listPane().acView()), model);
         // Another section's view takes the list back.
-        window.SelectSectionNode("TEXT2000");
-        QVERIFY(!qobject_cast<const ImageListModel*>(ListFilterProxy::SourceModel(window.acView())));
+        window.tree().SelectSection("TEXT2000");
+        QVERIFY(!qobject_cast<const ImageListModel*>(ListFilterProxy::SourceModel(window.listPane().acView())));
     }
 };
 

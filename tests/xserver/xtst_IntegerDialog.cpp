@@ -1,4 +1,6 @@
 #include "TestSupport.h"
+#include "app/gui/ListPane.h"
+#include "app/gui/SectionTree.h"
 #include "app/gui/VXG_EDITOR.h"
 #include "gui/ListFilterProxy.h"
 #include "sample/SampleDatabase.h"
@@ -172,17 +174,17 @@ void tst_IntegerDialogUnderX::typedNumberIsStoredOrRefused() {
     const QList<QTreeWidgetItem*> nodes = w.sectionTree()->findItems(element, Qt::MatchExactly | Qt::MatchRecursive);
     QVERIFY(!nodes.isEmpty());
     w.sectionTree()->setCurrentItem(nodes.first());
-    const int section = w.GetSelectedSection();
-    const int slot = w.GetSelectedElement();
+    const int section = w.tree().SelectedSection();
+    const int slot = w.tree().SelectedElement();
     const QByteArray before = w.database().GetElement(section, slot);
 
-    QStandardItemModel* model = w.viewModel();
+    QStandardItemModel* model = w.listPane().viewModel();
     int row = -1;
     for (int r = 0; r < model->rowCount() && row < 0; ++r)
         if (model->item(r, 1) && model->item(r, 1)->text() == field)
             row = r;
     QVERIFY2(row >= 0, qPrintable(field));
-    QTableView* list = w.acView();
+    QTableView* list = w.listPane().acView();
     const QModelIndex cell = ListFilterProxy::FromSource(list, model->index(row, 2));
     list->scrollTo(cell);
     QTest::qWait(200);  // let the window manager settle the window where Qt thinks it is

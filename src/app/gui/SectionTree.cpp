@@ -70,6 +70,11 @@ void SectionTree::Build(const QString& rootName, int section) {
         m_tree.setCurrentItem(target);
 }
 
+void SectionTree::Rebuild(int section) {
+    const QTreeWidgetItem* top = root();
+    Build(top ? top->text(0) : QString(), section);
+}
+
 bool SectionTree::Matches() const {
     const QTreeWidgetItem* top = root();
     bool matches = top && top->childCount() == m_db.GetSectionCount();

@@ -26,6 +26,8 @@ public:
     // rebuild of the same file keeps the section nodes the user opened and
     // the tree's scroll; the cursor goes to `section` (the root for -1).
     void Build(const QString& rootName, int section);
+    // Builds anew under the same root name, after elements were added or dropped.
+    void Rebuild(int section);
     // Whether every section and element of the database has its node.
     bool Matches() const;
     void SetRootName(const QString& name);

@@ -1,4 +1,5 @@
 #include "app/gui/ThemeFolderMenu.h"
+#include "app/gui/SectionTree.h"
 #include "app/gui/VXG_EDITOR.h"
 #include "db/DatabaseFile.h"
 #include "db/DbStatusText.h"
@@ -119,7 +120,7 @@ void ThemeFolderMenu::compareWith() {
     }
     ThemeCompareDlg dialog(m_window.database(), other, QFileInfo(path).fileName(), &m_window);
     connect(&dialog, &ThemeCompareDlg::elementActivated, &dialog, [this, &dialog](const QByteArray& name, int element) {
-        m_window.SelectElementNode(name, element);
+        m_window.tree().SelectElement(name, element);
         dialog.accept();
     });
     dialog.exec();

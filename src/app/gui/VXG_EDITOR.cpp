@@ -3,12 +3,12 @@
 #include "tools/DatabaseCheck.h"
 #include "app/gui/DatabaseSummary.h"
 #include "app/gui/HeaderPanel.h"
+#include "app/gui/ListPane.h"
 #include "app/gui/SectionTree.h"
 #include "app/gui/SectionViewTable.h"
 #include "app/gui/ThemeFolderMenu.h"
 #include "app/gui/ToolLauncher.h"
 #include "app/gui/WindowPlacement.h"
-#include "gui/ListFilterProxy.h"
 #include "gui/SectionView.h"
 #include "db/ContainerFormat.h"
 #include "db/ElementCommand.h"
@@ -52,7 +52,6 @@ const QString VxgFilters = QStringLiteral("VXG files (*.vxg *.bz2);;All files (*
 
 constexpr int MaxRecentFiles = 8;
 const QString RecentFilesKey = QStringLiteral("recentFiles");
-const QString ColumnWidthsKey = QStringLiteral("columnWidths");
 
 bool isUserInput(QEvent::Type type) {
     switch (type) {
@@ -83,17 +82,10 @@ VXG_EDITOR::VXG_EDITOR(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     ui->setupUi(this);
     setWindowTitle(titleText());
     setAcceptDrops(true);
-    m_model = new QStandardItemModel(this);
-    ui->acView->verticalHeader()->hide();
-    ui->acView->verticalHeader()->setDefaultSectionSize(20);
-    ui->acView->horizontalHeader()->setStretchLastSection(false);
-    ui->acView->installEventFilter(this);
-    ui->acView->horizontalHeader()->viewport()->installEventFilter(this);
     ui->spSplit->setStretchFactor(0, 22);
     ui->spSplit->setStretchFactor(1, 78);
     ui->spSplit->setSizes({154, 546});
     ui->acView->setMinimumWidth(350);
-    ui->acView->setTabKeyNavigation(false);  // Tab leaves the list
     m_tree = new SectionTree(*ui->tcSection, m_db, this);
     m_header = new HeaderPanel(m_db, *ui->efSign, *ui->efName, *ui->edDate, this);
     buildFilter();
@@ -101,9 +93,12 @@ VXG_EDITOR::VXG_EDITOR(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
     m_statusBar = new QStatusBar(this);
     m_statusBar->setSizeGripEnabled(false);
     ui->mainLayout->addWidget(m_statusBar);
+    m_list = new ListPane({this, ui->acView, m_filterEdit, ui->btExport, ui->btImport, ui->btAdd, ui->btModify,
+                           m_statusBar},
+                          m_db, *m_tree, this);
+    connect(m_tree, &SectionTree::selectionChanged, this, &VXG_EDITOR::dispatchSelection);
     connectCommands();
-    connectList();
-    m_toolLauncher = new ToolLauncher(ui->btTool, *this, this);
+    m_toolLauncher = new ToolLauncher(ui->btTool, *m_list, this);
     WindowPlacement::FitToScreen(*this, *ui->spSplit, *ui->tcSection, *ui->acView);
     updateTitle();
     updateHistoryActions();
@@ -116,11 +111,6 @@ VXG_EDITOR::~VXG_EDITOR() {
 }
 
 QTreeWidget* VXG_EDITOR::sectionTree() { return ui->tcSection; }
-QTableView* VXG_EDITOR::acView() { return ui->acView; }
-QPushButton* VXG_EDITOR::btExport() { return ui->btExport; }
-QPushButton* VXG_EDITOR::btImport() { return ui->btImport; }
-QPushButton* VXG_EDITOR::btAdd() { return ui->btAdd; }
-QPushButton* VXG_EDITOR::btModify() { return ui->btModify; }
 
 void VXG_EDITOR::connectCommands() {
     connect(ui->btLoad, &QPushButton::clicked, this, &VXG_EDITOR::LoadCommand);
@@ -128,41 +118,9 @@ void VXG_EDITOR::connectCommands() {
     connect(ui->btExit, &QPushButton::clicked, this, &QWidget::close);
     connect(m_db.history(), &QUndoStack::cleanChanged, this, &VXG_EDITOR::updateTitle);
     connect(m_db.history(), &QUndoStack::indexChanged, this, &VXG_EDITOR::updateHistoryActions);
-    for (QPushButton* b : {ui->btExport, ui->btImport, ui->btAdd, ui->btModify})
-        connect(b, &QPushButton::clicked, this, [this, b] {
-            if (auto action = m_buttonActions.value(b))
-                action();
-        });
-}
-
-void VXG_EDITOR::connectList() {
-    connect(m_tree, &SectionTree::selectionChanged, this, &VXG_EDITOR::dispatchSelection);
-    connect(ui->acView, &QTableView::doubleClicked, this, [this] {
-        if (m_doubleClick)
-            m_doubleClick();
-    });
-    connect(ui->acView, &QWidget::customContextMenuRequested, this, &VXG_EDITOR::showContextMenu);
-    connect(ui->acView->horizontalHeader(), &QHeaderView::sectionResized, this, &VXG_EDITOR::columnResized);
-    attachModel(m_model);
-}
-
-// The list always shows the filter, over whichever model the view lends.
-void VXG_EDITOR::attachModel(QAbstractItemModel* model) {
-    if (m_filter->sourceModel() != model)
-        m_filter->setSourceModel(model);
-    if (ui->acView->model() == m_filter)
-        return;
-    QItemSelectionModel* old = ui->acView->selectionModel();
-    ui->acView->setModel(m_filter);
-    delete old;
-    connect(ui->acView->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-        if (m_cursorAction)
-            m_cursorAction();
-    });
 }
 
 void VXG_EDITOR::buildFilter() {
-    m_filter = new ListFilterProxy(this);
     m_filterEdit = new QLineEdit(this);
     m_filterEdit->setObjectName(QStringLiteral("leFilter"));
     m_filterEdit->setPlaceholderText(QStringLiteral("Filter: index, type, size, used by or text (Ctrl+L)"));
@@ -175,30 +133,7 @@ void VXG_EDITOR::buildFilter() {
     column->addWidget(m_filterEdit);
     column->addWidget(ui->acView);
     ui->spSplit->insertWidget(1, pane);
-    connect(m_filterEdit, &QLineEdit::textChanged, this, &VXG_EDITOR::setFilterText);
-    auto* focus = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this);
-    connect(focus, &QShortcut::activated, this, [this] {
-        m_filterEdit->setFocus();
-        m_filterEdit->selectAll();
-    });
-    auto* clear = new QShortcut(QKeySequence(Qt::Key_Escape), m_filterEdit, nullptr, nullptr, Qt::WidgetShortcut);
-    connect(clear, &QShortcut::activated, m_filterEdit, &QLineEdit::clear);
 }
-
-void VXG_EDITOR::setFilterText(const QString& text) {
-    if (m_filterEdit->text() != text) {
-        m_filterEdit->setText(text);  // comes back here through textChanged
-        return;
-    }
-    m_filter->setText(text);
-    const QModelIndex current = ui->acView->currentIndex();
-    if (current.isValid())
-        ui->acView->scrollTo(current);
-}
-
-QString VXG_EDITOR::filterText() const { return m_filterEdit->text(); }
-
-void VXG_EDITOR::setViewModel(QAbstractItemModel* model) { attachModel(model ? model : m_model); }
 
 // ---- Load, save, exit ------------------------------------------------------
 
@@ -241,9 +176,9 @@ void VXG_EDITOR::adoptDatabase(DbStore& loaded, const QString& path, const QStri
     m_compressed = compressed;
     m_currentPath = path;
     ui->esFileName->setText(source);
-    ResetView();
+    m_list->ResetView();
     m_selectedSection = -1;
-    BuildSectionTree(-1);
+    m_tree->Build(ContainerFormat::LastPathComponent(m_currentPath), -1);
     ui->btSave->setEnabled(true);
     // Without a file of its own (a theme folder), saving asks for a name.
     m_saveAction->setEnabled(!path.isEmpty());
@@ -252,9 +187,7 @@ void VXG_EDITOR::adoptDatabase(DbStore& loaded, const QString& path, const QStri
     refillTools();
     m_header->Show();
     m_fileFolder = QFileInfo(source).absolutePath();
-    m_pictureFolder = m_fileFolder;
-    if (m_textFolder.isEmpty())
-        m_textFolder = m_fileFolder;
+    m_list->setFileFolder(m_fileFolder);
     updateTitle();
     updateHistoryActions();
     m_statusBar->showMessage(QStringLiteral("Loaded %1: %2 sections, at %3")
@@ -467,152 +400,42 @@ void VXG_EDITOR::Redo() {
 // rebuilt when its element nodes no longer match; the view is shown afresh,
 // scrolled as it was, and then moves to the element that changed.
 void VXG_EDITOR::refreshAfterHistory(int changedSection, int changedElement) {
-    const int section = GetSelectedSection();
-    const int element = GetSelectedElement();
+    const int section = m_tree->SelectedSection();
+    const int element = m_tree->SelectedElement();
     const int scroll = ui->acView->verticalScrollBar()->value();
     if (!m_tree->Matches()) {
         QSignalBlocker block(ui->tcSection);
-        BuildSectionTree(section);
+        m_tree->Rebuild(section);
         if (section >= 0 && element >= 0)
-            SelectElementNode(m_db.GetSectionName(section), element);
+            m_tree->SelectElement(m_db.GetSectionName(section), element);
     }
-    const QString filter = filterText();
-    ResetView();
+    const QString filter = m_list->filterText();
+    m_list->ResetView();
     m_selectedSection = -2;  // forces the view to rebuild
     dispatchSelection();
-    setFilterText(filter);
+    m_list->setFilterText(filter);
     ui->acView->verticalScrollBar()->setValue(scroll);
     if (changedSection >= 0 && changedSection < m_db.GetSectionCount() && changedElement >= 0 &&
         changedElement < m_db.GetElementCount(changedSection))
-        SelectElementNode(m_db.GetSectionName(changedSection), changedElement);
+        m_tree->SelectElement(m_db.GetSectionName(changedSection), changedElement);
     m_header->Show();
-}
-
-// ---- Tree ------------------------------------------------------------------
-
-void VXG_EDITOR::BuildSectionTree(int section) {
-    m_tree->Build(ContainerFormat::LastPathComponent(m_currentPath), section);
-}
-
-int VXG_EDITOR::GetSelectedSection() const { return m_tree->SelectedSection(); }
-int VXG_EDITOR::GetSelectedElement() const { return m_tree->SelectedElement(); }
-void VXG_EDITOR::SelectElementNode(const QByteArray& name, int element) { m_tree->SelectElement(name, element); }
-void VXG_EDITOR::SelectSectionNode(const QByteArray& name) { m_tree->SelectSection(name); }
-
-void VXG_EDITOR::SelectListedElementNode() {
-    const int row = cursorRow();
-    const int section = GetSelectedSection();
-    const QModelIndex cell = row >= 0 ? m_filter->sourceModel()->index(row, 0) : QModelIndex();
-    if (!cell.isValid() || section < 0)
-        return;
-    // Views keep the element index in the cell's user data; otherwise the
-    // cell shows it in hexadecimal.
-    const QVariant index = cell.data(Qt::UserRole);
-    const int element = index.isValid() ? index.toInt() : cell.data().toString().toInt(nullptr, 16);
-    SelectElementNode(m_db.GetSectionName(section), element);
 }
 
 void VXG_EDITOR::dispatchSelection() {
     if (!m_tree->widget().currentItem())
         return;
-    const int section = GetSelectedSection();
+    const int section = m_tree->SelectedSection();
     const bool changed = section != m_selectedSection;
     if (changed)
-        ResetView();
+        m_list->ResetView();
     m_selectedSection = section;
     if (section < 0) {
-        DatabaseSummary::ShowDatabaseSummary(*this);
+        DatabaseSummary::ShowDatabaseSummary(*m_list);
         return;
     }
-    const int element = GetSelectedElement();
+    const int element = m_tree->SelectedElement();
     if (SectionView* view = SectionViewFor(m_db.GetSectionName(section), element))
-        view->Show(*this, changed, section, element);
-}
-
-// ---- Shared list -----------------------------------------------------------
-
-void VXG_EDITOR::ResetView() {
-    m_filterEdit->clear();
-    for (QPushButton* b : {ui->btExport, ui->btImport, ui->btModify, ui->btAdd})
-        b->setEnabled(false);
-    m_buttonActions.clear();
-    m_doubleClick = nullptr;
-    m_menuBuilder = nullptr;
-    m_cursorAction = nullptr;
-    QTableView* view = ui->acView;
-    view->setSortingEnabled(false);
-    view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    for (int c = 0; c < view->model()->columnCount(); ++c)
-        view->setItemDelegateForColumn(c, nullptr);
-    attachModel(m_model);
-    m_model->clear();
-    m_model->setSortRole(Qt::DisplayRole);
-    view->verticalHeader()->setDefaultSectionSize(20);
-    view->horizontalHeader()->setStretchLastSection(false);
-    m_columnWidths.clear();
-}
-
-int VXG_EDITOR::cursorRow() const {
-    const QModelIndex current = ListFilterProxy::ToSource(ui->acView->currentIndex());
-    return current.isValid() ? current.row() : -1;
-}
-
-// Rows count in the view's own model; a row the filter hides brings the
-// whole list back, since the view asked for that row to be shown.
-void VXG_EDITOR::setCursorRow(int row) {
-    const QAbstractItemModel* model = m_filter->sourceModel();
-    if (!model || row < 0 || row >= model->rowCount())
-        return;
-    QModelIndex shown = m_filter->mapFromSource(model->index(row, 0));
-    if (!shown.isValid()) {
-        m_filterEdit->clear();
-        shown = m_filter->mapFromSource(model->index(row, 0));
-    }
-    ui->acView->setCurrentIndex(shown);
-    ui->acView->scrollTo(shown);
-}
-
-void VXG_EDITOR::setColumnWidths(const QList<int>& relative) {
-    m_columnWidths = relative;
-    applyColumnWidths();
-}
-
-void VXG_EDITOR::applyColumnWidths() {
-    int total = 0;
-    for (int w : m_columnWidths)
-        total += w;
-    if (total <= 0)
-        return;
-    // The last column takes what is left, so no horizontal scroll bar appears.
-    const int width = ui->acView->viewport()->width();
-    ui->acView->horizontalHeader()->setStretchLastSection(true);
-    // A column never gets less than its content and its heading need, so
-    // numbers and dump rows are never cut (the list scrolls sideways
-    // instead), and the last column keeps room for its own content.
-    const int columns = qMin<int>(int(m_columnWidths.size()), ui->acView->model()->columnCount());
-    const auto need = [this](int c) {
-        return qMax(static_cast<QAbstractItemView*>(ui->acView)->sizeHintForColumn(c),
-                    ui->acView->horizontalHeader()->sectionSizeHint(c));
-    };
-    const QList<int> saved = savedColumnWidths();
-    if (saved.size() == columns && columns > 1) {
-        // Widths the user set on this list before win over the shares.
-        const QSignalBlocker quiet(ui->acView->horizontalHeader());
-        for (int c = 0; c + 1 < columns; ++c)
-            ui->acView->setColumnWidth(c, qMax(saved[c], 8));
-        ui->acView->horizontalHeader()->viewport()->update();
-        return;
-    }
-    const int room = width - (columns > 0 ? need(columns - 1) : 0);
-    const int firstTotal = total - (columns > 0 ? m_columnWidths[columns - 1] : 0);
-    for (int c = 0; c + 1 < columns; ++c) {
-        const int share = firstTotal > 0 ? qMin(width * m_columnWidths[c] / total, room * m_columnWidths[c] / firstTotal)
-                                         : width * m_columnWidths[c] / total;
-        ui->acView->setColumnWidth(c, qMax(share, need(c)));
-    }
+        view->Show(*m_list, changed, section, element);
 }
 
 bool VXG_EDITOR::eventFilter(QObject* watched, QEvent* event) {
@@ -623,70 +446,10 @@ bool VXG_EDITOR::eventFilter(QObject* watched, QEvent* event) {
         if (widget && widget->window() == this)
             return true;
     }
-    if (watched == ui->acView && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_doubleClick && cursorRow() >= 0) {
-            m_doubleClick();  // Enter opens the row wherever double click does
-            return true;
-        }
-    }
-    if (watched == ui->acView && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
-        applyColumnWidths();
-    if (watched == ui->acView->horizontalHeader()->viewport() &&
-        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease))
-        m_headerPressed = event->type() == QEvent::MouseButtonPress &&
-                          static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
     return QWidget::eventFilter(watched, event);
 }
 
-// Lists are told apart by their headings ("#|Type|Dimension|Picture|Used").
-QString VXG_EDITOR::columnWidthsKey() const {
-    const QAbstractItemModel* model = ui->acView->model();
-    QStringList headings;
-    for (int c = 0; model && c < model->columnCount(); ++c)
-        headings.append(model->headerData(c, Qt::Horizontal).toString());
-    return headings.isEmpty() ? QString() : ColumnWidthsKey + u'/' + headings.join(u'|').toUtf8().toHex();
-}
-
-QList<int> VXG_EDITOR::savedColumnWidths() const {
-    const QString key = columnWidthsKey();
-    QList<int> widths;
-    if (key.isEmpty())
-        return widths;
-    for (const QVariant& w : QSettings().value(key).toList())
-        widths.append(w.toInt());
-    return widths;
-}
-
-// Only a drag of a column edge by the user is remembered, never the widths
-// the window sets itself, not even while the button is down elsewhere (a
-// click in the tree that opens another list).
-void VXG_EDITOR::columnResized() {
-    if (!m_headerPressed || !(QGuiApplication::mouseButtons() & Qt::LeftButton) || m_columnWidths.isEmpty())
-        return;
-    const QString key = columnWidthsKey();
-    if (key.isEmpty())
-        return;
-    QVariantList widths;
-    for (int c = 0; c < ui->acView->model()->columnCount(); ++c)
-        widths.append(ui->acView->columnWidth(c));
-    QSettings().setValue(key, widths);
-}
-
-void VXG_EDITOR::showContextMenu(const QPoint& pos) {
-    if (!m_menuBuilder)
-        return;
-    QMenu menu(this);
-    m_menuBuilder(menu);
-    if (!menu.isEmpty())
-        menu.exec(ui->acView->viewport()->mapToGlobal(pos));
-}
-
-void VXG_EDITOR::setButtonAction(QPushButton* button, std::function<void()> action) {
-    m_buttonActions.insert(button, std::move(action));
-}
-
-void VXG_EDITOR::CheckDatabase() { CheckDatabaseDlg::Show(*this, DatabaseCheck::Run(m_db, m_currentPath), this); }
+void VXG_EDITOR::CheckDatabase() { CheckDatabaseDlg::Show(*m_list, DatabaseCheck::Run(m_db, m_currentPath), this); }
 
 // ---- Menus, tools, title and size -------------------------------------------
 
@@ -781,9 +544,9 @@ void VXG_EDITOR::findInTexts() {
     const int section = m_db.FindSection("TEXT");
     if (m_busy || section < 0)
         return;
-    if (GetSelectedSection() != section)
-        SelectSectionNode(m_db.GetSectionName(section));
-    if (GetSelectedSection() == section)
+    if (m_tree->SelectedSection() != section)
+        m_tree->SelectSection(m_db.GetSectionName(section));
+    if (m_tree->SelectedSection() == section)
         TextView::Instance().SearchReplace();
 }
 
@@ -842,14 +605,12 @@ void VXG_EDITOR::updateHistoryActions() {
                                              : QStringLiteral("&Redo"));
 }
 
-void VXG_EDITOR::showStatus(const QString& text) { m_statusBar->showMessage(text); }
-
 void VXG_EDITOR::restoreSettings() { WindowPlacement::Restore(*this); }
 
 void VXG_EDITOR::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!m_placed) {
         m_placed = true;
-        applyColumnWidths();
+        m_list->applyColumnWidths();
     }
 }

@@ -1,6 +1,5 @@
 #pragma once
 #include "update/UpdateSettings.h"
-#include "gui/ViewHost.h"
 #include "db/GraphicDB.h"
 
 #include <QDate>
@@ -18,7 +17,7 @@ class QTreeWidgetItem;
 // The editor's only main window: it owns the database of the run, loads and
 // saves it, shows its header and section tree, and lends the shared list and
 // the action buttons to the view of the selected section.
-class VXG_EDITOR : public QWidget, public ViewHost {
+class VXG_EDITOR : public QWidget {
     Q_OBJECT
 public:
     // The update check receives these two as well: one copy, kept with it.
@@ -77,39 +76,10 @@ public:
     void setFileChooser(FileChooser chooser) { m_fileChooser = std::move(chooser); }
     bool isCompressed() const { return m_compressed; }
     class QTreeWidget* sectionTree();
-    // The text of the filter box above the list ("" shows every row).
-    QString filterText() const;
-    void setFilterText(const QString& text);
 
-    // ViewHost
-    GraphicDB& database() override { return m_db; }
-    QWidget* window() override { return this; }
-    void ResetView() override;
-    void BuildSectionTree(int section) override;
-    int GetSelectedSection() const override;
-    int GetSelectedElement() const override;
-    void SelectElementNode(const QByteArray& name, int element) override;
-    void SelectListedElementNode() override;
-    void SelectSectionNode(const QByteArray& name) override;
-    QTableView* acView() override;
-    QStandardItemModel* viewModel() override { return m_model; }
-    void setViewModel(QAbstractItemModel* model) override;
-    int cursorRow() const override;
-    void setCursorRow(int row) override;
-    void setColumnWidths(const QList<int>& relative) override;
-    QPushButton* btExport() override;
-    QPushButton* btImport() override;
-    QPushButton* btAdd() override;
-    QPushButton* btModify() override;
-    void setDoubleClickAction(std::function<void()> action) override { m_doubleClick = std::move(action); }
-    void setMenuBuilder(std::function<void(QMenu&)> builder) override { m_menuBuilder = std::move(builder); }
-    void setCursorAction(std::function<void()> action) override { m_cursorAction = std::move(action); }
-    void setButtonAction(QPushButton* button, std::function<void()> action) override;
-    QString pictureFolder() const override { return m_pictureFolder; }
-    void setPictureFolder(const QString& folder) override { m_pictureFolder = folder; }
-    QString textFolder() const override { return m_textFolder; }
-    void setTextFolder(const QString& folder) override { m_textFolder = folder; }
-    void showStatus(const QString& text) override;
+    GraphicDB& database() { return m_db; }
+    class ListPane& listPane() { return *m_list; }
+    class SectionTree& tree() { return *m_tree; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -143,36 +113,20 @@ private:
     };
     void runBeside(const QString& label, const std::function<void()>& work, Progress* progress);
     void connectCommands();
-    void connectList();
-    void attachModel(QAbstractItemModel* model);
     void dispatchSelection();
     void refreshAfterHistory(int changedSection, int changedElement);
 
-    void applyColumnWidths();
-    void columnResized();
-    QString columnWidthsKey() const;
-    QList<int> savedColumnWidths() const;
-    void showContextMenu(const QPoint& pos);
     void message(const QString& text);
     bool askSave();
     QString chooseFile(const QString& title, bool save);
 
     std::unique_ptr<Ui::main> ui;
     GraphicDB m_db;
-    class QStandardItemModel* m_model = nullptr;
     QString m_currentPath;
     bool m_compressed = false;
     int m_selectedSection = -1;
-    QList<int> m_columnWidths;
-    QString m_pictureFolder;
-    QString m_textFolder;
     QString m_fileFolder;
-    std::function<void()> m_doubleClick;
-    std::function<void(QMenu&)> m_menuBuilder;
-    std::function<void()> m_cursorAction;
-    QHash<QPushButton*, std::function<void()>> m_buttonActions;
     FileChooser m_fileChooser;
-    class ListFilterProxy* m_filter = nullptr;
     class QLineEdit* m_filterEdit = nullptr;
     class QMenuBar* m_menuBar = nullptr;
     class QStatusBar* m_statusBar = nullptr;
@@ -185,9 +139,9 @@ private:
     class QAction* m_findAction = nullptr;
     bool m_busy = false;
     bool m_placed = false;
-    bool m_headerPressed = false;  // the left button went down on the list's column headings
     class HeaderPanel* m_header = nullptr;
     class SectionTree* m_tree = nullptr;
+    class ListPane* m_list = nullptr;
     class ToolLauncher* m_toolLauncher = nullptr;  // the tool list in btTool
     class ThemeFolderMenu* m_themeFolder = nullptr;
 
