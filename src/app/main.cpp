@@ -1,3 +1,4 @@
+#include "app/gui/DocumentManager.h"
 #include "app/gui/VXG_EDITOR.h"
 #include "db/AtomicFile.h"
 #include "gui/MessageBoxWidth.h"
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
     editor.activateWindow();
     if (!args.isEmpty() && !args.first().isEmpty() && args.first() != QLatin1String("-nocheck")) {
         const QString path = args.first();
-        QTimer::singleShot(0, &editor, [&editor, path] { editor.LoadFile(path); });
+        QTimer::singleShot(0, &editor, [&editor, path] { editor.documents().LoadFile(path); });
     }
     return app.exec();
 }

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "app/gui/ListPane.h"
 #include "app/gui/SectionTree.h"
+#include "app/gui/DocumentManager.h"
 #include "app/gui/VXG_EDITOR.h"
 #include "app/gui/ThemeFolderMenu.h"
 #include "db/ContainerFormat.h"
@@ -43,7 +44,7 @@ QByteArray smallDatabase() {
 
 // The file dialogs answer with `path` (empty: cancelled) and record their titles.
 void chooseFiles(VXG_EDITOR& w, const QString& path, QStringList* titles = nullptr) {
-    w.setFileChooser([path, titles](const QString& title, bool) {
+    w.documents().setFileChooser([path, titles](const QString& title, bool) {
         if (titles)
             *titles << title;
         return path;
@@ -101,7 +102,7 @@ void TestMainWindow::startsEmpty() {
 
 void TestMainWindow::loadShowsTreeHeaderAndSummary() {
     VXG_EDITOR w;
-    QVERIFY(w.LoadFile(m_path));
+    QVERIFY(w.documents().LoadFile(m_path));
     QTreeWidgetItem* root = w.sectionTree()->topLevelItem(0);
     QCOMPARE(root->text(0), QStringLiteral("theme.vxg"));
     QCOMPARE(root->childCount(), 3);
@@ -125,7 +126,7 @@ void TestMainWindow::summaryDoubleClickSelectsSection() {
     VXG_EDITOR w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY(w.LoadFile(m_path));
+    QVERIFY(w.documents().LoadFile(m_path));
     w.listPane().setCursorRow(1);
     const QPoint at = w.listPane().acView()->visualRect(w.listPane().acView()->model()->index(1, 0)).center();
     QTest::mouseClick(w.listPane().acView()->viewport(), Qt::LeftButton, {}, at);
@@ -137,7 +138,7 @@ void TestMainWindow::summaryDoubleClickSelectsSection() {
 
 void TestMainWindow::elementNodesNameTheirSlot() {
     VXG_EDITOR w;
-    QVERIFY(w.LoadFile(m_path));
+    QVERIFY(w.documents().LoadFile(m_path));
     w.tree().SelectElement("TXUR2000", 26);
     QCOMPARE(w.sectionTree()->currentItem()->text(0), QStringLiteral("TXUR_001A"));
     QCOMPARE(w.tree().SelectedElement(), 26);
@@ -148,28 +149,28 @@ void TestMainWindow::elementNodesNameTheirSlot() {
 
 void TestMainWindow::loadErrorIsReported() {
     VXG_EDITOR w;
-    QVERIFY(w.LoadFile(m_path));
+    QVERIFY(w.documents().LoadFile(m_path));
     QVERIFY(WriteFile(m_dir.filePath("bad.vxg"), QByteArray("NOTADB00").append(QByteArray(16, '\0'))));
     QString text;
     answerBox(QMessageBox::Ok, &text);
-    QVERIFY(!w.LoadFile(m_dir.filePath("bad.vxg")));
+    QVERIFY(!w.documents().LoadFile(m_dir.filePath("bad.vxg")));
     QCOMPARE(text.section(u'\n', 0, 0), QStringLiteral("Error loading VXG file. code : -1"));
     QCOMPARE(text.section(u'\n', 1),
              QDir::toNativeSeparators(m_dir.filePath("bad.vxg")) +
                  ": the file is not a VXG database (it does not begin with GDBF2000).");
     // The window still shows the previous file.
-    QCOMPARE(w.currentPath(), m_path);
+    QCOMPARE(w.document().path(), m_path);
 }
 
 // A file that fails to load leaves the open database, its changes and their
 // history as they were, so Save cannot write an empty database over it.
 void TestMainWindow::failedLoadKeepsDatabaseAndHistory() {
     VXG_EDITOR w;
-    QVERIFY(w.LoadFile(m_path));
+    QVERIFY(w.documents().LoadFile(m_path));
     w.database().SetElement(0, 0, "CCCC");
     QVERIFY(WriteFile(m_dir.filePath("short.vxg"), smallDatabase().left(40)));
     answerBox(QMessageBox::Ok);
-    QVERIFY(!w.LoadFile(m_dir.filePath("short.vxg")));
+    QVERIFY(!w.documents().LoadFile(m_dir.filePath("short.vxg")));
     QCOMPARE(w.database().GetSectionCount(), 3);
     QCOMPARE(w.database().GetElement(0, 0), QByteArray("CCCC"));
     QVERIFY(w.database().IsModified());
@@ -186,24 +187,24 @@ void TestMainWindow::compressionFollowsTheChosenName() {
     QCOMPARE(Bzip2::Compress(smallDatabase(), packed), int(DbOk));
     QVERIFY(WriteFile(packedPath, packed));
     VXG_EDITOR w;
-    QVERIFY(w.LoadFile(packedPath));
-    QVERIFY(w.isCompressed());
+    QVERIFY(w.documents().LoadFile(packedPath));
+    QVERIFY(w.document().compressed());
     const QString plain = m_dir.filePath("plain.vxg");
     chooseFiles(w, plain);
-    QVERIFY(w.SaveFlow());
+    QVERIFY(w.documents().SaveFlow());
     QCOMPARE(ReadFile(plain), smallDatabase());
     // A name ending in ".BZ2" in any case is written compressed again.
     const QString repacked = m_dir.filePath("again.vxg.Bz2");
     chooseFiles(w, repacked);
-    QVERIFY(w.SaveFlow());
+    QVERIFY(w.documents().SaveFlow());
     QVERIFY(ReadFile(repacked).startsWith("BZh"));
-    QVERIFY(w.LoadFile(repacked));
+    QVERIFY(w.documents().LoadFile(repacked));
     QCOMPARE(w.database().GetElement(0, 2), QByteArray("BBBBBBBB"));
 }
 
 void TestMainWindow::headerEditsAreOneUndoableChange() {
     VXG_EDITOR w;
-    QVERIFY(w.LoadFile(m_path));
+    QVERIFY(w.documents().LoadFile(m_path));
     auto* name = w.findChild<QLineEdit*>("efName");
     name->setText("NEWNAME");
     emit name->editingFinished();
@@ -234,7 +235,7 @@ void TestMainWindow::headerEditsAreOneUndoableChange() {
             ClickMessageBox(second, QMessageBox::No);
         });
     });
-    QVERIFY(w.ExitCommand());
+    QVERIFY(w.documents().ExitCommand());
     QCOMPARE(texts, QStringList{"Save modified VXG file ?"});
 }
 
@@ -258,18 +259,18 @@ void TestMainWindow::compressedLoadAndSaveKeepTheEventLoopAlive() {
     QTimer timer;
     connect(&timer, &QTimer::timeout, [&] { ++ticks; });
     timer.start(1);
-    QVERIFY(w.LoadFile(path));
+    QVERIFY(w.documents().LoadFile(path));
     QVERIFY2(ticks > 0, "the event loop stood still during the load");
     QCOMPARE(w.database().GetElementCount(0), 16);
     ticks = 0;
-    QVERIFY(w.SaveInPlace());
+    QVERIFY(w.documents().SaveInPlace());
     QVERIFY2(ticks > 0, "the event loop stood still during the save");
-    QVERIFY(!w.isBusy());
+    QVERIFY(!w.documents().isBusy());
 }
 
 void TestMainWindow::menuSaveWritesInPlaceWithoutQuestions() {
     VXG_EDITOR w;
-    QVERIFY(w.LoadFile(m_path));
+    QVERIFY(w.documents().LoadFile(m_path));
     w.database().SetElement(0, 0, "DDDD");
     chooseFiles(w, m_dir.filePath("never.vxg"));  // no dialog may open
     QAction* save = nullptr;
@@ -307,7 +308,7 @@ void TestMainWindow::toolListFollowsTheImageSection() {
     const QString path = m_dir.filePath("tools.vxg");
     QVERIFY(WriteFile(path, ContainerFormat::Write(DbHeader::Default(), sections, false)));
     VXG_EDITOR w;
-    QVERIFY(w.LoadFile(path));
+    QVERIFY(w.documents().LoadFile(path));
     QCOMPARE(w.toolEntries(), entries);
     auto* tools = w.findChild<QComboBox*>("btTool");
     QCOMPARE(tools->isEnabled(), !entries.isEmpty());
@@ -329,7 +330,7 @@ void TestMainWindow::enterOpensTheRowLikeDoubleClick() {
     VXG_EDITOR w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY(w.LoadFile(m_path));
+    QVERIFY(w.documents().LoadFile(m_path));
     w.listPane().acView()->setFocus();
     w.listPane().setCursorRow(1);
     QTest::keyClick(w.listPane().acView(), Qt::Key_Return);
@@ -348,17 +349,17 @@ void TestMainWindow::neverLargerThanTheScreen() {
 
 void TestMainWindow::saveFlowWritesFileAndDescriptor() {
     VXG_EDITOR w;
-    QVERIFY(w.LoadFile(m_path));
+    QVERIFY(w.documents().LoadFile(m_path));
     w.findChild<QLineEdit*>("efName")->setText("RENAMED");
     const QString out = m_dir.filePath("saved.vxg");
     QStringList titles;
     chooseFiles(w, out, &titles);
     QString question;
     answerBox(QMessageBox::Yes, &question);
-    w.SaveCommand();
+    w.documents().SaveCommand();
     QCOMPARE(question, QStringLiteral("Save modified VXG file ?"));
     QCOMPARE(titles, QStringList{"Save VXG file"});
-    QCOMPARE(w.currentPath(), out);
+    QCOMPARE(w.document().path(), out);
     const QByteArray saved = ReadFile(out);
     QCOMPARE(saved.mid(8, 8), QByteArray("RENAMED\0", 8));
     QCOMPARE(saved.mid(24), smallDatabase().mid(24));
@@ -368,7 +369,7 @@ void TestMainWindow::saveFlowWritesFileAndDescriptor() {
 void TestMainWindow::exitAsksAndSaves() {
     VXG_EDITOR w;
     w.show();
-    QVERIFY(w.LoadFile(m_path));
+    QVERIFY(w.documents().LoadFile(m_path));
     w.database().SetElement(0, 0, "CCCC");
     // Exit, then cancel the save dialog: the window stays.
     chooseFiles(w, QString());
@@ -376,17 +377,17 @@ void TestMainWindow::exitAsksAndSaves() {
         ClickMessageBox(box, QMessageBox::Ok);
         answerBox(QMessageBox::Yes);
     });
-    QVERIFY(!w.ExitCommand());
+    QVERIFY(!w.documents().ExitCommand());
     // Exit and answer No to saving: the window may close, nothing written.
     AnswerNextModal([&](QWidget* box) {
         ClickMessageBox(box, QMessageBox::Ok);
         answerBox(QMessageBox::No);
     });
-    QVERIFY(w.ExitCommand());
+    QVERIFY(w.documents().ExitCommand());
     QCOMPARE(ReadFile(m_path), smallDatabase());
     // Cancel at the first question.
     answerBox(QMessageBox::Cancel);
-    QVERIFY(!w.ExitCommand());
+    QVERIFY(!w.documents().ExitCommand());
 }
 
 // Every question before unsaved work would be dropped offers Yes, No and
@@ -405,7 +406,7 @@ void TestMainWindow::unsavedWorkSurvivesCancel() {
     QFETCH(QString, answer);
     VXG_EDITOR w;
     w.show();
-    QVERIFY(w.LoadFile(m_path));
+    QVERIFY(w.documents().LoadFile(m_path));
     w.database().SetElement(0, 0, "CCCC");
     QStringList chosen;
     chooseFiles(w, m_path, &chosen);
@@ -435,11 +436,11 @@ void TestMainWindow::unsavedWorkSurvivesCancel() {
     else
         AnswerNextModal(answerQuestion);
     if (flow == "exit")
-        QVERIFY(!w.ExitCommand());
+        QVERIFY(!w.documents().ExitCommand());
     else if (flow == "close")
         QVERIFY(!w.close());
     else if (flow == "load")
-        w.LoadCommand();
+        w.documents().LoadCommand();
     else
         w.themeFolderMenu().openFolder();
     buttons.sort();
@@ -453,7 +454,7 @@ void TestMainWindow::unsavedWorkSurvivesCancel() {
 
 void TestMainWindow::undoFollowsTheHistory() {
     VXG_EDITOR w;
-    QVERIFY(w.LoadFile(m_path));
+    QVERIFY(w.documents().LoadFile(m_path));
     w.tree().SelectElement("RAWD2000", 2);
     w.database().RemoveElement(0, 2);  // drops the empty slot before it too
     QCOMPARE(w.database().GetElementCount(0), 1);

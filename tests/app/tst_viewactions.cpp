@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "app/gui/ListPane.h"
 #include "app/gui/SectionTree.h"
+#include "app/gui/DocumentManager.h"
 #include "app/gui/VXG_EDITOR.h"
 #include "gui/ListFilterProxy.h"
 #include "sample/SampleDatabase.h"
@@ -100,7 +101,7 @@ void tst_ViewActions::openingARowActsOnThatRow() {
     QFETCH(QString, expected);
 
     VXG_EDITOR w;
-    QVERIFY(w.LoadFile(m_path));
+    QVERIFY(w.documents().LoadFile(m_path));
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QApplication::setActiveWindow(&w);
@@ -199,7 +200,7 @@ void tst_ViewActions::openingARowActsOnThatRow() {
 // as in a spreadsheet, instead of jumping to a row that starts with it.
 void tst_ViewActions::typingOnATextEditsIt() {
     VXG_EDITOR w;
-    QVERIFY(w.LoadFile(m_path));
+    QVERIFY(w.documents().LoadFile(m_path));
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QApplication::setActiveWindow(&w);

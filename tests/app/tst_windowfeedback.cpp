@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "app/gui/ListPane.h"
 #include "app/gui/SectionTree.h"
+#include "app/gui/DocumentManager.h"
 #include "app/gui/VXG_EDITOR.h"
 #include "catalog/FieldStore.h"
 #include "catalog/SectionTypes.h"
@@ -84,7 +85,7 @@ QString TestWindowFeedback::editField(VXG_EDITOR& w, const QByteArray& code, con
 void TestWindowFeedback::undoNamesTheFieldAndGoesBackToIt()
 {
     VXG_EDITOR w;
-    QVERIFY(w.LoadFile(m_path));
+    QVERIFY(w.documents().LoadFile(m_path));
     QCOMPARE(editField(w, "BKGD", "Top", QStringLiteral("7")), QString());
     QAction* undo = nullptr;
     for (QAction* a : w.menuBar()->actions())
@@ -108,10 +109,10 @@ void TestWindowFeedback::undoNamesTheFieldAndGoesBackToIt()
 void TestWindowFeedback::saveAsRenamesTheTreeRoot()
 {
     VXG_EDITOR w;
-    QVERIFY(w.LoadFile(m_path));
+    QVERIFY(w.documents().LoadFile(m_path));
     const QString other = m_dir.filePath("renamed.vxg");
-    w.setFileChooser([other](const QString&, bool) { return other; });
-    QVERIFY(w.SaveFlow());
+    w.documents().setFileChooser([other](const QString&, bool) { return other; });
+    QVERIFY(w.documents().SaveFlow());
     QCOMPARE(w.sectionTree()->topLevelItem(0)->text(0), QStringLiteral("renamed.vxg"));
 }
 
@@ -119,7 +120,7 @@ void TestWindowFeedback::saveAsRenamesTheTreeRoot()
 void TestWindowFeedback::rebuildKeepsOpenSections()
 {
     VXG_EDITOR w;
-    QVERIFY(w.LoadFile(m_path));
+    QVERIFY(w.documents().LoadFile(m_path));
     const int textures = w.database().FindSection("TXUR");
     QTreeWidgetItem* node = w.sectionTree()->topLevelItem(0)->child(textures);
     node->setExpanded(true);
@@ -131,7 +132,7 @@ void TestWindowFeedback::rebuildKeepsOpenSections()
 void TestWindowFeedback::filterKeepsSelectionGotoAndButtons()
 {
     VXG_EDITOR w;
-    QVERIFY(w.LoadFile(m_path));
+    QVERIFY(w.documents().LoadFile(m_path));
     w.tree().SelectSection("TXUR2000");
     TextureListView& view = TextureListView::Instance();
     const int all = w.listPane().acView()->model()->rowCount();
@@ -166,7 +167,7 @@ void TestWindowFeedback::filterKeepsSelectionGotoAndButtons()
 void TestWindowFeedback::filterSurvivesUndo()
 {
     VXG_EDITOR w;
-    QVERIFY(w.LoadFile(m_path));
+    QVERIFY(w.documents().LoadFile(m_path));
     const int texts = w.database().FindSection("TEXT");
     w.tree().SelectSection(w.database().GetSectionName(texts));
     w.listPane().setFilterText(QStringLiteral("00"));
@@ -195,7 +196,7 @@ void TestWindowFeedback::filteredRowsMatchAColumnAndKeepTheirHeights()
     w.resize(900, 700);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY(w.LoadFile(m_path));
+    QVERIFY(w.documents().LoadFile(m_path));
     w.tree().SelectSection(section);
     QTableView* list = w.listPane().acView();
     const QAbstractItemModel* source = ListFilterProxy::SourceModel(list);
@@ -236,7 +237,7 @@ void TestWindowFeedback::onlyAHeaderDragIsRemembered()
     w.resize(1000, 700);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY(w.LoadFile(m_path));
+    QVERIFY(w.documents().LoadFile(m_path));
     QTreeWidget* tree = w.sectionTree();
     QTreeWidgetItem* textures = tree->topLevelItem(0)->child(w.database().FindSection("TXUR"));
     const QPoint at = tree->visualItemRect(textures).center();
@@ -283,7 +284,7 @@ void TestWindowFeedback::treeNamesShowWhole()
     w.setFont(font);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY(w.LoadFile(m_path));
+    QVERIFY(w.documents().LoadFile(m_path));
     QTreeWidget* tree = w.sectionTree();
     QCOMPARE(tree->fontMetrics().height(), QFontMetrics(font).height());
     QTreeWidgetItem* root = tree->topLevelItem(0);

@@ -3,6 +3,7 @@
 #include "DialogDriver.h"
 #include "app/gui/ListPane.h"
 #include "app/gui/SectionTree.h"
+#include "app/gui/DocumentManager.h"
 #include "app/gui/VXG_EDITOR.h"
 #include "gui/ColourSelector.h"
 #include "catalog/gui/GenericElementView.h"
@@ -85,7 +86,7 @@ private slots:
                                           {"EDTB2000", {CatalogFixture::With(40, 12, QByteArray::fromHex("1234"))}}}));
         f.close();
         m_window = std::make_unique<VXG_EDITOR>();
-        QVERIFY(m_window->LoadFile(path));
+        QVERIFY(m_window->documents().LoadFile(path));
     }
     void cleanup() { m_window.reset(); }
 
@@ -213,7 +214,7 @@ private slots:
         QVERIFY(shown.size() > 15);
         const QString path = m_dir.filePath("types.vxg");
         QVERIFY(TestSupport::WriteFile(path, CatalogFixture::Container(sections)));
-        QVERIFY(m_window->LoadFile(path));
+        QVERIFY(m_window->documents().LoadFile(path));
         for (ViewParameter* type : shown) {
             select(QString::fromLatin1(type->code()) + "_0000");
             const int rows = int(type->fields().size());

@@ -1,5 +1,6 @@
 #include "app/gui/ListPane.h"
 #include "app/gui/SectionTree.h"
+#include "app/gui/DocumentManager.h"
 #include "app/gui/VXG_EDITOR.h"
 #include "sample/SampleDatabase.h"
 #include "text/TextRecord.h"
@@ -36,7 +37,7 @@ void tst_TextViewsInWindow::initTestCase() {
 
 void tst_TextViewsInWindow::textSection() {
     VXG_EDITOR w;
-    QVERIFY(w.LoadFile(m_path));
+    QVERIFY(w.documents().LoadFile(m_path));
     w.tree().SelectElement("TEXT", 5);
     QStandardItemModel* model = w.listPane().viewModel();
     QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QString("Text"));
@@ -50,7 +51,7 @@ void tst_TextViewsInWindow::textSection() {
 
 void tst_TextViewsInWindow::colourSection() {
     VXG_EDITOR w;
-    QVERIFY(w.LoadFile(m_path));
+    QVERIFY(w.documents().LoadFile(m_path));
     w.tree().SelectElement("TXCO", 0);
     QStandardItemModel* model = w.listPane().viewModel();
     QCOMPARE(model->columnCount(), 3);
@@ -62,7 +63,7 @@ void tst_TextViewsInWindow::colourSection() {
 
 void tst_TextViewsInWindow::rawDataSectionAndElement() {
     VXG_EDITOR w;
-    QVERIFY(w.LoadFile(m_path));
+    QVERIFY(w.documents().LoadFile(m_path));
     const int section = w.database().FindSection("RAWD");
     w.tree().Rebuild(section);
     QCOMPARE(w.listPane().viewModel()->item(0, 1)->text(), QString("RAWData parameter"));
@@ -75,7 +76,7 @@ void tst_TextViewsInWindow::rawDataSectionAndElement() {
 
 void tst_TextViewsInWindow::undoRebuildsTextList() {
     VXG_EDITOR w;
-    QVERIFY(w.LoadFile(m_path));
+    QVERIFY(w.documents().LoadFile(m_path));
     w.tree().SelectElement("TEXT", 0);
     const int section = w.tree().SelectedSection();
     const QString before = w.listPane().viewModel()->item(0, 1)->text();

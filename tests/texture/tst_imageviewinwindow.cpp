@@ -1,5 +1,6 @@
 #include "app/gui/ListPane.h"
 #include "app/gui/SectionTree.h"
+#include "app/gui/DocumentManager.h"
 #include "app/gui/VXG_EDITOR.h"
 #include "gui/ListFilterProxy.h"
 #include "sample/SampleDatabase.h"
@@ -26,7 +27,7 @@ private slots:
         VXG_EDITOR window;
         window.resize(1000, 600);
         window.show();
-        QVERIFY(window.LoadFile(path));
+        QVERIFY(window.documents().LoadFile(path));
         window.tree().SelectSection("IMAG2000");
         // The list shows the view's model through the filter box's proxy.
         auto* model = qobject_cast<const ImageListModel*>(ListFilterProxy::SourceModel(window.listPane().acView()));

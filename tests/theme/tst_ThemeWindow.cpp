@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "ThemeFixtures.h"
 #include "app/gui/ThemeFolderMenu.h"
+#include "app/gui/DocumentManager.h"
 #include "app/gui/VXG_EDITOR.h"
 #include "sample/SampleDatabase.h"
 #include "theme/gui/ThemeCompareDlg.h"
@@ -32,7 +33,7 @@ private slots:
         QVERIFY(WriteFile(file, SampleDatabase::Build(false)));
         const QString folder = m_dir.filePath("exported");
         VXG_EDITOR w;
-        QVERIFY(w.LoadFile(file));
+        QVERIFY(w.documents().LoadFile(file));
         w.themeFolderMenu().setChooser([&](const QString&, bool isFolder) { return isFolder ? folder : QString(); });
         w.themeFolderMenu().exportFolder();
         QVERIFY(QFile::exists(folder + "/theme.json"));
@@ -42,7 +43,7 @@ private slots:
         opened.themeFolderMenu().openFolder();
         QCOMPARE(ThemeFixtures::Written(opened.database()), ReadFile(file));
         QCOMPARE(opened.findChild<QLineEdit*>("esFileName")->text(), folder);
-        QVERIFY(opened.currentPath().isEmpty());  // Save asks for a database file
+        QVERIFY(opened.document().path().isEmpty());  // Save asks for a database file
         QCOMPARE(opened.sectionTree()->topLevelItemCount(), 1);
     }
 
@@ -57,7 +58,7 @@ private slots:
                                       {"TEXT2000", {QByteArray::fromHex("0000000000480000"), QByteArray::fromHex("00000000004A0000")}}})));
         VXG_EDITOR w;
         w.show();
-        QVERIFY(w.LoadFile(before));
+        QVERIFY(w.documents().LoadFile(before));
         w.themeFolderMenu().setChooser([&](const QString&, bool) { return after; });
         bool seen = false;
         AnswerNextModal([&](QWidget* modal) {

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "app/gui/ListPane.h"
 #include "app/gui/SectionTree.h"
+#include "app/gui/DocumentManager.h"
 #include "app/gui/VXG_EDITOR.h"
 #include "gui/ListFilterProxy.h"
 #include "sample/SampleDatabase.h"
@@ -22,7 +23,7 @@ namespace {
 
 // Plays a user at the integer dialog with real X input (xdotool): a double
 // click on the field's row, the number typed key by key, Return for OK;
-// then Return on a refusal box and Escape to leave the dialog. It runs on a
+// then Return on a refusal box and a click on Cancel to leave the dialog. It runs on a
 // timer, since the dialog and the box each hold their own event loop.
 class XUser : public QObject {
 public:
@@ -91,8 +92,12 @@ private:
             }
             break;
         case Stage::Leave:
-            if (dialog && dialog->isActiveWindow()) {
-                xdotool({"key", "Escape"});
+            // A click on Cancel, which needs no keyboard focus: where the
+            // window manager puts the focus after the box is its own affair.
+            if (dialog) {
+                auto* cancel = dialog->findChild<QWidget*>(QStringLiteral("btCancel"));
+                const QPoint at = cancel->mapToGlobal(cancel->rect().center());
+                xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1"});
                 m_stage = Stage::Closing;
             }
             break;
@@ -167,7 +172,7 @@ void tst_IntegerDialogUnderX::typedNumberIsStoredOrRefused() {
     QFETCH(QString, shown);
 
     VXG_EDITOR w;
-    QVERIFY(w.LoadFile(m_path));
+    QVERIFY(w.documents().LoadFile(m_path));
     w.show();
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w, 10000));

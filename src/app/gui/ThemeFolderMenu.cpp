@@ -1,6 +1,7 @@
 #include "app/gui/ThemeFolderMenu.h"
+#include "app/Document.h"
+#include "app/gui/DocumentManager.h"
 #include "app/gui/SectionTree.h"
-#include "app/gui/VXG_EDITOR.h"
 #include "db/DatabaseFile.h"
 #include "db/DbStatusText.h"
 #include "db/DbStore.h"
@@ -8,23 +9,17 @@
 #include "theme/ThemePack.h"
 #include "theme/ThemeUnpack.h"
 #include "theme/gui/ThemeCompareDlg.h"
+#include "update/UpdateSettings.h"
 
 #include <QAction>
-#include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 
-namespace {
-// A wait cursor for as long as it lives.
-struct Busy {
-    Busy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Busy() { QApplication::restoreOverrideCursor(); }
-};
-}  // namespace
-
-ThemeFolderMenu::ThemeFolderMenu(VXG_EDITOR& window, QMenu& menu) : QObject(&window), m_window(window) {
+ThemeFolderMenu::ThemeFolderMenu(DocumentManager& documents, SectionTree& tree, QMenu& menu)
+    : QObject(&documents), m_documents(documents), m_tree(tree) {
     m_export = menu.addAction(QStringLiteral("Export as &folder..."), this, &ThemeFolderMenu::exportFolder);
     menu.addAction(QStringLiteral("Open fol&der..."), this, &ThemeFolderMenu::openFolder);
     m_compare = menu.addAction(QStringLiteral("&Compare with..."), this, &ThemeFolderMenu::compareWith);
@@ -33,7 +28,7 @@ ThemeFolderMenu::ThemeFolderMenu(VXG_EDITOR& window, QMenu& menu) : QObject(&win
 QString ThemeFolderMenu::choose(const QString& title, bool folder) {
     if (m_chooser)
         return m_chooser(title, folder);
-    QFileDialog dialog(&m_window, title);
+    QFileDialog dialog(&m_documents.window(), title);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (folder) {
         dialog.setFileMode(QFileDialog::Directory);
@@ -50,10 +45,12 @@ QString ThemeFolderMenu::choose(const QString& title, bool folder) {
 }
 
 void ThemeFolderMenu::report(const QString& text) {
-    QMessageBox::information(&m_window, QLatin1String(VXG_EDITOR::ClassName), text);
+    QMessageBox::information(&m_documents.window(), QLatin1String(UpdateSettings::ProgramName), text);
 }
 
 void ThemeFolderMenu::exportFolder() {
+    if (m_documents.isBusy())
+        return;
     const QString dir = choose(QStringLiteral("Export as folder (a new or empty folder)"), true);
     if (dir.isEmpty())
         return;
@@ -64,10 +61,9 @@ void ThemeFolderMenu::exportFolder() {
     QStringList notes;
     QString error;
     bool ok = false;
-    {
-        Busy busy;
-        ok = ThemeUnpack::Unpack(m_window.database(), dir, notes, error);
-    }
+    m_documents.RunBeside(QStringLiteral("Exporting to %1 ...").arg(QDir::toNativeSeparators(dir)), [&] {
+        ok = ThemeUnpack::Unpack(m_documents.document().database(), dir, notes, error);
+    });
     if (!ok)
         report(error);
     else if (!notes.isEmpty())
@@ -76,7 +72,7 @@ void ThemeFolderMenu::exportFolder() {
 }
 
 void ThemeFolderMenu::openFolder() {
-    if (!m_window.SaveOrDiscardChanges())
+    if (!m_documents.SaveOrDiscardChanges())
         return;
     const QString dir = choose(QStringLiteral("Open folder"), true);
     if (dir.isEmpty())
@@ -84,18 +80,18 @@ void ThemeFolderMenu::openFolder() {
     DbStore packed;
     QString error;
     bool ok = false;
-    {
-        Busy busy;
-        ok = ThemePack::Pack(dir, packed, error);
-    }
+    m_documents.RunBeside(QStringLiteral("Opening %1 ...").arg(QDir::toNativeSeparators(dir)),
+                          [&] { ok = ThemePack::Pack(dir, packed, error); });
     if (!ok) {
         report(error);
         return;
     }
-    m_window.ShowDatabase(packed, dir);
+    m_documents.ShowDatabase(packed, dir);
 }
 
 void ThemeFolderMenu::compareWith() {
+    if (m_documents.isBusy())
+        return;
     QString path = choose(QStringLiteral("Compare with"), false);
     if (path.isEmpty())
         return;
@@ -103,8 +99,7 @@ void ThemeFolderMenu::compareWith() {
         path = QFileInfo(path).absolutePath();
     DbStore other;
     QString error;
-    {
-        Busy busy;
+    m_documents.RunBeside(QStringLiteral("Reading %1 ...").arg(QDir::toNativeSeparators(path)), [&] {
         if (QFileInfo(path).isDir()) {
             ThemePack::Pack(path, other, error);
         } else {
@@ -113,14 +108,15 @@ void ThemeFolderMenu::compareWith() {
             if (status != 0)
                 error = DbStatusText::LoadError(path, status);
         }
-    }
+    });
     if (!error.isEmpty()) {
         report(error);
         return;
     }
-    ThemeCompareDlg dialog(m_window.database(), other, QFileInfo(path).fileName(), &m_window);
+    ThemeCompareDlg dialog(m_documents.document().database(), other, QFileInfo(path).fileName(),
+                           &m_documents.window());
     connect(&dialog, &ThemeCompareDlg::elementActivated, &dialog, [this, &dialog](const QByteArray& name, int element) {
-        m_window.tree().SelectElement(name, element);
+        m_tree.SelectElement(name, element);
         dialog.accept();
     });
     dialog.exec();

@@ -3,17 +3,19 @@
 #include <QString>
 #include <functional>
 
+class DocumentManager;
 class QAction;
 class QMenu;
-class VXG_EDITOR;
+class SectionTree;
 
 // The File menu's theme folder entries: export the open database as a
 // folder of ordinary files, open such a folder as a database, and compare
-// the open database with another database or folder.
+// the open database with another database or folder. Folders and files are
+// read and written beside the window, with the document manager's progress.
 class ThemeFolderMenu : public QObject {
     Q_OBJECT
 public:
-    ThemeFolderMenu(VXG_EDITOR& window, QMenu& menu);
+    ThemeFolderMenu(DocumentManager& documents, SectionTree& tree, QMenu& menu);
 
     void exportFolder();
     void openFolder();
@@ -30,7 +32,8 @@ private:
     QString choose(const QString& title, bool folder);
     void report(const QString& text);
 
-    VXG_EDITOR& m_window;
+    DocumentManager& m_documents;
+    SectionTree& m_tree;
     Chooser m_chooser;
     QAction* m_export;
     QAction* m_compare;
