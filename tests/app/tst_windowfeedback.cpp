@@ -2,6 +2,7 @@
 #include "app/gui/ListPane.h"
 #include "app/gui/SectionTree.h"
 #include "app/gui/DocumentManager.h"
+#include "app/gui/SectionViews.h"
 #include "app/gui/VXG_EDITOR.h"
 #include "catalog/FieldStore.h"
 #include "catalog/SectionTypes.h"
@@ -134,7 +135,7 @@ void TestWindowFeedback::filterKeepsSelectionGotoAndButtons()
     VXG_EDITOR w;
     QVERIFY(w.documents().LoadFile(m_path));
     w.tree().SelectSection("TXUR2000");
-    TextureListView& view = TextureListView::Instance();
+    TextureListView& view = w.views().textures();
     const int all = w.listPane().acView()->model()->rowCount();
     QVERIFY(all > 4);
     w.listPane().setFilterText(QStringLiteral("0003"));
@@ -202,9 +203,9 @@ void TestWindowFeedback::filteredRowsMatchAColumnAndKeepTheirHeights()
     const QAbstractItemModel* source = ListFilterProxy::SourceModel(list);
     const auto height = [&](int row) {
         if (section.startsWith("TXUR"))
-            return TextureListView::Instance().model().RowHeight(
+            return w.views().textures().model().RowHeight(
                 row, list->columnWidth(TextureListModel::PictureColumn));
-        return ImageView::Instance().model()->RowHeight(row);
+        return w.views().images().model()->RowHeight(row);
     };
     for (const QString& filter : filters) {
         w.listPane().setFilterText(filter);

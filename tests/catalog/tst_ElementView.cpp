@@ -8,7 +8,7 @@
 #include "gui/ColourSelector.h"
 #include "catalog/gui/GenericElementView.h"
 #include "gui/ModifyColDlg.h"
-#include "app/gui/SectionViewTable.h"
+#include "app/gui/SectionViews.h"
 #include "gui/mColorDisplay.h"
 #include "catalog/SectionTypes.h"
 
@@ -60,8 +60,8 @@ class TestElementView : public QObject {
     }
     QStringList menuEntries() {
         QMenu menu;
-        SectionViewFor(db().GetSectionName(m_window->tree().SelectedSection()), 0);
-        GenericElementView::For(*SectionTypes::Find("ACLK")).BuildMenu(menu);
+        m_window->views().For(db().GetSectionName(m_window->tree().SelectedSection()), 0);
+        m_window->views().generic(*SectionTypes::Find("ACLK")).BuildMenu(menu);
         QStringList texts;
         for (QAction* a : menu.actions())
             texts << a->text();
@@ -206,7 +206,7 @@ private slots:
         QList<ViewParameter*> shown;
         for (ViewParameter* type : SectionTypes::All()) {
             const QByteArray name = type->code() + "2000";
-            if (type == &SectionTypes::Unknown() || SectionViewFor(name, 0) != &GenericElementView::For(*type))
+            if (type == &SectionTypes::Unknown() || m_window->views().For(name, 0) != &m_window->views().generic(*type))
                 continue;
             sections.append({name, {QByteArray(256, 0)}});
             shown.append(type);
@@ -246,7 +246,7 @@ private slots:
             emit m_window->listPane().acView()->doubleClicked(model()->index(row, 1));
         } else {
             QMenu menu;
-            GenericElementView::For(*SectionTypes::Find("ACLK")).BuildMenu(menu);
+            m_window->views().generic(*SectionTypes::Find("ACLK")).BuildMenu(menu);
             QCOMPARE(menu.actions().size(), 1);
             menu.actions().first()->trigger();
         }
@@ -298,7 +298,7 @@ private slots:
         m_window->listPane().acView()->setCurrentIndex(row < 0 ? QModelIndex() : model()->index(row, 0));
         QVERIFY(!m_window->listPane().btModify()->isEnabled());
         QVERIFY(menuEntries().isEmpty());
-        GenericElementView::For(*SectionTypes::Find("ACLK")).Modify();  // opens nothing, changes nothing
+        m_window->views().generic(*SectionTypes::Find("ACLK")).Modify();  // opens nothing, changes nothing
         QVERIFY(!db().IsModified());
     }
 
@@ -345,7 +345,7 @@ private slots:
         QCOMPARE(cell(3, 1), QStringLiteral("Check button parameters"));
         QVERIFY(!m_window->listPane().btModify()->isEnabled());
         m_window->listPane().setCursorRow(3);
-        GenericElementView::For(*SectionTypes::Find("CBTN")).JumpToElement();
+        m_window->views().generic(*SectionTypes::Find("CBTN")).JumpToElement();
         QCOMPARE(m_window->sectionTree()->currentItem()->text(0), QStringLiteral("CBTN_0003"));
     }
 
@@ -368,10 +368,10 @@ private slots:
         // The texture list shows its own model: "#", "Type", "Dimension", "Picture", "Used".
         QCOMPARE(m_window->listPane().acView()->model()->columnCount(), 5);
         QCOMPARE(m_window->listPane().cursorRow(), 0);
-        QVERIFY(SectionViewFor("TXUR2000", 0) != &GenericElementView::For(SectionTypes::Unknown()));
+        QVERIFY(m_window->views().For("TXUR2000", 0) != &m_window->views().generic(SectionTypes::Unknown()));
         // The base font section lists its fonts with their height and page.
-        QVERIFY(SectionViewFor("BFNT2000", -1) == SectionViewFor("BFNT2000", 0));
-        QVERIFY(SectionViewFor(QByteArray("\0ACL2000", 8), 0) == &GenericElementView::For(SectionTypes::Unknown()));
+        QVERIFY(m_window->views().For("BFNT2000", -1) == m_window->views().For("BFNT2000", 0));
+        QVERIFY(m_window->views().For(QByteArray("\0ACL2000", 8), 0) == &m_window->views().generic(SectionTypes::Unknown()));
     }
 };
 

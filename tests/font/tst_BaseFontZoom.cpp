@@ -25,6 +25,7 @@ private slots:
 
 private:
     std::unique_ptr<FakeViewHost> m_host;
+    BaseFontView m_view;
 };
 
 void tst_BaseFontZoom::init()
@@ -38,7 +39,7 @@ void tst_BaseFontZoom::init()
 
 void tst_BaseFontZoom::wheelAndKeysZoomTheCells()
 {
-    BaseFontView& view = BaseFontView::Instance();
+    BaseFontView& view = m_view;
     view.Show(*m_host, true, 0, 1);
     QTableView* list = m_host->acView();
     const int zoom = view.zoom();
@@ -87,7 +88,7 @@ void tst_BaseFontZoom::glyphRectIsWholeTexels()
 
 void tst_BaseFontZoom::sectionListShowsHeightAndPage()
 {
-    BaseFontView::Instance().Show(*m_host, true, 0, -1);
+    m_view.Show(*m_host, true, 0, -1);
     QStandardItemModel* model = m_host->viewModel();
     QCOMPARE(model->rowCount(), 2);
     QCOMPARE(model->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Height"));

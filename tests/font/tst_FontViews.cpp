@@ -8,7 +8,7 @@
 #include "font/gui/BaseFontView.h"
 #include "font/gui/ChangeFontDlg.h"
 #include "font/gui/FontCtrl.h"
-#include "app/gui/SectionViewTable.h"
+#include "app/gui/SectionViews.h"
 #include "texture/PictureFile.h"
 
 #include <QComboBox>
@@ -54,6 +54,7 @@ private slots:
 private:
     QByteArray m_font;
     std::unique_ptr<FakeViewHost> m_host;
+    SectionViews m_views;  // a window's set of views, without the window
 };
 
 void tst_FontViews::init() {
@@ -68,13 +69,13 @@ void tst_FontViews::init() {
 }
 
 void tst_FontViews::dispatchSendsElementNodesHere() {
-    QCOMPARE(SectionViewFor("BFNT2000", 2), static_cast<SectionView*>(&BaseFontView::Instance()));
+    QCOMPARE(m_views.For("BFNT2000", 2), static_cast<SectionView*>(&m_views.baseFonts()));
     // The section node lists the fonts with their height and page (the view's own list).
-    QCOMPARE(SectionViewFor("BFNT2000", -1), static_cast<SectionView*>(&BaseFontView::Instance()));
+    QCOMPARE(m_views.For("BFNT2000", -1), static_cast<SectionView*>(&m_views.baseFonts()));
 }
 
 void tst_FontViews::viewShowsTheGlyphTable() {
-    BaseFontView& view = BaseFontView::Instance();
+    BaseFontView& view = m_views.baseFonts();
     view.Show(*m_host, true, 0, 2);
     QStandardItemModel* model = m_host->viewModel();
     QCOMPARE(model->rowCount(), 16);
@@ -97,28 +98,28 @@ void tst_FontViews::viewShowsTheGlyphTable() {
     QVERIFY(model->item(4, 0)->toolTip().isEmpty());
     bool stale = false;
     m_host->setDoubleClickAction([&] { stale = true; });  // left by a list shown before in the same section
-    BaseFontView::Instance().Show(*m_host, false, 0, 0);
+    m_views.baseFonts().Show(*m_host, false, 0, 0);
     m_host->doubleClick();
     QVERIFY(!stale);
     QCOMPARE(m_host->viewModel()->rowCount(), 16);
 }
 
 void tst_FontViews::viewMarksDamagedCharacters() {
-    BaseFontView::Instance().Show(*m_host, true, 0, 3);
+    m_views.baseFonts().Show(*m_host, true, 0, 3);
     QStandardItemModel* model = m_host->viewModel();
     QCOMPARE(model->item(4, 2)->data(Qt::DecorationRole).value<QImage>(), BaseFontView::DamagedMark());
     QVERIFY(model->item(4, 2)->toolTip().contains("BFNT0003 is damaged"));
     QVERIFY(model->item(4, 2)->toolTip().contains("41"));
     QVERIFY(!model->item(4, 3)->data(Qt::DecorationRole).value<QImage>().isNull());  // 0x42 is fine
     m_host->database().SetElement(0, 3, m_font.left(20));
-    BaseFontView::Instance().Show(*m_host, false, 0, 3);
+    m_views.baseFonts().Show(*m_host, false, 0, 3);
     QCOMPARE(model->item(0, 1)->data(Qt::DecorationRole).value<QImage>(), BaseFontView::DamagedMark());
     QVERIFY(model->item(0, 0)->toolTip().contains("too short"));
 }
 
 void tst_FontViews::viewExportAndImport() {
     QTemporaryDir dir;
-    BaseFontView& view = BaseFontView::Instance();
+    BaseFontView& view = m_views.baseFonts();
     view.Show(*m_host, true, 0, 2);
     const QString path = dir.filePath("BFNT0002.BMP");
     {
@@ -155,17 +156,17 @@ void tst_FontViews::viewExportAndImport() {
 }
 
 void tst_FontViews::viewModifyOnEmptyElementSaysWhy() {
-    BaseFontView::Instance().Show(*m_host, true, 0, 1);
+    m_views.baseFonts().Show(*m_host, true, 0, 1);
     QCOMPARE(m_host->viewModel()->rowCount(), 0);
     MessageBoxCloser closer;
-    BaseFontView::Instance().Modify();
+    m_views.baseFonts().Modify();
     QCOMPARE(closer.texts, QStringList{"BFNT0001 is empty: there is no base font to rebuild."});
 }
 
 void tst_FontViews::viewReportsAFailedBuild() {
-    BaseFontView::Instance().Show(*m_host, true, 0, 2);
+    m_views.baseFonts().Show(*m_host, true, 0, 2);
     MessageBoxCloser closer;
-    BaseFontView::Instance().StoreRebuilt(Strip(16, 3, QList<int>(256, 1)));
+    m_views.baseFonts().StoreRebuilt(Strip(16, 3, QList<int>(256, 1)));
     QCOMPARE(closer.texts, QStringList{"Error building BFNT\nthe strip defines no character"});
     QCOMPARE(m_host->database().GetElement(0, 2), m_font);
 }

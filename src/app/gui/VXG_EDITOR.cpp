@@ -5,7 +5,7 @@
 #include "app/gui/HeaderPanel.h"
 #include "app/gui/ListPane.h"
 #include "app/gui/SectionTree.h"
-#include "app/gui/SectionViewTable.h"
+#include "app/gui/SectionViews.h"
 #include "app/gui/ThemeFolderMenu.h"
 #include "app/gui/ToolLauncher.h"
 #include "app/gui/WindowPlacement.h"
@@ -40,7 +40,8 @@ QString titleText() {
 
 }  // namespace
 
-VXG_EDITOR::VXG_EDITOR(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::main>()) {
+VXG_EDITOR::VXG_EDITOR(QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::main>()), m_views(std::make_unique<SectionViews>()) {
     ui->setupUi(this);
     setWindowTitle(titleText());
     setAcceptDrops(true);
@@ -83,6 +84,9 @@ VXG_EDITOR::~VXG_EDITOR() {
     // An editor still open in the list would commit as the window goes, into
     // a database that is already gone: it closes first, without committing.
     ui->acView->reset();
+    // The views go before the list they borrowed, while it can still let go of their models.
+    m_list->ResetView();
+    m_views.reset();
 }
 
 QTreeWidget* VXG_EDITOR::sectionTree() { return ui->tcSection; }
@@ -217,7 +221,7 @@ void VXG_EDITOR::dispatchSelection() {
         return;
     }
     const int element = m_tree->SelectedElement();
-    if (SectionView* view = SectionViewFor(database().GetSectionName(section), element))
+    if (SectionView* view = m_views->For(database().GetSectionName(section), element))
         view->Show(*m_list, changed, section, element);
 }
 
@@ -299,7 +303,7 @@ void VXG_EDITOR::findInTexts() {
     if (m_tree->SelectedSection() != section)
         m_tree->SelectSection(database().GetSectionName(section));
     if (m_tree->SelectedSection() == section)
-        TextView::Instance().SearchReplace();
+        m_views->texts().SearchReplace();
 }
 
 void VXG_EDITOR::showShortcuts() {

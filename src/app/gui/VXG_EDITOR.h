@@ -17,6 +17,7 @@ class QMenuBar;
 class QStatusBar;
 class QTreeWidget;
 class SectionTree;
+class SectionViews;
 class ThemeFolderMenu;
 class ToolLauncher;
 
@@ -40,6 +41,7 @@ public:
     DocumentManager& documents() { return *m_documents; }
     ListPane& listPane() { return *m_list; }
     SectionTree& tree() { return *m_tree; }
+    SectionViews& views() { return *m_views; }
     QTreeWidget* sectionTree();
     ToolLauncher& toolLauncher() { return *m_toolLauncher; }
     ThemeFolderMenu& themeFolderMenu() { return *m_themeFolder; }
@@ -82,6 +84,7 @@ private:
 
     std::unique_ptr<Ui::main> ui;
     Document m_document;
+    std::unique_ptr<SectionViews> m_views;
     int m_selectedSection = -1;
     bool m_placed = false;
     DocumentManager* m_documents = nullptr;

@@ -40,14 +40,6 @@ QStandardItem* numberItem(int value) {
 }
 }  // namespace
 
-GenericElementView& GenericElementView::For(ViewParameter& type) {
-    static QHash<ViewParameter*, std::shared_ptr<GenericElementView>> views;
-    std::shared_ptr<GenericElementView>& view = views[&type];
-    if (!view)
-        view = std::make_shared<GenericElementView>(type);
-    return *view;
-}
-
 void GenericElementView::Show(ViewHost& host, bool, int section, int element) {
     m_host = &host;
     m_section = section;

@@ -19,9 +19,6 @@ class GenericElementView : public SectionView {
 public:
     explicit GenericElementView(ViewParameter& type) : m_type(type) {}
 
-    // The one view of each registered type.
-    static GenericElementView& For(ViewParameter& type);
-
     void Show(ViewHost& host, bool changed, int section, int element) override;
 
     void Modify();

@@ -22,11 +22,6 @@ GlyphCellDelegate& GlyphDisplay() {
 constexpr int CellMargin = 6;  // around the enlarged glyph, inside its cell
 }  // namespace
 
-BaseFontView& BaseFontView::Instance() {
-    static BaseFontView view;
-    return view;
-}
-
 void BaseFontView::Show(ViewHost& host, bool changed, int section, int element) {
     Q_UNUSED(changed);
     m_host = &host;

@@ -20,7 +20,6 @@ public:
     static constexpr int RowHeight = 40;
     static constexpr int GlyphColumns = 16;
 
-    static BaseFontView& Instance();
 
     void Show(ViewHost& host, bool changed, int section, int element) override;
 

@@ -15,11 +15,6 @@ namespace {
 constexpr int RowHeight = 20;
 }  // namespace
 
-RawDataView& RawDataView::Instance() {
-    static RawDataView view;
-    return view;
-}
-
 void RawDataView::Show(ViewHost& host, bool changed, int section, int element) {
     const bool sameList = m_shown && !changed && m_host == &host && m_section == section && m_element == element;
     m_host = &host;

@@ -20,7 +20,6 @@ public:
     // view's list are never taken for entry selections.
     static constexpr int ElementRole = Qt::UserRole + 0x5241;
 
-    static RawDataView& Instance();
 
     void Show(ViewHost& host, bool changed, int section, int element) override;
 

@@ -18,11 +18,6 @@ constexpr int ColourColumn = 2;
 constexpr int RowHeight = 25;
 }  // namespace
 
-TextColourView& TextColourView::Instance() {
-    static TextColourView view;
-    return view;
-}
-
 void TextColourView::Show(ViewHost& host, bool changed, int section, int element) {
     m_host = &host;
     m_section = section;

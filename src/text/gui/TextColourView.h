@@ -9,7 +9,6 @@
 // and stored into bytes 4 to 7 of its element; the rest is kept.
 class TextColourView : public SectionView {
 public:
-    static TextColourView& Instance();
 
     void Show(ViewHost& host, bool changed, int section, int element) override;
 

@@ -21,10 +21,8 @@ constexpr int TextColumn = 1;
 constexpr int RowHeight = 25;
 }  // namespace
 
-TextView& TextView::Instance() {
-    static TextView view;
-    return view;
-}
+// The model it watches is the window's and may outlive the view.
+TextView::~TextView() { QObject::disconnect(m_itemChanged); }
 
 void TextView::Show(ViewHost& host, bool changed, int section, int element) {
     m_host = &host;

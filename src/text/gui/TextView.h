@@ -17,7 +17,8 @@ public:
     // cells that belong to another view's list are never taken for texts.
     static constexpr int SectionRole = Qt::UserRole + 0x5445;
 
-    static TextView& Instance();
+
+    ~TextView() override;
 
     void Show(ViewHost& host, bool changed, int section, int element) override;
 

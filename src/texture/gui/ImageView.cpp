@@ -20,12 +20,6 @@ namespace {
 constexpr int ProgressDelayMs = 500;
 }  // namespace
 
-ImageView& ImageView::Instance()
-{
-    static ImageView view;
-    return view;
-}
-
 ImageView::ImageView() = default;
 ImageView::~ImageView() = default;
 

@@ -15,7 +15,6 @@ class ViewHost;
 // textures an image cuts from.
 class ImageView : public SectionView {
 public:
-    static ImageView& Instance();
     ImageView();
     ~ImageView() override;
 

@@ -32,12 +32,6 @@ const QList<int> ColumnWidths{100, 140, 140, 440, 180};
 constexpr int LoadingStep = 256;  // elements between progress updates while loading
 }  // namespace
 
-TextureListView& TextureListView::Instance()
-{
-    static TextureListView view;
-    return view;
-}
-
 bool TextureListView::Shown() const
 {
     return m_host && ListFilterProxy::SourceModel(m_host->acView()) == &m_model;

@@ -18,7 +18,6 @@ class ViewHost;
 // new texture, delete an unused one, and go to an image that uses it.
 class TextureListView : public SectionView {
 public:
-    static TextureListView& Instance();
 
     void Show(ViewHost& host, bool changed, int section, int element) override;
 
