@@ -28,7 +28,6 @@
 #include <QTime>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -53,14 +52,11 @@ VXG_EDITOR::VXG_EDITOR(QWidget* parent)
     m_tree = new SectionTree(*ui->tcSection, db, this);
     m_header = new HeaderPanel(db, *ui->efSign, *ui->efName, *ui->edDate, this);
     m_documents = new DocumentManager(m_document, *this, [this] { m_header->CommitEdits(); }, this);
-    buildFilter();
-    m_statusBar = new QStatusBar(this);
-    m_statusBar->setSizeGripEnabled(false);
-    m_list = new ListPane({this, ui->acView, m_filterEdit, ui->btExport, ui->btImport, ui->btAdd, ui->btModify,
+    m_statusBar = ui->statusBar;
+    m_list = new ListPane({this, ui->acView, ui->leFilter, ui->btExport, ui->btImport, ui->btAdd, ui->btModify,
                            m_statusBar},
                           db, *m_tree, this);
     buildMenus();
-    ui->mainLayout->addWidget(m_statusBar);
     m_toolLauncher = new ToolLauncher(ui->btTool, *m_list, this);
 
     connect(m_tree, &SectionTree::selectionChanged, this, &VXG_EDITOR::dispatchSelection);
@@ -90,21 +86,6 @@ VXG_EDITOR::~VXG_EDITOR() {
 }
 
 QTreeWidget* VXG_EDITOR::sectionTree() { return ui->tcSection; }
-
-void VXG_EDITOR::buildFilter() {
-    m_filterEdit = new QLineEdit(this);
-    m_filterEdit->setObjectName(QStringLiteral("leFilter"));
-    m_filterEdit->setPlaceholderText(QStringLiteral("Filter: index, type, size, used by or text (Ctrl+L)"));
-    m_filterEdit->setClearButtonEnabled(true);
-    m_filterEdit->setToolTip(QStringLiteral("Shows only the rows that contain this text"));
-    auto* pane = new QWidget(this);
-    auto* column = new QVBoxLayout(pane);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
-    column->addWidget(m_filterEdit);
-    column->addWidget(ui->acView);
-    ui->spSplit->insertWidget(1, pane);
-}
 
 // Another database is the document: everything shown starts afresh.
 void VXG_EDITOR::documentOpened() {

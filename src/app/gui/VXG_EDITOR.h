@@ -70,7 +70,6 @@ protected:
 
 private:
     void buildMenus();
-    void buildFilter();
     void documentOpened();
     void documentSaved(bool written);
     void refillTools();
@@ -93,7 +92,6 @@ private:
     ListPane* m_list = nullptr;
     ToolLauncher* m_toolLauncher = nullptr;  // the tool list in btTool
     ThemeFolderMenu* m_themeFolder = nullptr;
-    class QLineEdit* m_filterEdit = nullptr;
     QMenuBar* m_menuBar = nullptr;
     QStatusBar* m_statusBar = nullptr;
     QMenu* m_recentMenu = nullptr;
