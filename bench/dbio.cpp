@@ -22,7 +22,7 @@
 #include "db/DatabaseFile.h"
 #include "db/GraphicDB.h"
 #include "sample/SampleDatabase.h"
-#include "update/DatabaseSave.h"
+#include "descriptor/DatabaseSave.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 #include "db/GraphicDB.h"
-#include "update/DatabaseSave.h"
+#include "descriptor/DatabaseSave.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 #include "cli/Command.h"
 #include "db/DatabaseFile.h"
 #include "db/DbStatusText.h"
-#include "update/DatabaseSave.h"
+#include "descriptor/DatabaseSave.h"
 #include "db/DbStore.h"
 
 #include <QTextStream>

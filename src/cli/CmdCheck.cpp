@@ -2,7 +2,7 @@
 #include "cli/CliDatabase.h"
 #include "cli/Command.h"
 #include "db/GraphicDB.h"
-#include "tools/DatabaseCheck.h"
+#include "check/DatabaseCheck.h"
 
 #include <QTextStream>
 

@@ -15,8 +15,8 @@
 #include "text/TextFile.h"
 #include "texture/MaskFile.h"
 #include "texture/PictureFile.h"
-#include "update/DatabaseSave.h"
-#include "update/DescriptorFile.h"
+#include "descriptor/DatabaseSave.h"
+#include "descriptor/DescriptorFile.h"
 
 #include <QDir>
 #include <QProcess>

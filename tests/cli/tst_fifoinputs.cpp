@@ -11,7 +11,7 @@
 #include "text/TextFile.h"
 #include "texture/MaskFile.h"
 #include "texture/PictureFile.h"
-#include "update/DescriptorFile.h"
+#include "descriptor/DescriptorFile.h"
 
 #include <QElapsedTimer>
 #include <QProcess>

@@ -2,7 +2,7 @@
 #include "db/Bzip2.h"
 #include "db/ContainerFormat.h"
 #include "db/DatabaseFile.h"
-#include "update/DatabaseSave.h"
+#include "descriptor/DatabaseSave.h"
 #include "db/GraphicDB.h"
 
 #include <QDir>

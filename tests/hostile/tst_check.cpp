@@ -7,8 +7,8 @@
 #include "db/GraphicDB.h"
 #include "sample/SampleDatabase.h"
 #include "texture/TextureEncoder.h"
-#include "tools/DatabaseCheck.h"
-#include "update/DatabaseSave.h"
+#include "check/DatabaseCheck.h"
+#include "descriptor/DatabaseSave.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -10,7 +10,7 @@
 #include "texture/PictureLimit.h"
 #include "texture/TextureDecoder.h"
 #include "texture/TxurHeader.h"
-#include "update/DatabaseSave.h"
+#include "descriptor/DatabaseSave.h"
 
 #include <QTemporaryDir>
 #include <QtEndian>

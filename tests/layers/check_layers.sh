@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Fails when an include runs against the layering of src/:
 #   db/                     includes nothing of ours but db/
-#   core layers             (catalog texture font text tools update theme) include db/ and each other,
-#                           never a gui/ folder, app/, cli/ or sample/; and their graph has no loop
+#   descriptor/             the .inf descriptor and saving a database with it: db/ only
+#   core layers             (descriptor catalog texture font text tools update theme check) include db/ and
+#                           each other, never a gui/ folder, app/, cli/ or sample/; and their graph has no loop
+#   check/                  the whole-database check, the top core layer: no other core layer includes it
 #   gui/                    the GUI base: core layers and itself
 #   LAYER/gui/              core layers, gui/ and its own LAYER/gui/: never another family or app/
 #   cli/, sample/           core layers (cli/ also sample/), no widgets
 #   app/                    anything but cli/
 set -u
 src="${1:-$(cd "$(dirname "$0")/../../src" && pwd)}"
-core="catalog texture font text tools update theme"
+core="descriptor catalog texture font text tools update theme check"
 bad=0
 edges=$(mktemp)
 trap 'rm -f "$edges"' EXIT
@@ -27,8 +29,10 @@ layer_of() {
 allowed() {  # from to
     local from="$1" to="$2"
     [ "$from" = "$to" ] && return 0
+    [ "$to" = "check" ] && is_core "$from" && return 1
     case "$from" in
         db) return 1 ;;
+        descriptor) [ "$to" = "db" ] ;;
         app) [ "$to" != "cli" ] ;;
         gui) [ "$to" = "db" ] || is_core "$to" ;;
         */gui) [ "$to" = "gui" ] || [ "$to" = "db" ] || is_core "$to" || [ "$to" = "${from%/gui}" ] ;;

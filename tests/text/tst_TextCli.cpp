@@ -1,6 +1,6 @@
 #include "TextFixtures.h"
 #include "db/DatabaseFile.h"
-#include "update/DatabaseSave.h"
+#include "descriptor/DatabaseSave.h"
 #include "text/RawDataRecord.h"
 #include "text/TextColourRecord.h"
 #include "text/TextFile.h"

@@ -4,7 +4,7 @@
 #include "support/PixelHelpers.h"
 #include "texture/ImagePicture.h"
 #include "texture/TexturePicture.h"
-#include "update/DatabaseSave.h"
+#include "descriptor/DatabaseSave.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

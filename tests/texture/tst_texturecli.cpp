@@ -1,7 +1,7 @@
 #include "support/PixelHelpers.h"
 #include "db/ContainerFormat.h"
 #include "db/DatabaseFile.h"
-#include "update/DatabaseSave.h"
+#include "descriptor/DatabaseSave.h"
 #include "db/GraphicDB.h"
 #include "texture/MaskFile.h"
 #include "texture/PictureFile.h"

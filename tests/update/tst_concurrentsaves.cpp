@@ -7,7 +7,7 @@
 #include "db/DbStatus.h"
 #include "db/GraphicDB.h"
 #include "sample/SampleDatabase.h"
-#include "update/DescriptorCheck.h"
+#include "descriptor/DescriptorCheck.h"
 
 #include <QCoreApplication>
 #include <QLockFile>

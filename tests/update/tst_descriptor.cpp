@@ -1,5 +1,5 @@
 #include "TestSupport.h"
-#include "update/DescriptorFile.h"
+#include "descriptor/DescriptorFile.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>

@@ -13,7 +13,7 @@
 #include "db/ElementCommand.h"
 #include "gui/SectionView.h"
 #include "text/gui/TextView.h"
-#include "tools/DatabaseCheck.h"
+#include "check/DatabaseCheck.h"
 #include "ui_main.h"
 
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 // The integrity check over any database the loader accepts.
 #include "../FuzzInput.h"
 #include "db/GraphicDB.h"
-#include "tools/DatabaseCheck.h"
+#include "check/DatabaseCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GraphicDB db;

@@ -1,8 +1,8 @@
 // The descriptor update: any descriptor text refreshed for a data file, and
 // its checksums pass the integrity check.
 #include "../FuzzInput.h"
-#include "update/DescriptorCheck.h"
-#include "update/DescriptorFile.h"
+#include "descriptor/DescriptorCheck.h"
+#include "descriptor/DescriptorFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray text = FuzzInput::Bytes(data, size);

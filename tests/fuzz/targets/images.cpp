@@ -6,7 +6,7 @@
 #include "texture/ImagePicture.h"
 #include "texture/ImageRecord.h"
 #include "texture/TextureEncoder.h"
-#include "tools/DatabaseCheck.h"
+#include "check/DatabaseCheck.h"
 
 namespace {
 QByteArray Textures(const QByteArray& image) {

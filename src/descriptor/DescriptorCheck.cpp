@@ -1,7 +1,7 @@
-#include "update/DescriptorCheck.h"
+#include "descriptor/DescriptorCheck.h"
 #include "db/CheckReport.h"
 #include "db/RegularFile.h"
-#include "update/DescriptorFile.h"
+#include "descriptor/DescriptorFile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
-#include "update/DatabaseSave.h"
+#include "descriptor/DatabaseSave.h"
 #include "db/DatabaseFile.h"
 #include "db/DbStatus.h"
 #include "db/DbStatusText.h"
 #include "db/SaveLock.h"
-#include "update/ChecksumTap.h"
-#include "update/DescriptorFile.h"
+#include "descriptor/ChecksumTap.h"
+#include "descriptor/DescriptorFile.h"
 
 #include <QDir>
 

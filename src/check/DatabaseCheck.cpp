@@ -1,11 +1,11 @@
-#include "tools/DatabaseCheck.h"
+#include "check/DatabaseCheck.h"
 
 #include "catalog/WidgetCheck.h"
 #include "font/FontCheck.h"
 #include "text/TextCheck.h"
 #include "texture/ImageCheck.h"
 #include "texture/TextureCheck.h"
-#include "update/DescriptorCheck.h"
+#include "descriptor/DescriptorCheck.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

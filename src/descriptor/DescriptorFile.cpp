@@ -1,4 +1,4 @@
-#include "update/DescriptorFile.h"
+#include "descriptor/DescriptorFile.h"
 #include "db/AtomicFile.h"
 #include "db/RegularFile.h"
 #include "db/DbStatus.h"

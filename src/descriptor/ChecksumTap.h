@@ -1,6 +1,6 @@
 #pragma once
 #include "db/ByteTap.h"
-#include "update/DescriptorFile.h"
+#include "descriptor/DescriptorFile.h"
 
 // Sums the descriptor checksum of exactly what a save writes, so a saved
 // file need not be read back for it.
