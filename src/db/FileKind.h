@@ -29,6 +29,9 @@ public:
     // Where the link `path` points, relative targets joined to the link's
     // folder; empty when it is no link or cannot be read.
     static QString LinkTarget(const QString& path);
+    // The kind a POSIX file mode (st_mode) stands for, with its permission
+    // bits; Other where the system has no such modes.
+    static FileKind OfMode(unsigned mode);
     // Whether this user may write to `path`; false with the reason otherwise.
     static bool Writable(const QString& path, FileError* error);
 
