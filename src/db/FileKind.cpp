@@ -39,8 +39,7 @@ QString FileKind::notRegularCause() const {
         kind = "a socket";
         break;
     case Link:
-        kind = "a symbolic link";
-        break;
+        return QStringLiteral("it is a symbolic link, which is not followed");
     case Other:
         kind = "something other than a file";
         break;

@@ -41,8 +41,8 @@ public:
     unsigned mode() const { return m_mode; }
     // Why the system could not tell or open it; empty otherwise.
     const FileError& error() const { return m_error; }
-    // "it is a folder, not a regular file" and the like; for Missing and
-    // Unknown the system's cause.
+    // "it is a folder, not a regular file" and the like ("it is a symbolic
+    // link, which is not followed"); for Missing and Unknown the system's cause.
     QString notRegularCause() const;
 
 private:

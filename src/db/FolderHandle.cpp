@@ -1,10 +1,12 @@
 #include "db/FolderHandle.h"
 #include "db/DiskSync.h"
+#include "db/SizedAllocation.h"
 
 #include <QFile>
 #include <QStringList>
 
 #include <cerrno>
+#include <new>
 #include <utility>
 
 #if defined(Q_OS_UNIX) && !defined(VXG_PORTABLE_FALLBACK)
@@ -40,8 +42,8 @@ bool FailNumber(FileError* error, const QString& where, int code) {
     return Fail(error, where, FileError::OfNumber(code).cause, code);
 }
 
-const QString NotFollowed = QStringLiteral("a symbolic link, which is not followed");
-const QString NotFolder = QStringLiteral("not a folder");
+const QString NotFollowed = FileKind(FileKind::Link).notRegularCause();
+const QString NotFolder = QStringLiteral("it is not a folder");
 const QString NoName = QStringLiteral("not a name inside the folder");
 constexpr int MaxDepth = 64;  // of a tree removed: deeper ones are no update's
 
@@ -254,7 +256,11 @@ bool FolderHandle::read(const QString& name, qint64 maxBytes, QByteArray& bytes,
         return false;
     if (info.st_size > maxBytes)
         return Fail(error, place.path, QStringLiteral("larger than %1 bytes").arg(maxBytes), EFBIG);
-    bytes.resize(qsizetype(info.st_size));
+    try {
+        bytes = SizedAllocation::Zeros(qsizetype(info.st_size));
+    } catch (const std::bad_alloc&) {
+        return Fail(error, place.path, QStringLiteral("not enough memory to read it"), ENOMEM);
+    }
     qsizetype done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::read(fd.get(), bytes.data() + done, size_t(bytes.size() - done));
@@ -457,7 +463,11 @@ bool FolderHandle::read(const QString& name, qint64 maxBytes, QByteArray& bytes,
         return Fail(error, path, kind.notRegularCause(), EINVAL);
     if (file.size() > maxBytes)
         return Fail(error, path, QStringLiteral("larger than %1 bytes").arg(maxBytes), EFBIG);
-    bytes = file.read(maxBytes);
+    try {
+        bytes = file.read(maxBytes);
+    } catch (const std::bad_alloc&) {
+        return Fail(error, path, QStringLiteral("not enough memory to read it"), ENOMEM);
+    }
     return true;
 }
 

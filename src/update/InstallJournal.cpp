@@ -68,10 +68,8 @@ QString Misplaced(const FolderHandle& root, const QString& name, FileKind::Kind 
         return {};
     if (!kind.error().cause.isEmpty())
         return QDir::toNativeSeparators(kind.error().cause);
-    if (kind.kind() == FileKind::Link)
-        return Shown(root, name) + QStringLiteral(": a symbolic link, which is not followed");
-    if (expected == FileKind::Folder)
-        return Shown(root, name) + QStringLiteral(": not a folder");
+    if (expected == FileKind::Folder && kind.kind() != FileKind::Link)
+        return Shown(root, name) + QStringLiteral(": it is not a folder");
     return Shown(root, name) + QStringLiteral(": ") + kind.notRegularCause();
 }
 } // namespace

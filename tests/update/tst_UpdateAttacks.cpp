@@ -433,7 +433,7 @@ class tst_UpdateAttacks : public QObject {
         QTest::addColumn<QString>("named");        // relative to the program folder
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("after");    // the program files; empty: as before the start
-        const QString notFollowed = QStringLiteral(": a symbolic link, which is not followed");
+        const QString notFollowed = QStringLiteral(": it is a symbolic link, which is not followed");
         QTest::newRow("staging links to another folder, no journal")
             << int(StagingLink) << ".vxg-update/staging" << notFollowed << QStringList();
         QTest::newRow("backup links to another folder, installed")
