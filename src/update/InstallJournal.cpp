@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSet>
 
 namespace {
 const QByteArray Magic = "vxg-update-journal 1";
@@ -27,12 +28,21 @@ QString Inside(const QString& folder, const QString& name) { return folder + QLa
 // The folder `name` is in: "" for a name directly in the program folder.
 QString FolderOf(const QString& name) { return name.section(QLatin1Char('/'), 0, -2); }
 
-// `folders` and every folder above one of `names`, deepest first.
-QStringList FoldersOf(const QStringList& names, QStringList folders) {
+// The folders of `extra` and above `names` (and those above them), deepest first.
+QStringList FoldersOf(const QStringList& names, const QStringList& extra) {
+    // A set: an update may hold 100,000 files in a few thousand folders.
+    QSet<QString> seen;
+    QStringList folders;
+    const auto add = [&](QString f) {
+        for (; !f.isEmpty() && !seen.contains(f); f = FolderOf(f)) {
+            seen.insert(f);
+            folders.append(f);
+        }
+    };
     for (const QString& name : names)
-        for (QString f = FolderOf(name); !f.isEmpty(); f = FolderOf(f))
-            if (!folders.contains(f))
-                folders.append(f);
+        add(FolderOf(name));
+    for (const QString& f : extra)
+        add(f);
     std::sort(folders.begin(), folders.end(),
               [](const QString& a, const QString& b) { return a.count(QLatin1Char('/')) > b.count(QLatin1Char('/')); });
     return folders;
@@ -119,10 +129,12 @@ void InstallJournal::removeNamed(const QString& folder, const Journal& journal) 
 }
 
 QString InstallJournal::misplaced(const Journal& journal) const {
+    // A few are enough to tell the user; a crafted journal may name thousands.
+    constexpr qsizetype MaxNamed = 5;
     QStringList found;
     const auto check = [&](const QString& name, FileKind::Kind expected) {
         const QString what = Misplaced(m_root, name, expected);
-        if (!what.isEmpty() && !found.contains(what))
+        if (!what.isEmpty() && found.size() < MaxNamed && !found.contains(what))
             found.append(what);
     };
     for (const QString& folder : journal.folders)
