@@ -88,8 +88,8 @@ void InstallFolder::RememberList(const QString& dir, const QDateTime& issued) {
         return;
     const FolderHandle root = FolderHandle::Open(dir);
     if (root.isOpen() && root.makeFolders(PrivateName, nullptr))
-        root.write(PrivateName + QLatin1Char('/') + NewestListName, issued.toUTC().toString(Qt::ISODate).toLatin1() + '\n',
-                   nullptr);
+        root.write(PrivateName + QLatin1Char('/') + NewestListName,
+                   issued.toUTC().toString(Qt::ISODate).toLatin1() + '\n', nullptr);
 }
 
 bool InstallFolder::IsSafeRelativeName(const QString& name) {

@@ -209,7 +209,8 @@ bool InstallJournal::replaceOne(const Item& item, QString& error) const {
         return false;
     }
     FileError failure;
-    if (item.existed && (!m_root.makeFolders(FolderOf(backup), &failure) || !m_root.keepCopy(item.name, backup, &failure))) {
+    if (item.existed &&
+        (!m_root.makeFolders(FolderOf(backup), &failure) || !m_root.keepCopy(item.name, backup, &failure))) {
         error = QStringLiteral("no backup of %1 could be made").arg(Shown(m_root, item.name)) + failure.below();
         return false;
     }

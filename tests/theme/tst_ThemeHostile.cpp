@@ -36,7 +36,7 @@ enum Change {
 constexpr rlim_t MemoryLimit = rlim_t(1) << 30;
 
 struct Run {
-    int status = -1;  // -1: crashed or did not end
+    int status = -1; // -1: crashed or did not end
     QByteArray err;
 };
 
@@ -46,13 +46,13 @@ Run Limited(const QStringList& args, const QString& workingFolder) {
     QProcess tool;
     tool.setWorkingDirectory(workingFolder);
     tool.setChildProcessModifier([] {
-        const struct rlimit limit {MemoryLimit, MemoryLimit};
+        const struct rlimit limit { MemoryLimit, MemoryLimit };
         ::setrlimit(RLIMIT_AS, &limit);
     });
     tool.start(QStringLiteral(VXGTOOL_PATH), args);
     if (!tool.waitForStarted())
         return {};
-    const bool ended = tool.waitForFinished(20000);  // a read from a pipe would never end
+    const bool ended = tool.waitForFinished(20000); // a read from a pipe would never end
     if (!ended) {
         tool.kill();
         tool.waitForFinished();
@@ -74,7 +74,7 @@ void Link(const QString& target, const QString& path) {
     QVERIFY(QFile::link(target, path));
 }
 
-}  // namespace
+} // namespace
 
 class tst_ThemeHostile : public QObject {
     Q_OBJECT
@@ -103,7 +103,8 @@ class tst_ThemeHostile : public QObject {
         QVERIFY(WriteFile(manifestPath, QJsonDocument(manifest).toJson()));
         QByteArray record = ReadFile(folder + "/CRZO2001/0000.json");
         QVERIFY(record.contains("\"length\": 32,"));
-        QVERIFY(WriteFile(folder + "/CRZO2001/0000.json", record.replace("\"length\": 32,", "\"length\": 67108864,")));
+        QVERIFY(WriteFile(folder + "/CRZO2001/0000.json",
+                          record.replace("\"length\": 32,", "\"length\": 67108864,")));
     }
 
     // The first file of the raw data archive 0000, relative to the folder.
@@ -112,7 +113,7 @@ class tst_ThemeHostile : public QObject {
         return it.hasNext() ? QDir(folder).relativeFilePath(it.next()) : QString();
     }
 
-private slots:
+  private slots:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
         m_sample = path("sample.vxg");
@@ -121,7 +122,7 @@ private slots:
 
     void refusedAtOnce_data() {
         QTest::addColumn<int>("change");
-        QTest::addColumn<QString>("said");  // %1: the folder; %2: the archive entry's file
+        QTest::addColumn<QString>("said"); // %1: the folder; %2: the archive entry's file
         const QString pipe = QStringLiteral(": it is a pipe (FIFO), not a regular file");
         const QString link = QStringLiteral(": it is a symbolic link, which is not followed");
         QTest::newRow("genuine folder, named relative to the working folder") << int(None) << "";
@@ -148,12 +149,23 @@ private slots:
         const QString folder = path(tag);
         QCOMPARE(RunTool({"unpack", m_sample, folder}), 0);
         switch (Change(change)) {
-        case None: break;
-        case RecordNamedByManySlots: manySlots(folder); break;
-        case ManifestFifo: Fifo(folder + "/theme.json"); break;
-        case ManifestDevZero: Link("/dev/zero", folder + "/theme.json"); break;
-        case SlotFifo: Fifo(folder + "/TXUR2000/0000.png"); break;
-        case SlotDevZero: Link("/dev/zero", folder + "/CRZO2001/0001.json"); break;
+        case None:
+            break;
+        case RecordNamedByManySlots:
+            manySlots(folder);
+            break;
+        case ManifestFifo:
+            Fifo(folder + "/theme.json");
+            break;
+        case ManifestDevZero:
+            Link("/dev/zero", folder + "/theme.json");
+            break;
+        case SlotFifo:
+            Fifo(folder + "/TXUR2000/0000.png");
+            break;
+        case SlotDevZero:
+            Link("/dev/zero", folder + "/CRZO2001/0001.json");
+            break;
         case SlotLinkOutside:
             QVERIFY(QFile::rename(folder + "/TXUR2000/0001.dds", path(tag + "-outside.dds")));
             Link(path(tag + "-outside.dds"), folder + "/TXUR2000/0001.dds");
@@ -162,7 +174,9 @@ private slots:
             QVERIFY(QFile::rename(folder + "/TXUR2000/0001.dds", folder + "/TXUR2000/copy.dds"));
             Link("copy.dds", folder + "/TXUR2000/0001.dds");
             break;
-        case TextsFifo: Fifo(folder + "/TEXT2000/texts.json"); break;
+        case TextsFifo:
+            Fifo(folder + "/TEXT2000/texts.json");
+            break;
         case ArchiveEntryFifo:
             named = ArchiveEntry(folder);
             QVERIFY(!named.isEmpty());
