@@ -17,6 +17,12 @@ int run(const QStringList& argv) {
     TextFile::Problems problems;
     if (const int status = CmdTextsSupport::TransferTexts(args, false, db, compressed, &problems))
         return status;
+    // When nothing was stored (every line refused, or a file refused as a
+    // whole) OUT would be FILE again, and in place a rewrite for nothing.
+    if (!problems.isEmpty() && !db.history()->canUndo()) {
+        CmdTextsSupport::Report(QStringLiteral("No text imported; %1 not written.").arg(args.option(QStringLiteral("-o"))));
+        return ExitFailure;
+    }
     // What could be imported is saved; the problems listed make the run a failure all the same.
     if (!CliDatabase::Save(db, args.option(QStringLiteral("-o"))))
         return ExitFailure;
@@ -24,7 +30,8 @@ int run(const QStringList& argv) {
 }
 
 const CommandRegistrar registrar({QStringLiteral("texts-import"), QStringLiteral("FILE IN -o OUT"),
-                                  QStringLiteral("replace texts of the first TEXT section from a UTF-16 text file"),
+                                  QStringLiteral("replace texts of the first TEXT section from a UTF-16 text file "
+                                                 "(HEX<tab>TEXT lines; key 10 means 0010; a refused line imports nothing)"),
                                   run});
 
 }  // namespace

@@ -39,6 +39,7 @@ QString FileKind::notRegularCause() const {
         kind = "a socket";
         break;
     case Link:
+        return QStringLiteral("it is a symbolic link, which is not followed");
     case Other:
         kind = "something other than a file";
         break;
@@ -79,6 +80,12 @@ FileKind FileKind::Of(const QString& path) {
 FileKind FileKind::OfName(const QString& path) {
     struct stat info {};
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? found(info) : nameFailure();
+}
+
+FileKind FileKind::OfMode(unsigned mode) {
+    struct stat info {};
+    info.st_mode = mode_t(mode);
+    return found(info);
 }
 
 FileKind FileKind::OpenIfRegular(QFile& file) {
@@ -174,6 +181,11 @@ FileKind FileKind::OfName(const QString& path) {
     std::error_code error;
     const fs::file_status status = fs::symlink_status(native(path), error);
     return found(status, error);
+}
+
+FileKind FileKind::OfMode(unsigned mode) {
+    Q_UNUSED(mode);
+    return {Other};
 }
 
 FileKind FileKind::OpenIfRegular(QFile& file) {

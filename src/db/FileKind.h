@@ -29,6 +29,9 @@ public:
     // Where the link `path` points, relative targets joined to the link's
     // folder; empty when it is no link or cannot be read.
     static QString LinkTarget(const QString& path);
+    // The kind a POSIX file mode (st_mode) stands for, with its permission
+    // bits; Other where the system has no such modes.
+    static FileKind OfMode(unsigned mode);
     // Whether this user may write to `path`; false with the reason otherwise.
     static bool Writable(const QString& path, FileError* error);
 
@@ -38,8 +41,8 @@ public:
     unsigned mode() const { return m_mode; }
     // Why the system could not tell or open it; empty otherwise.
     const FileError& error() const { return m_error; }
-    // "it is a folder, not a regular file" and the like; for Missing and
-    // Unknown the system's cause.
+    // "it is a folder, not a regular file" and the like ("it is a symbolic
+    // link, which is not followed"); for Missing and Unknown the system's cause.
     QString notRegularCause() const;
 
 private:

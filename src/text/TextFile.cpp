@@ -5,14 +5,12 @@
 #include "text/TextRecord.h"
 
 #include <QFile>
+#include <QHash>
 #include <algorithm>
-#include <limits>
 
 namespace {
 constexpr char16_t LineFeed = 10;
 constexpr char16_t CarriageReturn = 13;
-constexpr qsizetype MinimumLine = 7;  // four digits, tab, CR, LF
-constexpr qsizetype TextStart = 5;    // after four digits and the tab
 
 void appendUnits(QByteArray& out, const QString& text) {
     for (QChar c : text) {
@@ -91,62 +89,65 @@ void note(TextFile::Problems* problems, int number, const QString& what) {
 
 // "line N: ..." -> N, so the problems of parsing and of storing read in file order.
 int lineOf(const QString& problem) { return problem.section(u' ', 1, 1).chopped(1).toInt(); }
-
-bool startsWithIndex(const QList<char16_t>& units) {
-    for (qsizetype i = 0; i < TextStart - 1; ++i)
-        if (hexDigit(units[i]) < 0)
-            return false;
-    return units[TextStart - 1] == u'\t';
-}
 }  // namespace
 
-bool TextFile::Parse(const QByteArray& file, QList<Line>& lines, Problems* problems) {
+bool TextFile::Parse(const QByteArray& file, QList<Line>& lines, Problems* problems, int* refused) {
     lines.clear();
+    if (refused)
+        *refused = 0;
     if (file.size() < 2 || uchar(file[0]) != 0xFF || uchar(file[1]) != 0xFE)
         return false;
+    int refusals = 0;
+    const auto take = [&](const QList<char16_t>& units, int number) {
+        if (units.isEmpty())
+            return;
+        if (std::optional<Line> line = ParseLine(units, problems, number))
+            lines.append(*line);
+        else
+            ++refusals;
+    };
     QList<char16_t> units;
     int number = 1;
     for (qsizetype at = 2; at + 1 < file.size(); at += 2) {
         const char16_t unit = char16_t(uchar(file[at]) | uchar(file[at + 1]) << 8);
-        units.append(unit);
-        if (unit != LineFeed)
+        if (unit != LineFeed) {
+            units.append(unit);
             continue;
-        if (units.size() >= MinimumLine)
-            lines.append(ParseLine(units, problems, number));
-        else if (units.size() > 2 || (units.size() == 2 && units[0] != CarriageReturn))
-            note(problems, number, QStringLiteral("too short to name an element and a text; ignored"));
+        }
+        // The export ends lines with CR LF; editors and spreadsheets often
+        // write a bare LF, and that must not cost the text a character.
+        if (!units.isEmpty() && units.last() == CarriageReturn)
+            units.removeLast();
+        take(units, number);
         units.clear();
         ++number;
     }
-    CheckEnd(file, units, number, problems);
+    // A file shifted by one byte reads its line feeds as U+0A00: its one
+    // "line" would be noise.
+    if (units.contains(char16_t(LineFeed << 8)))
+        note(problems, number, QStringLiteral("no line feed found; the file seems shifted by one byte; ignored"));
+    else
+        take(units, number);
+    if (file.size() % 2)
+        note(problems, number, QStringLiteral("the file ends with a single byte, half a UTF-16 unit; ignored"));
+    refusals += RefuseRepeatedElements(lines, problems);
+    if (refused)
+        *refused = refusals;
     return true;
 }
 
-void TextFile::CheckEnd(const QByteArray& file, const QList<char16_t>& rest, int number, Problems* problems) {
-    if (!rest.isEmpty()) {
-        // A file shifted by one byte reads its line feeds as U+0A00.
-        const bool shifted = rest.contains(char16_t(LineFeed << 8));
+std::optional<TextFile::Line> TextFile::ParseLine(const QList<char16_t>& units, Problems* problems, int number) {
+    const std::optional<int> element = ParseIndex(units);
+    if (!element) {
         note(problems, number,
-             shifted ? QStringLiteral("no line feed found; the file seems shifted by one byte; ignored")
-                     : QStringLiteral("no line feed at the end of the line; ignored"));
+             QStringLiteral("does not start with one to four hexadecimal digits and a tab; refused"));
+        return std::nullopt;
     }
-    if (file.size() % 2)
-        note(problems, number, QStringLiteral("the file ends with a single byte, half a UTF-16 unit; ignored"));
-}
-
-TextFile::Line TextFile::ParseLine(const QList<char16_t>& units, Problems* problems, int number) {
-    // The unit before the feed is taken as the carriage return whatever it
-    // is, so a line ended by a bare feed loses its last character.
-    const qsizetype end = units.size() - 2;
     Line line;
     line.number = number;
-    line.element = ParseIndex(units);
-    for (qsizetype i = TextStart; i < end; ++i)
+    line.element = *element;
+    for (qsizetype i = units.indexOf(u'\t') + 1; i < units.size(); ++i)
         line.text.append(QChar(units[i]));
-    if (!startsWithIndex(units))
-        note(problems, number, QStringLiteral("does not start with four hexadecimal digits and a tab"));
-    if (units[end] != CarriageReturn)
-        note(problems, number, QStringLiteral("ends without a carriage return; its last character is lost"));
     const qsizetype zero = line.text.indexOf(QChar(0));
     if (zero >= 0) {
         // The head unit ends a text at its first U+0000: store what it would show.
@@ -156,25 +157,51 @@ TextFile::Line TextFile::ParseLine(const QList<char16_t>& units, Problems* probl
     return line;
 }
 
-int TextFile::ParseIndex(const QList<char16_t>& units) {
-    qint64 value = 0;
-    for (char16_t unit : units) {
-        const int digit = hexDigit(unit);
+std::optional<int> TextFile::ParseIndex(const QList<char16_t>& units) {
+    // Fewer than four digits are the same number without its leading zeros,
+    // as a spreadsheet writes it back; anything else ("0.00E+00", "1 2",
+    // "+10") is no key at all, and guessing one would store a text elsewhere.
+    const qsizetype tab = units.indexOf(u'\t');
+    if (tab < 1 || tab > KeyDigits)
+        return std::nullopt;
+    int value = 0;
+    for (qsizetype i = 0; i < tab; ++i) {
+        const int digit = hexDigit(units[i]);
         if (digit < 0)
-            break;
+            return std::nullopt;
         value = value * 16 + digit;
-        if (value > std::numeric_limits<int>::max())
-            return -1;
     }
-    return int(value);
+    return value;
+}
+
+int TextFile::RefuseRepeatedElements(QList<Line>& lines, Problems* problems) {
+    // Two lines for one element mean at least one key is not what its
+    // writer meant ("0100" and a "1E02" that a spreadsheet turned into 100
+    // both read as 0100): neither is stored.
+    QHash<int, QList<int>> numbers;
+    for (const Line& line : lines)
+        numbers[line.element].append(line.number);
+    const qsizetype before = lines.size();
+    lines.removeIf([&](const Line& line) {
+        const QList<int>& same = numbers[line.element];
+        if (same.size() < 2)
+            return false;
+        QStringList others;
+        for (int n : same)
+            if (n != line.number)
+                others.append(QString::number(n));
+        note(problems, line.number,
+             QString::asprintf("element %04X is also named on line ", line.element) + others.join(QStringLiteral(", ")) +
+                 QStringLiteral("; refused"));
+        return true;
+    });
+    return int(before - lines.size());
 }
 
 bool TextFile::StoreLine(GraphicDB& db, int section, const Line& line, Problems* problems) {
     if (db.SetElement(section, line.element, TextRecord::TextToFile(line.text)) == DbOk)
         return true;
-    note(problems, line.number,
-         line.element < 0 ? QStringLiteral("names no possible element; ignored")
-                          : QString::asprintf("there is no element %04X in this section; ignored", line.element));
+    note(problems, line.number, QString::asprintf("there is no element %04X in this section; ignored", line.element));
     return false;
 }
 
@@ -191,16 +218,25 @@ QString TextFile::NotUnicodeMessage(const QByteArray& file) {
 
 bool TextFile::Import(GraphicDB& db, int section, const QByteArray& file, QString& error, Problems* problems) {
     QList<Line> lines;
-    if (!Parse(file, lines, problems)) {
+    int refused = 0;
+    if (!Parse(file, lines, problems, &refused)) {
         error = NotUnicodeMessage(file);
         return false;
     }
-    if (lines.isEmpty())
-        return true;
-    db.history()->beginMacro(QStringLiteral("Import texts"));
-    for (const Line& line : lines)
-        StoreLine(db, section, line, problems);
-    db.history()->endMacro();
+    if (refused > 0) {
+        // Keys that were refused show the file was changed by something
+        // that does not know its form; the keys that still read may be
+        // wrong too, so nothing is stored from it.
+        note(problems, 0,
+             QStringLiteral("%1 line%2 refused, so no text was imported").arg(refused).arg(refused == 1 ? "" : "s"));
+        lines.clear();
+    }
+    if (!lines.isEmpty()) {
+        db.history()->beginMacro(QStringLiteral("Import texts"));
+        for (const Line& line : lines)
+            StoreLine(db, section, line, problems);
+        db.history()->endMacro();
+    }
     if (problems)
         std::stable_sort(problems->begin(), problems->end(),
                          [](const QString& a, const QString& b) { return lineOf(a) < lineOf(b); });

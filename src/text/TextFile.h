@@ -2,13 +2,16 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class GraphicDB;
 class QIODevice;
 
 // The text exchange file: UTF-16 little-endian with the mark FF FE, one line
 // per text: "%04X", a tab, the text in host form, CR LF. Shared by the editor
-// and vxgtool so both write and read exactly the same bytes.
+// and vxgtool so both write and read exactly the same bytes. Import also
+// takes what a spreadsheet or another editor makes of it: LF line ends, a
+// last line without one, keys without their leading zeros.
 class TextFile {
 public:
     static inline const QString DefaultName = QStringLiteral("TEXT.txt");
@@ -18,11 +21,12 @@ public:
     static inline const QString NotUnicode = QStringLiteral("Import file is not a valid unicode text file");
     static inline const QString Expected = QStringLiteral(
         "Expected: UTF-16 little-endian text starting with the byte order mark FF FE, one line per text: "
-        "four hexadecimal digits of the element, a tab, the text, CR LF.");
+        "the element's number in hexadecimal (four digits; a shorter number such as 10 means 0010), a tab, "
+        "the text, CR LF or LF.");
     static inline const QString Done = QStringLiteral("Done");
 
     struct Line {
-        int element = 0;  // -1 when the digits name no possible element
+        int element = 0;
         QString text;
         int number = 0;  // line number in the file, from 1
         bool operator==(const Line&) const = default;
@@ -48,14 +52,19 @@ public:
     static bool Export(const GraphicDB& db, int section, const QString& path, QString& error);
 
     // The lines of an exchange file; false (and no lines) without the mark.
-    // Lines are read in full whatever their length; a last line without a
-    // line feed is ignored, as are lines shorter than 7 units with their feed.
-    // What did not read as written goes to `problems` when given.
-    static bool Parse(const QByteArray& file, QList<Line>& lines, Problems* problems = nullptr);
+    // A line ends with LF or CR LF, the last one may end with the file; it
+    // is read in full whatever its length, empty ones are skipped. A line
+    // whose key is not one to four hexadecimal digits and a tab is refused,
+    // and so is every line of an element that more than one line names.
+    // What did not read as written goes to `problems` when given, and the
+    // number of refused lines to `refused`.
+    static bool Parse(const QByteArray& file, QList<Line>& lines, Problems* problems = nullptr,
+                      int* refused = nullptr);
     // Stores every parsed line at its element of `section`, as one undoable
     // step. Lines naming no existing element are refused by the database.
-    // False only when the file cannot be read or is no exchange file at all;
-    // everything that could not be imported as written is listed in `problems`.
+    // When any line was refused nothing is stored. False only when the file
+    // cannot be read or is no exchange file at all; everything that could
+    // not be imported as written is listed in `problems`.
     static bool Import(GraphicDB& db, int section, const QByteArray& file, QString& error,
                        Problems* problems = nullptr);
     static bool Import(GraphicDB& db, int section, const QString& path, QString& error,
@@ -64,8 +73,10 @@ public:
     static QString NotUnicodeMessage(const QByteArray& file);
 
 private:
-    static Line ParseLine(const QList<char16_t>& units, Problems* problems, int number);
-    static int ParseIndex(const QList<char16_t>& units);
-    static void CheckEnd(const QByteArray& file, const QList<char16_t>& rest, int number, Problems* problems);
+    static constexpr qsizetype KeyDigits = 4;
+    static std::optional<Line> ParseLine(const QList<char16_t>& units, Problems* problems, int number);
+    static std::optional<int> ParseIndex(const QList<char16_t>& units);
+    // Takes out the lines of elements named more than once; returns how many.
+    static int RefuseRepeatedElements(QList<Line>& lines, Problems* problems);
     static bool StoreLine(GraphicDB& db, int section, const Line& line, Problems* problems);
 };

@@ -1,6 +1,7 @@
 #include "theme/ArchiveFiles.h"
 #include "theme/ThemeJson.h"
 #include "db/ByteBuffer.h"
+#include "db/SizedAllocation.h"
 #include "text/RawDataPath.h"
 #include "text/RawDataRecord.h"
 
@@ -14,7 +15,7 @@ constexpr qint64 MaxArchive = qint64(1) << 30;
 
 std::optional<ArchiveFiles::Unpacked> ArchiveFiles::ToFiles(const QByteArray& element, const QString& folder) {
     const RawDataRecord record(element);
-    QList<bool> taken(element.size(), false);
+    QList<bool> taken = SizedAllocation::Flags(element.size());
     QSet<QString> names;
     Unpacked out;
     QByteArray entries;
@@ -63,7 +64,7 @@ std::optional<QByteArray> ArchiveFiles::FromFiles(const QJsonObject& json, const
     const std::optional<qint64> length = ThemeJson::Integer(json.value(QLatin1String("length")), 0, MaxArchive);
     if (!length)
         return fail(QStringLiteral("length"), QStringLiteral("\"length\" must be a whole number of bytes"));
-    ByteBuffer b{QByteArray(*length, '\0')};
+    ByteBuffer b{SizedAllocation::Zeros(*length)};
     for (const QJsonValue& run : json.value(QLatin1String("unnamed")).toArray()) {
         const std::optional<qint64> offset = ThemeJson::Integer(run.toObject().value(QLatin1String("offset")), 0, *length);
         const std::optional<QByteArray> bytes = ThemeJson::FromHex(run.toObject().value(QLatin1String("hex")).toString());

@@ -1,5 +1,6 @@
 #include "theme/RecordJson.h"
 #include "theme/ThemeJson.h"
+#include "db/SizedAllocation.h"
 #include "catalog/FieldTables.h"
 #include "catalog/FieldValue.h"
 #include "catalog/ViewParameter.h"
@@ -93,7 +94,13 @@ FieldTable RecordJson::TableFor(const QByteArray& sectionName) {
 
 QList<RecordJson::Named> RecordJson::NamedFields(FieldTable table, qsizetype length) {
     QList<Named> named;
-    QList<bool> taken(length, false);
+    // Only the bytes the table can name are tracked: `length` may be a
+    // number from a file, far larger than any field table.
+    qsizetype span = 0;
+    for (const FieldDesc& f : table)
+        if (Storable(f) && FieldValue::Fits(f, length))
+            span = qMax<qsizetype>(span, f.offset + Bytes(f));
+    QList<bool> taken = SizedAllocation::Flags(span);
     QSet<QString> names;
     for (const FieldDesc& f : table) {
         if (!Storable(f) || !FieldValue::Fits(f, length))
@@ -125,7 +132,7 @@ QJsonValue RecordJson::Value(const FieldDesc& f, const QByteArray& element) {
 
 std::optional<QByteArray> RecordJson::ToJson(FieldTable table, const QByteArray& element) {
     const QList<Named> named = NamedFields(table, element.size());
-    QList<bool> taken(element.size(), false);
+    QList<bool> taken = SizedAllocation::Flags(element.size());
     QByteArray out = "{\n  \"length\": " + QByteArray::number(element.size()) + ",\n  \"fields\": {";
     for (qsizetype i = 0; i < named.size(); ++i) {
         const FieldDesc& f = named[i].field;
@@ -152,7 +159,7 @@ std::optional<QByteArray> RecordJson::FromJson(FieldTable table, const QJsonObje
     const std::optional<qint64> length = ThemeJson::Integer(json.value(QLatin1String("length")), 0, MaxRecord);
     if (!length)
         return fail(QStringLiteral("length"), QStringLiteral("\"length\" must be a whole number of bytes"));
-    ByteBuffer b{QByteArray(*length, '\0')};
+    ByteBuffer b{SizedAllocation::Zeros(*length)};
     const QJsonArray unnamed = json.value(QLatin1String("unnamed")).toArray();
     for (const QJsonValue& run : unnamed) {
         const std::optional<qint64> offset = ThemeJson::Integer(run.toObject().value(QLatin1String("offset")), 0, *length);

@@ -10,7 +10,7 @@ std::optional<QString> SlotListJson::TextOf(const QByteArray& element) {
     QString text;
     for (qint64 at = TextRecord::TextOffset; b.has(at, 2) && b.u16(at); at += 2)
         text.append(QChar(char16_t(b.u16(at))));
-    if (TextElement(text) != element || QString::fromUtf8(text.toUtf8()) != text)
+    if (TextElement(text) != element)
         return std::nullopt;
     return text;
 }

@@ -10,8 +10,8 @@
 class SlotListJson {
 public:
     // The text of a TEXT record, when the record is exactly what that text
-    // stores (reloc and nreloc 0, the UTF-16 text, its terminator, zero fill)
-    // and the text survives UTF-8.
+    // stores (reloc and nreloc 0, the UTF-16 text, its terminator, zero
+    // fill). Any code unit is kept, an unpaired surrogate too.
     static std::optional<QString> TextOf(const QByteArray& element);
     static QByteArray TextElement(const QString& text);
     // "#RRGGBBAA" of a TXCO record of 8 bytes whose first four are zero.

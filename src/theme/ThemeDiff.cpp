@@ -5,6 +5,7 @@
 #include "theme/ThemeKind.h"
 #include "theme/ThemeNames.h"
 #include "db/DbStore.h"
+#include "db/SizedAllocation.h"
 #include "texture/ImageRecord.h"
 #include "texture/TextureDecoder.h"
 #include "texture/TxurHeader.h"
@@ -88,7 +89,7 @@ void RecordFields(ThemeDiff::Change& c, FieldTable table, const QByteArray& a, c
     QHash<QString, QString> before;
     for (const RecordJson::Named& n : na)
         before.insert(n.name, Shown(RecordJson::Value(n.field, a)));
-    QList<bool> named(qMax(a.size(), b.size()), false);
+    QList<bool> named = SizedAllocation::Flags(qMax(a.size(), b.size()));
     for (const RecordJson::Named& n : nb) {
         Add(c.fields, n.name, before.value(n.name, QStringLiteral("none")), Shown(RecordJson::Value(n.field, b)));
         before.remove(n.name);

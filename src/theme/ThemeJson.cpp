@@ -18,8 +18,9 @@ QByteArray ThemeJson::Quote(const QString& text) {
     QByteArray out;
     out.reserve(text.size() + 2);
     out += '"';
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
+    const auto escaped = [&](char16_t u) { out += QString::asprintf("\\u%04X", unsigned(u)).toLatin1(); };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text.at(i).unicode();
         switch (u) {
         case u'"': out += "\\\""; break;
         case u'\\': out += "\\\\"; break;
@@ -27,10 +28,20 @@ QByteArray ThemeJson::Quote(const QString& text) {
         case u'\r': out += "\\r"; break;
         case u'\t': out += "\\t"; break;
         default:
-            if (u < 0x20 || u == 0x7F)
-                out += QString::asprintf("\\u%04X", unsigned(u)).toLatin1();
-            else
-                out += QString(c).toUtf8();
+            if (u < 0x20 || u == 0x7F) {
+                escaped(u);
+            } else if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+                // A pair is one character: encoded on its own, each half
+                // would become a replacement mark.
+                out += text.mid(i, 2).toUtf8();
+                ++i;
+            } else if (QChar::isSurrogate(u)) {
+                // UTF-8 cannot hold an unpaired half; the JSON escape keeps
+                // the stored unit exactly.
+                escaped(u);
+            } else {
+                out += QString(QChar(u)).toUtf8();
+            }
         }
     }
     out += '"';

@@ -11,7 +11,8 @@
 // Qt's parser. Errors name the file and the line.
 class ThemeJson {
 public:
-    // A JSON string literal, UTF-8, quotes included.
+    // A JSON string literal, UTF-8, quotes included; a surrogate without its
+    // other half as its \u escape, which the parser reads back to that unit.
     static QByteArray Quote(const QString& text);
     static QByteArray Hex(const QByteArray& bytes) { return bytes.toHex().toUpper(); }
     // The runs of `element` no named field took, as the items of an "unnamed"

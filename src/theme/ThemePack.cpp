@@ -12,6 +12,7 @@
 #include "theme/ThemeWorkers.h"
 #include "db/ContainerFormat.h"
 #include "db/DbStore.h"
+#include "db/FolderHandle.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,32 +30,25 @@ struct Job {
     bool list;      // an entry of texts.json / colours.json
 };
 
-bool ReadBytes(const QString& path, const QString& shown, QByteArray& bytes, QString& error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("%1: cannot be read (%2)").arg(shown, file.errorString());
-        return false;
-    }
-    if (file.size() > MaxFile) {
-        error = QStringLiteral("%1: too large for a theme file").arg(shown);
-        return false;
-    }
-    try {
-        bytes = file.readAll();
-    } catch (const std::bad_alloc&) {
-        error = QStringLiteral("%1: not enough memory to read it").arg(shown);
-        return false;
-    }
-    if (file.error() != QFileDevice::NoError) {
-        error = QStringLiteral("%1: cannot be read (%2)").arg(shown, file.errorString());
-        return false;
-    }
-    return true;
+// Reads `path` (inside the folder `root`) from one handle: a folder shared
+// by strangers may hold a pipe, a device or a link anywhere, and none is
+// read or followed.
+bool ReadBytes(const FolderHandle& root, const QString& path, const QString& shown, QByteArray& bytes, QString& error) {
+    // Both absolute: QDir gives a relative path back unchanged.
+    const QDir folder(QFileInfo(root.path()).absoluteFilePath());
+    const QString relative = folder.relativeFilePath(QFileInfo(path).absoluteFilePath());
+    FileError failure;
+    if (root.read(relative, MaxFile, bytes, &failure))
+        return true;
+    const QString where = root.path() + u'/' + relative;
+    error = failure.cause.startsWith(where) ? shown + failure.cause.mid(where.size())
+                                            : QStringLiteral("%1: cannot be read (%2)").arg(shown, failure.cause);
+    return false;
 }
 
 class Packer {
 public:
-    Packer(const QString& dir, const ThemeManifest& m) : m_dir(dir), m_manifest(m) {}
+    Packer(const FolderHandle& root, const ThemeManifest& m) : m_root(root), m_dir(root.path()), m_manifest(m) {}
 
     bool Plan(QString& error);
     void Run();
@@ -64,6 +58,7 @@ private:
     std::optional<QByteArray> Element(const Job& job, QString& error) const;
     bool LoadList(int section, const QString& path, const QString& shown, QString& error);
 
+    const FolderHandle& m_root;
     QString m_dir;
     const ThemeManifest& m_manifest;
     QList<Job> m_jobs;
@@ -77,7 +72,7 @@ bool Packer::LoadList(int section, const QString& path, const QString& shown, QS
     if (m_lists.contains(section))
         return true;
     QByteArray text;
-    if (!ReadBytes(path, shown, text, error))
+    if (!ReadBytes(m_root, path, shown, text, error))
         return false;
     const std::optional<QMap<int, QString>> list = SlotListJson::Read(shown, text, error);
     if (!list)
@@ -136,7 +131,7 @@ std::optional<QByteArray> Packer::Element(const Job& job, QString& error) const 
         return colour;
     }
     QByteArray bytes;
-    if (!ReadBytes(job.path, job.shown, bytes, error))
+    if (!ReadBytes(m_root, job.path, job.shown, bytes, error))
         return std::nullopt;
     const QString suffix = QFileInfo(job.path).suffix().toLower();
     if (suffix == QLatin1String("bin")) {
@@ -155,7 +150,7 @@ std::optional<QByteArray> Packer::Element(const Job& job, QString& error) const 
         const ArchiveFiles::Reader read = [&](const QString& relative, QString& why) -> std::optional<QByteArray> {
             const QString path = ThemeNames::Inside(folder, relative, why);
             QByteArray data;
-            if (path.isEmpty() || !ReadBytes(path, shownFolder + u'/' + relative, data, why))
+            if (path.isEmpty() || !ReadBytes(m_root, path, shownFolder + u'/' + relative, data, why))
                 return std::nullopt;
             return data;
         };
@@ -230,16 +225,17 @@ bool Packer::Assemble(DbStore& db, QString& error) {
 bool ThemePack::Pack(const QString& dir, DbStore& db, QString& error) {
     const QString manifestPath = QDir(dir).filePath(QLatin1String(ThemeNames::ManifestFile));
     QByteArray text;
-    if (!QFileInfo(dir).isDir()) {
+    const FolderHandle root = FolderHandle::Open(dir);
+    if (!root.isOpen() || !QFileInfo(dir).isDir()) {
         error = QStringLiteral("%1: not a folder").arg(dir);
         return false;
     }
-    if (!ReadBytes(manifestPath, manifestPath, text, error))
+    if (!ReadBytes(root, manifestPath, manifestPath, text, error))
         return false;
     const std::optional<ThemeManifest> manifest = ThemeManifest::Read(manifestPath, text, error);
     if (!manifest)
         return false;
-    Packer packer(dir, *manifest);
+    Packer packer(root, *manifest);
     if (!packer.Plan(error))
         return false;
     packer.Run();

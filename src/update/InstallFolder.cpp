@@ -1,10 +1,10 @@
 #include "update/InstallFolder.h"
 #include "update/InstallKind.h"
+#include "db/FolderHandle.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 namespace {
@@ -64,12 +64,21 @@ bool InstallFolder::IsPrivateName(const QString& entryName) {
     return entryName.section(QLatin1Char('/'), 0, 0).compare(PrivateName, Qt::CaseInsensitive) == 0;
 }
 
-QDateTime InstallFolder::NewestList(const QString& dir) {
-    QFile file(PrivateDir(dir) + QLatin1Char('/') + NewestListName);
-    if (!file.open(QIODevice::ReadOnly))
+QDateTime InstallFolder::NewestList(const QString& dir, QString* problem) {
+    // Read without following a link and only from a regular file: anyone
+    // who can write the program folder can put a pipe or a device here.
+    const FolderHandle root = FolderHandle::Open(dir);
+    const QString name = PrivateName + QLatin1Char('/') + NewestListName;
+    QByteArray text;
+    FileError error;
+    if (!root.isOpen() || root.kindOf(name).kind() == FileKind::Missing)
         return {};
-    const QByteArray text = file.read(NewestListMaxBytes).trimmed();
-    const QDateTime time = QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate);
+    if (!root.read(name, NewestListMaxBytes, text, &error)) {
+        if (problem)
+            *problem = QDir::toNativeSeparators(error.cause);
+        return {};
+    }
+    const QDateTime time = QDateTime::fromString(QString::fromLatin1(text.trimmed()), Qt::ISODate);
     return time.isValid() ? time.toUTC() : QDateTime();
 }
 
@@ -77,13 +86,10 @@ void InstallFolder::RememberList(const QString& dir, const QDateTime& issued) {
     const QDateTime known = NewestList(dir);
     if (!issued.isValid() || (known.isValid() && known >= issued) || Probe(dir) != State::Writable)
         return;
-    if (!QDir(dir).mkpath(PrivateName))
-        return;
-    QSaveFile file(PrivateDir(dir) + QLatin1Char('/') + NewestListName);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(issued.toUTC().toString(Qt::ISODate).toLatin1() + '\n');
-        file.commit();
-    }
+    const FolderHandle root = FolderHandle::Open(dir);
+    if (root.isOpen() && root.makeFolders(PrivateName, nullptr))
+        root.write(PrivateName + QLatin1Char('/') + NewestListName,
+                   issued.toUTC().toString(Qt::ISODate).toLatin1() + '\n', nullptr);
 }
 
 bool InstallFolder::IsSafeRelativeName(const QString& name) {

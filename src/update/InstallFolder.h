@@ -23,8 +23,9 @@ class InstallFolder {
     // The first folder name an archive entry may not use: the updater's own.
     static bool IsPrivateName(const QString& entryName);
 
-    // The issue time of the newest version list accepted for `dir`; invalid when none.
-    static QDateTime NewestList(const QString& dir);
+    // The issue time of the newest version list accepted for `dir`; invalid
+    // when none, and when the file is not a regular one (`problem` says so).
+    static QDateTime NewestList(const QString& dir, QString* problem = nullptr);
     // Remembers `issued` when it is newer; quietly does nothing where the folder cannot be written.
     static void RememberList(const QString& dir, const QDateTime& issued);
 };

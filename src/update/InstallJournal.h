@@ -1,4 +1,5 @@
 #pragma once
+#include "db/FolderHandle.h"
 #include "update/UpdateSettings.h"
 
 #include <QList>
@@ -14,8 +15,12 @@ struct UpdateEntry;
 //
 // In the program folder DIR, the updater keeps DIR/.vxg-update/ with:
 //   staging/  the whole new program, unpacked, checked and flushed first;
-//   journal   what is being replaced, and how far it got ("replacing" or "installed");
+//   journal   what is being replaced, and how far it got ("replacing",
+//             "undoing" or "installed");
 //   backup/   a copy (a hard link where possible) of every file replaced.
+// That folder, and the program folder, are input: every name is reached
+// without following a symbolic link, only what the journal names is moved or
+// removed, and anything of the wrong kind stops the repair with its name.
 // Each file goes in by one rename over the old one. After the last one the
 // journal says "installed"; at the next start (the new program's first) the
 // backups become FILE.OLD, replacing the older ones only then.
@@ -65,12 +70,21 @@ class InstallJournal {
     QString path(const QString& sub, const QString& name = QString()) const;
     bool writeJournal(const Journal& journal, QString& error) const;
     bool readJournal(Journal& journal, QString& error) const;
+    // "path: what is wrong" for every name the journal leads to that is not
+    // of its kind (or reached through a link); empty when all are fine.
+    QString misplaced(const Journal& journal) const;
     bool replaceOne(const Item& item, QString& error) const;
     bool finish(const Journal& journal, QString& error) const;
+    // Puts one file back; true when it is the old one (or none) again.
+    bool restoreOne(const Item& item) const;
     QStringList rollBack(const Journal& journal) const;
     void promoteBackups(const Journal& journal) const;
-    void clear() const;
+    // Removes from `folder` (staging or backup) the journal's names, then
+    // the folders that held them when they are empty.
+    void removeNamed(const QString& folder, const Journal& journal) const;
+    void clear(const Journal& journal) const;
     Report repair() const;
 
     QString m_dir;
+    FolderHandle m_root; // the program folder
 };

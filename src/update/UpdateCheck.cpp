@@ -139,7 +139,14 @@ bool UpdateCheck::listIsCurrent(const QByteArray& list) {
                                     "update was looked for. Try again later, or tell the program's maker."));
         return false;
     }
-    const QDateTime newest = InstallFolder::NewestList(m_settings.installDir);
+    QString unreadable;
+    const QDateTime newest = InstallFolder::NewestList(m_settings.installDir, &unreadable);
+    if (!unreadable.isEmpty()) {
+        // Without it an old list replayed could not be told from a new one.
+        m_ui.Message(QStringLiteral("The date of the newest version list seen here cannot be read"),
+                     unreadable + QStringLiteral("; no update was looked for."));
+        return false;
+    }
     if (newest.isValid() && dates->issued < newest) {
         m_ui.Message(QStringLiteral("The update server's list is older than one already seen"),
                      QStringLiteral("It was issued on %1, the newest list seen here on %2. An old list replayed "

@@ -94,34 +94,54 @@ void tst_TextCli::textsExportNamesWhatTheFileCannotCarry() {
 
 void tst_TextCli::textsImport_data() {
     QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("out");  // db.vxg: in place
     QTest::addColumn<int>("status");
+    QTest::addColumn<int>("element");  // -1: nothing written
     QTest::addColumn<QString>("text");
-    QTest::newRow("imports and saves") << QByteArray("\xFF\xFE", 2) + Utf16Le("0001\tnew|line\r\n") << 0 << "new|line";
-    QTest::newRow("refuses utf-8") << QByteArray("0001\tnew\r\n") << 1 << "";
+    QTest::addColumn<QString>("said");  // on stderr
+    const QByteArray mark("\xFF\xFE", 2);
+    QTest::newRow("imports and saves") << mark + Utf16Le("0001\tnew|line\r\n") << "out.vxg" << 0 << 1 << "new|line" << "";
+    QTest::newRow("refuses utf-8") << QByteArray("0001\tnew\r\n") << "out.vxg" << 1 << -1 << ""
+                                   << "Import file is not a valid unicode text file";
     QTest::newRow("imports what it can, fails on a missing element")
-        << QByteArray("\xFF\xFE", 2) + Utf16Le("0001\tkept\r\n0007\tlost\r\n") << 1 << "kept";
+        << mark + Utf16Le("0001\tkept\r\n0017\tlost\r\n") << "out.vxg" << 1 << 1 << "kept"
+        << "in.txt: line 2: there is no element 0017";
+    QTest::newRow("key without leading zeros") << mark + Utf16Le("10\tHello ten\n") << "out.vxg" << 0 << 0x10
+                                               << "Hello ten" << "";
+    QTest::newRow("LF ends, last line without one") << mark + Utf16Le("0001\tone\n0010\tten") << "out.vxg" << 0
+                                                    << 0x10 << "ten" << "";
+    const QString noKey = "does not start with one to four hexadecimal digits and a tab; refused";
+    QTest::newRow("spreadsheet exponent: nothing written")
+        << mark + Utf16Le("1\tone\n0.00E+00\tzero\n") << "out.vxg" << 1 << -1 << "" << "in.txt: line 2: " + noKey;
+    QTest::newRow("spreadsheet exponent: nothing written in place")
+        << mark + Utf16Le("1\tone\n0.00E+00\tzero\n") << "db.vxg" << 1 << -1 << "" << "No text imported; ";
 }
 
 void tst_TextCli::textsImport() {
     QFETCH(QByteArray, file);
+    QFETCH(QString, out);
     QFETCH(int, status);
+    QFETCH(int, element);
     QFETCH(QString, text);
-    QVERIFY(saveDatabase({{"TEXT2000", {TextRecord::TextToFile("a"), TextRecord::TextToFile("b")}}}));
+    QFETCH(QString, said);
+    QList<QByteArray> texts{TextRecord::TextToFile("a"), TextRecord::TextToFile("b")};
+    while (texts.size() <= 0x10)
+        texts.append(TextRecord::TextToFile("x"));
+    QVERIFY(saveDatabase({{"TEXT2000", texts}}));
+    const QByteArray before = readFile("db.vxg");
     QVERIFY(writeFile("in.txt", file));
-    const Run r = tool({"texts-import", path("db.vxg"), path("in.txt"), "-o", path("out.vxg")});
+    const Run r = tool({"texts-import", path("db.vxg"), path("in.txt"), "-o", path(out)});
     QCOMPARE(r.status, status);
-    if (!text.isEmpty() && status != 0)
-        QVERIFY2(QString::fromUtf8(r.err).contains(path("in.txt") + ": line 2: there is no element 0007"), r.err.constData());
-    if (text.isEmpty()) {
-        QVERIFY(r.err.contains("Import file is not a valid unicode text file"));
-        QVERIFY(!QFile::exists(path("out.vxg")));
+    QVERIFY2(QString::fromUtf8(r.err).contains(said), r.err.constData());
+    if (element < 0) {
+        QVERIFY(out == "db.vxg" ? readFile(out) == before : !QFile::exists(path(out)));
         return;
     }
-    GraphicDB out;
+    GraphicDB written;
     bool compressed = false;
-    QCOMPARE(DatabaseFile::Load(out, path("out.vxg"), compressed), 0);
-    QCOMPARE(TextRecord::TextToHost(out.GetElement(0, 1)), text);
-    QCOMPARE(TextRecord::TextToHost(out.GetElement(0, 0)), QString("a"));
+    QCOMPARE(DatabaseFile::Load(written, path(out), compressed), 0);
+    QCOMPARE(TextRecord::TextToHost(written.GetElement(0, element)), text);
+    QCOMPARE(TextRecord::TextToHost(written.GetElement(0, 0)), QString("a"));
 }
 
 void tst_TextCli::colorsJson() {

@@ -73,15 +73,29 @@ void tst_TextFile::parse_data() {
     const QString longText(5000, u'w');
     QTest::newRow("upper-case digits") << file("0012\tHello\r\n") << QList<int>{0x12} << QStringList{"Hello"};
     QTest::newRow("lower-case digits") << file("001a\tHello\r\n") << QList<int>{0x1A} << QStringList{"Hello"};
-    QTest::newRow("bare line feed loses last unit") << file("0002\tHello\n") << QList<int>{2} << QStringList{"Hell"};
-    QTest::newRow("no digits gives element 0") << file("wxyz\tHi\r\n") << QList<int>{0} << QStringList{"Hi"};
-    QTest::newRow("short line discarded") << file("01\t\r\n0003\tok\r\n") << QList<int>{3} << QStringList{"ok"};
+    QTest::newRow("bare line feed keeps every unit") << file("0002\tHello\n") << QList<int>{2} << QStringList{"Hello"};
+    QTest::newRow("no digits refused") << file("wxyz\tHi\r\n") << QList<int>{} << QStringList{};
+    QTest::newRow("short key, empty text") << file("01\t\r\n0003\tok\r\n") << QList<int>{1, 3} << QStringList{"", "ok"};
     QTest::newRow("seven units: empty text") << file("0004\t\r\n") << QList<int>{4} << QStringList{""};
-    QTest::newRow("last line without feed ignored") << file("0001\ta\r\n0002\tb") << QList<int>{1} << QStringList{"a"};
+    QTest::newRow("last line without a line end kept whole") << file("0001\ta\r\n0002\tb") << QList<int>{1, 2}
+                                                             << QStringList{"a", "b"};
+    QTest::newRow("key without leading zeros") << file("10\tHello ten\r\n") << QList<int>{0x10} << QStringList{"Hello ten"};
+    QTest::newRow("short keys, LF ends, no end on the last")
+        << file("1\tone\n0A\tten\n00b\televen") << QList<int>{1, 10, 11} << QStringList{"one", "ten", "eleven"};
+    QTest::newRow("spreadsheet exponent refused") << file("0.00E+00\tzero\n0001\tone\n") << QList<int>{1}
+                                                  << QStringList{"one"};
+    QTest::newRow("sign, space, fraction refused") << file("+10\ta\n 10\tb\n1.5\tc\n10 \td\n") << QList<int>{}
+                                                   << QStringList{};
+    QTest::newRow("no tab refused") << file("0001 text\n0002") << QList<int>{} << QStringList{};
+    QTest::newRow("element named twice refused") << file("0100\ta\r\n100\tb\r\n0002\tc\r\n") << QList<int>{2}
+                                                 << QStringList{"c"};
+    QTest::newRow("stored carriage return comes back") << file("0000\t\r\r\n0001\t\r") << QList<int>{0, 1}
+                                                       << QStringList{"\r", "\r"};
     QTest::newRow("long line read in full") << file("0005\t" + longText + "\r\n") << QList<int>{5} << QStringList{longText};
     QTest::newRow("surrogate pairs kept") << file(QString::fromUtf8("0006\t😀𝄞\r\n")) << QList<int>{6}
                                           << QStringList{QString::fromUtf8("😀𝄞")};
-    QTest::newRow("digit overflow names no element") << file("123456789ABC\t\r\n") << QList<int>{-1} << QStringList{"6789ABC\t"};
+    QTest::newRow("more than four digits refused") << file("123456789ABC\t\r\n00010\tx\r\n") << QList<int>{}
+                                                   << QStringList{};
     QTest::newRow("odd trailing byte ignored") << file("0001\ta\r\n") + 'x' << QList<int>{1} << QStringList{"a"};
     QTest::newRow("mark only") << file("") << QList<int>{} << QStringList{};
 }
@@ -162,17 +176,24 @@ void tst_TextFile::importReportsEachProblem_data() {
                                          << QStringList{"a", "b", "c"};
     QTest::newRow("embedded U+0000") << file(QString("0002\tab") + QChar(0) + "cd\r\n")
                                      << QStringList{"line 1: holds a U+0000 character"} << QStringList{"a", "b", "ab"};
-    QTest::newRow("no final line feed") << file("0000\tx\r\n0001\ty")
-                                        << QStringList{"line 2: no line feed at the end of the line"}
-                                        << QStringList{"x", "b", "c"};
-    QTest::newRow("short line") << file("01\r\n0002\tz\r\n") << QStringList{"line 1: too short"}
-                                << QStringList{"a", "b", "z"};
-    QTest::newRow("no digits") << file("wxyz\tHi\r\n")
-                               << QStringList{"line 1: does not start with four hexadecimal digits and a tab"}
-                               << QStringList{"Hi", "b", "c"};
-    QTest::newRow("bare line feed") << file("0001\tHello\n")
-                                    << QStringList{"line 1: ends without a carriage return"}
-                                    << QStringList{"a", "Hell", "c"};
+    QTest::newRow("no final line feed") << file("0000\tx\r\n0001\ty") << QStringList{} << QStringList{"x", "y", "c"};
+    const QString refused = "1 line refused, so no text was imported";
+    const QString noKey = "does not start with one to four hexadecimal digits and a tab; refused";
+    QTest::newRow("short line") << file("01\r\n0002\tz\r\n") << QStringList{"line 0: " + refused, "line 1: " + noKey}
+                                << QStringList{"a", "b", "c"};
+    QTest::newRow("no digits") << file("wxyz\tHi\r\n") << QStringList{"line 0: " + refused, "line 1: " + noKey}
+                               << QStringList{"a", "b", "c"};
+    QTest::newRow("bare line feed") << file("0001\tHello\n") << QStringList{} << QStringList{"a", "Hello", "c"};
+    QTest::newRow("key without leading zeros") << file("2\tHello two\n") << QStringList{}
+                                               << QStringList{"a", "b", "Hello two"};
+    QTest::newRow("through a spreadsheet: keys as numbers, LF ends")
+        << file("0\tzero\n1\tone\n0.00E+00\tlost\n") << QStringList{"line 0: " + refused, "line 3: " + noKey}
+        << QStringList{"a", "b", "c"};
+    QTest::newRow("element named twice")
+        << file("0001\tx\r\n1\ty\r\n0002\tz\r\n")
+        << QStringList{"line 0: 2 lines refused", "line 1: element 0001 is also named on line 2; refused",
+                       "line 2: element 0001 is also named on line 1; refused"}
+        << QStringList{"a", "b", "c"};
 }
 
 void tst_TextFile::importReportsEachProblem() {
@@ -185,7 +206,7 @@ void tst_TextFile::importReportsEachProblem() {
     QString error;
     TextFile::Problems found;
     QVERIFY(TextFile::Import(db, 0, bytes, error, &found));
-    QCOMPARE(found.size(), problems.size());
+    QVERIFY2(found.size() == problems.size(), qPrintable(found.join('\n')));
     for (qsizetype i = 0; i < problems.size(); ++i)
         QVERIFY2(found[i].startsWith(problems[i]), qPrintable(found[i]));
     for (int i = 0; i < texts.size(); ++i)
@@ -248,11 +269,13 @@ void tst_TextFile::uncarriedTexts() {
     QCOMPARE(TextFile::Uncarried(db, 0), named.isEmpty() ? QStringList() : QStringList{named});
     // What is named is what an export and import would change (a leading
     // carriage return comes back here, but is named for the other readers of the file).
+    // An import that cannot read the file as written refuses it and says so.
     const QByteArray exported = TextFile::Export(db, 0);
     QString error;
-    QVERIFY(TextFile::Import(db, 0, exported, error));
+    TextFile::Problems problems;
+    QVERIFY(TextFile::Import(db, 0, exported, error, &problems));
     if (!stored.startsWith(u'\r'))
-        QCOMPARE(TextRecord::StoredText(db.GetElement(0, 0)) == stored, named.isEmpty());
+        QCOMPARE(TextRecord::StoredText(db.GetElement(0, 0)) == stored && problems.isEmpty(), named.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_TextFile)

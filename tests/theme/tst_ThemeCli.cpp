@@ -16,6 +16,17 @@ class TestThemeCli : public QObject {
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
+    // A TEXT record as stored: reloc, the UTF-16 units big-endian, the
+    // terminator, zero fill to a multiple of four.
+    static QByteArray TextRecord(const QString& text) {
+        Bytes b;
+        b.be32(0);
+        for (const QChar c : text)
+            b.be16(c.unicode());
+        b.be16(0);
+        return b.bytes() + QByteArray((4 - b.size() % 4) % 4, '\0');
+    }
+
 private slots:
     void initTestCase() {
         m_sample = path("sample.vxg");
@@ -76,6 +87,41 @@ private slots:
         QVERIFY(ReadFile(path("report/index.html")).contains("TEXT2000"));
         QCOMPARE(RunTool({"diff", m_sample, path("missing.vxg")}), 2);
         QCOMPARE(RunTool({"diff", m_sample}), 2);
+    }
+
+    // Characters of two UTF-16 units are one character in UTF-8; a unit
+    // without its other half has no UTF-8 form and travels as its escape.
+    void everyCodeUnitSurvives_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("shown");  // in texts.json and in every diff output
+        QTest::newRow("emoji") << QString::fromUtf8("Hi 😀") << QByteArray("\"Hi 😀\"");
+        QTest::newRow("CJK extension B") << QString::fromUtf8("𠀀") << QByteArray("\"𠀀\"");
+        QTest::newRow("lone high") << QString(QChar(0xD83D)) << QByteArray("\"\\uD83D\"");
+        QTest::newRow("lone low") << QString(QChar(0xDE00)) + "x" << QByteArray("\"\\uDE00x\"");
+        QTest::newRow("mixed") << QString::fromUtf8("a😀") + QChar(0xDE00) + QChar(0xD83D) + QString::fromUtf8("é𠀀\n")
+                               << QByteArray("\"a😀\\uDE00\\uD83Dé𠀀\\n\"");
+        QTest::newRow("high at the end") << QString::fromUtf8("😀") + QChar(0xD83D) << QByteArray("\"😀\\uD83D\"");
+    }
+
+    void everyCodeUnitSurvives() {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, shown);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_');
+        const QString original = path(tag + ".vxg"), folder = path(tag), packed = path(tag + "-packed.vxg");
+        QVERIFY(WriteFile(original, ThemeFixtures::Container({{"TEXT2000", {TextRecord(text)}}})));
+        QVERIFY(WriteFile(path("before.vxg"), ThemeFixtures::Container({{"TEXT2000", {TextRecord("Old")}}})));
+        QCOMPARE(RunTool({"unpack", original, folder}), 0);
+        QCOMPARE(ReadFile(folder + "/TEXT2000/texts.json"), "{\n  \"0000\": " + shown + "\n}\n");
+        QCOMPARE(RunTool({"pack", folder, packed}), 0);
+        QCOMPARE(ReadFile(packed), ReadFile(original));
+
+        QByteArray out;
+        QCOMPARE(RunTool({"diff", path("before.vxg"), folder}, &out), 1);
+        QVERIFY2(out.contains("changed 0000: text: \"Old\" -> " + shown + "\n"), out.constData());
+        QCOMPARE(RunTool({"diff", path("before.vxg"), folder, "--json", "--html", path(tag + "-report")}, &out), 1);
+        const QJsonDocument json = QJsonDocument::fromJson(out);
+        QCOMPARE(json["sections"][0]["changed"][0]["fields"][0]["new"].toString(), QString::fromUtf8(shown));
+        QVERIFY(ReadFile(path(tag + "-report/index.html")).contains(QString::fromUtf8(shown).toHtmlEscaped().toUtf8()));
     }
 
     void htmlShowsChangedTextures() {

@@ -10,6 +10,8 @@
 
 #include <QtTest>
 
+#include <unistd.h>
+
 namespace {
 enum Attack {
     Genuine,
@@ -28,6 +30,25 @@ enum Attack {
     RedirectPlainHttp,
     MissingFolder,
     PartialRollback,
+};
+// What the update's own folder (or the program folder around it) holds when
+// a program starts: each is what an attacker who can write there, or a
+// backup tool leaving links behind, may have put there.
+enum FolderAttack {
+    StagingLink,
+    BackupLink,
+    SubLinkNotStaged,
+    SubLinkStaged,
+    SubLinkBackup,
+    StagedThroughLink,
+    PrivateFolderLink,
+    DownloadLink,
+    JournalFifo,
+    JournalDevZero,
+    JournalFolder,
+    NewestListFifo,
+    LockFolder,
+    UndoInterrupted,
 };
 const QByteArray ListPath = "/software/lastversions.txt";
 const QByteArray ArchivePath = "/software/vxg114.zip";
@@ -200,6 +221,90 @@ class tst_UpdateAttacks : public QObject {
         return s;
     }
 
+    QString program(const QString& name) const { return m_install + QLatin1Char('/') + name; }
+    void journal(const QByteArray& state, const QList<QByteArray>& files) {
+        QByteArray text = "vxg-update-journal 1\nstate " + state + "\nversion v01.14\n";
+        for (const QByteArray& f : files)
+            text += "file " + f + '\n';
+        writeFile(program(".vxg-update/journal"), text);
+    }
+    void symlink(const QString& target, const QString& name) { QVERIFY(QFile::link(target, program(name))); }
+    void fifo(const QString& name) { QCOMPARE(::mkfifo(QFile::encodeName(program(name)).constData(), 0600), 0); }
+
+    // Builds one row of hostileUpdateFolder in the program folder.
+    void build(FolderAttack attack) {
+        const QString elsewhere = m_root->filePath(QStringLiteral("elsewhere"));
+        QVERIFY(QDir().mkpath(program(".vxg-update/staging")));
+        QVERIFY(QDir().mkpath(program(".vxg-update/backup")));
+        switch (attack) {
+        case StagingLink:
+            QVERIFY(QDir(program(".vxg-update")).rmdir("staging"));
+            symlink(elsewhere, ".vxg-update/staging");
+            break;
+        case BackupLink:
+            journal("installed", {"1 v1.txt"});
+            QVERIFY(QDir(program(".vxg-update")).rmdir("backup"));
+            symlink(elsewhere, ".vxg-update/backup");
+            break;
+        case SubLinkNotStaged:
+            symlink(elsewhere, "sub");
+            journal("replacing", {"0 sub/v1.txt"});
+            break;
+        case SubLinkStaged:
+            symlink(elsewhere, "sub");
+            QVERIFY(QDir().mkpath(program(".vxg-update/staging/sub")));
+            writeFile(program(".vxg-update/staging/sub/v2.txt"), "staged content");
+            journal("replacing", {"1 sub/v2.txt"});
+            break;
+        case SubLinkBackup:
+            symlink(elsewhere, "sub");
+            QVERIFY(QDir().mkpath(program(".vxg-update/backup/sub")));
+            writeFile(program(".vxg-update/backup/sub/v3.txt"), "backup content");
+            journal("installed", {"1 sub/v3.txt"});
+            break;
+        case StagedThroughLink: // the link one level down, inside the staging folder
+            QVERIFY(QDir().mkpath(program("sub")));
+            writeFile(program("sub/v2.txt"), "program's v2");
+            symlink(elsewhere, ".vxg-update/staging/sub");
+            journal("replacing", {"1 sub/v2.txt"});
+            break;
+        case PrivateFolderLink:
+            QVERIFY(QDir(program(".vxg-update")).removeRecursively());
+            writeFile(elsewhere + "/download", "victim download");
+            writeFile(elsewhere + "/newest-list", "2099-01-01T00:00:00Z");
+            symlink(elsewhere, ".vxg-update");
+            break;
+        case DownloadLink:
+            symlink(elsewhere + "/v1.txt", ".vxg-update/download");
+            break;
+        case JournalFifo:
+            fifo(".vxg-update/journal");
+            break;
+        case JournalDevZero:
+            symlink("/dev/zero", ".vxg-update/journal");
+            break;
+        case JournalFolder:
+            QVERIFY(QDir().mkpath(program(".vxg-update/journal")));
+            break;
+        case NewestListFifo:
+            fifo(".vxg-update/newest-list");
+            break;
+        case LockFolder: // with an install pending that the start must not skip in silence
+            QVERIFY(QDir().mkpath(program(".vxg-update/lock")));
+            writeFile(program(".vxg-update/staging/readme.txt"), "new readme");
+            journal("replacing", {"1 readme.txt"});
+            break;
+        case UndoInterrupted: // killed while putting files back: vxg-editor is back, readme.txt not yet
+            QCOMPARE(::link(QFile::encodeName(program("vxg-editor")).constData(),
+                            QFile::encodeName(program(".vxg-update/backup/vxg-editor")).constData()),
+                     0);
+            writeFile(program(".vxg-update/backup/readme.txt"), "old readme");
+            writeFile(program("readme.txt"), "new readme");
+            journal("undoing", {"1 vxg-editor", "1 readme.txt"});
+            break;
+        }
+    }
+
   private slots:
     void init() {
         m_server = std::make_unique<LoopbackHttpServer>();
@@ -213,6 +318,10 @@ class tst_UpdateAttacks : public QObject {
         writeFile(m_install + QStringLiteral("/vxg-editor.OLD"), "older program");
         writeFile(m_install + QStringLiteral("/readme.txt"), "old readme");
         writeFile(m_root->filePath(QStringLiteral("beside.txt")), "not the program's");
+        QVERIFY(QDir().mkpath(m_root->filePath(QStringLiteral("elsewhere"))));
+        for (const char* victim : {"v1.txt", "v2.txt", "v3.txt"})
+            writeFile(m_root->filePath(QStringLiteral("elsewhere/") + QLatin1String(victim)),
+                      QByteArray("victim ") + victim);
     }
     void cleanup() {
         m_server.reset();
@@ -313,6 +422,88 @@ class tst_UpdateAttacks : public QObject {
         QCOMPARE(next.exit, nextExit);
         QCOMPARE(ProgramFiles(m_install), nextFiles);
         QCOMPARE(beside(), outside);
+    }
+
+    // A start of vxgtool from a program folder whose update folder was
+    // prepared by someone else: nothing outside is read, moved, written or
+    // deleted, the start ends at once (no pipe is waited on, no device read)
+    // and says which path it did not use; the program folder stays as it is.
+    void hostileUpdateFolder_data() {
+        QTest::addColumn<int>("attack");
+        QTest::addColumn<QString>("named");        // relative to the program folder
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("after");    // the program files; empty: as before the start
+        const QString notFollowed = QStringLiteral(": it is a symbolic link, which is not followed");
+        QTest::newRow("staging links to another folder, no journal")
+            << int(StagingLink) << ".vxg-update/staging" << notFollowed << QStringList();
+        QTest::newRow("backup links to another folder, installed")
+            << int(BackupLink) << ".vxg-update/backup" << notFollowed << QStringList();
+        QTest::newRow("sub links elsewhere, replacing a file not staged")
+            << int(SubLinkNotStaged) << "sub" << notFollowed << QStringList();
+        QTest::newRow("sub links elsewhere, staged sub/v2.txt")
+            << int(SubLinkStaged) << "sub" << notFollowed << QStringList();
+        QTest::newRow("sub links elsewhere, installed, backup sub/v3.txt")
+            << int(SubLinkBackup) << "sub" << notFollowed << QStringList();
+        QTest::newRow("a folder inside staging links elsewhere")
+            << int(StagedThroughLink) << ".vxg-update/staging/sub" << notFollowed << QStringList();
+        QTest::newRow(".vxg-update links elsewhere") << int(PrivateFolderLink) << ".vxg-update" << notFollowed
+                                                      << QStringList();
+        QTest::newRow("download links to a file elsewhere")
+            << int(DownloadLink) << ".vxg-update/download" << notFollowed << QStringList();
+        QTest::newRow("journal is a FIFO") << int(JournalFifo) << ".vxg-update/journal"
+                                           << ": it is a pipe (FIFO), not a regular file" << QStringList();
+        QTest::newRow("journal links to /dev/zero") << int(JournalDevZero) << ".vxg-update/journal" << notFollowed
+                                                    << QStringList();
+        QTest::newRow("journal is a folder") << int(JournalFolder) << ".vxg-update/journal"
+                                             << ": it is a folder, not a regular file" << QStringList();
+        QTest::newRow("newest-list is a FIFO") << int(NewestListFifo) << ".vxg-update/newest-list"
+                                               << ": it is a pipe (FIFO), not a regular file" << QStringList();
+        QTest::newRow("lock is a folder, an install pending")
+            << int(LockFolder) << ".vxg-update/lock" << ": it is a folder, not a regular file" << QStringList();
+        QTest::newRow("killed while undoing an install")
+            << int(UndoInterrupted) << QString() << "An interrupted update to v01.14 was undone"
+            << QStringList{"readme.txt=old readme", "vxg-editor.OLD=older program", "vxg-editor=old program"};
+    }
+    void hostileUpdateFolder() {
+        QFETCH(int, attack);
+        QFETCH(QString, named);
+        QFETCH(QString, message);
+        QFETCH(QStringList, after);
+        const QString tool = program(QStringLiteral("vxgtool"));
+        QVERIFY(QFile::copy(QStringLiteral(VXGTOOL_PATH), tool));
+        build(FolderAttack(attack));
+        const auto withoutTool = [this] {
+            QStringList files = ProgramFiles(m_install);
+            files.removeIf([](const QString& f) { return f.startsWith(QLatin1String("vxgtool")); });
+            return files;
+        };
+        // Not beside(): that would read the program folder's pipes too.
+        const auto victims = [this] {
+            QMap<QString, QByteArray> files = Snapshot(m_root->filePath(QStringLiteral("elsewhere")));
+            QFile beside(m_root->filePath(QStringLiteral("beside.txt")));
+            files[beside.fileName()] = beside.open(QIODevice::ReadOnly) ? beside.readAll() : "<missing>";
+            return files;
+        };
+        const QStringList before = withoutTool();
+        const auto outside = victims();
+        QProcess start;
+        start.setProcessChannelMode(QProcess::MergedChannels);
+        start.start(tool, {QStringLiteral("--help")});
+        QVERIFY(start.waitForStarted());
+        const bool ended = start.waitForFinished(20000); // a start that waits on a pipe never ends
+        if (!ended)
+            start.kill();
+        QVERIFY2(ended, "the start did not end");
+        const QString output = QString::fromUtf8(start.readAll());
+        QCOMPARE(start.exitCode(), 0); // --help has nothing to do with updates
+        const QString line = output.section(QLatin1Char('\n'), 0, 0);
+        QVERIFY2(line.startsWith(QStringLiteral("vxgtool: ")), qPrintable(output));
+        QVERIFY2(line.contains(message), qPrintable(line));
+        if (!named.isEmpty())
+            QVERIFY2(line.contains(program(named) + message), qPrintable(line));
+        QVERIFY2(!line.contains(QStringLiteral("could not be")), qPrintable(line));
+        QCOMPARE(victims(), outside);
+        QCOMPARE(withoutTool(), after.isEmpty() ? before : after);
     }
 
     // vxgtool itself, started from a program folder an update was interrupted
