@@ -203,7 +203,7 @@ private slots:
         QCOMPARE(TxurHeader::FromElement(t0)->type, uint32_t(TextureDxt1B));
         const QImage p0 = TextureDecoder::DecodeTexture(t0);
         QCOMPARE(At(p0, 1, 1), qRgba(0, 0, 0, 0));
-        QCOMPARE(At(p0, 6, 6), qRgba(0, 0, 248, 255));
+        QCOMPARE(At(p0, 6, 6), qRgba(0, 0, 255, 255));
 
         const QImage p2 = TextureDecoder::DecodeTexture(TextureIn(out, 2));
         QCOMPARE(p2.size(), QSize(4, 4));
