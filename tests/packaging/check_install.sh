@@ -58,6 +58,13 @@ completions=$(PATH="$prefix/usr/bin:$PATH" bash -c 'source "$1"; COMP_WORDS=(vxg
               _ "$prefix/usr/share/bash-completion/completions/vxgtool" 2>&1)
 grep -q "textures" <<<"$completions" || fail "completion of commands: $completions"
 grep -q -- "--png" <<<"$completions" || fail "completion of options: $completions"
+# A file name with a blank is one candidate, not two.
+mkdir -p "$prefix/names" && touch "$prefix/names/my theme.vxg"
+spaced=$(cd "$prefix/names" && bash -c 'source "$1"; COMP_WORDS=(vxgtool info my); COMP_CWORD=2; _vxgtool;
+                                        printf "%s\n" "${#COMPREPLY[@]}" "${COMPREPLY[@]}"' \
+         _ "$prefix/usr/share/bash-completion/completions/vxgtool" 2>&1)
+[ "$spaced" = $'1\nmy theme.vxg' ] || fail "completion of a name with a blank: $spaced"
+check shellcheck -s bash "$prefix/usr/share/bash-completion/completions/vxgtool"
 
 [ $bad -eq 0 ] && echo "install: every installed file is in place and works"
 exit $bad
