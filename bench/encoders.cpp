@@ -5,6 +5,8 @@
 #include "support/EncoderOracle.h"
 #include "texture/DxtEncoder.h"
 #include "texture/PaletteEncoder.h"
+#include "texture/TextureDecoder.h"
+#include "texture/TextureTypes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -142,65 +144,15 @@ std::vector<uint8_t> RgbaBytes(const QImage& img) {
 
 // ---------------------------------------------------------------- decoding
 
-int Le16(const uint8_t* p) {
-    return p[0] | p[1] << 8;
-}
-
-void DecodeColours(const uint8_t* b, bool allowThreeColour, std::array<std::array<int, 4>, 4>& pal) {
-    const int c0 = Le16(b), c1 = Le16(b + 2);
-    const auto expand = [](int c) {
-        return std::array<int, 4>{(c >> 11) << 3, ((c >> 5) & 63) << 2, (c & 31) << 3, 255};
-    };
-    pal[0] = expand(c0);
-    pal[1] = expand(c1);
-    for (size_t ch = 0; ch < 3; ++ch) {
-        if (c0 > c1 || !allowThreeColour) {
-            pal[2][ch] = (2 * pal[0][ch] + pal[1][ch]) / 3;
-            pal[3][ch] = (pal[0][ch] + 2 * pal[1][ch]) / 3;
-        } else {
-            pal[2][ch] = (pal[0][ch] + pal[1][ch]) / 2;
-            pal[3][ch] = 0;
-        }
-    }
-    pal[2][3] = 255;
-    pal[3][3] = (c0 > c1 || !allowThreeColour) ? 255 : 0;
-}
-
-// kind 1 = DXT1, 3 = DXT3 layout ("DXT2"), 5 = DXT5; stored channels as RGBA bytes.
+// kind 1 = DXT1, 3 = DXT3 layout ("DXT2"), 5 = DXT5; straight channels as
+// RGBA bytes, decoded as the editor and every other reader shows them.
 std::vector<uint8_t> DecodeDxt(const QByteArray& data, int w, int h, int kind) {
-    std::vector<uint8_t> out(size_t(w) * h * 4);
-    const int blockBytes = kind == 1 ? 8 : 16;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(data.constData());
-    for (int by = 0; by < h / 4; ++by)
-        for (int bx = 0; bx < w / 4; ++bx) {
-            const uint8_t* b = bytes + (size_t(by) * (w / 4) + bx) * blockBytes;
-            const uint8_t* colour = kind == 1 ? b : b + 8;
-            std::array<std::array<int, 4>, 4> pal{};
-            DecodeColours(colour, kind == 1, pal);
-            const uint32_t idx = uint32_t(Le16(colour + 4)) | uint32_t(Le16(colour + 6)) << 16;
-            std::array<int, 8> apal{};
-            uint64_t abits = 0;
-            if (kind == 5) {
-                const int a0 = b[0], a1 = b[1];
-                apal = {a0, a1};
-                for (int i = 1; i <= 6; ++i)
-                    apal[size_t(i + 1)] = a0 > a1  ? ((7 - i) * a0 + i * a1) / 7
-                                          : i <= 4 ? ((5 - i) * a0 + i * a1) / 5
-                                                   : (i == 5 ? 0 : 255);
-                for (int i = 0; i < 6; ++i)
-                    abits |= uint64_t(b[2 + i]) << (8 * i);
-            }
-            for (int k = 0; k < 16; ++k) {
-                const auto& c = pal[(idx >> (2 * k)) & 3];
-                uint8_t* px = &out[(size_t(by * 4 + k / 4) * w + bx * 4 + k % 4) * 4];
-                for (size_t ch = 0; ch < 3; ++ch)
-                    px[ch] = uint8_t(c[ch]);
-                px[3] = uint8_t(kind == 1   ? c[3]
-                                : kind == 3 ? ((b[k / 2] >> (4 * (k & 1))) & 15) << 4
-                                            : apal[(abits >> (3 * k)) & 7]);
-            }
-        }
-    return out;
+    TxurHeader header;
+    header.type = kind == 1 ? TextureDxt1A : kind == 3 ? TextureDxt2 : TextureDxt5;
+    header.width = uint16_t(w);
+    header.height = uint16_t(h);
+    header.dataSize = uint32_t(data.size());
+    return RgbaBytes(TextureDecoder::DecodeStraight(header.ToBytes() + data));
 }
 
 std::vector<uint8_t> DecodePalette(const QByteArray& data, int w, int h, int entrySize) {

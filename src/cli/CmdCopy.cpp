@@ -17,7 +17,7 @@ int run(const QStringList& argv) {
 }
 
 const CommandRegistrar registrar({QStringLiteral("copy"), QStringLiteral("IN OUT"),
-                                  QStringLiteral("load and save again (compressed when IN was), with its descriptor"),
+                                  QStringLiteral("load and save again, compressed when OUT ends in .bz2, with its descriptor"),
                                   run});
 
 }  // namespace

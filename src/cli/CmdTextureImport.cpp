@@ -3,6 +3,7 @@
 #include "cli/CmdTextureSupport.h"
 #include "cli/Command.h"
 #include "db/GraphicDB.h"
+#include "texture/KeptBlocks.h"
 #include "texture/MaskFile.h"
 #include "texture/PictureFile.h"
 #include "texture/PictureFit.h"
@@ -52,12 +53,13 @@ bool ImportTexture(GraphicDB& db, int index, const QImage& picture, const CmdTex
             << PictureLimit::Why(size.width(), size.height()) << '\n';
         return false;
     }
-    const auto element = TextureEncoder::EncodeTexture(*header, fitted);
+    auto element = TextureEncoder::EncodeTexture(*header, fitted);
     if (!element) {
         err << "Cannot encode texture " << QString::asprintf("%04X", index) << " of type " << header->typeName()
             << '\n';
         return false;
     }
+    KeptBlocks::KeepUnchanged(db.GetElement(section, index), *element, fitted);
     return db.SetElement(section, index, *element) == DbOk;
 }
 

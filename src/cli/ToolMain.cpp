@@ -2,6 +2,7 @@
 #include "cli/Command.h"
 #include "cli/ManualPage.h"
 #include "db/AtomicFile.h"
+#include "db/ThisProcess.h"
 #include "update/InstallJournal.h"
 
 #include <QTextStream>
@@ -10,14 +11,61 @@
 
 namespace {
 
+// Lines of at most `width` characters, broken between words; a word longer
+// than that stands alone on its line.
+QStringList Wrap(const QString& text, int width) {
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() > width) {
+            lines.append(line);
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    if (!line.isEmpty())
+        lines.append(line);
+    return lines;
+}
+
+// One command, wrapped to the terminal: its name always starts a line two
+// spaces in (the completion and the manual page test read the names from
+// there); every continued line is indented further. The summary stands beside
+// the synopsis when the terminal is wide enough, else below it.
+void printCommand(QTextStream& out, const Command& c, int width) {
+    constexpr int column = 55, continued = 4, indent = 8, narrowest = 30;
+    QStringList lines;
+    const QStringList synopsis = Wrap(c.name + ' ' + c.usage, width - continued);
+    for (int i = 0; i < synopsis.size(); ++i)
+        lines.append(QString(i == 0 ? 2 : continued, u' ') + synopsis[i]);
+    if (width - column >= narrowest && lines.last().size() < column) {
+        const QStringList summary = Wrap(c.summary, width - column);
+        lines.last() = lines.last().leftJustified(column) + summary.value(0);
+        for (int i = 1; i < summary.size(); ++i)
+            lines.append(QString(column, u' ') + summary[i]);
+    } else {
+        for (const QString& line : Wrap(c.summary, width - indent))
+            lines.append(QString(indent, u' ') + line);
+    }
+    for (const QString& line : lines)
+        out << line << '\n';
+}
+
 void printHelp(QTextStream& out) {
-    out << "Usage: vxgtool COMMAND [ARGUMENTS]\n"
-           "Reads and changes head unit graphics databases (plain or .bz2).\n\n"
-           "Commands:\n";
+    // Without a terminal or COLUMNS: the width terminals open with.
+    const int columns = ThisProcess::TerminalColumns();
+    const int width = qMax(40, columns > 0 ? columns : 80);
+    const auto paragraph = [&out, width](const QString& text) {
+        for (const QString& line : Wrap(text, width))
+            out << line << '\n';
+    };
+    out << "Usage: vxgtool COMMAND [ARGUMENTS]\n";
+    paragraph(QStringLiteral("Reads and changes head unit graphics databases (plain or .bz2)."));
+    out << "\nCommands:\n";
     for (const Command& c : CommandRegistry::All())
-        out << "  " << QString(c.name + ' ' + c.usage).leftJustified(52) << ' ' << c.summary << '\n';
-    out << "\nOptions:\n  --help     show this help\n  --version  show the version\n\n"
-           "Exit status: 0 success, 1 failure, 2 wrong command line.\n";
+        printCommand(out, c, width);
+    out << "\nOptions:\n  --help     show this help\n  --version  show the version\n\n";
+    paragraph(QStringLiteral("Exit status: 0 success, 1 failure, 2 wrong command line."));
 }
 
 // Running out of memory anywhere in a command (loading, saving, importing,

@@ -8,6 +8,7 @@
 #if defined(Q_OS_UNIX) && !defined(VXG_PORTABLE_FALLBACK)
 #include <cerrno>
 #include <csignal>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #if defined(__linux__)
@@ -24,7 +25,24 @@ int ThisProcess::UsableCores() {
     return int(qMax(1u, std::thread::hardware_concurrency()));
 }
 
+namespace {
+
+int ColumnsVariable() {
+    bool ok = false;
+    const int columns = qEnvironmentVariableIntValue("COLUMNS", &ok);
+    return ok && columns > 0 ? columns : 0;
+}
+
+}  // namespace
+
 #if defined(Q_OS_UNIX) && !defined(VXG_PORTABLE_FALLBACK)
+
+int ThisProcess::TerminalColumns() {
+    struct winsize size {};
+    if (::isatty(STDOUT_FILENO) && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        return size.ws_col;
+    return ColumnsVariable();
+}
 
 void ThisProcess::ReportSizeLimitAsError() { ::signal(SIGXFSZ, SIG_IGN); }
 
@@ -44,6 +62,8 @@ QString ThisProcess::PrivateRuntimeFolder() {
 }
 
 #else
+
+int ThisProcess::TerminalColumns() { return ColumnsVariable(); }
 
 void ThisProcess::ReportSizeLimitAsError() {}
 

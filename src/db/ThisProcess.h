@@ -17,4 +17,7 @@ public:
     // system keeps no such folder, it cannot be made, or the one found there
     // is a link, another user's or open to others.
     static QString PrivateRuntimeFolder();
+    // The width of the terminal standard output is shown on, else the
+    // COLUMNS the shell gave; 0 when neither says.
+    static int TerminalColumns();
 };

@@ -2,12 +2,12 @@
 
 #include "db/GraphicDB.h"
 #include "texture/ImageRecord.h"
+#include "texture/KeptBlocks.h"
 #include "texture/PalettePaste.h"
 #include "texture/PictureFit.h"
 #include "texture/StraightColour.h"
 #include "texture/TextureEncoder.h"
 #include "texture/TexturePicture.h"
-#include "texture/TextureTypes.h"
 #include "texture/TxurHeader.h"
 
 #include <QSet>
@@ -35,28 +35,13 @@ bool PictureSize(int w, int h) { return w > 0 && h > 0 && qint64(w) * h <= Pictu
 
 // Block textures: every 4x4 block that no `changed` rectangle touches takes
 // its bytes from the old element, so re-encoding some rectangles never alters
-// the pixels other images cut from the same texture. Nothing is kept when the
-// two elements do not share a layout.
+// the pixels other images cut from the same texture.
 void KeepUntouchedBlocks(const QByteArray& old, QByteArray& fresh, const QList<QRect>& changed)
 {
-    const auto a = TxurHeader::FromElement(old), b = TxurHeader::FromElement(fresh);
-    if (!a || !b || a->type != b->type || !TextureTypes::IsBlockType(a->type) || a->width != b->width ||
-        a->height != b->height || a->dataOffset != b->dataOffset || a->dataSize != b->dataSize)
-        return;
-    const qint64 size = TextureTypes::DataSize(a->type, a->width, a->height);
-    const qint64 blocksX = TextureTypes::RoundToBlock(a->width) / 4, blocksY = TextureTypes::RoundToBlock(a->height) / 4;
-    if (size <= 0 || blocksX * blocksY == 0 || a->dataOffset > old.size() || size > old.size() - a->dataOffset ||
-        size > fresh.size() - qint64(a->dataOffset))
-        return;
-    const qint64 blockBytes = size / (blocksX * blocksY);
-    for (qint64 by = 0; by < blocksY; ++by)
-        for (qint64 bx = 0; bx < blocksX; ++bx) {
-            const QRect block(int(bx * 4), int(by * 4), 4, 4);
-            if (std::any_of(changed.begin(), changed.end(), [&block](const QRect& r) { return r.intersects(block); }))
-                continue;
-            const qint64 at = a->dataOffset + (by * blocksX + bx) * blockBytes;
-            std::memcpy(fresh.data() + at, old.constData() + at, size_t(blockBytes));
-        }
+    KeptBlocks::Keep(old, fresh, [&changed](int bx, int by) {
+        const QRect block(bx * 4, by * 4, 4, 4);
+        return std::none_of(changed.begin(), changed.end(), [&block](const QRect& r) { return r.intersects(block); });
+    });
 }
 
 // Replaces the pixels of `rectangle` (clipped to the texture) with

@@ -54,9 +54,16 @@ private:
     int m_height;
 };
 
+// The standard S3TC expansion: the top bits are repeated into the low ones,
+// so 31 and 63 reach 255 as every other reader and the head unit's GPU show
+// them. Truncating the result gives the stored bits back, which keeps an
+// exported picture storing again to the same bytes.
+int Expand5(uint32_t c) { return int(c << 3 | c >> 2); }
+int Expand6(uint32_t c) { return int(c << 2 | c >> 4); }
+
 Pixel Expand565(uint32_t c)
 {
-    return {int(c >> 11) << 3, int((c >> 5) & 63) << 2, int(c & 31) << 3, 255};
+    return {Expand5(c >> 11), Expand6((c >> 5) & 63), Expand5(c & 31), 255};
 }
 
 Pixel Mix(const Pixel& a, int wa, const Pixel& b, int wb)
@@ -89,7 +96,8 @@ BlockAlpha Dxt2Alpha(const DataView& data, qint64 at)
     BlockAlpha alpha{};
     for (int k = 0; k < 16; ++k) {
         const int byte = data.u8(at + k / 2);
-        alpha[k] = ((k % 2 == 0) ? (byte & 15) : (byte >> 4)) << 4;
+        // Times 17 spreads 0..15 evenly over 0..255, so 15 is opaque.
+        alpha[k] = ((k % 2 == 0) ? (byte & 15) : (byte >> 4)) * 17;
     }
     return alpha;
 }

@@ -3,6 +3,7 @@
 #include "db/FileError.h"
 
 #include "db/GraphicDB.h"
+#include "texture/KeptBlocks.h"
 #include "texture/MaskFile.h"
 #include "texture/PictureFile.h"
 #include "texture/TextureDecoder.h"
@@ -49,9 +50,10 @@ TextureTransfer::StoreStatus TextureTransfer::StoreSameSize(GraphicDB& db, int i
         return StoreStatus::NoElement;
     if (picture.size() != QSize(header->width, header->height))
         return StoreStatus::SizeDiffers;
-    const auto element = TextureEncoder::EncodeTexture(*header, picture);
+    auto element = TextureEncoder::EncodeTexture(*header, picture);
     if (!element)
         return StoreStatus::EncodeFailed;
+    KeptBlocks::KeepUnchanged(db.GetElement(section, index), *element, picture);
     return db.SetElement(section, index, *element) == DbOk ? StoreStatus::Stored : StoreStatus::StoreFailed;
 }
 

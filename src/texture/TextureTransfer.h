@@ -31,6 +31,7 @@ public:
     enum class StoreStatus { Stored, SizeDiffers, NoElement, EncodeFailed, StoreFailed };
     // Encodes a picture of the texture's own size in the texture's own type
     // and stores it; any other size is left to the caller (SizeDiffers).
+    // Blocks the picture shows exactly as stored keep their bytes.
     static StoreStatus StoreSameSize(GraphicDB& db, int index, const QImage& picture);
 
     // What a batch reports: `step` before each texture (false stops the batch

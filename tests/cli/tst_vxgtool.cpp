@@ -25,6 +25,8 @@ private slots:
     void loadErrorUsesTheEditorsMessage();
     void saveErrorSaysTheCauseInWords();
     void descriptorFailureSaysTheDatabaseWasSaved();
+    void helpFitsTheTerminal_data();
+    void helpFitsTheTerminal();
 
 private:
     QTemporaryDir m_dir;
@@ -160,6 +162,37 @@ void TestVxgTool::descriptorFailureSaysTheDatabaseWasSaved() {
                                            "written: it is a folder, not a regular file.")
                                 .arg(QDir::toNativeSeparators(out))
                                 .toUtf8());
+}
+
+void TestVxgTool::helpFitsTheTerminal_data() {
+    QTest::addColumn<int>("columns");
+    QTest::newRow("40") << 40;
+    QTest::newRow("60") << 60;
+    QTest::newRow("80") << 80;
+    QTest::newRow("132") << 132;
+    QTest::newRow("250") << 250;
+}
+
+// Standard output is no terminal here, so COLUMNS gives the width.
+void TestVxgTool::helpFitsTheTerminal() {
+    QFETCH(int, columns);
+    qputenv("COLUMNS", QByteArray::number(columns));
+    QByteArray out;
+    const int status = RunTool({"--help"}, &out);
+    qunsetenv("COLUMNS");
+    QCOMPARE(status, 0);
+    const QStringList lines = QString::fromUtf8(out).split(u'\n');
+    for (const QString& line : lines)
+        QVERIFY2(line.size() <= columns, qPrintable(line));
+    // Every command still starts its own line, two spaces in.
+    for (const QString& name : {QStringLiteral("car-shape"), QStringLiteral("copy"), QStringLiteral("texture-import"),
+                                QStringLiteral("update-check")})
+        QVERIFY2(lines.filter(QRegularExpression(QStringLiteral("^  %1 ").arg(name))).size() == 1, qPrintable(name));
+    QVERIFY(lines.filter(QRegularExpression(QStringLiteral("^  [a-z]"))).size() > 30);
+    // copy compresses by the name it writes to, whatever it read.
+    const QString text = QString::fromUtf8(out).simplified();
+    QVERIFY2(text.contains(QStringLiteral("load and save again, compressed when OUT ends in .bz2, with its descriptor")),
+             qPrintable(text));
 }
 
 QTEST_GUILESS_MAIN(TestVxgTool)

@@ -17,8 +17,10 @@ cmake --install "$build" --prefix "$prefix/usr" >/dev/null || { echo "FAIL: cmak
 for f in bin/vxg-editor bin/vxgtool lib/vxg-editor/libvxgcore.so lib/vxg-editor/libvxggui.so \
          share/applications/vxg-editor.desktop share/mime/packages/vxg-editor.xml \
          share/icons/hicolor/scalable/apps/vxg-editor.svg share/icons/hicolor/48x48/apps/vxg-editor.png \
-         share/icons/hicolor/256x256/apps/vxg-editor.png share/man/man1/vxgtool.1 share/man/man1/vxg-editor.1 \
-         share/bash-completion/completions/vxgtool lib/vxg-editor/installed; do
+         share/icons/hicolor/256x256/apps/vxg-editor.png share/man/man1/vxgtool.1.gz share/man/man1/vxg-editor.1.gz \
+         share/bash-completion/completions/vxgtool lib/vxg-editor/installed \
+         share/metainfo/org.example.vxg_editor.metainfo.xml share/doc/vxg-editor/copyright \
+         share/doc/vxg-editor/changelog.Debian.gz; do
     [ -e "$prefix/usr/$f" ] || fail "not installed: $f"
 done
 
@@ -35,6 +37,15 @@ if ldd "$tool" "$prefix/usr/bin/vxg-editor" | grep -q "$build"; then
 fi
 
 check desktop-file-validate "$prefix/usr/share/applications/vxg-editor.desktop"
+# AppStream: no error, warning or note of any kind, and it names the installed desktop entry.
+metainfo="$prefix/usr/share/metainfo/org.example.vxg_editor.metainfo.xml"
+validation=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1) || fail "appstreamcli: $validation"
+if grep -q '^[EWIP]: ' <<<"$validation"; then fail "appstreamcli: $validation"; fi
+grep -q "<launchable type=\"desktop-id\">vxg-editor.desktop</launchable>" "$metainfo" || fail "metainfo: no launchable"
+# The changelog names the program's own version.
+version=$("$prefix/usr/bin/vxgtool" --version | grep -o '[0-9][0-9.]*' | head -1)
+zcat "$prefix/usr/share/doc/vxg-editor/changelog.Debian.gz" | head -1 | grep -q "^vxg-editor ($version-[0-9]*) " ||
+    fail "changelog.Debian.gz does not start with version $version"
 check xmllint --noout "$prefix/usr/share/mime/packages/vxg-editor.xml"
 # The MIME database compiler rejects what desktops would not understand.
 mkdir -p "$prefix/mime/packages"
@@ -43,11 +54,12 @@ check update-mime-database "$prefix/mime"
 [ -e "$prefix/mime/application/x-vxg-database.xml" ] || fail "the MIME type was not compiled"
 
 for page in vxgtool vxg-editor; do
-    out=$(MANWIDTH=100 man -l "$prefix/usr/share/man/man1/$page.1" 2>&1 >/dev/null)
-    [ -z "$out" ] || fail "man -l $page.1: $out"
+    gzip -t "$prefix/usr/share/man/man1/$page.1.gz" || fail "$page.1.gz is not gzip"
+    out=$(MANWIDTH=100 man -l "$prefix/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
+    [ -z "$out" ] || fail "man -l $page.1.gz: $out"
 done
 # Every command is in vxgtool's manual page.
-page=$(MANWIDTH=200 man -l "$prefix/usr/share/man/man1/vxgtool.1" 2>/dev/null)
+page=$(MANWIDTH=200 man -l "$prefix/usr/share/man/man1/vxgtool.1.gz" 2>/dev/null)
 for cmd in $("$tool" --help | sed -n '/^Commands:/,/^$/{s/^  \([a-z][a-z0-9-]*\) .*/\1/p}'); do
     grep -q -- "$cmd" <<<"$page" || fail "vxgtool.1 lacks the command $cmd"
 done
@@ -58,6 +70,13 @@ completions=$(PATH="$prefix/usr/bin:$PATH" bash -c 'source "$1"; COMP_WORDS=(vxg
               _ "$prefix/usr/share/bash-completion/completions/vxgtool" 2>&1)
 grep -q "textures" <<<"$completions" || fail "completion of commands: $completions"
 grep -q -- "--png" <<<"$completions" || fail "completion of options: $completions"
+# A file name with a blank is one candidate, not two.
+mkdir -p "$prefix/names" && touch "$prefix/names/my theme.vxg"
+spaced=$(cd "$prefix/names" && bash -c 'source "$1"; COMP_WORDS=(vxgtool info my); COMP_CWORD=2; _vxgtool;
+                                        printf "%s\n" "${#COMPREPLY[@]}" "${COMPREPLY[@]}"' \
+         _ "$prefix/usr/share/bash-completion/completions/vxgtool" 2>&1)
+[ "$spaced" = $'1\nmy theme.vxg' ] || fail "completion of a name with a blank: $spaced"
+check shellcheck -s bash "$prefix/usr/share/bash-completion/completions/vxgtool"
 
 [ $bad -eq 0 ] && echo "install: every installed file is in place and works"
 exit $bad

@@ -215,7 +215,7 @@ private slots:
         QCOMPARE(CellValue(dialog, 0, ModifyIMAGDlg::TopColumn), 0);
         QCOMPARE(CellValue(dialog, 0, ModifyIMAGDlg::RightColumn), 31);
         QCOMPARE(CellValue(dialog, 0, ModifyIMAGDlg::BottomColumn), 15);
-        QCOMPARE(qBlue(At(dialog.Preview(), 0, 0)), 200);
+        QCOMPARE(qBlue(At(dialog.Preview(), 0, 0)), 206);  // 200 stored in 5 bits (25), shown as 25 << 3 | 25 >> 2
     }
 
     void insertedRowStartsOnTheFirstTexture()

@@ -101,15 +101,15 @@ double MeanAbsoluteError(const QImage& shown, const QImage& expected, bool opaqu
 
 // A photograph with soft transparency: alpha follows a diagonal ramp and
 // dips with the picture's own brightness, so every alpha appears on real
-// colour.
-QImage SemiTransparentPhoto(int side)
+// colour. `opaque` leaves the photograph as it is.
+QImage SemiTransparentPhoto(int side, const QString& name = QStringLiteral("chelsea.png"), bool opaque = false)
 {
     const QDir folder(QDir::cleanPath(QStringLiteral(VXG_FIXTURES "/../../src/sample/photos")));
-    const QImage photo = QImage(folder.filePath(QStringLiteral("chelsea.png"))).convertToFormat(QImage::Format_ARGB32);
+    const QImage photo = QImage(folder.filePath(name)).convertToFormat(QImage::Format_ARGB32);
     if (photo.width() < side || photo.height() < side)
         return {};
     QImage picture = photo.copy((photo.width() - side) / 2, (photo.height() - side) / 2, side, side);
-    for (int y = 0; y < side; ++y)
+    for (int y = 0; y < side && !opaque; ++y)
         for (int x = 0; x < side; ++x) {
             const QRgb c = picture.pixel(x, y);
             const int alpha = qBound(0, (x + y) * 255 / (2 * side - 2) - qGray(c) / 4 + 40, 255);
@@ -135,6 +135,8 @@ private slots:
     void imageImportKeepsPixelsOutsideItsRectangle();
     void blockTypesDoNotDrift_data();
     void blockTypesDoNotDrift();
+    void blockTypesExportThenImportKeepTheirBytes_data();
+    void blockTypesExportThenImportKeepTheirBytes();
 };
 
 // Every straight value at every alpha, stored, decoded, stored again and
@@ -331,6 +333,64 @@ void tst_StraightColour::blockTypesDoNotDrift()
     for (int channel = 0; channel < 4; ++channel)
         QVERIFY2(std::abs(error[size_t(channel)]) <= 0.5,
                  qPrintable(QStringLiteral("channel %1 drifted by %2").arg(channel).arg(error[size_t(channel)])));
+}
+
+void tst_StraightColour::blockTypesExportThenImportKeepTheirBytes_data()
+{
+    QTest::addColumn<uint32_t>("type");
+    QTest::addColumn<QString>("photo");
+    for (const QString& photo : {QStringLiteral("chelsea.png"), QStringLiteral("astronaut.png")})
+        for (const auto& [name, type] : {std::pair{"DXT1A", uint32_t(TextureDxt1A)}, std::pair{"DXT1B", uint32_t(TextureDxt1B)},
+                                         std::pair{"DXT2", uint32_t(TextureDxt2)}, std::pair{"DXT5", uint32_t(TextureDxt5)}})
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(name, photo))) << type << photo;
+}
+
+// Exported and imported unchanged, a photograph's blocks keep their bytes:
+// re-encoding them would lose the colour under DXT1's transparent pixels and
+// pick other endpoints for some blocks, a little worse at every round.
+void tst_StraightColour::blockTypesExportThenImportKeepTheirBytes()
+{
+    QFETCH(uint32_t, type);
+    QFETCH(QString, photo);
+    const QImage picture = SemiTransparentPhoto(128, photo, type == TextureDxt1A);
+    if (picture.isNull())
+        QSKIP("sample photograph missing");
+    const QByteArray element = Element(type, picture);
+    QCOMPARE(TxurHeader::FromElement(element)->type, type);
+    GraphicDB db;
+    QVERIFY(Load(db, {element}, nullptr));
+    QTemporaryDir dir;
+    const QString path = TextureTransfer::ExportPath(dir.path(), 0);
+    QCOMPARE(TextureTransfer::ExportTexture(db, 0, path), TextureTransfer::ExportStatus::Ok);
+    QImage exported;
+    QCOMPARE(TextureTransfer::LoadPicture(path, exported), TextureTransfer::PictureStatus::Ok);
+    QCOMPARE(TextureTransfer::StoreSameSize(db, 0, exported), TextureTransfer::StoreStatus::Stored);
+    const QByteArray after = db.GetElement(TexturePicture::TextureSection(db), 0);
+    QCOMPARE(after.size(), element.size());
+    for (qsizetype at = 0; at < element.size(); ++at)
+        if (after[at] != element[at])
+            QFAIL(qPrintable(QStringLiteral("byte %1 of %2 changed").arg(at).arg(element.size())));
+
+    // Painted over in one place: only the blocks under the paint are encoded again.
+    const QRect painted(21, 9, 10, 6);
+    exported.convertTo(QImage::Format_ARGB32);
+    for (int y = painted.top(); y <= painted.bottom(); ++y)
+        for (int x = painted.left(); x <= painted.right(); ++x)
+            exported.setPixel(x, y, qRgba(255, 255, 0, 255));
+    QCOMPARE(TextureTransfer::StoreSameSize(db, 0, exported), TextureTransfer::StoreStatus::Stored);
+    const QByteArray edited = db.GetElement(TexturePicture::TextureSection(db), 0);
+    const int blockBytes = type == TextureDxt1A || type == TextureDxt1B ? 8 : 16;
+    int changedBlocks = 0;
+    for (int by = 0; by < 128 / 4; ++by)
+        for (int bx = 0; bx < 128 / 4; ++bx) {
+            const qsizetype at = TxurHeader::Size + (by * 128 / 4 + bx) * blockBytes;
+            const bool changed = edited.mid(at, blockBytes) != element.mid(at, blockBytes);
+            QVERIFY2(!changed || painted.intersects(QRect(bx * 4, by * 4, 4, 4)),
+                     qPrintable(QStringLiteral("block %1,%2").arg(bx).arg(by)));
+            changedBlocks += changed;
+        }
+    QCOMPARE(changedBlocks, 3 * 2);  // columns 20 to 31, rows 8 to 15
+    QCOMPARE(TextureDecoder::DecodeStraight(edited).pixel(25, 12), qRgba(255, 255, 0, 255));
 }
 
 QTEST_MAIN(tst_StraightColour)

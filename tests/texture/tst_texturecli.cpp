@@ -1,3 +1,4 @@
+#include "support/ImageFixtures.h"
 #include "support/PixelHelpers.h"
 #include "db/ContainerFormat.h"
 #include "db/DatabaseFile.h"
@@ -41,6 +42,8 @@ Result Run(const QStringList& args)
 }
 
 }  // namespace
+
+using ImageFixtures::SemiTransparent;
 
 class TestTextureCli : public QObject {
     Q_OBJECT
@@ -203,7 +206,7 @@ private slots:
         QCOMPARE(TxurHeader::FromElement(t0)->type, uint32_t(TextureDxt1B));
         const QImage p0 = TextureDecoder::DecodeTexture(t0);
         QCOMPARE(At(p0, 1, 1), qRgba(0, 0, 0, 0));
-        QCOMPARE(At(p0, 6, 6), qRgba(0, 0, 248, 255));
+        QCOMPARE(At(p0, 6, 6), qRgba(0, 0, 255, 255));
 
         const QImage p2 = TextureDecoder::DecodeTexture(TextureIn(out, 2));
         QCOMPARE(p2.size(), QSize(4, 4));
@@ -232,6 +235,25 @@ private slots:
         file.close();
         QCOMPARE(At(TextureDecoder::DecodeTexture(TextureIn(out, 4)), 2, 1), qRgba(9, 9, 9, 255));
         QCOMPARE(TextureIn(out, 0), m_textures[0]);
+    }
+
+    // Block textures exported and imported again come back byte for byte,
+    // colour hidden under DXT1's transparent pixels included.
+    void blockTexturesExportAndImportUnchanged()
+    {
+        QList<DbSection> sections(1);
+        sections[0].name = "TXUR2000";
+        for (uint32_t type : {uint32_t(TextureDxt1B), uint32_t(TextureDxt2), uint32_t(TextureDxt5)})
+            sections[0].elements.append(Texture(type, SemiTransparent(64, 32, false, int(type))));
+        GraphicDB db;
+        QCOMPARE(db.LoadBytes(ContainerFormat::Write(DbHeader::Default(), sections, false), false), int(DbOk));
+        const QString blocks = Path("blocks.vxg"), out = Path("blocks-again.vxg"), folder = Path("blocks");
+        QCOMPARE(DatabaseSave::Save(db, blocks, false).status, int(DbOk));
+        QCOMPARE(Run({"texture-export", blocks, folder}).exitCode, 0);
+        const Result r = Run({"texture-import", blocks, folder, "-o", out});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        for (int index = 0; index < 3; ++index)
+            QVERIFY2(TextureIn(out, index) == sections[0].elements[index], qPrintable(QString::number(index)));
     }
 };
 

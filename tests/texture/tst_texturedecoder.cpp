@@ -3,6 +3,7 @@
 #include "texture/TextureTypes.h"
 #include "texture/TxurHeader.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 namespace {
@@ -34,6 +35,54 @@ QByteArray Dxt5Alpha(int a0, int a1, int index)
     for (int i = 0; i < 6; ++i)
         out.append(char(bits >> (8 * i)));
     return out;
+}
+
+// The S3TC rules read on their own, pixel by pixel, in straight colour: what
+// any other DDS reader shows for the same blocks. Block types only.
+QRgb ReferencePixel(uint32_t type, const QByteArray& data, int width, int x, int y)
+{
+    const bool dxt1 = type == TextureDxt1A || type == TextureDxt1B;
+    const int blockBytes = dxt1 ? 8 : 16;
+    const int block = (y / 4) * ((width + 3) / 4) + x / 4;
+    const int k = (y % 4) * 4 + x % 4;
+    const auto byte = [&](int i) { return int(uchar(data[block * blockBytes + i])); };
+    const int colour = dxt1 ? 0 : 8;
+    const int c0 = byte(colour) | byte(colour + 1) << 8, c1 = byte(colour + 2) | byte(colour + 3) << 8;
+    const int index = (byte(colour + 4 + k / 4) >> (2 * (k % 4))) & 3;
+    const auto channel = [](int c, int shift, int bits) {
+        const int v = (c >> shift) & ((1 << bits) - 1);
+        return v << (8 - bits) | v >> (2 * bits - 8);
+    };
+    int r[4], g[4], b[4];
+    r[0] = channel(c0, 11, 5), g[0] = channel(c0, 5, 6), b[0] = channel(c0, 0, 5);
+    r[1] = channel(c1, 11, 5), g[1] = channel(c1, 5, 6), b[1] = channel(c1, 0, 5);
+    const bool fourColours = !dxt1 || c0 > c1;
+    if (fourColours) {
+        r[2] = (2 * r[0] + r[1]) / 3, g[2] = (2 * g[0] + g[1]) / 3, b[2] = (2 * b[0] + b[1]) / 3;
+        r[3] = (r[0] + 2 * r[1]) / 3, g[3] = (g[0] + 2 * g[1]) / 3, b[3] = (b[0] + 2 * b[1]) / 3;
+    } else {
+        r[2] = (r[0] + r[1]) / 2, g[2] = (g[0] + g[1]) / 2, b[2] = (b[0] + b[1]) / 2;
+        r[3] = g[3] = b[3] = 0;
+    }
+    int alpha = 255;
+    if (dxt1 && !fourColours && index == 3) {
+        alpha = 0;
+    } else if (type == TextureDxt2) {
+        alpha = ((byte(k / 2) >> (4 * (k % 2))) & 15) * 17;
+    } else if (type == TextureDxt5) {
+        const int a0 = byte(0), a1 = byte(1);
+        const int bit = 16 + 3 * k;  // from the start of the block
+        const int code = ((byte(bit / 8) | (bit / 8 + 1 < 8 ? byte(bit / 8 + 1) << 8 : 0)) >> (bit % 8)) & 7;
+        if (code < 2)
+            alpha = code == 0 ? a0 : a1;
+        else if (a0 > a1)
+            alpha = ((8 - code) * a0 + (code - 1) * a1) / 7;
+        else if (code < 6)
+            alpha = ((6 - code) * a0 + (code - 1) * a1) / 5;
+        else
+            alpha = code == 6 ? 0 : 255;
+    }
+    return qRgba(r[index], g[index], b[index], alpha);
 }
 
 
@@ -111,9 +160,9 @@ private slots:
         QCOMPARE(image.size(), QSize(4, 4));
         QCOMPARE(image.format(), QImage::Format_ARGB32_Premultiplied);
         QCOMPARE(At(image, 0, 0), qRgba(0, 0, 0, 0));
-        QCOMPARE(At(image, 1, 0), qRgba(248 / 2, 0, 248 / 2, 255));
-        QCOMPARE(At(image, 2, 0), qRgba(0, 0, 248, 255));
-        QCOMPARE(At(image, 3, 0), qRgba(248, 0, 0, 255));
+        QCOMPARE(At(image, 1, 0), qRgba(255 / 2, 0, 255 / 2, 255));
+        QCOMPARE(At(image, 2, 0), qRgba(0, 0, 255, 255));
+        QCOMPARE(At(image, 3, 0), qRgba(255, 0, 0, 255));
         // Equal colours are also the three-colour mode.
         const QImage same = TextureDecoder::DecodeTexture(Element(type, 4, 4, ColourBlock(0x1234, 0x1234, Indices2(3))));
         QCOMPARE(At(same, 3, 3), qRgba(0, 0, 0, 0));
@@ -121,22 +170,86 @@ private slots:
 
     void dxt1FourColourModeUsesThirds()
     {
-        // c0 = white 0xFFFF (248, 252, 248) > c1 = black.
+        // c0 = white 0xFFFF > c1 = black; the thirds come from the expanded 255.
         const uint32_t indices = 0u | 1u << 2 | 2u << 4 | 3u << 6;
         const QImage image = TextureDecoder::DecodeTexture(Element(TextureDxt1A, 4, 4, ColourBlock(0xFFFF, 0, indices)));
-        QCOMPARE(At(image, 0, 0), qRgba(248, 252, 248, 255));
+        QCOMPARE(At(image, 0, 0), qRgba(255, 255, 255, 255));
         QCOMPARE(At(image, 1, 0), qRgba(0, 0, 0, 255));
-        QCOMPARE(At(image, 2, 0), qRgba(165, 168, 165, 255));
-        QCOMPARE(At(image, 3, 0), qRgba(82, 84, 82, 255));
+        QCOMPARE(At(image, 2, 0), qRgba(170, 170, 170, 255));
+        QCOMPARE(At(image, 3, 0), qRgba(85, 85, 85, 255));
+    }
+
+    void coloursExpandByBitReplication_data()
+    {
+        QTest::addColumn<uint>("colour");
+        QTest::addColumn<uint>("rgb");
+        QTest::newRow("red 1") << 0x0800u << uint(qRgb(8, 0, 0));
+        QTest::newRow("red 15") << 0x7800u << uint(qRgb(123, 0, 0));
+        QTest::newRow("red 16") << 0x8000u << uint(qRgb(132, 0, 0));
+        QTest::newRow("red 31") << 0xF800u << uint(qRgb(255, 0, 0));
+        QTest::newRow("green 1") << 0x0020u << uint(qRgb(0, 4, 0));
+        QTest::newRow("green 31") << 0x03E0u << uint(qRgb(0, 125, 0));
+        QTest::newRow("green 32") << 0x0400u << uint(qRgb(0, 130, 0));
+        QTest::newRow("green 63") << 0x07E0u << uint(qRgb(0, 255, 0));
+        QTest::newRow("blue 30") << 0x001Eu << uint(qRgb(0, 0, 247));
+        QTest::newRow("white") << 0xFFFFu << uint(qRgb(255, 255, 255));
+    }
+    void coloursExpandByBitReplication()
+    {
+        QFETCH(uint, colour);
+        QFETCH(uint, rgb);
+        const QImage image = TextureDecoder::DecodeStraight(
+            Element(TextureDxt1A, 4, 4, ColourBlock(uint16_t(colour), 0, Indices2(0))));
+        QCOMPARE(At(image, 1, 2), QRgb(rgb));
+    }
+
+    // Random blocks, both DXT1 modes and both DXT5 alpha modes among them,
+    // in a picture whose size is not a multiple of 4.
+    void blocksDecodeAsTheS3tcRulesSay_data()
+    {
+        QTest::addColumn<uint>("type");
+        QTest::newRow("DXT1A") << uint(TextureDxt1A);
+        QTest::newRow("DXT1B") << uint(TextureDxt1B);
+        QTest::newRow("DXT2") << uint(TextureDxt2);
+        QTest::newRow("DXT5") << uint(TextureDxt5);
+    }
+    void blocksDecodeAsTheS3tcRulesSay()
+    {
+        QFETCH(uint, type);
+        constexpr int w = 66, h = 62;
+        const int blocks = ((w + 3) / 4) * ((h + 3) / 4);
+        const int blockBytes = (type == TextureDxt1A || type == TextureDxt1B) ? 8 : 16;
+        QRandomGenerator random(type);
+        QByteArray data(blocks * blockBytes, '\0');
+        for (char& c : data)
+            c = char(random.bounded(256));
+        const int colour = blockBytes - 8;
+        // Edge cases the random bytes rarely hit: equal endpoints, white over black, black over white.
+        const uint16_t endpoints[][2] = {{0x1234, 0x1234}, {0xFFFF, 0x0000}, {0x0000, 0xFFFF}};
+        for (int block = 0; block < 3; ++block)
+            data.replace(block * blockBytes + colour, 4, Le16(endpoints[block][0]) + Le16(endpoints[block][1]));
+        const QImage image = TextureDecoder::DecodeStraight(Element(type, w, h, data));
+        QCOMPARE(image.size(), QSize(w, h));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const QRgb expected = ReferencePixel(type, data, w, x, y);
+                if (At(image, x, y) != expected)
+                    QFAIL(qPrintable(QStringLiteral("pixel %1,%2 is %3, not %4")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(At(image, x, y), 8, 16, QLatin1Char('0'))
+                                         .arg(expected, 8, 16, QLatin1Char('0'))));
+            }
     }
 
     void dxt2Alpha_data()
     {
         QTest::addColumn<int>("nibble");
         QTest::addColumn<int>("alpha");
-        QTest::newRow("15 gives 240") << 15 << 240;
+        QTest::newRow("15 gives 255") << 15 << 255;
         QTest::newRow("0 gives 0") << 0 << 0;
-        QTest::newRow("8 gives 128") << 8 << 128;
+        QTest::newRow("8 gives 136") << 8 << 136;
+        QTest::newRow("1 gives 17") << 1 << 17;
     }
     void dxt2Alpha()
     {
@@ -148,14 +261,14 @@ private slots:
             Element(TextureDxt2, 4, 4, alphaBytes + ColourBlock(0x0000, 0xFFFF, Indices2(1))));
         const QRgb p = At(image, 2, 1);
         QCOMPARE(qAlpha(p), alpha);
-        QCOMPARE(qRed(p), qRound(248 * alpha / 255.0));
+        QCOMPARE(qRed(p), alpha);
     }
 
     void dxt2AndDxt5AlwaysUseFourColours()
     {
         const QImage dxt2 = TextureDecoder::DecodeTexture(
             Element(TextureDxt2, 4, 4, QByteArray(8, char(0xFF)) + ColourBlock(0x0000, 0xF800, Indices2(3))));
-        QCOMPARE(qAlpha(At(dxt2, 0, 0)), 240);
+        QCOMPARE(qAlpha(At(dxt2, 0, 0)), 255);
         QVERIFY(qRed(At(dxt2, 0, 0)) > 0);
     }
 
@@ -190,8 +303,8 @@ private slots:
         // 8x4 picture: block 0 red, block 1 blue; inside block 1, pixel 5 (x 1, y 1) takes index 1 (black).
         const QByteArray data = ColourBlock(0xF800, 0, 0) + ColourBlock(0x001F, 0, 1u << 10);
         const QImage image = TextureDecoder::DecodeTexture(Element(TextureDxt1A, 8, 4, data));
-        QCOMPARE(At(image, 3, 3), qRgba(248, 0, 0, 255));
-        QCOMPARE(At(image, 4, 0), qRgba(0, 0, 248, 255));
+        QCOMPARE(At(image, 3, 3), qRgba(255, 0, 0, 255));
+        QCOMPARE(At(image, 4, 0), qRgba(0, 0, 255, 255));
         QCOMPARE(At(image, 5, 1), qRgba(0, 0, 0, 255));
     }
 

@@ -178,8 +178,8 @@ private slots:
         QTest::addColumn<int>("maxAlphaError");
         QTest::newRow("BMP32bit") << uint(TextureBmp32) << true << 0.0 << 0;
         QTest::newRow("DXT1A") << uint(TextureDxt1A) << false << 6.0 << 0;
-        // Opaque pixels come back at alpha 240 (4-bit alpha), so a little darker.
-        QTest::newRow("DXT2") << uint(TextureDxt2) << true << 12.0 << 31;
+        // 4-bit alpha: 15 steps of 17, opaque pixels come back opaque.
+        QTest::newRow("DXT2") << uint(TextureDxt2) << true << 6.0 << 15;
         QTest::newRow("DXT5") << uint(TextureDxt5) << true << 6.0 << 12;
         // Thousands of colours squeezed into 256 entries.
         QTest::newRow("BMP8.3") << uint(TextureBmp8_3) << false << 16.0 << 0;
@@ -258,7 +258,7 @@ private slots:
         QVERIFY(db->IsModified());
         const QImage replaced = TexturePicture::LoadTexturePicture(*db, 0);
         QCOMPARE(replaced.size(), QSize(16, 8));
-        QCOMPARE(At(replaced, 8, 4), qRgba(0, 0, 248, 255));
+        QCOMPARE(At(replaced, 8, 4), qRgba(0, 0, 255, 255));
         QCOMPARE(TxurHeader::FromElement(db->GetElement(0, 0))->type, uint32_t(TextureDxt1A));
 
         db->history()->undo();

@@ -348,7 +348,7 @@ void tst_TextureListView::sameSizeImportReencodesInPlace()
     QCOMPARE(TxurHeader::FromElement(element)->type, uint32_t(TextureDxt5));
     const QImage stored = TextureDecoder::DecodeTexture(element);
     QCOMPARE(stored.size(), QSize(64, 64));
-    QCOMPARE(qGreen(At(stored, 10, 10)), 0xc0);
+    QCOMPARE(qGreen(At(stored, 10, 10)), 0xc3);  // 6 bits 110000, their top bits repeated below
 }
 
 void tst_TextureListView::otherSizeImportOpensTheEditor()
@@ -376,7 +376,7 @@ void tst_TextureListView::otherSizeImportOpensTheEditor()
     const QImage stored = TexturePicture::LoadTexturePicture(m_host->database(), 1);
     QCOMPARE(stored.size(), QSize(64, 64));
     QCOMPARE(qAlpha(At(stored, 32, 2)), 0);    // fitted 64x32 in the middle: top stays transparent
-    QCOMPARE(qRed(At(stored, 32, 32)), 248);  // DXT5 keeps 5 bits of red
+    QCOMPARE(qRed(At(stored, 32, 32)), 255);  // 5 bits of red, all set: full red
 }
 
 void tst_TextureListView::batchImportIsOneUndoStep()
