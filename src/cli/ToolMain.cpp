@@ -3,7 +3,7 @@
 #include "cli/ManualPage.h"
 #include "db/AtomicFile.h"
 #include "db/ThisProcess.h"
-#include "update/InstallJournal.h"
+#include "selfupdate/InstallJournal.h"
 
 #include <QTextStream>
 

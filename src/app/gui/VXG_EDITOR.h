@@ -1,6 +1,6 @@
 #pragma once
 #include "app/Document.h"
-#include "update/UpdateSettings.h"
+#include "selfupdate/UpdateSettings.h"
 
 #include <QWidget>
 #include <memory>
