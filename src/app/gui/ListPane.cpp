@@ -1,6 +1,7 @@
 #include "app/gui/ListPane.h"
 #include "app/gui/SectionTree.h"
 #include "db/GraphicDB.h"
+#include "gui/ElementRows.h"
 #include "gui/ListFilterProxy.h"
 
 #include <QGuiApplication>
@@ -127,7 +128,7 @@ void ListPane::SelectListedElementNode() {
         return;
     // Views keep the element index in the cell's user data; otherwise the
     // cell shows it in hexadecimal.
-    const QVariant index = cell.data(Qt::UserRole);
+    const QVariant index = cell.data(ElementRows::ElementRole);
     const int element = index.isValid() ? index.toInt() : cell.data().toString().toInt(nullptr, 16);
     SelectElementNode(m_db.GetSectionName(section), element);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "gui/ElementRows.h"
+
 #include <QObject>
 #include <QString>
 
@@ -13,8 +15,8 @@ class QTreeWidgetItem;
 class SectionTree : public QObject {
     Q_OBJECT
 public:
-    static constexpr int SectionRole = 0x0100 + 1;  // section index; -1 on the root
-    static constexpr int ElementRole = 0x0100 + 2;  // slot index; -1 on the root and section nodes
+    static constexpr int ElementRole = ElementRows::ElementRole;  // slot index; -1 on the root and section nodes
+    static constexpr int SectionRole = ElementRole + 1;            // section index; -1 on the root
 
     SectionTree(QTreeWidget& tree, const GraphicDB& db, QObject* parent = nullptr);
 

@@ -3,6 +3,7 @@
 #include "text/RawDataJob.h"
 #include "text/RawDataRecord.h"
 #include "gui/BatchProgress.h"
+#include "gui/ElementRows.h"
 #include "gui/ViewDialogs.h"
 
 #include <QHeaderView>
@@ -55,7 +56,7 @@ void RawDataView::BuildElementList() {
     const int count = m_host->database().GetElementCount(m_section);
     for (int i = 0; i < count; ++i) {
         auto* index = new QStandardItem(QString::asprintf("%04X", i));
-        index->setData(i, Qt::UserRole);
+        index->setData(i, ElementRows::ElementRole);
         model->appendRow({index, new QStandardItem(QStringLiteral("RAWData parameter"))});
     }
     m_host->setDoubleClickAction([this] { m_host->SelectListedElementNode(); });
@@ -68,7 +69,7 @@ void RawDataView::BuildEntryList() {
     for (const RawDataEntry& entry : record.Entries()) {
         auto* index = new QStandardItem(QString::asprintf("%04X", entry.index));
         index->setData(entry.index, EntryRole);
-        index->setData(m_element, ElementRole);
+        index->setData(m_element, ElementRows::ElementRole);
         auto* size = new QStandardItem;
         size->setData(qulonglong(entry.size), Qt::DisplayRole);
         auto* name = new QStandardItem(entry.name);
@@ -87,7 +88,7 @@ void RawDataView::BuildEntryList() {
 
 bool RawDataView::ShowsEntries() const {
     const QStandardItemModel* model = m_host ? m_host->viewModel() : nullptr;
-    return model && model->rowCount() > 0 && model->item(0, 0) && model->item(0, 0)->data(ElementRole).isValid();
+    return model && model->rowCount() > 0 && model->item(0, 0) && model->item(0, 0)->data(EntryRole).isValid();
 }
 
 void RawDataView::EntrySelectionChanged() {

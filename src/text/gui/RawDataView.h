@@ -15,10 +15,9 @@ class QMenu;
 class RawDataView : public SectionView {
 public:
     // Column 0 of each entry row carries the entry index under this role.
-    static constexpr int EntryRole = Qt::UserRole;
+    static constexpr int EntryRole = Qt::UserRole + 0x454E;  // apart from the element role the rows also carry
     // Marks rows of this view's entry list, so selection changes in another
     // view's list are never taken for entry selections.
-    static constexpr int ElementRole = Qt::UserRole + 0x5241;
 
 
     void Show(ViewHost& host, bool changed, int section, int element) override;

@@ -1,4 +1,5 @@
 #include "theme/gui/ThemeCompareDlg.h"
+#include "gui/ElementRows.h"
 #include "theme/ThemeNames.h"
 #include "db/DbStore.h"
 
@@ -11,7 +12,8 @@
 
 namespace {
 constexpr int PictureSide = 160;
-enum Role { SectionRole = Qt::UserRole, ElementRole, DiffRole };
+constexpr int ElementRole = ElementRows::ElementRole;
+enum Role { SectionRole = ElementRole + 1, DiffRole };
 
 void AddFields(QTreeWidgetItem* parent, const QList<ThemeDiff::Field>& fields) {
     for (const ThemeDiff::Field& f : fields)
