@@ -1,4 +1,5 @@
 #include "app/Document.h"
+#include "db/ContainerFormat.h"
 #include "db/DatabaseFile.h"
 
 void Document::Adopt(DbStore& loaded, const QString& path, const QString& source, bool compressed) {
@@ -6,6 +7,13 @@ void Document::Adopt(DbStore& loaded, const QString& path, const QString& source
     m_path = path;
     m_source = source;
     m_compressed = compressed;
+}
+
+QString Document::displayName() const {
+    QString where = m_path.isEmpty() ? m_source : m_path;
+    while (where.size() > 1 && (where.endsWith(u'/') || where.endsWith(u'\\')))
+        where.chop(1);  // a folder chosen as "theme/"
+    return ContainerFormat::LastPathComponent(where);
 }
 
 DatabaseSave::SaveResult Document::Save(const QString& path) {

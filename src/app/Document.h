@@ -19,6 +19,9 @@ public:
     // The file or folder the content was read from.
     QString source() const { return m_source; }
     bool compressed() const { return m_compressed; }
+    // What the title and the tree's root call the document: its file's name,
+    // else the name of the folder it was read from; empty before anything is open.
+    QString displayName() const;
     bool IsModified() const { return m_db.IsModified(); }
 
     // Replaces the content and the history with what `loaded` holds.

@@ -2,12 +2,14 @@
 #include "ThemeFixtures.h"
 #include "app/gui/ThemeFolderMenu.h"
 #include "app/gui/DocumentManager.h"
+#include "app/gui/FolderDialog.h"
 #include "app/gui/VXG_EDITOR.h"
 #include "sample/SampleDatabase.h"
 #include "theme/gui/ThemeCompareDlg.h"
 
 #include <QAction>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -33,10 +35,16 @@ private slots:
         QVERIFY(WriteFile(file, SampleDatabase::Build(false)));
         const QString folder = m_dir.filePath("exported");
         VXG_EDITOR w;
+        // Nothing to export or compare before a database is open.
+        QVERIFY(!w.themeFolderMenu().exportAction()->isEnabled());
+        QVERIFY(!w.themeFolderMenu().compareAction()->isEnabled());
         QVERIFY(w.documents().LoadFile(file));
+        QVERIFY(w.themeFolderMenu().exportAction()->isEnabled());
         w.themeFolderMenu().setChooser([&](const QString&, bool isFolder) { return isFolder ? folder : QString(); });
         w.themeFolderMenu().exportFolder();
         QVERIFY(QFile::exists(folder + "/theme.json"));
+        QVERIFY2(w.statusBar()->currentMessage().startsWith("Exported "), qPrintable(w.statusBar()->currentMessage()));
+        QVERIFY(w.statusBar()->currentMessage().contains(" files to "));
 
         VXG_EDITOR opened;
         opened.themeFolderMenu().setChooser([&](const QString&, bool) { return folder; });
@@ -45,6 +53,31 @@ private slots:
         QCOMPARE(opened.findChild<QLineEdit*>("esFileName")->text(), folder);
         QVERIFY(opened.document().path().isEmpty());  // Save asks for a database file
         QCOMPARE(opened.sectionTree()->topLevelItemCount(), 1);
+        // The folder names the window and the tree, and comes back through Recent files.
+        QCOMPARE(opened.sectionTree()->topLevelItem(0)->text(0), QStringLiteral("exported"));
+        QVERIFY2(opened.windowTitle().contains(" - exported"), qPrintable(opened.windowTitle()));
+        QCOMPARE(DocumentManager::RecentFiles().value(0), QFileInfo(folder).absoluteFilePath());
+        VXG_EDITOR recent;
+        QVERIFY(recent.documents().LoadIfSaved(DocumentManager::RecentFiles().value(0)));
+        QCOMPARE(ThemeFixtures::Written(recent.database()), ReadFile(file));
+    }
+
+    // The export's folder chooser makes a folder typed by a new name; the
+    // other choosers take only folders that exist.
+    void exportChooserMakesANewFolder() {
+        for (bool creates : {true, false}) {
+            const QString name = creates ? QStringLiteral("made") : QStringLiteral("not-made");
+            FolderDialog dialog(nullptr, QStringLiteral("Export as folder"), creates);
+            dialog.setDirectory(m_dir.path());
+            auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(edit);
+            edit->setText(name);
+            if (!creates)
+                AnswerNextModal([](QWidget* box) { box->close(); });  // "Directory not found"
+            dialog.accept();
+            QCOMPARE(QFileInfo(m_dir.filePath(name)).isDir(), creates);
+            QCOMPARE(dialog.result() == QDialog::Accepted, creates);
+        }
     }
 
     void compareShowsTheDifferencesAndGoesToOne() {

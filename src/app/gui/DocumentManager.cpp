@@ -2,6 +2,8 @@
 #include "app/Document.h"
 #include "db/DatabaseFile.h"
 #include "db/DbStatusText.h"
+#include "db/DbStore.h"
+#include "theme/ThemePack.h"
 #include "selfupdate/UpdateSettings.h"
 
 #include <QApplication>
@@ -98,7 +100,28 @@ void DocumentManager::LoadCommand() {
         LoadFile(path);
 }
 
-bool DocumentManager::LoadIfSaved(const QString& path) { return SaveOrDiscardChanges() && LoadFile(path); }
+bool DocumentManager::LoadIfSaved(const QString& path) {
+    if (!SaveOrDiscardChanges())
+        return false;
+    return QFileInfo(path).isDir() ? OpenFolder(path) : LoadFile(path);
+}
+
+bool DocumentManager::OpenFolder(const QString& dir) {
+    if (m_busy)
+        return false;
+    DbStore packed;
+    QString error;
+    bool ok = false;
+    RunBeside(QStringLiteral("Opening %1 ...").arg(QDir::toNativeSeparators(dir)),
+              [&] { ok = ThemePack::Pack(dir, packed, error); });
+    if (!ok) {
+        Message(error);
+        return false;
+    }
+    ShowDatabase(packed, dir);
+    AddRecentFile(dir);
+    return true;
+}
 
 void DocumentManager::RunBeside(const QString& label, const std::function<void()>& work, Progress* progress) {
     m_busy = true;

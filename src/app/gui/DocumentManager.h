@@ -30,8 +30,11 @@ public:
     bool LoadFile(const QString& path);
     // Asks about unsaved work, then for a file, and loads it.
     void LoadCommand();
-    // A dropped or recent file: asks about unsaved work first.
+    // A dropped or recent file or theme folder: asks about unsaved work first.
     bool LoadIfSaved(const QString& path);
+    // Reads a theme folder beside the window and shows it as the document;
+    // the folder goes into the recent files.
+    bool OpenFolder(const QString& dir);
     // Shows a database read elsewhere (a theme folder) as the document; it
     // has no file yet, so saving asks for one. `source` names it.
     void ShowDatabase(DbStore& loaded, const QString& source);

@@ -1,6 +1,7 @@
 #include "app/gui/ThemeFolderMenu.h"
 #include "app/Document.h"
 #include "app/gui/DocumentManager.h"
+#include "app/gui/FolderDialog.h"
 #include "app/gui/SectionTree.h"
 #include "db/DatabaseFile.h"
 #include "db/DbStatusText.h"
@@ -13,27 +14,45 @@
 
 #include <QAction>
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
+
+namespace {
+const QString ExportTitle = QStringLiteral("Export as folder (a new or empty folder)");
+}  // namespace
 
 ThemeFolderMenu::ThemeFolderMenu(DocumentManager& documents, SectionTree& tree, QMenu& menu)
     : QObject(&documents), m_documents(documents), m_tree(tree) {
     m_export = menu.addAction(QStringLiteral("Export as &folder..."), this, &ThemeFolderMenu::exportFolder);
     menu.addAction(QStringLiteral("Open fol&der..."), this, &ThemeFolderMenu::openFolder);
     m_compare = menu.addAction(QStringLiteral("&Compare with..."), this, &ThemeFolderMenu::compareWith);
+    // Both need an open database.
+    m_export->setEnabled(false);
+    m_compare->setEnabled(false);
+    connect(&documents, &DocumentManager::opened, this, [this] {
+        m_export->setEnabled(true);
+        m_compare->setEnabled(true);
+    });
 }
 
 QString ThemeFolderMenu::choose(const QString& title, bool folder) {
     if (m_chooser)
         return m_chooser(title, folder);
+    if (folder) {
+        FolderDialog dialog(&m_documents.window(), title, title == ExportTitle);
+        if (!m_documents.fileFolder().isEmpty())
+            dialog.setDirectory(m_documents.fileFolder());
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        return dialog.selectedFiles().first();
+    }
     QFileDialog dialog(&m_documents.window(), title);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    if (folder) {
-        dialog.setFileMode(QFileDialog::Directory);
-        dialog.setOption(QFileDialog::ShowDirsOnly);
-    } else {
+    {
         dialog.setFileMode(QFileDialog::ExistingFile);
         // A theme folder is picked by its theme.json.
         dialog.setNameFilters({QStringLiteral("VXG files and theme folders (*.vxg *.VXG *.bz2 *.BZ2 theme.json)"),
@@ -51,7 +70,7 @@ void ThemeFolderMenu::report(const QString& text) {
 void ThemeFolderMenu::exportFolder() {
     if (m_documents.isBusy())
         return;
-    const QString dir = choose(QStringLiteral("Export as folder (a new or empty folder)"), true);
+    const QString dir = choose(ExportTitle, true);
     if (dir.isEmpty())
         return;
     if (!ThemeUnpack::CanUnpackInto(dir)) {
@@ -61,12 +80,24 @@ void ThemeFolderMenu::exportFolder() {
     QStringList notes;
     QString error;
     bool ok = false;
+    int files = 0;
+    QElapsedTimer clock;
+    clock.start();
     m_documents.RunBeside(QStringLiteral("Exporting to %1 ...").arg(QDir::toNativeSeparators(dir)), [&] {
         ok = ThemeUnpack::Unpack(m_documents.document().database(), dir, notes, error);
+        for (QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories); ok && it.hasNext(); it.next())
+            ++files;
     });
-    if (!ok)
+    if (!ok) {
         report(error);
-    else if (!notes.isEmpty())
+        return;
+    }
+    emit m_documents.status(QStringLiteral("Exported %1 file%2 to %3 in %4 s")
+                                .arg(files)
+                                .arg(files == 1 ? "" : "s")
+                                .arg(QDir::toNativeSeparators(dir))
+                                .arg(clock.elapsed() / 1000.0, 0, 'f', 1));
+    if (!notes.isEmpty())
         report(QStringLiteral("Exported to %1.\nKept as they are stored (.bin):\n%2")
                    .arg(QDir::toNativeSeparators(dir), notes.mid(0, 20).join(u'\n')));
 }
@@ -75,18 +106,8 @@ void ThemeFolderMenu::openFolder() {
     if (!m_documents.SaveOrDiscardChanges())
         return;
     const QString dir = choose(QStringLiteral("Open folder"), true);
-    if (dir.isEmpty())
-        return;
-    DbStore packed;
-    QString error;
-    bool ok = false;
-    m_documents.RunBeside(QStringLiteral("Opening %1 ...").arg(QDir::toNativeSeparators(dir)),
-                          [&] { ok = ThemePack::Pack(dir, packed, error); });
-    if (!ok) {
-        report(error);
-        return;
-    }
-    m_documents.ShowDatabase(packed, dir);
+    if (!dir.isEmpty())
+        m_documents.OpenFolder(dir);
 }
 
 void ThemeFolderMenu::compareWith() {

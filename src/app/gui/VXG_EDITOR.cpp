@@ -93,7 +93,7 @@ void VXG_EDITOR::documentOpened() {
     ui->esFileName->setText(m_document.source());
     m_list->ResetView();
     m_selectedSection = -1;
-    m_tree->Build(ContainerFormat::LastPathComponent(m_document.path()), -1);
+    m_tree->Build(m_document.displayName(), -1);
     ui->btSave->setEnabled(true);
     // Without a file of its own (a theme folder), saving asks for a name.
     m_saveAction->setEnabled(!m_document.path().isEmpty());
@@ -323,11 +323,11 @@ void VXG_EDITOR::showAbout() {
 }
 
 void VXG_EDITOR::updateTitle() {
-    if (m_document.path().isEmpty()) {
+    if (m_document.displayName().isEmpty()) {
         setWindowTitle(titleText());
         return;
     }
-    setWindowTitle(titleText() + QStringLiteral(" - ") + ContainerFormat::LastPathComponent(m_document.path()) +
+    setWindowTitle(titleText() + QStringLiteral(" - ") + m_document.displayName() +
                    QStringLiteral("[*]"));
     setWindowModified(database().IsModified());
 }
