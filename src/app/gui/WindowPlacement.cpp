@@ -51,8 +51,14 @@ void WindowPlacement::Restore(QWidget& window) {
         QRect framed(window.pos(), size + FrameRoom);
         framed.moveLeft(qBound(available.left(), framed.left(), available.right() - framed.width() + 1));
         framed.moveTop(qBound(available.top(), framed.top(), available.bottom() - framed.height() + 1));
-        window.resize(size);
-        window.move(framed.topLeft());
+        // A geometry that fits is left as restored: moving the window to its
+        // own position again, before the window manager has told the frame,
+        // took the inside's position for the frame's and moved the window
+        // down by its title bar at every start.
+        if (size != window.size())
+            window.resize(size);
+        if (framed.topLeft() != window.pos())
+            window.move(framed.topLeft());
     }
 }
 
