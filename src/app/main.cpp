@@ -2,7 +2,7 @@
 #include "app/gui/VXG_EDITOR.h"
 #include "db/AtomicFile.h"
 #include "gui/MessageBoxWidth.h"
-#include "update/gui/StartupUpdateCheck.h"
+#include "selfupdate/gui/StartupUpdateCheck.h"
 
 #include <QApplication>
 #include <QTimer>

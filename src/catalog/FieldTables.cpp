@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-// Element layouts of the widget records as the head unit stores them: one
-// table per type and version. Formats and names are the labels users know
+// The section types and the element layouts of the widget records as the
+// head unit stores them: one table per type and version. Formats and names are the labels users know
 // and exchange, so odd spellings and the duplicate offset in the MCTX 2006
 // table are kept on purpose. Each row reads offset, size, kind, format,
 // name; negative kinds are read-only.
@@ -821,44 +821,51 @@ constexpr VersionTable VRPI_versions[] = {{nullptr, VRPI}};
 constexpr VersionTable VWTX_versions[] = {{nullptr, VWTX}};
 constexpr VersionTable UNKNOWN_versions[] = {{nullptr, UNKNOWN}};
 
-struct TypeTables {
-    const char* code;
-    std::span<const VersionTable> versions;
-};
-
-constexpr TypeTables kAllTypes[] = {
-    {"ACLK", ACLK_versions},
-    {"BKGD", BKGD_versions},
-    {"BFNT", BFNT_versions},
-    {"CBTN", CBTN_versions},
-    {"CRZO", CRZO_versions},
-    {"DBTN", DBTN_versions},
-    {"DCBT", DCBT_versions},
-    {"DTXT", DTXT_versions},
-    {"DYPI", DYPI_versions},
-    {"EDTB", EDTB_versions},
-    {"EDTX", EDTX_versions},
-    {"FBAR", FBAR_versions},
-    {"FBTN", FBTN_versions},
-    {"FONT", FONT_versions},
-    {"FXPI", FXPI_versions},
-    {"FXTX", FXTX_versions},
-    {"ICBT", ICBT_versions},
-    {"IMEN", IMEN_versions},
-    {"ITXT", ITXT_versions},
-    {"LIST", LIST_versions},
-    {"MCTX", MCTX_versions},
-    {"MENU", MENU_versions},
-    {"SEBR", SEBR_versions},
-    {"TXIN", TXIN_versions},
-    {"VRPI", VRPI_versions},
-    {"VWTX", VWTX_versions},
-    {"_UNKNOWN", UNKNOWN_versions},
+// Every section type the editor knows, in registration order with the
+// fallback "_UNKNOWN" last: its code, its description, whether its elements
+// show a hexadecimal dump, the view that shows it and its record layouts
+// per version (the default first). Types shown by views of their own and
+// not as field lists have no layout.
+constexpr SectionTypeEntry kSectionTypes[] = {
+    {"ACLK", "Analog clock parameters", true, SectionViewKind::Fields, ACLK_versions},
+    {"BKGD", "Background parameters", true, SectionViewKind::Fields, BKGD_versions},
+    {"BFNT", "Base font parameters", false, SectionViewKind::BaseFonts, BFNT_versions},
+    {"CBTN", "Check button parameters", true, SectionViewKind::Fields, CBTN_versions},
+    {"CRZO", "Crossroad parameters", true, SectionViewKind::Fields, CRZO_versions},
+    {"DBTN", "Dynamic Button parameters", true, SectionViewKind::Fields, DBTN_versions},
+    {"DCBT", "Dynamic Check Button parameters", true, SectionViewKind::Fields, DCBT_versions},
+    {"DTXT", "Dynamic Text parameters", true, SectionViewKind::Fields, DTXT_versions},
+    {"DYPI", "Dynamic Picture parameters", true, SectionViewKind::Fields, DYPI_versions},
+    {"EDTB", "Edition Table parameters", true, SectionViewKind::Fields, EDTB_versions},
+    {"EDTX", "Edited Text parameters", true, SectionViewKind::Fields, EDTX_versions},
+    {"FBAR", "Fixed Bar parameters", true, SectionViewKind::Fields, FBAR_versions},
+    {"FBTN", "Fixed Button parameters", true, SectionViewKind::Fields, FBTN_versions},
+    {"FONT", "Font parameters", true, SectionViewKind::Fields, FONT_versions},
+    {"FXPI", "Fixed Picture parameters", true, SectionViewKind::Fields, FXPI_versions},
+    {"FXTX", "Fixed Text parameters", true, SectionViewKind::Fields, FXTX_versions},
+    {"ICBT", "Indexed Check Button parameters", true, SectionViewKind::Fields, ICBT_versions},
+    {"IMEN", "Indexed Menu parameters", true, SectionViewKind::Fields, IMEN_versions},
+    {"ITXT", "Indexed Text parameters", true, SectionViewKind::Fields, ITXT_versions},
+    {"LIST", "List parameters", true, SectionViewKind::Fields, LIST_versions},
+    {"MCTX", "Multiple Choice Text parameters", true, SectionViewKind::Fields, MCTX_versions},
+    {"MENU", "Menu parameters", true, SectionViewKind::Fields, MENU_versions},
+    {"SEBR", "Selectable Bar parameters", true, SectionViewKind::Fields, SEBR_versions},
+    {"TXIN", "Text Indexes parameters", true, SectionViewKind::Fields, TXIN_versions},
+    {"VRPI", "Variable Picture parameters", true, SectionViewKind::Fields, VRPI_versions},
+    {"VWTX", "View Text parameters", true, SectionViewKind::Fields, VWTX_versions},
+    {"IMAG", "Images", false, SectionViewKind::Images, {}},
+    {"RAWD", "Raw data", false, SectionViewKind::RawData, {}},
+    {"TEXT", "Texts", false, SectionViewKind::Texts, {}},
+    {"TXCO", "Text colours", false, SectionViewKind::TextColours, {}},
+    {"TXUR", "Textures", false, SectionViewKind::Textures, {}},
+    {"_UNKNOWN", "Not yet supported in this version", true, SectionViewKind::Fields, UNKNOWN_versions},
 };
 }  // namespace
 
+std::span<const SectionTypeEntry> FieldTables::All() { return kSectionTypes; }
+
 std::span<const VersionTable> FieldTables::Versions(const char* code) {
-    for (const TypeTables& type : kAllTypes)
+    for (const SectionTypeEntry& type : kSectionTypes)
         if (std::strcmp(type.code, code) == 0)
             return type.versions;
     return {};

@@ -4,49 +4,15 @@
 #include <vector>
 
 namespace {
-struct Registration {
-    const char* code;
-    const char* description;
-    bool hexDump;
-};
-
-constexpr Registration kRegistrations[] = {
-    {"ACLK", "Analog clock parameters", true},
-    {"BKGD", "Background parameters", true},
-    {"BFNT", "Base font parameters", false},
-    {"CBTN", "Check button parameters", true},
-    {"CRZO", "Crossroad parameters", true},
-    {"DBTN", "Dynamic Button parameters", true},
-    {"DCBT", "Dynamic Check Button parameters", true},
-    {"DTXT", "Dynamic Text parameters", true},
-    {"DYPI", "Dynamic Picture parameters", true},
-    {"EDTB", "Edition Table parameters", true},
-    {"EDTX", "Edited Text parameters", true},
-    {"FBAR", "Fixed Bar parameters", true},
-    {"FBTN", "Fixed Button parameters", true},
-    {"FONT", "Font parameters", true},
-    {"FXPI", "Fixed Picture parameters", true},
-    {"FXTX", "Fixed Text parameters", true},
-    {"ICBT", "Indexed Check Button parameters", true},
-    {"IMEN", "Indexed Menu parameters", true},
-    {"ITXT", "Indexed Text parameters", true},
-    {"LIST", "List parameters", true},
-    {"MCTX", "Multiple Choice Text parameters", true},
-    {"MENU", "Menu parameters", true},
-    {"SEBR", "Selectable Bar parameters", true},
-    {"TXIN", "Text Indexes parameters", true},
-    {"VRPI", "Variable Picture parameters", true},
-    {"VWTX", "View Text parameters", true},
-    {"_UNKNOWN", "Not yet supported in this version", true},
-};
-
 struct Registry {
     std::vector<std::unique_ptr<ViewParameter>> owned;
     QList<ViewParameter*> all;
 
     Registry() {
-        for (const Registration& r : kRegistrations) {
-            owned.push_back(std::make_unique<ViewParameter>(r.code, QString::fromLatin1(r.description), r.hexDump));
+        for (const SectionTypeEntry& entry : FieldTables::All()) {
+            if (entry.versions.empty())
+                continue;
+            owned.push_back(std::make_unique<ViewParameter>(entry));
             all.append(owned.back().get());
         }
     }
@@ -55,6 +21,13 @@ struct Registry {
 Registry& registry() {
     static Registry instance;
     return instance;
+}
+
+const SectionTypeEntry* entryOf(const QByteArray& sectionName) {
+    for (const SectionTypeEntry& entry : FieldTables::All())
+        if (entry.code[0] != '_' && sectionName.startsWith(entry.code))
+            return &entry;
+    return nullptr;
 }
 }  // namespace
 
@@ -71,8 +44,15 @@ ViewParameter& SectionTypes::Unknown() { return *All().back(); }
 
 ViewParameter& SectionTypes::ForSection(const QByteArray& sectionName) {
     ViewParameter* type = sectionName.size() >= 4 ? Find(sectionName.left(4)) : nullptr;
-    if (!type || type == &Unknown())
-        return Unknown();
-    type->ApplyVersion(sectionName);
-    return *type;
+    return type ? *type : Unknown();
+}
+
+QByteArray SectionTypes::CodeOf(const QByteArray& sectionName) {
+    const SectionTypeEntry* entry = entryOf(sectionName);
+    return entry ? QByteArray(entry->code) : QByteArray();
+}
+
+SectionViewKind SectionTypes::ViewOf(const QByteArray& sectionName) {
+    const SectionTypeEntry* entry = entryOf(sectionName);
+    return entry ? entry->view : SectionViewKind::Fields;
 }

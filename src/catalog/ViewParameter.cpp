@@ -1,11 +1,8 @@
 #include "catalog/ViewParameter.h"
-#include "catalog/FieldTables.h"
 
-ViewParameter::ViewParameter(const char* code, QString description, bool hexDump)
-    : m_code(code), m_description(std::move(description)), m_hexDump(hexDump), m_versions(FieldTables::Versions(code)) {
-    if (!m_versions.empty())
-        m_fields = m_versions.front().fields;
-}
+ViewParameter::ViewParameter(const SectionTypeEntry& entry)
+    : m_code(entry.code), m_description(QString::fromLatin1(entry.description)), m_hexDump(entry.hexDump),
+      m_versions(entry.versions) {}
 
 QByteArray ViewParameter::VersionOf(const QByteArray& sectionName) {
     QByteArray version = sectionName.mid(4, 4);
@@ -13,19 +10,21 @@ QByteArray ViewParameter::VersionOf(const QByteArray& sectionName) {
     return zero < 0 ? version : version.left(zero);
 }
 
-bool ViewParameter::ApplyVersion(const QByteArray& sectionName) {
+const FieldTable* ViewParameter::ListedLayout(const QByteArray& sectionName) const {
     const QByteArray version = VersionOf(sectionName);
-    for (const VersionTable& table : m_versions) {
-        if (table.version && version == table.version) {
-            m_fields = table.fields;
-            return true;
-        }
-    }
-    return false;
+    for (const VersionTable& table : m_versions)
+        if (table.version && version == table.version)
+            return &table.fields;
+    return nullptr;
 }
 
-const FieldDesc* ViewParameter::FindField(const QString& name) const {
-    for (const FieldDesc& field : m_fields)
+FieldTable ViewParameter::Layout(const QByteArray& sectionName) const {
+    const FieldTable* listed = ListedLayout(sectionName);
+    return listed ? *listed : DefaultLayout();
+}
+
+const FieldDesc* ViewParameter::FindField(FieldTable layout, const QString& name) {
+    for (const FieldDesc& field : layout)
         if (name == QLatin1String(field.name))
             return &field;
     return nullptr;

@@ -1,16 +1,15 @@
 #pragma once
-#include "catalog/FieldDesc.h"
+#include "catalog/FieldTables.h"
 
 #include <QByteArray>
 #include <QString>
 
-// A registered section type: its code, description, dump flag and record
-// layouts. The layout in use is switched by the version of the section being
-// shown and then stays, so a section whose version the type does not list is
-// shown with the layout used last (the default until another was chosen).
+// A registered section type with record layouts: its code, description,
+// dump flag and one layout per version. Asking for a section's layout
+// changes nothing, so every caller gets the same answer for the same name.
 class ViewParameter {
 public:
-    ViewParameter(const char* code, QString description, bool hexDump);
+    explicit ViewParameter(const SectionTypeEntry& entry);
     ViewParameter(const ViewParameter&) = delete;
     ViewParameter& operator=(const ViewParameter&) = delete;
 
@@ -18,27 +17,25 @@ public:
     const QString& description() const { return m_description; }
     bool hexDump() const { return m_hexDump; }
     std::span<const VersionTable> versions() const { return m_versions; }
-    FieldTable fields() const { return m_fields; }
 
-    // Makes the layout of the section's version current when the type lists
-    // that version; returns whether it did.
-    bool ApplyVersion(const QByteArray& sectionName);
+    // The layout listed for the section's version, or null when the type does
+    // not list that version.
+    const FieldTable* ListedLayout(const QByteArray& sectionName) const;
+    // The layout of the section's version, the default one for a version the
+    // type does not list.
+    FieldTable Layout(const QByteArray& sectionName) const;
+    FieldTable DefaultLayout() const { return m_versions.empty() ? FieldTable{} : m_versions.front().fields; }
 
-    // The first row of the current layout with this name; null when none has it.
-    const FieldDesc* FindField(const QString& name) const;
+    // The first row of `layout` with this name; null when none has it.
+    static const FieldDesc* FindField(FieldTable layout, const QString& name);
 
     // The version text of a section name: from its fifth character, at most
     // four characters, ending at a zero byte.
     static QByteArray VersionOf(const QByteArray& sectionName);
-
-    // Index of the last field row (element mode) or the number of listed
-    // elements (section mode); rows after it are dump rows. -1 until shown.
-    int lastRow = -1;
 
 private:
     QByteArray m_code;
     QString m_description;
     bool m_hexDump;
     std::span<const VersionTable> m_versions;
-    FieldTable m_fields;
 };

@@ -10,14 +10,6 @@ namespace {
 bool isNoImage(qint64 value, int size) { return value == (qint64(1) << (8 * size)) - 1; }
 }  // namespace
 
-FieldTable WidgetCheck::FieldsFor(const ViewParameter& type, const QByteArray& sectionName) {
-    const QByteArray version = ViewParameter::VersionOf(sectionName);
-    for (const VersionTable& table : type.versions())
-        if (table.version && version == table.version)
-            return table.fields;
-    return type.fields();
-}
-
 void WidgetCheck::Check(CheckReport& report) {
     const GraphicDB& db = report.database();
     for (int section = 0; section < db.GetSectionCount(); ++section) {
@@ -25,7 +17,7 @@ void WidgetCheck::Check(CheckReport& report) {
         const ViewParameter* type = SectionTypes::Find(name.left(4));
         if (!type)
             continue;
-        const FieldTable fields = FieldsFor(*type, name);
+        const FieldTable fields = type->Layout(name);
         for (int element = 0; element < db.GetElementCount(section); ++element)
             if (db.HasElement(section, element))
                 CheckElement(report, section, element, fields, db.GetElement(section, element));

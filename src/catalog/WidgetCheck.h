@@ -11,9 +11,6 @@ class ViewParameter;
 class WidgetCheck {
 public:
     static void Check(CheckReport& report);
-    // The layout of the type for a section of this name, without switching
-    // the type's current layout (the views own that).
-    static FieldTable FieldsFor(const ViewParameter& type, const QByteArray& sectionName);
 
 private:
     static void CheckElement(CheckReport& report, int section, int element, FieldTable fields,

@@ -26,7 +26,7 @@ QJsonObject elementJson(const QByteArray& sectionName, int index, const QByteArr
     // An empty slot shows no rows at all, like the element view.
     if (!bytes.isEmpty()) {
         const ByteBuffer element(bytes);
-        for (const FieldDesc& f : type.fields())
+        for (const FieldDesc& f : type.Layout(sectionName))
             fields.append(QJsonObject{{"offset", f.offset},
                                       {"name", QString::fromLatin1(f.name)},
                                       {"kind", f.kind},

@@ -16,9 +16,9 @@ int fail(const QString& message) {
     return ExitFailure;
 }
 
-QString editableFields(const ViewParameter& type) {
+QString editableFields(FieldTable layout) {
     QStringList names;
-    for (const FieldDesc& f : type.fields())
+    for (const FieldDesc& f : layout)
         if (f.editable())
             names << QLatin1Char('"') + QLatin1String(f.name) + QLatin1Char('"');
     return names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", "));
@@ -48,11 +48,11 @@ int run(const QStringList& argv) {
                         .arg(p[2], QString::fromLatin1(sectionName))
                         .arg(db.GetElementCount(section)));
 
-    const ViewParameter& type = SectionTypes::ForSection(sectionName);
-    const FieldDesc* field = type.FindField(p[3]);
+    const FieldTable layout = SectionTypes::ForSection(sectionName).Layout(sectionName);
+    const FieldDesc* field = ViewParameter::FindField(layout, p[3]);
     if (!field)
         return fail(QStringLiteral("No field named '%1' in %2 elements; editable fields: %3")
-                        .arg(p[3], QString::fromLatin1(sectionName), editableFields(type)));
+                        .arg(p[3], QString::fromLatin1(sectionName), editableFields(layout)));
     const FieldInput::Parsed parsed = FieldInput::Parse(*field, p[4]);
     if (!parsed.ok)
         return fail(parsed.error);

@@ -1,9 +1,9 @@
 #include "cli/CliArgs.h"
 #include "cli/Command.h"
-#include "update/UpdateCheck.h"
-#include "update/UpdateSettings.h"
-#include "update/UpdateSignature.h"
-#include "update/UpdateUi.h"
+#include "selfupdate/UpdateCheck.h"
+#include "selfupdate/UpdateSettings.h"
+#include "selfupdate/UpdateSignature.h"
+#include "selfupdate/UpdateUi.h"
 
 #include <QTextStream>
 

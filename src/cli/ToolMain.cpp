@@ -1,9 +1,10 @@
 #include "cli/ToolMain.h"
+#include "BuildInfo.h"
 #include "cli/Command.h"
 #include "cli/ManualPage.h"
 #include "db/AtomicFile.h"
 #include "db/ThisProcess.h"
-#include "update/InstallJournal.h"
+#include "selfupdate/InstallJournal.h"
 
 #include <QTextStream>
 
@@ -103,11 +104,11 @@ int ToolMain::Run(int& argc, char** argv, const MakeApp& makeApp) {
     }
     // For the build: the manual page, written from the registered commands.
     if (name == QLatin1String("--manual-page")) {
-        out << ManualPage::Render(CommandRegistry::All(), QStringLiteral(VXG_VERSION), QStringLiteral(VXG_DATE));
+        out << ManualPage::Render(CommandRegistry::All(), QLatin1String(BuildInfo::PackageVersion), QStringLiteral(VXG_DATE));
         return ExitOk;
     }
     if (name == QLatin1String("--version")) {
-        out << "vxgtool " << VXG_VERSION << '\n';
+        out << "vxgtool " << BuildInfo::PackageVersion << '\n';
         return ExitOk;
     }
     const Command* command = CommandRegistry::Find(name);

@@ -1,4 +1,4 @@
-#include "catalog/FieldTables.h"
+#include "catalog/SectionTypes.h"
 #include "db/ByteBuffer.h"
 #include "sample/SampleSections.h"
 
@@ -17,14 +17,6 @@ struct Record {
     int index = 0;
     const SampleContext* ctx = nullptr;
 };
-
-FieldTable layoutFor(const QByteArray& code, const QByteArray& version) {
-    const std::span<const VersionTable> versions = FieldTables::Versions(code.constData());
-    for (const VersionTable& v : versions)
-        if (v.version && version == v.version)
-            return v.fields;
-    return versions.empty() ? FieldTable{} : versions.front().fields;
-}
 
 bool isPointer(const FieldDesc& f) {
     const QLatin1String name(f.name);
@@ -149,7 +141,8 @@ QByteArray record(FieldTable fields, const Record& r) {
 }  // namespace
 
 QList<QByteArray> SampleWidgets(const QByteArray& code, const QByteArray& version, const SampleContext& ctx) {
-    const FieldTable fields = layoutFor(code, version);
+    const ViewParameter* type = SectionTypes::Find(code);
+    const FieldTable fields = type ? type->Layout(code + version) : FieldTable{};
     QList<QByteArray> out;
     if (fields.empty())
         return out;

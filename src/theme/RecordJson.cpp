@@ -3,7 +3,7 @@
 #include "db/SizedAllocation.h"
 #include "catalog/FieldTables.h"
 #include "catalog/FieldValue.h"
-#include "catalog/ViewParameter.h"
+#include "catalog/SectionTypes.h"
 #include "db/ByteBuffer.h"
 
 #include <QJsonArray>
@@ -79,17 +79,8 @@ QString Expected(const FieldDesc& f) {
 }  // namespace
 
 FieldTable RecordJson::TableFor(const QByteArray& sectionName) {
-    const QByteArray code = sectionName.left(4);
-    if (code.size() != 4 || code.contains('\0'))
-        return {};
-    const std::span<const VersionTable> versions = FieldTables::Versions(code.constData());
-    if (versions.empty())
-        return {};
-    const QByteArray version = ViewParameter::VersionOf(sectionName);
-    for (const VersionTable& table : versions)
-        if (table.version && version == table.version)
-            return table.fields;
-    return versions.front().fields;
+    const ViewParameter* type = SectionTypes::Find(sectionName.left(4));
+    return type ? type->Layout(sectionName) : FieldTable{};
 }
 
 QList<RecordJson::Named> RecordJson::NamedFields(FieldTable table, qsizetype length) {

@@ -196,7 +196,7 @@ QList<RecolourBatch::Change> RecolourBatch::WidgetColours(const DbStore& db, con
         if (!type)
             continue;
         QList<const FieldDesc*> colourFields;
-        for (const FieldDesc& field : WidgetCheck::FieldsFor(*type, name))
+        for (const FieldDesc& field : type->Layout(name))
             if (field.valueKind() == KindColour && field.size == 4)
                 colourFields.append(&field);
         for (int element = 0; !colourFields.isEmpty() && element < db.GetElementCount(section); ++element) {

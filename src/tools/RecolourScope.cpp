@@ -53,7 +53,7 @@ QSet<qint64> ImagesOfSection(const DbStore& db, int section)
     const ViewParameter* type = SectionTypes::Find(name.left(4));
     if (!type)
         return images;
-    const FieldTable fields = WidgetCheck::FieldsFor(*type, name);
+    const FieldTable fields = type->Layout(name);
     for (int element = 0; element < db.GetElementCount(section); ++element) {
         const ByteBuffer bytes(db.GetElement(section, element));
         for (const FieldDesc& field : fields)

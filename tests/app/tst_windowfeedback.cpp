@@ -75,7 +75,7 @@ QString TestWindowFeedback::editField(VXG_EDITOR& w, const QByteArray& code, con
             section = s;
     if (section < 0)
         return QStringLiteral("no section");
-    for (const FieldDesc& field : SectionTypes::Find(code)->fields())
+    for (const FieldDesc& field : SectionTypes::Find(code)->Layout(db.GetSectionName(section)))
         if (QByteArray(field.name).trimmed() == name)
             return FieldStore::Store(db, section, 0, field, FieldCell{value, {}}) == FieldStore::Stored
                        ? QString()

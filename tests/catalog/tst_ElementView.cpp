@@ -217,12 +217,35 @@ private slots:
         QVERIFY(m_window->documents().LoadFile(path));
         for (ViewParameter* type : shown) {
             select(QString::fromLatin1(type->code()) + "_0000");
-            const int rows = int(type->fields().size());
+            const GenericElementView& view = m_window->views().generic(*type);
+            const FieldTable layout = type->Layout(type->code() + "2000");
+            QCOMPARE(view.layout().data(), layout.data());
+            const int rows = int(layout.size());
             QVERIFY2(rows > 0, type->code().constData());
-            QCOMPARE(type->lastRow, rows - 1);
-            QCOMPARE(cell(rows - 1, 1), QString::fromLatin1(type->fields()[rows - 1].name));
+            QCOMPARE(view.lastRow(), rows - 1);
+            QCOMPARE(cell(rows - 1, 1), QString::fromLatin1(layout[rows - 1].name));
             QCOMPARE(model()->rowCount(), rows + (type->hexDump() ? 1 + 16 : 0));
         }
+    }
+
+    // A section whose version its type does not list shows the layout the
+    // view used last for that type, the default one until another was shown.
+    void unlistedVersionKeepsTheViewsLastLayout() {
+        const QString path = m_dir.filePath("dypi.vxg");
+        QVERIFY(TestSupport::WriteFile(path, CatalogFixture::Container({{"DYPI2099", {QByteArray(256, 0)}},
+                                                                        {"DYPI2007", {QByteArray(256, 0)}}})));
+        QVERIFY(m_window->documents().LoadFile(path));
+        const ViewParameter& dypi = *SectionTypes::Find("DYPI");
+        const GenericElementView& view = m_window->views().generic(*SectionTypes::Find("DYPI"));
+        m_window->tree().SelectElement("DYPI2099", 0);
+        QCOMPARE(view.layout().data(), dypi.DefaultLayout().data());
+        m_window->tree().SelectSection("DYPI2007");
+        m_window->tree().SelectElement("DYPI2007", 0);
+        QCOMPARE(view.layout().data(), dypi.versions()[1].fields.data());
+        // Back on the unlisted version: the 2007 layout stays.
+        m_window->tree().SelectSection("DYPI2099");
+        QCOMPARE(view.layout().data(), dypi.versions()[1].fields.data());
+        QCOMPARE(m_window->views().For("DYPI2099", 0), static_cast<SectionView*>(&m_window->views().generic(*SectionTypes::Find("DYPI"))));
     }
 
     void everyEntryPointModifies_data() {

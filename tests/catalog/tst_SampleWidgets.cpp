@@ -48,7 +48,7 @@ private slots:
             for (int i = 0; i < m_db.GetElementCount(s); ++i) {
                 const ByteBuffer e(m_db.GetElement(s, i));
                 const QByteArray where = name + " element " + QByteArray::number(i);
-                for (const FieldDesc& f : type.fields())
+                for (const FieldDesc& f : type.Layout(name))
                     checkField(f, e, images, where + " " + f.name);
                 QVERIFY2(e.has(e.u16(0), 2 * e.u16(2)), where.constData());
             }

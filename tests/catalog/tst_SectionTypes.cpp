@@ -1,7 +1,6 @@
 #include "catalog/FieldTables.h"
 #include "catalog/FormatScanner.h"
 #include "catalog/SectionTypes.h"
-#include "catalog/SectionViewCodes.h"
 
 #include <QtTest>
 
@@ -9,8 +8,8 @@
 class TestSectionTypes : public QObject {
     Q_OBJECT
 
-    static bool hasRow(const ViewParameter& type, const char* name) {
-        for (const FieldDesc& f : type.fields())
+    static bool hasRow(const QByteArray& sectionName, const char* name) {
+        for (const FieldDesc& f : SectionTypes::ForSection(sectionName).Layout(sectionName))
             if (qstrcmp(f.name, name) == 0)
                 return true;
         return false;
@@ -23,14 +22,28 @@ private slots:
         QCOMPARE(all.back()->code(), QByteArray("_UNKNOWN"));
         for (const ViewParameter* type : all) {
             QVERIFY2(!type->versions().empty(), type->code().constData());
-            bool current = false;
-            for (const VersionTable& table : type->versions()) {
+            for (const VersionTable& table : type->versions())
                 QVERIFY2(!table.fields.empty(), type->code().constData());
-                current = current || table.fields.data() == type->fields().data();
-            }
-            // The layout in use is always one of the type's own.
-            QVERIFY2(current, type->code().constData());
+            QCOMPARE(type->DefaultLayout().data(), type->versions().front().fields.data());
         }
+    }
+
+    // The one table names every code once, and every code with a view of
+    // its own is there with that view.
+    void oneTableForEveryCode() {
+        QSet<QByteArray> codes;
+        for (const SectionTypeEntry& entry : FieldTables::All()) {
+            QVERIFY2(!codes.contains(entry.code), entry.code);
+            codes.insert(entry.code);
+        }
+        QCOMPARE(codes.size(), 32);
+        const QList<std::pair<QByteArray, SectionViewKind>> own{
+            {"TXUR2000", SectionViewKind::Textures},  {"IMAG2000", SectionViewKind::Images},
+            {"BFNT2000", SectionViewKind::BaseFonts}, {"TEXT2000", SectionViewKind::Texts},
+            {"TXCO2000", SectionViewKind::TextColours}, {"RAWD2000", SectionViewKind::RawData},
+            {"FONT2007", SectionViewKind::Fields},    {"ZZZZ2000", SectionViewKind::Fields}};
+        for (const auto& [name, kind] : own)
+            QVERIFY2(SectionTypes::ViewOf(name) == kind, name.constData());
     }
 
     // Every row must be something the view can decode and, when editable,
@@ -69,61 +82,62 @@ private slots:
     void findSectionView() {
         QFETCH(QByteArray, name);
         QFETCH(QByteArray, code);
-        const int i = FindSectionView(name);
-        QCOMPARE(SectionViewCodes::All().size(), 31);
-        QCOMPARE(i < 0 ? QByteArray() : SectionViewCodes::All()[i], code);
+        QCOMPARE(SectionTypes::CodeOf(name), code);
     }
 
     void unknownSection() {
         ViewParameter& type = SectionTypes::ForSection("ZZZZ2000");
         QCOMPARE(&type, &SectionTypes::Unknown());
-        QCOMPARE(int(type.fields().size()), 2);
-        QVERIFY(!type.fields()[0].editable() && !type.fields()[1].editable());
+        const FieldTable layout = type.Layout("ZZZZ2000");
+        QCOMPARE(int(layout.size()), 2);
+        QVERIFY(!layout[0].editable() && !layout[1].editable());
         QVERIFY(type.hexDump());
         QCOMPARE(&SectionTypes::ForSection(QByteArray("\0BTN2000", 8)), &SectionTypes::Unknown());
     }
 
     void crossroadVersions() {
-        QVERIFY(hasRow(SectionTypes::ForSection("CRZO2001"), "BgImage"));
-        QVERIFY(hasRow(SectionTypes::ForSection("CRZO2001"), "BgPresence"));
-        QVERIFY(!hasRow(SectionTypes::ForSection("CRZO2000"), "BgImage"));
-        QVERIFY(hasRow(SectionTypes::ForSection("CRZO2002"), "BgColor"));
+        QVERIFY(hasRow("CRZO2001", "BgImage"));
+        QVERIFY(hasRow("CRZO2001", "BgPresence"));
+        QVERIFY(!hasRow("CRZO2000", "BgImage"));
+        QVERIFY(hasRow("CRZO2002", "BgColor"));
     }
 
-    void switchesBackAndForth() {
+    // Asking for one version's layout changes nothing for the next question.
+    void layoutsAnswerWithoutState() {
         ViewParameter& cbtn = *SectionTypes::Find("CBTN");
         const FieldTable v2000 = cbtn.versions()[0].fields;
         const FieldTable v2006 = cbtn.versions()[1].fields;
-        QCOMPARE(SectionTypes::ForSection("CBTN2000").fields().data(), v2000.data());
-        QCOMPARE(SectionTypes::ForSection("CBTN2006").fields().data(), v2006.data());
-        QVERIFY(hasRow(cbtn, "IndexedText"));
-        QCOMPARE(SectionTypes::ForSection("CBTN2000").fields().data(), v2000.data());
-        QVERIFY(hasRow(cbtn, "TextIndexModule"));
+        QCOMPARE(cbtn.Layout("CBTN2000").data(), v2000.data());
+        QCOMPARE(cbtn.Layout("CBTN2006").data(), v2006.data());
+        QCOMPARE(cbtn.Layout("CBTN2000").data(), v2000.data());
+        QVERIFY(hasRow("CBTN2006", "IndexedText"));
+        QVERIFY(hasRow("CBTN2000", "TextIndexModule"));
     }
 
-    // A version the type does not list keeps whatever layout was used last.
-    void unlistedVersionKeepsLastLayout() {
+    // A version the type does not list is answered with the default layout,
+    // whatever was asked before; the element view keeps its own last layout.
+    void unlistedVersionGetsTheDefault() {
         ViewParameter& dypi = *SectionTypes::Find("DYPI");
-        const FieldTable v2007 = dypi.versions()[1].fields;
-        SectionTypes::ForSection("DYPI2007");
-        QVERIFY(!dypi.ApplyVersion("DYPI2099"));
-        QCOMPARE(dypi.fields().data(), v2007.data());
-        QCOMPARE(SectionTypes::ForSection(QByteArray("DYPI20\0\0", 8)).fields().data(), v2007.data());
+        const FieldTable v2006 = dypi.versions()[0].fields;
+        QCOMPARE(dypi.Layout("DYPI2007").data(), dypi.versions()[1].fields.data());
+        QVERIFY(!dypi.ListedLayout("DYPI2099"));
+        QCOMPARE(dypi.Layout("DYPI2099").data(), v2006.data());
+        QCOMPARE(dypi.Layout(QByteArray("DYPI20\0\0", 8)).data(), v2006.data());
         // The version ends at a zero byte: "2006" followed by junk is not "2006".
         QCOMPARE(ViewParameter::VersionOf(QByteArray("DYPI20\0" "6", 8)), QByteArray("20"));
-        QCOMPARE(SectionTypes::ForSection("DYPI2006").fields().data(), dypi.versions()[0].fields.data());
+        QCOMPARE(dypi.Layout("DYPI2006").data(), v2006.data());
     }
 
     void singleLayoutTypesIgnoreVersion() {
         ViewParameter& aclk = SectionTypes::ForSection("ACLK2042");
         QCOMPARE(aclk.code(), QByteArray("ACLK"));
-        QCOMPARE(int(aclk.fields().size()), 23);
+        QCOMPARE(int(aclk.Layout("ACLK2042").size()), 23);
     }
 
     void mctxSharesOffset() {
         const ViewParameter& mctx = SectionTypes::ForSection("MCTX2006");
         int at40 = 0;
-        for (const FieldDesc& f : mctx.fields())
+        for (const FieldDesc& f : mctx.Layout("MCTX2006"))
             at40 += f.offset == 40 ? 1 : 0;
         QCOMPARE(at40, 2);
     }

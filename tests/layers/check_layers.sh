@@ -2,7 +2,7 @@
 # Fails when an include runs against the layering of src/:
 #   db/                     includes nothing of ours but db/
 #   descriptor/             the .inf descriptor and saving a database with it: db/ only
-#   core layers             (descriptor catalog texture font text tools update theme check) include db/ and
+#   core layers             (descriptor catalog texture font text tools selfupdate theme check) include db/ and
 #                           each other, never a gui/ folder, app/, cli/ or sample/; and their graph has no loop
 #   check/                  the whole-database check, the top core layer: no other core layer includes it
 #   gui/                    the GUI base: core layers and itself
@@ -11,7 +11,7 @@
 #   app/                    anything but cli/
 set -u
 src="${1:-$(cd "$(dirname "$0")/../../src" && pwd)}"
-core="descriptor catalog texture font text tools update theme check"
+core="descriptor catalog texture font text tools selfupdate theme check"
 bad=0
 edges=$(mktemp)
 trap 'rm -f "$edges"' EXIT

@@ -2,7 +2,7 @@
 #include "support/PixelHelpers.h"
 #include "texture/ImagePicture.h"
 #include "texture/gui/ImageEntryDelegate.h"
-#include "texture/gui/ModifyIMAGDlg.h"
+#include "texture/gui/ImageEditorDlg.h"
 #include "texture/gui/SlideShowPlayer.h"
 #include "texture/gui/TextureChoiceDelegate.h"
 
@@ -35,7 +35,7 @@ private slots:
 
     void typedTextJumpsAndThumbnailsShow()
     {
-        ModifyIMAGDlg dialog(m_db, 0);
+        ImageEditorDlg dialog(m_db, 0);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto* list = dialog.findChild<QTableWidget*>("acTxur");
@@ -57,7 +57,7 @@ private slots:
 
     void playShowsEachEntryInTurn()
     {
-        ModifyIMAGDlg dialog(m_db, 0);
+        ImageEditorDlg dialog(m_db, 0);
         dialog.findChild<QSpinBox*>("eiTime")->setValue(20);
         auto* play = dialog.findChild<QPushButton*>("btPlay");
         QVERIFY(play && play->isEnabled());
@@ -88,7 +88,7 @@ private slots:
         record.setFlags(uint8_t(flags));
         record.setTime(20);
         QCOMPARE(m_db.SetElement(m_db.FindSection("IMAG2000"), 0, record.bytes()), DbOk);
-        ModifyIMAGDlg dialog(m_db, 0);
+        ImageEditorDlg dialog(m_db, 0);
         QVERIFY(!dialog.player().playing());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));

@@ -5,7 +5,7 @@
 #include "texture/ImagePicture.h"
 #include "texture/gui/ImageListModel.h"
 #include "texture/gui/ImageView.h"
-#include "texture/gui/ModifyIMAGDlg.h"
+#include "texture/gui/ImageEditorDlg.h"
 
 #include <QApplication>
 #include <QSpinBox>
@@ -160,7 +160,7 @@ private slots:
     {
         m_view->Show(*m_host, true, m_host->treeSection, 0);
         TestSupport::AnswerNextModal([](QWidget* w) {
-            auto* dialog = qobject_cast<ModifyIMAGDlg*>(w);
+            auto* dialog = qobject_cast<ImageEditorDlg*>(w);
             QVERIFY(dialog);
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Modify IMAG0000"));
             dialog->findChild<QSpinBox*>("eiW")->setValue(77);

@@ -4,7 +4,7 @@
 #include "support/PixelHelpers.h"
 #include "texture/ImagePicture.h"
 #include "texture/gui/ImageEntryDelegate.h"
-#include "texture/gui/ModifyIMAGDlg.h"
+#include "texture/gui/ImageEditorDlg.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -18,23 +18,23 @@
 
 using namespace ImageFixtures;
 
-class TestModifyIMAGDlg : public QObject {
+class TestImageEditorDlg : public QObject {
     Q_OBJECT
 
     GraphicDB m_db;
     int m_section = -1;
 
-    template <class T> static T* Child(ModifyIMAGDlg& dialog, const char* name)
+    template <class T> static T* Child(ImageEditorDlg& dialog, const char* name)
     {
         T* child = dialog.findChild<T*>(name);
         Q_ASSERT(child);
         return child;
     }
-    static void SetCell(ModifyIMAGDlg& dialog, int row, int column, int value)
+    static void SetCell(ImageEditorDlg& dialog, int row, int column, int value)
     {
         Child<QTableWidget>(dialog, "acTxur")->item(row, column)->setData(Qt::EditRole, value);
     }
-    static int CellValue(ModifyIMAGDlg& dialog, int row, int column)
+    static int CellValue(ImageEditorDlg& dialog, int row, int column)
     {
         return Child<QTableWidget>(dialog, "acTxur")->item(row, column)->data(Qt::EditRole).toInt();
     }
@@ -63,7 +63,7 @@ private slots:
 
     void showsTheImage()
     {
-        ModifyIMAGDlg dialog(m_db, 0);
+        ImageEditorDlg dialog(m_db, 0);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Modify IMAG0000"));
         QCOMPARE(Child<QSpinBox>(dialog, "eiW")->value(), 100);
         QCOMPARE(Child<QSpinBox>(dialog, "eiH")->value(), 50);
@@ -79,8 +79,8 @@ private slots:
         QCOMPARE(list->currentRow(), 0);
         QCOMPARE(list->horizontalHeaderItem(0)->text(), QStringLiteral("TXUR"));
         QCOMPARE(list->model()->index(2, 0).data(Qt::EditRole).toInt(), 0x77);
-        QCOMPARE(CellValue(dialog, 0, ModifyIMAGDlg::LeftColumn), 10);
-        QCOMPARE(CellValue(dialog, 0, ModifyIMAGDlg::RightColumn), 20);
+        QCOMPARE(CellValue(dialog, 0, ImageEditorDlg::LeftColumn), 10);
+        QCOMPARE(CellValue(dialog, 0, ImageEditorDlg::RightColumn), 20);
         QVERIFY(Child<QSpinBox>(dialog, "eiTime")->isEnabled());
         QVERIFY(Child<QComboBox>(dialog, "dlFlag")->isEnabled());
         QVERIFY(Child<QPushButton>(dialog, "btOk")->isEnabled());
@@ -92,7 +92,7 @@ private slots:
 
     void textureDropListHasEveryNonEmptyTexture()
     {
-        ModifyIMAGDlg dialog(m_db, 0);
+        ImageEditorDlg dialog(m_db, 0);
         auto* delegate = qobject_cast<ImageEntryDelegate*>(Child<QTableWidget>(dialog, "acTxur")->itemDelegate());
         QVERIFY(delegate);
         QCOMPARE(delegate->textures()->stringList(),
@@ -101,7 +101,7 @@ private slots:
 
     void singleEntryDisablesTimeAndFlags()
     {
-        ModifyIMAGDlg dialog(m_db, 1);
+        ImageEditorDlg dialog(m_db, 1);
         QVERIFY(!Child<QSpinBox>(dialog, "eiTime")->isEnabled());
         QVERIFY(!Child<QComboBox>(dialog, "dlFlag")->isEnabled());
         QVERIFY(Child<QPushButton>(dialog, "btOk")->isEnabled());
@@ -115,7 +115,7 @@ private slots:
 
     void okWithOneRowWritesNoFlagsNorTime()
     {
-        ModifyIMAGDlg dialog(m_db, 0);
+        ImageEditorDlg dialog(m_db, 0);
         auto* list = Child<QTableWidget>(dialog, "acTxur");
         list->selectRow(1);
         TestSupport::AnswerNextModal([](QWidget* w) { TestSupport::ClickMessageBox(w, QMessageBox::Ok); });
@@ -142,20 +142,20 @@ private slots:
         QTest::addColumn<int>("column");
         QTest::addColumn<int>("value");
         QTest::addColumn<QList<int>>("expected");  // left, top, right, bottom
-        QTest::newRow("right beyond the texture") << int(ModifyIMAGDlg::RightColumn) << 500
+        QTest::newRow("right beyond the texture") << int(ImageEditorDlg::RightColumn) << 500
                                                   << QList<int>{10, 0, 255, 9};
-        QTest::newRow("right before left") << int(ModifyIMAGDlg::RightColumn) << 5 << QList<int>{0, 0, 5, 9};
-        QTest::newRow("bottom beyond the texture") << int(ModifyIMAGDlg::BottomColumn) << 900
+        QTest::newRow("right before left") << int(ImageEditorDlg::RightColumn) << 5 << QList<int>{0, 0, 5, 9};
+        QTest::newRow("bottom beyond the texture") << int(ImageEditorDlg::BottomColumn) << 900
                                                    << QList<int>{10, 0, 20, 63};
-        QTest::newRow("top after bottom") << int(ModifyIMAGDlg::TopColumn) << 30 << QList<int>{10, 0, 20, 9};
-        QTest::newRow("left after right") << int(ModifyIMAGDlg::LeftColumn) << 20 << QList<int>{20, 0, 20, 9};
+        QTest::newRow("top after bottom") << int(ImageEditorDlg::TopColumn) << 30 << QList<int>{10, 0, 20, 9};
+        QTest::newRow("left after right") << int(ImageEditorDlg::LeftColumn) << 20 << QList<int>{20, 0, 20, 9};
     }
     void rowCorrections()
     {
         QFETCH(int, column);
         QFETCH(int, value);
         QFETCH(QList<int>, expected);
-        ModifyIMAGDlg dialog(m_db, 0);
+        ImageEditorDlg dialog(m_db, 0);
         SetCell(dialog, 0, column, value);
         const auto row = [&dialog] {
             return QList<int>{CellValue(dialog, 0, 1), CellValue(dialog, 0, 2), CellValue(dialog, 0, 3),
@@ -169,11 +169,11 @@ private slots:
 
     void editOfARowOnAMissingTextureIsRefused()
     {
-        ModifyIMAGDlg dialog(m_db, 0);
+        ImageEditorDlg dialog(m_db, 0);
         MessageBoxCloser closer;
-        SetCell(dialog, 2, ModifyIMAGDlg::RightColumn, 3);  // row 2 names texture 0x77, which is missing
+        SetCell(dialog, 2, ImageEditorDlg::RightColumn, 3);  // row 2 names texture 0x77, which is missing
         QCOMPARE(closer.texts, QStringList{"Row 3 names TXUR0077, which does not exist: choose a texture for it first."});
-        QCOMPARE(CellValue(dialog, 2, ModifyIMAGDlg::RightColumn), 4);
+        QCOMPARE(CellValue(dialog, 2, ImageEditorDlg::RightColumn), 4);
         dialog.Store();  // the row is back as stored, so OK stores it as it was
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(*Stored(0).entry(2), Entry(0x77, 0, 0, 4, 4));
@@ -185,7 +185,7 @@ private slots:
         GraphicDB db;
         const QList<QByteArray> images = {Image(10, 10, {Entry(1, 0, 0, 4, 4)})};
         QVERIFY(Load(db, {QByteArray(), QByteArray()}, &images));
-        ModifyIMAGDlg dialog(db, 0);
+        ImageEditorDlg dialog(db, 0);
         dialog.InsertRow();
         MessageBoxCloser closer;
         dialog.Store();
@@ -196,8 +196,8 @@ private slots:
 
     void okAppliesCorrectionsOfTheEditedRow()
     {
-        ModifyIMAGDlg dialog(m_db, 0);
-        SetCell(dialog, 0, ModifyIMAGDlg::RightColumn, 500);
+        ImageEditorDlg dialog(m_db, 0);
+        SetCell(dialog, 0, ImageEditorDlg::RightColumn, 500);
         dialog.Store();
         const ImageEntry e = *Stored(0).entry(0);
         QCOMPARE(int(e.right), 255);
@@ -209,18 +209,18 @@ private slots:
 
     void choosingATextureTakesItWhole()
     {
-        ModifyIMAGDlg dialog(m_db, 0);
-        SetCell(dialog, 0, ModifyIMAGDlg::TextureColumn, 2);
-        QCOMPARE(CellValue(dialog, 0, ModifyIMAGDlg::LeftColumn), 0);
-        QCOMPARE(CellValue(dialog, 0, ModifyIMAGDlg::TopColumn), 0);
-        QCOMPARE(CellValue(dialog, 0, ModifyIMAGDlg::RightColumn), 31);
-        QCOMPARE(CellValue(dialog, 0, ModifyIMAGDlg::BottomColumn), 15);
+        ImageEditorDlg dialog(m_db, 0);
+        SetCell(dialog, 0, ImageEditorDlg::TextureColumn, 2);
+        QCOMPARE(CellValue(dialog, 0, ImageEditorDlg::LeftColumn), 0);
+        QCOMPARE(CellValue(dialog, 0, ImageEditorDlg::TopColumn), 0);
+        QCOMPARE(CellValue(dialog, 0, ImageEditorDlg::RightColumn), 31);
+        QCOMPARE(CellValue(dialog, 0, ImageEditorDlg::BottomColumn), 15);
         QCOMPARE(qBlue(At(dialog.Preview(), 0, 0)), 206);  // 200 stored in 5 bits (25), shown as 25 << 3 | 25 >> 2
     }
 
     void insertedRowStartsOnTheFirstTexture()
     {
-        ModifyIMAGDlg dialog(m_db, 1);
+        ImageEditorDlg dialog(m_db, 1);
         dialog.InsertRow();
         const QList<ImageEntry> entries = dialog.Entries();
         QCOMPARE(entries.size(), 2);
@@ -230,7 +230,7 @@ private slots:
 
     void removeAsksAndKeepsOneRow()
     {
-        ModifyIMAGDlg dialog(m_db, 0);
+        ImageEditorDlg dialog(m_db, 0);
         auto* list = Child<QTableWidget>(dialog, "acTxur");
         auto menuState = [&] {
             QMenu menu;
@@ -260,9 +260,9 @@ private slots:
     void cancelStoresNothing()
     {
         const QByteArray before = m_db.GetElement(m_section, 0);
-        ModifyIMAGDlg dialog(m_db, 0);
+        ImageEditorDlg dialog(m_db, 0);
         Child<QSpinBox>(dialog, "eiW")->setValue(300);
-        SetCell(dialog, 0, ModifyIMAGDlg::TextureColumn, 3);
+        SetCell(dialog, 0, ImageEditorDlg::TextureColumn, 3);
         Child<QPushButton>(dialog, "btCancel")->click();
         QCOMPARE(m_db.GetElement(m_section, 0), before);
         QCOMPARE(m_db.history()->count(), 0);
@@ -270,12 +270,12 @@ private slots:
 
     void sizesOutsideTheRangesStayAsStored()
     {
-        ModifyIMAGDlg dialog(m_db, 2);
+        ImageEditorDlg dialog(m_db, 2);
         QCOMPARE(Child<QSpinBox>(dialog, "eiW")->value(), 1000);
         dialog.Store();
         QCOMPARE(Stored(2).width(), uint16_t(1000));
     }
 };
 
-QTEST_MAIN(TestModifyIMAGDlg)
+QTEST_MAIN(TestImageEditorDlg)
 #include "tst_modifyimagdlg.moc"

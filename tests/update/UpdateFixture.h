@@ -1,7 +1,7 @@
 #pragma once
 // Helpers of the update tests: a tiny HTTP server on loopback, throwaway
 // signing keys, ZIP archives built in memory and a UI that records.
-#include "update/UpdateUi.h"
+#include "selfupdate/UpdateUi.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>

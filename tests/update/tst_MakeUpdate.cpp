@@ -1,8 +1,8 @@
 // scripts/make-update: what a maker publishes verifies in the editor.
 #include "UpdateFixture.h"
 
-#include "update/UpdateSignature.h"
-#include "update/VersionList.h"
+#include "selfupdate/UpdateSignature.h"
+#include "selfupdate/VersionList.h"
 
 #include <QStandardPaths>
 #include <QtTest>

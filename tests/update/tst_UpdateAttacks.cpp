@@ -5,8 +5,8 @@
 // and, where a next start has something to do, again after that start.
 #include "UpdateFixture.h"
 
-#include "update/UpdateCheck.h"
-#include "update/UpdateSettings.h"
+#include "selfupdate/UpdateCheck.h"
+#include "selfupdate/UpdateSettings.h"
 
 #include <QtTest>
 

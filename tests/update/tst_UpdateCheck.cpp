@@ -2,11 +2,11 @@
 // list, signatures, the archive checks and the install with its restore.
 #include "UpdateFixture.h"
 
-#include "update/InstallJournal.h"
-#include "update/UpdateArchive.h"
-#include "update/UpdateCheck.h"
-#include "update/UpdateSettings.h"
-#include "update/VersionList.h"
+#include "selfupdate/InstallJournal.h"
+#include "selfupdate/UpdateArchive.h"
+#include "selfupdate/UpdateCheck.h"
+#include "selfupdate/UpdateSettings.h"
+#include "selfupdate/VersionList.h"
 
 #include <QtTest>
 

@@ -3,10 +3,10 @@
 #include "UpdateFixture.h"
 
 #include "MessageBoxCloser.h"
-#include "update/UpdateCheck.h"
-#include "update/UpdateSettings.h"
-#include "update/gui/StartupUpdateCheck.h"
-#include "update/gui/UpdateQuestions.h"
+#include "selfupdate/UpdateCheck.h"
+#include "selfupdate/UpdateSettings.h"
+#include "selfupdate/gui/StartupUpdateCheck.h"
+#include "selfupdate/gui/UpdateQuestions.h"
 
 #include <QCheckBox>
 #include <QProgressDialog>

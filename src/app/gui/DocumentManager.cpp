@@ -2,7 +2,7 @@
 #include "app/Document.h"
 #include "db/DatabaseFile.h"
 #include "db/DbStatusText.h"
-#include "update/UpdateSettings.h"
+#include "selfupdate/UpdateSettings.h"
 
 #include <QApplication>
 #include <QDir>

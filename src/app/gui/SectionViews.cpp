@@ -1,6 +1,5 @@
 #include "app/gui/SectionViews.h"
 #include "catalog/SectionTypes.h"
-#include "catalog/SectionViewCodes.h"
 #include "catalog/gui/GenericElementView.h"
 #include "font/gui/BaseFontView.h"
 #include "text/gui/RawDataView.h"
@@ -28,19 +27,16 @@ GenericElementView& SectionViews::generic(ViewParameter& type) {
 
 SectionView* SectionViews::For(const QByteArray& sectionName, int element) {
     Q_UNUSED(element);  // every view serves both its section node and its element nodes
-    const int entry = FindSectionView(sectionName);
-    if (entry < 0)
-        return &generic(SectionTypes::Unknown());
-    const QByteArray& code = SectionViewCodes::All()[entry];
-    // Types with views of their own.
-    if (code == "TXUR") return m_textures.get();
-    if (code == "IMAG") return m_images.get();
-    if (code == "BFNT") return m_baseFonts.get();
-    if (code == "TEXT") return m_texts.get();
-    if (code == "TXCO") return m_textColours.get();
-    if (code == "RAWD") return m_rawData.get();
-    // Every other code: the generic element view of its registered type,
-    // which picks the layout of the section's version when it shows it.
-    ViewParameter* type = SectionTypes::Find(code);
-    return &generic(type ? *type : SectionTypes::Unknown());
+    switch (SectionTypes::ViewOf(sectionName)) {
+    case SectionViewKind::Textures: return m_textures.get();
+    case SectionViewKind::Images: return m_images.get();
+    case SectionViewKind::BaseFonts: return m_baseFonts.get();
+    case SectionViewKind::Texts: return m_texts.get();
+    case SectionViewKind::TextColours: return m_textColours.get();
+    case SectionViewKind::RawData: return m_rawData.get();
+    case SectionViewKind::Fields: break;
+    }
+    // The generic element view of the registered type, which picks the
+    // layout of the section's version when it shows it.
+    return &generic(SectionTypes::ForSection(sectionName));
 }

@@ -9,7 +9,7 @@
 #include "theme/ThemePack.h"
 #include "theme/ThemeUnpack.h"
 #include "theme/gui/ThemeCompareDlg.h"
-#include "update/UpdateSettings.h"
+#include "selfupdate/UpdateSettings.h"
 
 #include <QAction>
 #include <QDir>

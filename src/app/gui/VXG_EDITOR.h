@@ -1,6 +1,7 @@
 #pragma once
 #include "app/Document.h"
-#include "update/UpdateSettings.h"
+#include "BuildInfo.h"
+#include "selfupdate/UpdateSettings.h"
 
 #include <QWidget>
 #include <memory>
@@ -31,7 +32,7 @@ public:
     // The update check receives these two as well: one copy, kept with it.
     static constexpr const char* ClassName = UpdateSettings::ProgramName;
     static constexpr const char* Version = UpdateSettings::ProgramVersion;
-    static constexpr const char* BuildDate = "30/10/2013";
+    static constexpr const char* BuildDate = BuildInfo::BuildDate;
 
     explicit VXG_EDITOR(QWidget* parent = nullptr);
     ~VXG_EDITOR() override;

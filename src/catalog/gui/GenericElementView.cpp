@@ -45,7 +45,12 @@ void GenericElementView::Show(ViewHost& host, bool, int section, int element) {
     m_section = section;
     m_element = element;
     m_sectionName = host.database().GetSectionName(section);
-    m_type.ApplyVersion(m_sectionName);
+    // A version the type does not list keeps the layout this view used last
+    // for the type (the default until another was shown).
+    if (const FieldTable* listed = m_type.ListedLayout(m_sectionName))
+        m_fields = *listed;
+    else if (m_fields.empty())
+        m_fields = m_type.DefaultLayout();
     host.ResetView();
     host.acView()->verticalHeader()->setDefaultSectionSize(20);
     if (element < 0)
@@ -62,7 +67,7 @@ void GenericElementView::showSection() {
     const int count = qMax(0, m_host->database().GetElementCount(m_section));
     for (int i = 0; i < count; ++i)
         model->appendRow({numberItem(i), item(m_type.description())});
-    m_type.lastRow = count;
+    m_lastRow = count;
 }
 
 void GenericElementView::showElement() {
@@ -80,20 +85,20 @@ void GenericElementView::showElement() {
 void GenericElementView::fillElementRows() {
     QStandardItemModel* model = m_host->viewModel();
     model->removeRows(0, model->rowCount());
-    m_type.lastRow = -1;
+    m_lastRow = -1;
     const QByteArray bytes = m_host->database().GetElement(m_section, m_element);
     m_elementSize = bytes.size();
     if (bytes.isEmpty())
         return;
     const ByteBuffer element(bytes);
-    for (const FieldDesc& field : m_type.fields()) {
+    for (const FieldDesc& field : m_fields) {
         const FieldCell cell = FieldValue::Decode(field, element);
         QStandardItem* value = item(cell.text);
         if (field.valueKind() == KindColour)
             value->setData(QVariant::fromValue(cell.colour), mColorDisplay::ColourRole);
         model->appendRow({numberItem(field.offset), item(QString::fromLatin1(field.name)), value});
     }
-    m_type.lastRow = model->rowCount() - 1;
+    m_lastRow = model->rowCount() - 1;
     if (m_type.hexDump())
         addDumpRows(bytes);
 }
@@ -113,10 +118,9 @@ void GenericElementView::addDumpRows(const QByteArray& bytes) {
 }
 
 const FieldDesc* GenericElementView::editableField(int row) const {
-    const FieldTable fields = m_type.fields();
-    if (!m_host || m_element < 0 || row < 0 || row > m_type.lastRow || row >= int(fields.size()))
+    if (!m_host || m_element < 0 || row < 0 || row > m_lastRow || row >= int(m_fields.size()))
         return nullptr;
-    const FieldDesc& field = fields[row];
+    const FieldDesc& field = m_fields[row];
     if (!field.editable() || !FieldValue::Fits(field, m_elementSize))
         return nullptr;
     return &field;
@@ -217,7 +221,7 @@ void GenericElementView::JumpToElement() {
         return;
     const int row = m_host->cursorRow();
     const QStandardItem* number = m_host->viewModel()->item(row, 0);
-    if (row < 0 || row >= m_type.lastRow || !number)
+    if (row < 0 || row >= m_lastRow || !number)
         return;
     m_host->SelectElementNode(m_sectionName, number->data(Qt::UserRole).toInt());
 }

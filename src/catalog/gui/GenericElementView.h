@@ -26,6 +26,11 @@ public:
     void BuildMenu(QMenu& menu);
     void SyncModify();
     void JumpToElement();
+    // Index of the last field row (element mode) or the number of listed
+    // elements (section mode); rows after it are dump rows. -1 until shown.
+    int lastRow() const { return m_lastRow; }
+    // The layout the element rows show.
+    FieldTable layout() const { return m_fields; }
 
 private:
     void showSection();
@@ -45,4 +50,6 @@ private:
     int m_element = -1;
     QByteArray m_sectionName;
     qsizetype m_elementSize = 0;
+    FieldTable m_fields;
+    int m_lastRow = -1;
 };

@@ -7,7 +7,7 @@
 #include "texture/ImageRecord.h"
 #include "texture/gui/ImageListModel.h"
 #include "texture/gui/ImagePictureDelegate.h"
-#include "texture/gui/ModifyIMAGDlg.h"
+#include "texture/gui/ImageEditorDlg.h"
 
 #include <QHeaderView>
 #include <QMenu>
@@ -133,7 +133,7 @@ void ImageView::Modify()
     const int element = m_model->ElementAt(row);
     if (element < 0)
         return;
-    ModifyIMAGDlg dialog(m_host->database(), element, m_host->window());
+    ImageEditorDlg dialog(m_host->database(), element, m_host->window());
     if (dialog.Run() != 1)
         return;
     m_model->RefreshElement(element);  // its row takes its new height from the change

@@ -1,6 +1,6 @@
 // The update server's version list, and the version comparison.
 #include "../FuzzInput.h"
-#include "update/VersionList.h"
+#include "selfupdate/VersionList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray text = FuzzInput::Bytes(data, size);

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QList<ViewParameter*>& types = SectionTypes::All();
     const ViewParameter& type = *types[FuzzInput::Selector(data, size) % types.size()];
     const QByteArray element = FuzzInput::Rest(data, size);
-    QList<FieldTable> layouts{type.fields()};
+    QList<FieldTable> layouts{type.DefaultLayout()};
     for (const VersionTable& version : type.versions())
         layouts.append(version.fields);
     for (const FieldTable& fields : layouts) {

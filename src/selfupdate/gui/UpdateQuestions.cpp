@@ -1,4 +1,4 @@
-#include "update/gui/UpdateQuestions.h"
+#include "selfupdate/gui/UpdateQuestions.h"
 
 #include <QMessageBox>
 #include <QProgressDialog>

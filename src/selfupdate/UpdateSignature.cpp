@@ -1,4 +1,4 @@
-#include "update/UpdateSignature.h"
+#include "selfupdate/UpdateSignature.h"
 
 #include <sodium.h>
 

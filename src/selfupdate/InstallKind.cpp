@@ -1,4 +1,4 @@
-#include "update/InstallKind.h"
+#include "selfupdate/InstallKind.h"
 
 #include <QDir>
 #include <QFileInfo>

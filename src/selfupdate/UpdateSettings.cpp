@@ -1,4 +1,4 @@
-#include "update/UpdateSettings.h"
+#include "selfupdate/UpdateSettings.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 #include "db/FolderHandle.h"
-#include "update/UpdateSettings.h"
+#include "selfupdate/UpdateSettings.h"
 
 #include <QList>
 #include <QString>

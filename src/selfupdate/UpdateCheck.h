@@ -1,5 +1,5 @@
 #pragma once
-#include "update/UpdateSettings.h"
+#include "selfupdate/UpdateSettings.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,5 +1,5 @@
-#include "update/InstallFolder.h"
-#include "update/InstallKind.h"
+#include "selfupdate/InstallFolder.h"
+#include "selfupdate/InstallKind.h"
 #include "db/FolderHandle.h"
 
 #include <QDir>

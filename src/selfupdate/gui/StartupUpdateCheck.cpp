@@ -1,18 +1,18 @@
-#include "update/gui/StartupUpdateCheck.h"
+#include "selfupdate/gui/StartupUpdateCheck.h"
 
-#include "update/InstallJournal.h"
-#include "update/UpdateCheck.h"
-#include "update/UpdateSettings.h"
-#include "update/UpdateSignature.h"
-#include "update/gui/UpdateQuestions.h"
+#include "selfupdate/InstallJournal.h"
+#include "selfupdate/UpdateCheck.h"
+#include "selfupdate/UpdateSettings.h"
+#include "selfupdate/UpdateSignature.h"
+#include "selfupdate/gui/UpdateQuestions.h"
 
 #include <QCheckBox>
 #include <QMessageBox>
 #include <QSettings>
 
-const QString StartupUpdateCheck::ServerKey = QStringLiteral("update/server");
-const QString StartupUpdateCheck::KeyKey = QStringLiteral("update/key");
-const QString StartupUpdateCheck::AskKey = QStringLiteral("update/askAtStart");
+const QString StartupUpdateCheck::ServerKey = QStringLiteral("selfupdate/server");
+const QString StartupUpdateCheck::KeyKey = QStringLiteral("selfupdate/key");
+const QString StartupUpdateCheck::AskKey = QStringLiteral("selfupdate/askAtStart");
 
 QString StartupUpdateCheck::takeOption(QStringList& arguments, const QString& option) {
     QString value;

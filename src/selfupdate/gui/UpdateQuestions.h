@@ -1,5 +1,5 @@
 #pragma once
-#include "update/UpdateUi.h"
+#include "selfupdate/UpdateUi.h"
 
 #include <QString>
 #include <memory>

@@ -9,7 +9,7 @@
 #include <memory>
 
 namespace Ui {
-class ModifyIMAG;
+class ImageEditor;
 }
 class GraphicDB;
 class ImageEntryDelegate;
@@ -21,13 +21,13 @@ class QTableWidgetItem;
 // row, and the slide timing and flags. OK stores the image itself with one
 // SetElement (one undo step); Cancel stores nothing. Run() returns 1 for OK
 // and 2 for Cancel or the close box.
-class ModifyIMAGDlg : public QDialog {
+class ImageEditorDlg : public QDialog {
     Q_OBJECT
 public:
     enum Column { TextureColumn, LeftColumn, TopColumn, RightColumn, BottomColumn, ColumnCount };
 
-    ModifyIMAGDlg(GraphicDB& db, int image, QWidget* parent = nullptr);
-    ~ModifyIMAGDlg() override;
+    ImageEditorDlg(GraphicDB& db, int image, QWidget* parent = nullptr);
+    ~ImageEditorDlg() override;
 
     int Run();
 
@@ -66,7 +66,7 @@ private:
     QImage TexturePicture(int texture);
     static void SetChoice(class QComboBox* list, const QList<int>& codes, const QStringList& names, int value);
 
-    std::unique_ptr<Ui::ModifyIMAG> ui;
+    std::unique_ptr<Ui::ImageEditor> ui;
     GraphicDB& m_db;
     int m_image;
     ImageRecord m_record;

@@ -1,7 +1,7 @@
-#include "update/UpdateArchive.h"
+#include "selfupdate/UpdateArchive.h"
 
 #include "db/DiskSync.h"
-#include "update/InstallFolder.h"
+#include "selfupdate/InstallFolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "update/InstallJournal.h"
+#include "selfupdate/InstallJournal.h"
 
 #include "db/DiskSync.h"
 #include "db/FileHandle.h"
-#include "update/InstallFolder.h"
-#include "update/UpdateArchive.h"
+#include "selfupdate/InstallFolder.h"
+#include "selfupdate/UpdateArchive.h"
 
 #include <QDir>
 #include <QDirIterator>

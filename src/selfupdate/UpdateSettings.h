@@ -1,4 +1,5 @@
 #pragma once
+#include "BuildInfo.h"
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
@@ -20,7 +21,7 @@ enum class InstallFault {
 struct UpdateSettings {
     // The editor's identity in the version list (also in its window title).
     static constexpr const char* ProgramName = "VXG_EDITOR";
-    static constexpr const char* ProgramVersion = "v01.13";
+    static constexpr const char* ProgramVersion = BuildInfo::VersionText;
 
     QString name;         // the program's name text in the version list
     QString version;      // its version text, e.g. "v01.13"

@@ -1,7 +1,7 @@
-#include "update/UpdateDownloader.h"
+#include "selfupdate/UpdateDownloader.h"
 
-#include "update/UpdateSettings.h"
-#include "update/UpdateUi.h"
+#include "selfupdate/UpdateSettings.h"
+#include "selfupdate/UpdateUi.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

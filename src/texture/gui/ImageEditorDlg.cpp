@@ -1,4 +1,4 @@
-#include "texture/gui/ModifyIMAGDlg.h"
+#include "texture/gui/ImageEditorDlg.h"
 
 #include "db/GraphicDB.h"
 #include "texture/ImageDescription.h"
@@ -9,7 +9,7 @@
 #include "gui/ZoomPictureView.h"
 #include "texture/gui/ImageEntryDelegate.h"
 #include "texture/gui/SlideShowPlayer.h"
-#include "ui_ModifyIMAG.h"
+#include "ui_ImageEditor.h"
 
 #include <QHeaderView>
 #include <QMenu>
@@ -27,8 +27,8 @@ constexpr int AcceptedRole = Qt::UserRole + 2;  // the cell's value when its row
 int Extra(const ImageEntry& e) { return e.extra[0] << 8 | e.extra[1]; }
 }  // namespace
 
-ModifyIMAGDlg::ModifyIMAGDlg(GraphicDB& db, int image, QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::ModifyIMAG>()), m_db(db), m_image(image),
+ImageEditorDlg::ImageEditorDlg(GraphicDB& db, int image, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::ImageEditor>()), m_db(db), m_image(image),
       m_record(ImagePicture::LoadImageRecord(db, image))
 {
     ui->setupUi(this);
@@ -45,7 +45,7 @@ ModifyIMAGDlg::ModifyIMAGDlg(GraphicDB& db, int image, QWidget* parent)
     for (int c = LeftColumn; c < ColumnCount; ++c)
         list->setColumnWidth(c, 50);
     Fill();
-    connect(list, &QTableWidget::itemChanged, this, &ModifyIMAGDlg::CellChanged);
+    connect(list, &QTableWidget::itemChanged, this, &ImageEditorDlg::CellChanged);
     connect(list, &QTableWidget::currentCellChanged, this,
             [this](int row, int, int previous, int) { CursorChanged(row, previous); });
     connect(list, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -53,18 +53,18 @@ ModifyIMAGDlg::ModifyIMAGDlg(GraphicDB& db, int image, QWidget* parent)
         BuildMenu(menu);
         menu.exec(ui->acTxur->viewport()->mapToGlobal(at));
     });
-    connect(ui->eiTime, &QSpinBox::valueChanged, this, &ModifyIMAGDlg::UpdateEnabling);
+    connect(ui->eiTime, &QSpinBox::valueChanged, this, &ImageEditorDlg::UpdateEnabling);
     for (QSpinBox* size : {ui->eiW, ui->eiH})
         connect(size, &QSpinBox::valueChanged, this, [this] { ShowPreview(ui->acTxur->currentRow()); });
-    connect(ui->btOk, &QPushButton::clicked, this, &ModifyIMAGDlg::Store);
+    connect(ui->btOk, &QPushButton::clicked, this, &ImageEditorDlg::Store);
     connect(ui->btCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-ModifyIMAGDlg::~ModifyIMAGDlg() = default;
+ImageEditorDlg::~ImageEditorDlg() = default;
 
-int ModifyIMAGDlg::Run() { return exec() == QDialog::Accepted ? 1 : 2; }
+int ImageEditorDlg::Run() { return exec() == QDialog::Accepted ? 1 : 2; }
 
-void ModifyIMAGDlg::SetChoice(QComboBox* list, const QList<int>& codes, const QStringList& names, int value)
+void ImageEditorDlg::SetChoice(QComboBox* list, const QList<int>& codes, const QStringList& names, int value)
 {
     for (int i = 0; i < codes.size(); ++i)
         list->addItem(names[i], codes[i]);
@@ -72,7 +72,7 @@ void ModifyIMAGDlg::SetChoice(QComboBox* list, const QList<int>& codes, const QS
     list->setCurrentIndex(list->findData(value));
 }
 
-void ModifyIMAGDlg::Fill()
+void ImageEditorDlg::Fill()
 {
     const ImageSettings s = ImageEdit::FromRecord(m_record);
     // Sizes outside the offered ranges stay as stored unless the user changes them.
@@ -100,7 +100,7 @@ void ModifyIMAGDlg::Fill()
     ShowPreview(ui->acTxur->currentRow());
 }
 
-void ModifyIMAGDlg::FillRow(int row, const ImageEntry& entry)
+void ImageEditorDlg::FillRow(int row, const ImageEntry& entry)
 {
     const bool filling = m_filling;
     m_filling = true;
@@ -118,7 +118,7 @@ void ModifyIMAGDlg::FillRow(int row, const ImageEntry& entry)
     m_filling = filling;
 }
 
-ImageEntry ModifyIMAGDlg::RowEntry(int row, int role) const
+ImageEntry ImageEditorDlg::RowEntry(int row, int role) const
 {
     auto value = [&](int c) {
         const QTableWidgetItem* item = ui->acTxur->item(row, c);
@@ -136,7 +136,7 @@ ImageEntry ModifyIMAGDlg::RowEntry(int row, int role) const
     return e;
 }
 
-QList<ImageEntry> ModifyIMAGDlg::Entries() const
+QList<ImageEntry> ImageEditorDlg::Entries() const
 {
     QList<ImageEntry> entries;
     for (int row = 0; row < ui->acTxur->rowCount(); ++row)
@@ -144,7 +144,7 @@ QList<ImageEntry> ModifyIMAGDlg::Entries() const
     return entries;
 }
 
-void ModifyIMAGDlg::CellChanged(QTableWidgetItem* item)
+void ImageEditorDlg::CellChanged(QTableWidgetItem* item)
 {
     if (m_filling)
         return;
@@ -170,13 +170,13 @@ void ModifyIMAGDlg::CellChanged(QTableWidgetItem* item)
     ShowPreview(row);
 }
 
-QString ModifyIMAGDlg::MissingTexture(int row) const
+QString ImageEditorDlg::MissingTexture(int row) const
 {
     return QString::asprintf("Row %d names TXUR%04X, which does not exist: choose a texture for it first.", row + 1,
                              RowEntry(row).texture);
 }
 
-bool ModifyIMAGDlg::AcceptRow(int row)
+bool ImageEditorDlg::AcceptRow(int row)
 {
     if (row < 0 || row >= ui->acTxur->rowCount())
         return false;
@@ -189,7 +189,7 @@ bool ModifyIMAGDlg::AcceptRow(int row)
     return true;
 }
 
-void ModifyIMAGDlg::CursorChanged(int row, int previous)
+void ImageEditorDlg::CursorChanged(int row, int previous)
 {
     // Leaving an edited row accepts it, with the corrections.
     if (previous != row && previous >= 0 && previous < ui->acTxur->rowCount() &&
@@ -198,7 +198,7 @@ void ModifyIMAGDlg::CursorChanged(int row, int previous)
     ShowPreview(row);
 }
 
-QImage ModifyIMAGDlg::TexturePicture(int texture)
+QImage ImageEditorDlg::TexturePicture(int texture)
 {
     auto it = m_pictures.constFind(texture);
     if (it == m_pictures.constEnd())
@@ -206,7 +206,7 @@ QImage ModifyIMAGDlg::TexturePicture(int texture)
     return *it;
 }
 
-void ModifyIMAGDlg::ShowPreview(int row)
+void ImageEditorDlg::ShowPreview(int row)
 {
     m_preview = QImage();
     QImage shown;
@@ -225,7 +225,7 @@ void ModifyIMAGDlg::ShowPreview(int row)
 }
 
 // The preview pane zooms, and plays the slide show beside the list.
-void ModifyIMAGDlg::BuildPreviewPane()
+void ImageEditorDlg::BuildPreviewPane()
 {
     auto* pane = new QWidget(this);
     auto* column = new QVBoxLayout(pane);
@@ -248,16 +248,16 @@ void ModifyIMAGDlg::BuildPreviewPane()
     m_player = new SlideShowPlayer(play, show, this);
 }
 
-QImage ModifyIMAGDlg::Preview() const { return m_preview; }
+QImage ImageEditorDlg::Preview() const { return m_preview; }
 
-void ModifyIMAGDlg::resizeEvent(QResizeEvent* event)
+void ImageEditorDlg::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     // The preview fills its box, which the layout has only now sized.
     ShowPreview(ui->acTxur->currentRow());
 }
 
-void ModifyIMAGDlg::showEvent(QShowEvent* event)
+void ImageEditorDlg::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     // An image the head unit plays by itself plays as the editor opens, as it would on screen.
@@ -266,7 +266,7 @@ void ModifyIMAGDlg::showEvent(QShowEvent* event)
     m_autostarted = true;
 }
 
-void ModifyIMAGDlg::UpdateEnabling()
+void ImageEditorDlg::UpdateEnabling()
 {
     const int rows = ui->acTxur->rowCount();
     ui->dlFlag->setEnabled(rows != 1);
@@ -276,17 +276,17 @@ void ModifyIMAGDlg::UpdateEnabling()
         m_player->updateButton();
 }
 
-void ModifyIMAGDlg::BuildMenu(QMenu& menu)
+void ImageEditorDlg::BuildMenu(QMenu& menu)
 {
     const int rows = ui->acTxur->rowCount();
     const int selected = int(ui->acTxur->selectionModel()->selectedRows().size());
-    menu.addAction(QStringLiteral("Insert"), this, &ModifyIMAGDlg::InsertRow);
-    menu.addAction(QStringLiteral("Remove"), this, &ModifyIMAGDlg::RemoveSelectedRows)
+    menu.addAction(QStringLiteral("Insert"), this, &ImageEditorDlg::InsertRow);
+    menu.addAction(QStringLiteral("Remove"), this, &ImageEditorDlg::RemoveSelectedRows)
         ->setEnabled(rows > 1 && selected < rows);
-    menu.addAction(QStringLiteral("Modify"), this, &ModifyIMAGDlg::ModifyRow)->setEnabled(selected == 1);
+    menu.addAction(QStringLiteral("Modify"), this, &ImageEditorDlg::ModifyRow)->setEnabled(selected == 1);
 }
 
-void ModifyIMAGDlg::InsertRow()
+void ImageEditorDlg::InsertRow()
 {
     QTableWidget* list = ui->acTxur;
     const int row = list->currentRow() >= 0 ? list->currentRow() : list->rowCount();
@@ -303,7 +303,7 @@ void ModifyIMAGDlg::InsertRow()
     list->editItem(list->item(row, TextureColumn));
 }
 
-void ModifyIMAGDlg::RemoveSelectedRows()
+void ImageEditorDlg::RemoveSelectedRows()
 {
     QTableWidget* list = ui->acTxur;
     QList<int> rows;
@@ -324,14 +324,14 @@ void ModifyIMAGDlg::RemoveSelectedRows()
     ShowPreview(list->currentRow());
 }
 
-void ModifyIMAGDlg::ModifyRow()
+void ImageEditorDlg::ModifyRow()
 {
     const int row = ui->acTxur->currentRow();
     if (row >= 0)
         ui->acTxur->editItem(ui->acTxur->item(row, TextureColumn));
 }
 
-void ModifyIMAGDlg::Store()
+void ImageEditorDlg::Store()
 {
     QTableWidget* list = ui->acTxur;
     if (QWidget* editor = list->indexWidget(list->currentIndex())) {

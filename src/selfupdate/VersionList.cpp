@@ -1,4 +1,4 @@
-#include "update/VersionList.h"
+#include "selfupdate/VersionList.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,12 +1,12 @@
-#include "update/UpdateCheck.h"
+#include "selfupdate/UpdateCheck.h"
 
-#include "update/InstallFolder.h"
-#include "update/InstallJournal.h"
-#include "update/UpdateArchive.h"
-#include "update/UpdateDownloader.h"
-#include "update/UpdateSignature.h"
-#include "update/UpdateUi.h"
-#include "update/VersionList.h"
+#include "selfupdate/InstallFolder.h"
+#include "selfupdate/InstallJournal.h"
+#include "selfupdate/UpdateArchive.h"
+#include "selfupdate/UpdateDownloader.h"
+#include "selfupdate/UpdateSignature.h"
+#include "selfupdate/UpdateUi.h"
+#include "selfupdate/VersionList.h"
 
 #include <QCryptographicHash>
 #include <QDir>
