@@ -128,3 +128,12 @@ bool FieldValue::Store(const FieldDesc& field, const FieldCell& cell, ByteBuffer
     }
     return false;
 }
+
+qint64 FieldValue::ReadUnsigned(const FieldDesc& field, const ByteBuffer& element) {
+    switch (field.size) {
+    case 1: return element.u8(field.offset);
+    case 2: return element.u16(field.offset);
+    case 4: return element.u32(field.offset);
+    default: return -1;
+    }
+}

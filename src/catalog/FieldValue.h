@@ -13,6 +13,9 @@ public:
     static bool Fits(const FieldDesc& field, qsizetype elementSize);
 
     static FieldCell Decode(const FieldDesc& field, const ByteBuffer& element);
+    // The field's bytes as an unsigned number (a reference to another
+    // element); -1 for a size other than 1, 2 or 4.
+    static qint64 ReadUnsigned(const FieldDesc& field, const ByteBuffer& element);
     // Writes the cell into the element; false (and nothing written) when the
     // field does not fit, holds no stored value or has an unusable size.
     static bool Store(const FieldDesc& field, const FieldCell& cell, ByteBuffer& element);

@@ -8,15 +8,6 @@
 namespace {
 // An image reference of all one bits names no image on purpose.
 bool isNoImage(qint64 value, int size) { return value == (qint64(1) << (8 * size)) - 1; }
-
-qint64 readUnsigned(const ByteBuffer& bytes, const FieldDesc& field) {
-    switch (field.size) {
-    case 1: return bytes.u8(field.offset);
-    case 2: return bytes.u16(field.offset);
-    case 4: return bytes.u32(field.offset);
-    default: return -1;
-    }
-}
 }  // namespace
 
 void WidgetCheck::Check(CheckReport& report) {
@@ -50,7 +41,7 @@ void WidgetCheck::CheckElement(CheckReport& report, int section, int element, Fi
         }
         if (field.valueKind() != KindImage)
             continue;
-        const qint64 image = readUnsigned(buffer, field);
+        const qint64 image = FieldValue::ReadUnsigned(field, buffer);
         if (image >= 0 && !isNoImage(image, field.size) && !report.HasElementOf("IMAG", image))
             report.Add(section, element,
                        QStringLiteral("field \"%1\" refers to image %2, which does not exist")

@@ -22,13 +22,19 @@ QString TextRecord::TextToHost(const QByteArray& record) {
 }
 
 QByteArray TextRecord::TextToFile(const QString& text) {
-    ByteBuffer buffer(QByteArray(RecordSize(text.size()), '\0'));
+    QString stored = text;
+    for (qsizetype i = 1; i < stored.size(); ++i)
+        if (stored[i] == QChar(ShownLineBreak))
+            stored[i] = QChar(LineBreak);
+    return StoredToFile(stored);
+}
+
+QByteArray TextRecord::StoredToFile(const QString& stored) {
+    ByteBuffer buffer(QByteArray(RecordSize(stored.size()), '\0'));
     qint64 offset = TextOffset;
-    for (qsizetype i = 0; i < text.size(); ++i, offset += 2) {
-        char16_t unit = text.at(i).unicode();
-        if (i > 0 && unit == ShownLineBreak)
-            unit = LineBreak;
-        buffer.setU16(offset, unit);
+    for (QChar unit : stored) {
+        buffer.setU16(offset, unit.unicode());
+        offset += 2;
     }
     return buffer.bytes();
 }

@@ -23,6 +23,8 @@ public:
     // A complete record for a host-form text: reloc and nreloc 0, the text,
     // its terminator, zero fill up to RecordSize().
     static QByteArray TextToFile(const QString& text);
+    // A complete record holding `stored` code unit for code unit, as read by StoredText.
+    static QByteArray StoredToFile(const QString& stored);
     // 4 + 2n + 2 rounded up to a multiple of 4 (an empty text takes 8 bytes).
     static qsizetype RecordSize(qsizetype codeUnits);
 };
