@@ -319,10 +319,13 @@ void TestMainWindow::toolListFollowsTheImageSection() {
         if (a->text() == "&Tools")
             for (QAction* entry : a->menu()->actions())
                 menu << (entry->isSeparator() ? QStringLiteral("-") : entry->text());
-    QStringList expected = entries;
+    // Entries that open dialogs end in "..." and have a mnemonic.
+    QStringList expected;
+    for (const QString& entry : entries)
+        expected << u'&' + entry + (entry.endsWith("...") ? "" : "...");
     if (!expected.isEmpty())
         expected << QStringLiteral("-");
-    expected << QStringLiteral("&Check database");
+    expected << QStringLiteral("&Check database...");
     QCOMPARE(menu, expected);
 }
 

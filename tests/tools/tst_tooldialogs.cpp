@@ -10,6 +10,7 @@
 #include "texture/gui/ModifyTXURDlg.h"
 #include "tools/gui/CarShapeDlg.h"
 #include "tools/gui/CompassDlg.h"
+#include "gui/Counted.h"
 #include "tools/gui/MainPageBkgDlg.h"
 
 #include <QAbstractItemView>
@@ -204,6 +205,10 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(Sorted(ChangedImages(db, textures, Elements(db, "TXUR"))), (QList<int>{0, 70, 420, 707}));
         QCOMPARE(db.history()->count(), 1);
+        // Counted nouns agree with their numbers ("1 texture" in the window's status bar).
+        QCOMPARE(Counted::Of(1, QStringLiteral("texture")), QStringLiteral("1 texture"));
+        QCOMPARE(dialog.report(), QStringLiteral("Main page background wrote 4 images in 4 textures"));
+        QCOMPARE(db.history()->undoText(), QStringLiteral("Main page background: 4 images"));
     }
 
     void mainPageDialogSaysWhyItCannotCompose_data()

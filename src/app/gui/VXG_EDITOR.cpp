@@ -259,12 +259,14 @@ void VXG_EDITOR::refillTools() {
     m_toolLauncher->Refill();
     const QStringList entries = toolEntries();
     m_toolsMenu->clear();
+    // Each entry opens a dialog, so it ends in "..."; its digit is the mnemonic.
     for (const QString& entry : entries)
-        m_toolsMenu->addAction(entry, this, [this, entry] { runTool(entry.at(0)); });
+        m_toolsMenu->addAction(u'&' + entry + (entry.endsWith(QLatin1String("...")) ? "" : "..."), this,
+                               [this, entry] { runTool(entry.at(0)); });
     // The integrity check needs no tool entry, only a loaded database.
     if (!entries.isEmpty())
         m_toolsMenu->addSeparator();
-    m_toolsMenu->addAction(QStringLiteral("&Check database"), this, [this] {
+    m_toolsMenu->addAction(QStringLiteral("&Check database..."), this, [this] {
         if (!m_documents->isBusy())
             CheckDatabase();
     });

@@ -1,6 +1,7 @@
 #include "tools/gui/ToolDialog.h"
 #include "db/GraphicDB.h"
 
+#include "gui/Counted.h"
 #include "gui/PictureFileDialog.h"
 #include "gui/ZoomPictureView.h"
 #include "tools/ToolPicture.h"
@@ -87,12 +88,14 @@ void ToolDialog::showMissing(QLabel* label, const QList<int>& missing)
 bool ToolDialog::store(const ImageWrites& writes, const QString& action)
 {
     // The history names the tool and how much it wrote: "Car shape: 64 images".
-    const QString step = QStringLiteral("%1: %2 image%3").arg(action).arg(writes.size()).arg(writes.size() == 1 ? "" : "s");
+    const QString step = QStringLiteral("%1: %2").arg(action, Counted::Of(writes.size(), QStringLiteral("image")));
     QUndoStack* history = m_db.history();
     const ToolWriter::Result result = ToolWriter::Store(m_db, writes, step);
     const QUndoCommand* last = history->index() > 0 ? history->command(history->index() - 1) : nullptr;
     const int textures = last && last->text() == step ? last->childCount() : 0;
-    m_report = QStringLiteral("%1 wrote %2 images in %3 textures").arg(action).arg(writes.size()).arg(textures);
+    m_report = QStringLiteral("%1 wrote %2 in %3")
+                   .arg(action, Counted::Of(writes.size(), QStringLiteral("image")),
+                        Counted::Of(textures, QStringLiteral("texture")));
     if (!result.ok())
         QMessageBox::information(this, windowTitle(), ToolWriter::FailureMessage(result.failed));
     return result.ok();
