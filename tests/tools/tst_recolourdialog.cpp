@@ -1,10 +1,14 @@
+#include "../texture/support/ImageFixtures.h"
 #include "MessageBoxCloser.h"
+#include "db/ContainerFormat.h"
 #include "app/gui/ToolLauncher.h"
 #include "db/GraphicDB.h"
 #include "sample/SampleDatabase.h"
 #include "tools/RecolourBatch.h"
 #include "tools/gui/RecolourDlg.h"
 
+#include <QPlainTextEdit>
+#include <QToolButton>
 #include <QSlider>
 #include <QtTest>
 
@@ -39,6 +43,7 @@ private slots:
     void toolListOffersIt();
     void previewFollowsTheSlider();
     void okIsOneUndoStep();
+    void photographsAreALineAndAStatus();
     void cancelLeavesTheDatabase();
 
 private:
@@ -69,9 +74,13 @@ void tst_RecolourDialog::okIsOneUndoStep()
     const auto before = Snapshot(m_db);
     RecolourDlg dialog(m_db);
     dialog.setSettings(Hue(-90));
-    MessageBoxCloser closer;  // photographs left out are named
+    MessageBoxCloser closer;
     QVERIFY(dialog.StoreRecolour());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    // The outcome goes to the status bar; a box only names textures that failed.
+    QVERIFY(closer.texts.isEmpty());
+    QVERIFY2(dialog.report().startsWith(QStringLiteral("Recolour theme: ")), qPrintable(dialog.report()));
+    QVERIFY(dialog.report().contains(QStringLiteral(" recoloured, ")));
     QCOMPARE(m_db.history()->count(), 1);
     const RecolourBatch::Result& result = dialog.lastResult();
     QVERIFY(result.textures > 0);
@@ -79,6 +88,42 @@ void tst_RecolourDialog::okIsOneUndoStep()
         QCOMPARE(m_db.GetElement(change.section, change.element), change.bytes);
     m_db.history()->undo();
     QVERIFY(Snapshot(m_db) == before);
+}
+
+// Photographs left out: one line that opens onto a short scrolling list in the
+// dialog, never a block of names over the preview; after OK a status line,
+// no box that takes the keyboard away when it closes.
+void tst_RecolourDialog::photographsAreALineAndAStatus()
+{
+    QList<DbSection> sections(1);
+    sections[0].name = "TXUR2000";
+    QImage photo(80, 80, QImage::Format_ARGB32);
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 80; ++x)
+            photo.setPixel(x, y, qRgba(x * 3, y * 3, (x * y) % 256, 255));
+    QImage flat(8, 8, QImage::Format_ARGB32);
+    flat.fill(QColor(40, 90, 200));
+    sections[0].elements = {ImageFixtures::Texture(TextureBmp32, photo), ImageFixtures::Texture(TextureBmp32, flat)};
+    GraphicDB db;
+    QVERIFY(db.LoadBytes(ContainerFormat::Write(DbHeader::Default(), sections, false), false) == DbOk);
+    RecolourDlg dialog(db);
+    dialog.setSettings(Hue(-90));
+    dialog.show();
+    dialog.waitForThumbnails();
+    auto* line = dialog.findChild<QToolButton*>("btPhotos");
+    auto* list = dialog.findChild<QPlainTextEdit*>("edPhotos");
+    QTRY_VERIFY(line->isVisible());
+    QCOMPARE(line->text(), QStringLiteral("Left out as photographs: 1 texture (name them by index to recolour them)"));
+    QVERIFY(!list->isVisible());
+    line->click();
+    QVERIFY(list->isVisible());
+    QCOMPARE(list->toPlainText(), QStringLiteral("TXUR0000"));
+    QVERIFY(list->maximumHeight() < 100);
+    MessageBoxCloser closer;
+    QVERIFY(dialog.StoreRecolour());
+    QVERIFY2(closer.texts.isEmpty(), qPrintable(closer.texts.join(u'|')));
+    QCOMPARE(dialog.report(), QStringLiteral("Recolour theme: 1 texture recoloured, 0 text colours and 0 widget "
+                                             "colours changed; 1 photograph left out"));
 }
 
 void tst_RecolourDialog::cancelLeavesTheDatabase()

@@ -99,4 +99,10 @@ void ToolLauncher::run(ToolDialog& dialog)
     m_host.setPictureFolder(dialog.pictureFolder());
     if (accepted && !dialog.report().isEmpty())
         m_host.showStatus(dialog.report());
+    // The keyboard comes back to the editor, not to whichever window the
+    // window manager picks once the dialog is gone.
+    if (QWidget* window = m_host.window()) {
+        window->raise();
+        window->activateWindow();
+    }
 }

@@ -1,6 +1,7 @@
 #include "tools/gui/RecolourDlg.h"
 
 #include "db/GraphicDB.h"
+#include "gui/Counted.h"
 #include "gui/ZoomPictureView.h"
 #include "tools/RecolourThumbnails.h"
 #include "tools/RecolourTransform.h"
@@ -9,6 +10,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QToolButton>
 #include <QPainter>
 #include <QProgressDialog>
 #include <QThread>
@@ -72,6 +75,12 @@ RecolourDlg::RecolourDlg(GraphicDB& db, QWidget* parent)
     connect(m_ui->oColours, &QCheckBox::toggled, this, &RecolourDlg::schedulePreview);
     connect(m_ui->oWidgets, &QCheckBox::toggled, this, &RecolourDlg::schedulePreview);
     connect(m_ui->btOK, &QPushButton::clicked, this, &RecolourDlg::StoreRecolour);
+    m_ui->btPhotos->hide();
+    m_ui->edPhotos->hide();
+    connect(m_ui->btPhotos, &QToolButton::toggled, this, [this](bool open) {
+        m_ui->btPhotos->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+        m_ui->edPhotos->setVisible(open);
+    });
     connect(m_ui->btCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     // Every change of the numbers lands in one preview run, at once.
@@ -223,7 +232,12 @@ void RecolourDlg::previewColours(const RecolourTransform& transform)
     m_ui->acColours->setUpdatesEnabled(false);
     m_ui->acColours->clear();
     for (const RecolourBatch::ColourChange& change : seen)
-        m_ui->acColours->addItem(new QListWidgetItem(Swatches(change.before, change.after), change.name));
+    {
+        // The list is narrow on a small screen: the whole name shows on hover.
+        auto* item = new QListWidgetItem(Swatches(change.before, change.after), change.name);
+        item->setToolTip(change.name);
+        m_ui->acColours->addItem(item);
+    }
     m_ui->acColours->setUpdatesEnabled(true);
 }
 
@@ -237,10 +251,12 @@ void RecolourDlg::showPhotos()
             && !chosen->chosenByIndex(thumb.texture))
             photos.append(thumb.texture);
     }
-    m_ui->lbPhotos->setText(photos.isEmpty() ? QString()
-                                             : QStringLiteral("Left out as photographs (name them by index to "
-                                                              "recolour them): %1")
-                                                   .arg(RecolourBatch::TextureNames(photos)));
+    // Hundreds of names on a real theme: a line that opens onto a scrolling list.
+    m_ui->btPhotos->setVisible(!photos.isEmpty());
+    m_ui->btPhotos->setText(QStringLiteral("Left out as photographs: %1 (name them by index to recolour them)")
+                                .arg(Counted::Of(photos.size(), QStringLiteral("texture"))));
+    m_ui->edPhotos->setPlainText(RecolourBatch::TextureNames(photos));
+    m_ui->edPhotos->setVisible(!photos.isEmpty() && m_ui->btPhotos->isChecked());
 }
 
 bool RecolourDlg::progress(QProgressDialog& window, int done, int total)
@@ -274,8 +290,24 @@ bool RecolourDlg::StoreRecolour()
         return false;
     }
     RecolourBatch::Apply(db(), m_result, QStringLiteral("Recolour theme"));
-    if (!m_result.photos.isEmpty() || !m_result.failed.isEmpty())
-        QMessageBox::information(this, windowTitle(), RecolourBatch::Summary(m_result).join(u'\n'));
+    // What was done goes to the status bar like the other tools' reports;
+    // only textures that could not be written need a box, with its long
+    // list folded under "Show Details...".
+    QString report = QStringLiteral("Recolour theme: %1 recoloured, %2 and %3 changed")
+                   .arg(Counted::Of(m_result.textures, QStringLiteral("texture")),
+                        Counted::Of(m_result.textColours, QStringLiteral("text colour")),
+                        Counted::Of(m_result.widgetFields, QStringLiteral("widget colour")));
+    if (!m_result.photos.isEmpty())
+        report += QStringLiteral("; %1 left out").arg(Counted::Of(m_result.photos.size(), QStringLiteral("photograph")));
+    setReport(report);
+    if (!m_result.failed.isEmpty()) {
+        QMessageBox box(QMessageBox::Information, windowTitle(),
+                        QStringLiteral("%1 could not be read or encoded and kept their pictures.")
+                            .arg(Counted::Of(m_result.failed.size(), QStringLiteral("texture"))),
+                        QMessageBox::Ok, this);
+        box.setDetailedText(RecolourBatch::Summary(m_result).join(u'\n'));
+        box.exec();
+    }
     accept();
     return true;
 }

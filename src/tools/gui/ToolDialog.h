@@ -63,6 +63,8 @@ protected:
     void showMissing(QLabel* label, const QList<int>& missing);
     // Writes as one undo step; a failure is shown, naming the elements.
     bool store(const ImageWrites& writes, const QString& action);
+    // What OK did, for the window's status bar.
+    void setReport(const QString& report) { m_report = report; }
 
 private:
     GraphicDB& m_db;
