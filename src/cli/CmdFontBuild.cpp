@@ -43,7 +43,7 @@ std::optional<QImage> RebuildStrip(const GraphicDB& db, int element, const BfntR
     if (onlyDefined)
         sources.addDefined(face, record);
     else
-        sources.addAll(face);
+        sources.addAll(face, page);
     const QList<QImage> result = FontRebuild::ResultGlyphs(record, sources, glyphs, trims.top, trims.bottom);
     why = FontRebuild::Refusal(record, result, sources, page);
     if (!why.isEmpty())

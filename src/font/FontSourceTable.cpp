@@ -12,7 +12,16 @@ void FontSourceTable::toggleSystem(int slot, int face) { set(slot, at(slot) == f
 
 void FontSourceTable::restore() { m_sources.fill(Kept); }
 
-void FontSourceTable::addAll(int face) { m_sources.fill(face); }
+bool FontSourceTable::IsControl(int page, int slot) {
+    const int code = (page & 0xFF00) | (slot & 0xFF);
+    return code <= 0x1F || (code >= 0x7F && code <= 0x9F);
+}
+
+void FontSourceTable::addAll(int face, int page) {
+    for (int c = 0; c < Slots; ++c)
+        if (!IsControl(page, c))
+            m_sources[c] = face;
+}
 
 void FontSourceTable::addDefined(int face, const BfntRecord& record) {
     for (int c = 0; c < Slots; ++c)

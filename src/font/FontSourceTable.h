@@ -21,7 +21,10 @@ public:
     // A click on the desktop face: take it, or give it back to the base font.
     void toggleSystem(int slot, int face);
     void restore();                                        // every slot kept
-    void addAll(int face);                                 // every slot from the face
+    // Every slot from the face but the control characters of the page
+    // (U+0000-U+001F, U+007F-U+009F), which have no glyphs to take.
+    void addAll(int face, int page);
+    static bool IsControl(int page, int slot);
     void addDefined(int face, const BfntRecord& record);  // the base font's defined slots from the face
 
 private:

@@ -4,6 +4,7 @@
 #include "font/BfntBuilder.h"
 #include "font/BfntRecord.h"
 #include "font/FontFaces.h"
+#include "font/FontSourceTable.h"
 #include "font/FontStripFile.h"
 #include "font/gui/BaseFontView.h"
 #include "font/gui/ChangeFontDlg.h"
@@ -37,6 +38,8 @@ private slots:
     void viewMarksDamagedCharacters();
     void viewExportAndImport();
     void viewModifyOnEmptyElementSaysWhy();
+    void addAllLeavesControlCharacters_data();
+    void addAllLeavesControlCharacters();
     void viewReportsAFailedBuild();
     void fontCtrlGeometry_data();
     void fontCtrlGeometry();
@@ -153,6 +156,35 @@ void tst_FontViews::viewExportAndImport() {
                  qPrintable(closer.texts.first()));
     }
     QCOMPARE(m_host->database().history()->count(), 1);
+}
+
+// "Add all" takes the desktop font's characters, but a control character has
+// no glyph: taken, Tab became a 160-pixel blank that widened every cell of
+// the rebuilt font.
+void tst_FontViews::addAllLeavesControlCharacters_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("NUL") << 0x0000 << 0x00 << false;
+    QTest::newRow("Tab") << 0x0000 << 0x09 << false;
+    QTest::newRow("unit separator") << 0x0000 << 0x1F << false;
+    QTest::newRow("space") << 0x0000 << 0x20 << true;
+    QTest::newRow("A") << 0x0000 << 0x41 << true;
+    QTest::newRow("DEL") << 0x0000 << 0x7F << false;
+    QTest::newRow("C1 control") << 0x0000 << 0x9F << false;
+    QTest::newRow("no-break space") << 0x0000 << 0xA0 << true;
+    QTest::newRow("U+0109 on page 01") << 0x0100 << 0x09 << true;
+    QTest::newRow("U+049F on page 04") << 0x0400 << 0x9F << true;
+}
+
+void tst_FontViews::addAllLeavesControlCharacters() {
+    QFETCH(int, page);
+    QFETCH(int, slot);
+    QFETCH(bool, taken);
+    FontSourceTable sources;
+    sources.set(slot, FontSourceTable::Dropped);
+    sources.addAll(2, page);
+    QCOMPARE(sources.at(slot), taken ? 2 : FontSourceTable::Dropped);
 }
 
 void tst_FontViews::viewModifyOnEmptyElementSaysWhy() {

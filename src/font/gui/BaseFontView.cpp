@@ -247,6 +247,8 @@ void BaseFontView::StoreRebuilt(const QImage& strip) {
         Message(why.isEmpty() ? QStringLiteral("Error building BFNT") : QStringLiteral("Error building BFNT\n") + why);
     else if (result != FontStripFile::Result::Done)
         Message(FontStripFile::Message(result, QString(), false));
-    else
+    else {
         Build();
+        m_host->showStatus(QString::asprintf("Rebuilt BFNT%04X from the desktop font", m_element));
+    }
 }

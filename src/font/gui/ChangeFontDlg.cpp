@@ -84,7 +84,7 @@ void ChangeFontDlg::Restore() {
 }
 
 void ChangeFontDlg::AddAll() {
-    m_sources.addAll(currentFace());
+    m_sources.addAll(currentFace(), m_page);
     PaintAll();
 }
 
