@@ -25,6 +25,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QLabel>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -33,6 +34,8 @@
 class TestWindowFeedback : public QObject {
     Q_OBJECT
 private slots:
+    void filterThatMatchesNothingSaysSo();
+    void tabSkipsReadOnlyFieldsAndReachesTheFilterFirst();
     void initTestCase();
     void init();
     void undoNamesTheFieldAndGoesBackToIt();
@@ -334,6 +337,37 @@ void TestWindowFeedback::laterStartIsClampedToTheScreen()
     VXG_EDITOR w;
     w.restoreSettings();
     QVERIFY(screen.contains(w.geometry()));
+}
+
+void TestWindowFeedback::filterThatMatchesNothingSaysSo()
+{
+    VXG_EDITOR w;
+    QVERIFY(w.documents().LoadFile(m_path));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.tree().SelectSection("TXUR2000");
+    auto* notice = w.listPane().acView()->viewport()->findChild<QLabel*>("lbNoMatch");
+    QVERIFY(notice);
+    w.listPane().setFilterText(QStringLiteral("no such thing"));
+    QCOMPARE(w.listPane().acView()->model()->rowCount(), 0);
+    QVERIFY(notice->isVisible());
+    QCOMPARE(notice->text(), QStringLiteral("No row contains \"no such thing\""));
+    w.listPane().setFilterText(QString());
+    QVERIFY(!notice->isVisible());
+}
+
+// Tab goes from the filter to the list it filters, and passes over the
+// fields nobody can type in.
+void TestWindowFeedback::tabSkipsReadOnlyFieldsAndReachesTheFilterFirst()
+{
+    VXG_EDITOR w;
+    for (const char* name : {"efSign", "esFileName"})
+        QVERIFY2(!(w.findChild<QWidget*>(name)->focusPolicy() & Qt::TabFocus), name);
+    QWidget* filter = w.findChild<QWidget*>("leFilter");
+    QWidget* next = filter->nextInFocusChain();
+    while (next && !(next->focusPolicy() & Qt::TabFocus))
+        next = next->nextInFocusChain();
+    QCOMPARE(next, static_cast<QWidget*>(w.listPane().acView()));
 }
 
 QTEST_MAIN(TestWindowFeedback)

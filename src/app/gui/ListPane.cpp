@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -50,6 +51,15 @@ ListPane::ListPane(const Widgets& widgets, GraphicDB& db, SectionTree& tree, QOb
     });
     connect(list, &QWidget::customContextMenuRequested, this, &ListPane::showContextMenu);
     connect(list->horizontalHeader(), &QHeaderView::sectionResized, this, &ListPane::columnResized);
+    m_noMatch = new QLabel(list->viewport());
+    m_noMatch->setObjectName(QStringLiteral("lbNoMatch"));
+    m_noMatch->setAlignment(Qt::AlignCenter);
+    m_noMatch->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_noMatch->hide();
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_filter, signal, this, &ListPane::updateNoMatch);
+    connect(m_filter, &QAbstractItemModel::modelReset, this, &ListPane::updateNoMatch);
+    connect(m_filter, &QAbstractItemModel::layoutChanged, this, &ListPane::updateNoMatch);
     attachModel(m_model);
 }
 
@@ -59,12 +69,24 @@ void ListPane::setFilterText(const QString& text) {
         return;
     }
     m_filter->setText(text);
+    updateNoMatch();
     const QModelIndex current = m_widgets.list->currentIndex();
     if (current.isValid())
         m_widgets.list->scrollTo(current);
 }
 
 QString ListPane::filterText() const { return m_widgets.filter->text(); }
+
+void ListPane::updateNoMatch() {
+    const QString text = m_widgets.filter->text();
+    const bool none = !text.isEmpty() && m_filter->rowCount() == 0 && m_filter->sourceModel() &&
+                      m_filter->sourceModel()->rowCount() > 0;
+    if (none) {
+        m_noMatch->setText(QStringLiteral("No row contains \"%1\"").arg(text));
+        m_noMatch->setGeometry(m_widgets.list->viewport()->rect());
+    }
+    m_noMatch->setVisible(none);
+}
 
 void ListPane::setFileFolder(const QString& folder) {
     m_pictureFolder = folder;
@@ -203,8 +225,10 @@ bool ListPane::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (watched == list && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+    if (watched == list && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
         applyColumnWidths();
+        m_noMatch->setGeometry(list->viewport()->rect());
+    }
     if (watched == list->horizontalHeader()->viewport() &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease))
         m_headerPressed = event->type() == QEvent::MouseButtonPress &&

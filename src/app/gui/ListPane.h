@@ -77,6 +77,8 @@ private:
     QString columnWidthsKey() const;
     QList<int> savedColumnWidths() const;
     void showContextMenu(const QPoint& pos);
+    // Says in the list when the filter leaves no row.
+    void updateNoMatch();
 
     Widgets m_widgets;
     GraphicDB& m_db;
@@ -90,5 +92,6 @@ private:
     std::function<void(QMenu&)> m_menuBuilder;
     std::function<void()> m_cursorAction;
     QHash<QPushButton*, std::function<void()>> m_buttonActions;
+    class QLabel* m_noMatch = nullptr;
     bool m_headerPressed = false;  // the left button went down on the list's column headings
 };
