@@ -57,6 +57,18 @@ void tst_BaseFontZoom::wheelAndKeysZoomTheCells()
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Minus, Qt::ControlModifier);
     QCOMPARE(view.zoom(), zoom);
+    // Ctrl+1 shows texel for pixel; Ctrl+0 the largest glyphs whose sixteen
+    // columns fit the list, as on every zoomable picture.
+    QTest::keyClick(list, Qt::Key_Plus, Qt::ControlModifier);
+    QTest::keyClick(list, Qt::Key_1, Qt::ControlModifier);
+    QCOMPARE(view.zoom(), 1);
+    m_host->window()->resize(900, 600);
+    QTest::keyClick(list, Qt::Key_0, Qt::ControlModifier);
+    const int fit = view.zoom();
+    QVERIFY(fit > 1);
+    QVERIFY(list->columnWidth(0) + 16 * list->columnWidth(1) <= list->viewport()->width());
+    view.Zoom(1);
+    QVERIFY(list->columnWidth(0) + 16 * list->columnWidth(1) > list->viewport()->width());
     // The zoom ends at its limits.
     for (int i = 0; i < 40; ++i)
         view.Zoom(-1);

@@ -91,6 +91,17 @@ void BaseFontView::Zoom(int step) {
 
 int BaseFontView::zoom() const { return GlyphDisplay().scale(); }
 
+void BaseFontView::ZoomActual() { Zoom(1 - GlyphDisplay().scale()); }
+
+void BaseFontView::ZoomToFit() {
+    if (!m_host || m_element < 0)
+        return;
+    QTableView* view = m_host->acView();
+    const int room = view->viewport()->width() - view->columnWidth(0);
+    const int perGlyph = (room / GlyphColumns - CellMargin) / qMax(1, m_glyphSize.width());
+    Zoom(qBound(GlyphCellDelegate::MinScale, perGlyph, GlyphCellDelegate::MaxScale) - GlyphDisplay().scale());
+}
+
 // Ctrl+wheel, Ctrl++ and Ctrl+- over the glyph table enlarge or shrink the glyphs.
 void BaseFontView::BindZoom() {
     QTableView* view = m_host->acView();
@@ -108,6 +119,13 @@ void BaseFontView::BindZoom() {
             QObject::connect(key, &QShortcut::activated, view, [this, step = step] { Zoom(step); });
             m_zoomKeys.append(key);
         }
+        // The same keys as every zoomable picture: fit and 1:1.
+        auto* fit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_0), view, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        QObject::connect(fit, &QShortcut::activated, view, [this] { ZoomToFit(); });
+        auto* actual = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_1), view, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        QObject::connect(actual, &QShortcut::activated, view, [this] { ZoomActual(); });
+        m_zoomKeys.append(fit);
+        m_zoomKeys.append(actual);
     }
 }
 

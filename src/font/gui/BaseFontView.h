@@ -40,6 +40,10 @@ public:
     // Glyph enlargement of the table (1 = texel for pixel).
     int zoom() const;
     void Zoom(int step);
+    // Ctrl+1: texel for pixel. Ctrl+0: the largest glyphs with which the
+    // sixteen columns fit the list's width.
+    void ZoomActual();
+    void ZoomToFit();
 
 private:
     void Build();
