@@ -1,22 +1,24 @@
 #include "cli/CliArgs.h"
-#include "cli/CliDatabase.h"
 #include "cli/CmdTextsSupport.h"
 #include "cli/Command.h"
+#include "cli/CommandContext.h"
 #include "db/GraphicDB.h"
 
 namespace {
 
-int run(const QStringList& argv) {
-    CliArgs args(argv, {}, {});
-    if (!args.expect(2, 2).ok())
-        return CliDatabase::UsageError(QStringLiteral("texts-export"), args.error());
+int run(CommandContext& context) {
     GraphicDB db;
-    bool compressed = false;
-    return CmdTextsSupport::TransferTexts(args, true, db, compressed);
+    return CmdTextsSupport::TransferTexts(context, true, db);
 }
 
-const CommandRegistrar registrar({QStringLiteral("texts-export"), QStringLiteral("FILE OUT"),
-                                  QStringLiteral("write the texts of the first TEXT section to a UTF-16 text file"),
-                                  run});
+const CommandRegistrar
+    registrar({QStringLiteral("texts-export"),
+               QStringLiteral("FILE OUT"),
+               2,
+               2,
+               QStringLiteral("write the texts of the first TEXT section to a UTF-16 text file"),
+               {},
+               false,
+               run});
 
-}  // namespace
+} // namespace
