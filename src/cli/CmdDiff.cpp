@@ -38,9 +38,12 @@ int Run(CommandContext& context) {
         out << diff.Text();
     out.flush();
     if (args.has(QStringLiteral("--html"))) {
-        QString error;
-        if (!ThemeDiffReport::Write(diff, a, b, args.positional()[0], args.positional()[1],
-                                    args.option(QStringLiteral("--html")), error)) {
+        QString error, note;
+        const bool written = ThemeDiffReport::Write(diff, a, b, args.positional()[0], args.positional()[1],
+                                                    args.option(QStringLiteral("--html")), error, &note);
+        if (!note.isEmpty())
+            QTextStream(stderr) << note << '\n';
+        if (!written) {
             QTextStream(stderr) << error << '\n';
             return ExitUsage;
         }

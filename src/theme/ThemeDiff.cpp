@@ -6,6 +6,7 @@
 #include "theme/ThemeNames.h"
 #include "db/DbStore.h"
 #include "db/SizedAllocation.h"
+#include "db/TerminalText.h"
 #include "texture/ImageRecord.h"
 #include "texture/TextureDecoder.h"
 #include "texture/TxurHeader.h"
@@ -197,17 +198,23 @@ ThemeDiff ThemeDiff::Compare(const DbStore& a, const DbStore& b) {
     ThemeDiff diff;
     diff.header = HeaderFields(a.GetHeader(), b.GetHeader());
     const QList<QString> ka = Keys(a), kb = Keys(b);
+    // By name through a hash: two files of many sections are compared in
+    // time linear in their number.
+    QHash<QString, int> inA, inB;
+    for (int i = 0; i < ka.size(); ++i)
+        inA.insert(ka[i], i);
+    for (int j = 0; j < kb.size(); ++j)
+        inB.insert(kb[j], j);
     QList<Section> all;
     for (int i = 0; i < ka.size(); ++i) {
         Section s;
         s.name = ka[i];
         s.before = i;
-        s.after = int(kb.indexOf(ka[i]));
+        s.after = inB.value(ka[i], -1);
         all.append(s);
     }
     for (int j = 0; j < kb.size(); ++j)
-        if (!ka.contains(kb[j]))
-            {
+        if (!inA.contains(kb[j])) {
             Section s;
             s.name = kb[j];
             s.after = j;
@@ -257,7 +264,9 @@ QString ThemeDiff::Text() const {
         for (const Field& f : list)
             parts << (f.before.isEmpty() ? QStringLiteral("%1: %2").arg(f.name, f.after)
                                          : QStringLiteral("%1: %2 -> %3").arg(f.name, f.before, f.after));
-        return parts.join(QStringLiteral("; "));
+        // Names and values come from the files (a raw data entry's name may
+        // hold anything): control characters reach the terminal escaped.
+        return TerminalText::Escaped(parts.join(QStringLiteral("; ")));
     };
     const auto indices = [](const QList<int>& list) {
         QStringList parts;

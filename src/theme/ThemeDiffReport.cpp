@@ -2,10 +2,11 @@
 #include "theme/ThemeDiff.h"
 #include "theme/ThemeNames.h"
 #include "db/AtomicFile.h"
-#include "db/FileBatch.h"
+#include "db/FolderHandle.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QImageWriter>
 
 namespace {
@@ -42,17 +43,35 @@ QString Indices(const QList<int>& list) {
 }  // namespace
 
 bool ThemeDiffReport::Write(const ThemeDiff& diff, const DbStore& a, const DbStore& b, const QString& titleA,
-                            const QString& titleB, const QString& dir, QString& error) {
-    if (!QDir().mkpath(dir)) {
-        error = QStringLiteral("Cannot create folder %1").arg(dir);
+                            const QString& titleB, const QString& given, QString& error, QString* note) {
+    // The folder may be one someone else prepared: a name in it that is a
+    // link must never make a report file land outside. The folder itself is
+    // the user's choice; when it is a link, it is resolved once, here, and
+    // the place said.
+    QString dir = given;
+    if (QFileInfo(given).isSymLink()) {
+        dir = AtomicFile::ResolveLinks(given);
+        if (note)
+            *note = QStringLiteral("%1 is a symbolic link; the report is written in %2")
+                        .arg(given, QFileInfo(dir).absoluteFilePath());
+    }
+    if (dir.isEmpty() || !QDir().mkpath(dir)) {
+        error = QStringLiteral("Cannot create folder %1").arg(given);
         return false;
     }
-    FileBatch durable;
-    const QDir root(dir);
+    FileError opened;
+    const FolderHandle root = FolderHandle::Open(dir, &opened);
+    if (!root.isOpen()) {
+        error = QStringLiteral("Cannot write in %1: %2").arg(dir, opened.cause);
+        return false;
+    }
+    // Each file is written new and renamed into place: a link standing at
+    // its name is replaced, never followed.
     const auto write = [&](const QString& name, const QByteArray& bytes) {
-        if (AtomicFile::Write(root.filePath(name), bytes) == 0)
+        FileError failure;
+        if (root.write(name, bytes, &failure))
             return true;
-        error = QStringLiteral("Cannot write %1").arg(root.filePath(name));
+        error = QStringLiteral("Cannot write %1: %2").arg(QDir(dir).filePath(name), failure.cause);
         return false;
     };
     QString html = QStringLiteral(
@@ -96,11 +115,5 @@ bool ThemeDiffReport::Write(const ThemeDiff& diff, const DbStore& a, const DbSto
         }
     }
     html += QStringLiteral("</body></html>\n");
-    if (!write(QStringLiteral("index.html"), html.toUtf8()))
-        return false;
-    if (!durable.finish()) {
-        error = QStringLiteral("Error writing the report to disk in %1").arg(dir);
-        return false;
-    }
-    return true;
+    return write(QStringLiteral("index.html"), html.toUtf8());
 }

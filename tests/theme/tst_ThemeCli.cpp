@@ -136,6 +136,43 @@ private slots:
         QVERIFY(html.contains("p0-old.png") && html.contains("p0-new.png") && html.contains("p0-difference.png"));
         QVERIFY(QFile::exists(path("pictures/p0-difference.png")));
     }
+
+    // The report folder may hold links someone else put there: a report
+    // file's name that is a link is replaced, the file it points to stays as
+    // it was. A folder that is itself a link is followed once and named.
+    void reportNeverWritesThroughALink_data() {
+        QTest::addColumn<QString>("linked");  // the name made a link to a file outside; empty: the folder itself
+        QTest::newRow("index.html") << "index.html";
+        QTest::newRow("a picture") << "p0-old.png";
+        QTest::newRow("the folder itself") << "";
+    }
+    void reportNeverWritesThroughALink() {
+        QFETCH(QString, linked);
+        DbStore a;
+        QVERIFY(ThemeFixtures::Load(a, {{"TXUR2000", {ThemeFixtures::Texture(TextureDxt5, 8, 8, 1)}}}));
+        QVERIFY(WriteFile(path("la.vxg"), ThemeFixtures::Written(a)));
+        QVERIFY(WriteFile(path("lb.vxg"), ThemeFixtures::Container({{"TXUR2000", {ThemeFixtures::Texture(TextureDxt5, 8, 8, 2)}}})));
+        const QString tag = linked.isEmpty() ? QStringLiteral("folder") : linked;
+        const QString report = path("linked-" + tag), outside = path("outside-" + tag);
+        QVERIFY(WriteFile(outside, "not to be overwritten"));
+        QString target = report;
+        if (linked.isEmpty()) {
+            target = path("real-" + tag);
+            QVERIFY(QDir().mkpath(target));
+            QVERIFY(QFile::link(target, report));
+        } else {
+            QVERIFY(QDir().mkpath(report));
+            QVERIFY(QFile::link(outside, report + '/' + linked));
+        }
+        QByteArray err;
+        QCOMPARE(RunTool({"diff", path("la.vxg"), path("lb.vxg"), "--html", report}, nullptr, &err), 1);
+        QCOMPARE(ReadFile(outside), QByteArray("not to be overwritten"));
+        QVERIFY(ReadFile(target + "/index.html").contains("p0-old.png"));
+        QVERIFY(!QFileInfo(target + "/" + (linked.isEmpty() ? "index.html" : linked)).isSymLink());
+        if (linked.isEmpty())
+            QVERIFY2(err.contains(report.toUtf8() + " is a symbolic link; the report is written in " + target.toUtf8()),
+                     err.constData());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestThemeCli)
