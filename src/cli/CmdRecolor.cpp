@@ -69,6 +69,11 @@ int run(CommandContext& context) {
     DbStore db;
     if (!context.Load(db, args.positional()[0]))
         return ExitFailure;
+    const QString unmatched = scope->Unmatched(db);
+    if (!unmatched.isEmpty())
+        return context.UsageError(
+            QStringLiteral("--textures names %1, which matches no texture and no widget section of %2")
+                .arg(unmatched, args.positional()[0]));
     // Each texture is written over its old bytes as soon as it is done, so
     // the whole run holds the database and one texture per core, not a
     // second copy of every texture. Nothing is saved if anything fails.
