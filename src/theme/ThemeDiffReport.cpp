@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QJsonValue>
 
 namespace {
 
@@ -26,10 +27,39 @@ QByteArray Png(const QImage& picture) {
     return bytes;
 }
 
+// A text value in quotes, as a reader sees it: a line break as a visible
+// mark that also breaks the line, a UTF-16 unit without its other half and
+// other control characters as escapes; anything else as the words shown.
+QString Cell(const QJsonValue& value, const QString& shown) {
+    if (!value.isString() || shown == value.toString())
+        return Esc(shown);
+    const QString text = value.toString();
+    QString out = QStringLiteral("&quot;");
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            out += QStringLiteral("<span class=\"br\">&#x21B5;</span><br>");
+        } else if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            out += c;
+            out += text[++i];
+        } else if (c.isSurrogate()) {
+            out += QString::asprintf("\\u%04X", unsigned(c.unicode()));
+        } else if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+            out += QString::asprintf("\\x%02X", unsigned(c.unicode()));
+        } else {
+            out += Esc(QString(c));
+        }
+    }
+    return out + QStringLiteral("&quot;");
+}
+
 QString FieldRows(const QList<ThemeDiff::Field>& fields) {
     QString out;
     for (const ThemeDiff::Field& f : fields)
-        out += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>\n").arg(Esc(f.name), Esc(f.before), Esc(f.after));
+        out += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>\n")
+                   .arg(Esc(f.name), Cell(f.oldValue, f.before), Cell(f.newValue, f.after));
     return out;
 }
 
@@ -78,6 +108,7 @@ bool ThemeDiffReport::Write(const ThemeDiff& diff, const DbStore& a, const DbSto
         "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Theme differences</title>\n<style>"
         "body{font-family:sans-serif}table{border-collapse:collapse}td,th{border:1px solid #bbb;padding:2px 6px}"
         "img{background:repeating-conic-gradient(#ddd 0 25%,#fff 0 50%) 0 0/16px 16px;max-width:256px}"
+        ".br{color:#999}"
         "</style></head><body>\n");
     html += QStringLiteral("<h1>%1 &rarr; %2</h1>\n").arg(Esc(titleA), Esc(titleB));
     if (diff.same())

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -89,6 +90,42 @@ private slots:
         QCOMPARE(RunTool({"diff", m_sample}), 2);
     }
 
+    // diff --json gives values as data: a text as its string, a number as a
+    // number, a colour as "#RRGGBBAA"; the report shows a line break as a
+    // visible mark, not as "\r".
+    void diffGivesValuesAsData() {
+        const QString edited = path("typed");
+        QCOMPARE(RunTool({"unpack", m_sample, edited}), 0);
+        const auto edit = [](const QString& file, const QByteArray& from, const QByteArray& to) {
+            const QByteArray text = ReadFile(file);
+            QVERIFY2(text.contains(from), from.constData());
+            QVERIFY(WriteFile(file, QByteArray(text).replace(from, to)));
+        };
+        edit(edited + "/TEXT2000/texts.json", "\"Destination\\rreached\"", "\"Arrived\\rhere\"");
+        edit(edited + "/CRZO2001/0000.json", "\"Left\": 16,", "\"Left\": 20,");
+        const QByteArray colours = ReadFile(edited + "/TXCO2000/colours.json");
+        const qsizetype at = colours.indexOf("\"#") + 2;
+        edit(edited + "/TXCO2000/colours.json", colours.mid(at - 2, 10), "\"#12345678");
+        QByteArray out;
+        QCOMPARE(RunTool({"diff", m_sample, edited, "--json", "--html", path("typed-report")}, &out), 1);
+        const QJsonDocument json = QJsonDocument::fromJson(out);
+        QMap<QString, QJsonObject> fields;  // "SECTION field" -> the field
+        for (const QJsonValue& section : json["sections"].toArray())
+            for (const QJsonValue& change : section["changed"].toArray())
+                for (const QJsonValue& field : change["fields"].toArray())
+                    fields[section["name"].toString() + ' ' + field["name"].toString()] = field.toObject();
+        QCOMPARE(fields["TEXT2000 text"]["old"].toString(), QString("Destination\rreached"));
+        QCOMPARE(fields["TEXT2000 text"]["new"].toString(), QString("Arrived\rhere"));
+        QVERIFY(fields["CRZO2001 Left"]["old"].isDouble());
+        QCOMPARE(fields["CRZO2001 Left"]["old"].toInt(), 16);
+        QCOMPARE(fields["CRZO2001 Left"]["new"].toInt(), 20);
+        QCOMPARE(fields["TXCO2000 colour"]["new"].toString(), QString("#12345678"));
+        QVERIFY(QRegularExpression("^#[0-9A-F]{8}$").match(fields["TXCO2000 colour"]["old"].toString()).hasMatch());
+        const QByteArray html = ReadFile(path("typed-report/index.html"));
+        QVERIFY2(html.contains("Destination<span class=\"br\">&#x21B5;</span><br>reached"), html.constData());
+        QVERIFY(!html.contains("\\r"));
+    }
+
     // Characters of two UTF-16 units are one character in UTF-8; a unit
     // without its other half has no UTF-8 form and travels as its escape.
     void everyCodeUnitSurvives_data() {
@@ -119,9 +156,10 @@ private slots:
         QCOMPARE(RunTool({"diff", path("before.vxg"), folder}, &out), 1);
         QVERIFY2(out.contains("changed 0000: text: \"Old\" -> " + shown + "\n"), out.constData());
         QCOMPARE(RunTool({"diff", path("before.vxg"), folder, "--json", "--html", path(tag + "-report")}, &out), 1);
-        const QJsonDocument json = QJsonDocument::fromJson(out);
-        QCOMPARE(json["sections"][0]["changed"][0]["fields"][0]["new"].toString(), QString::fromUtf8(shown));
-        QVERIFY(ReadFile(path(tag + "-report/index.html")).contains(QString::fromUtf8(shown).toHtmlEscaped().toUtf8()));
+        // The JSON string is the text's own literal, escapes and all.
+        QVERIFY2(out.contains("\"new\": " + shown + "}"), out.constData());
+        const QString html = QString::fromUtf8(shown).toHtmlEscaped().replace("\\n", "<span class=\"br\">&#x21B5;</span><br>");
+        QVERIFY(ReadFile(path(tag + "-report/index.html")).contains(html.toUtf8()));
     }
 
     void htmlShowsChangedTextures() {
