@@ -126,6 +126,28 @@ private slots:
         QVERIFY(!html.contains("\\r"));
     }
 
+    // A texture at the side limit (8192 x 8192 BMP32bit, 256 MiB once
+    // decoded) unpacks to a PNG, and that PNG packs back: the pack's decoder
+    // is the guarded one, with the memory limit a picture within the side
+    // limit needs, not the reader's default of 128 MiB.
+    void largestTextureComesBack() {
+        // One grey, which compresses to little.
+        TxurHeader header;
+        header.type = TextureBmp32;
+        header.width = header.height = 8192;
+        header.pixelFormat = PixelFormatBgra;
+        header.dataSize = 8192 * 8192 * 4;
+        QByteArray texture = header.ToBytes() + QByteArray(header.dataSize, '\x40');
+        const QString original = path("largest.vxg"), folder = path("largest"), packed = path("largest-packed.vxg");
+        QVERIFY(WriteFile(original, ThemeFixtures::Container({{"TXUR2000", {texture}}})));
+        texture.clear();
+        QByteArray err;
+        QCOMPARE(RunTool({"unpack", original, folder}, nullptr, &err), 0);
+        QVERIFY(QFile::exists(folder + "/TXUR2000/0000.png"));
+        QCOMPARE(RunTool({"pack", folder, packed}, nullptr, &err), 0);
+        QVERIFY2(ReadFile(packed) == ReadFile(original), err.constData());
+    }
+
     // Characters of two UTF-16 units are one character in UTF-8; a unit
     // without its other half has no UTF-8 form and travels as its escape.
     void everyCodeUnitSurvives_data() {
