@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "ThemeFixtures.h"
+#include "db/ContainerFormat.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -124,6 +125,23 @@ private slots:
         const QByteArray html = ReadFile(path("typed-report/index.html"));
         QVERIFY2(html.contains("Destination<span class=\"br\">&#x21B5;</span><br>reached"), html.constData());
         QVERIFY(!html.contains("\\r"));
+    }
+
+    // A database whose layout a rewrite does not give back (here padding
+    // that is not zero) unpacks, and unpack says what pack will not keep.
+    void unpackNamesWhatPackDoesNotKeep() {
+        DbSection section{"RAWD2000", 0, {"ABCDE", "WXYZQ"}};
+        QList<DbSection> sections{section};
+        QByteArray file = ContainerFormat::Write(DbHeader::Default(), sections, false);
+        file[file.size() - 1] = 'P';
+        const QString original = path("padded.vxg"), folder = path("padded"), packed = path("padded-packed.vxg");
+        QVERIFY(WriteFile(original, file));
+        QByteArray err;
+        QCOMPARE(RunTool({"unpack", original, folder}, nullptr, &err), 0);
+        QVERIFY2(err.contains("section RAWD2000: padding bytes that are not zero; not kept, pack writes it anew"),
+                 err.constData());
+        QCOMPARE(RunTool({"pack", folder, packed}), 0);
+        QVERIFY(ReadFile(packed) != file);
     }
 
     // A texture at the side limit (8192 x 8192 BMP32bit, 256 MiB once
