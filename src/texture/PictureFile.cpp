@@ -88,6 +88,18 @@ QImage PictureFile::DecodeStraight(const QByteArray& bytes, QString* why)
     return straight.isNull() ? refuse(PictureLimit::Why(image.width(), image.height())) : straight;
 }
 
+QSize PictureFile::DeclaredSize(const QByteArray& bytes)
+{
+    if (PcxReader::CanRead(bytes) || !PictureScan::Check(bytes, nullptr))
+        return {};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    return reader.size();
+}
+
 QImage PictureFile::DecodeAsStored(const QByteArray& bytes, QString* why, QSize required, QSize* found)
 {
     const auto refuse = [why](const QString& text) {

@@ -48,6 +48,8 @@ enum Change {
     MapgfxNotABool,
     SecondPictureForASlot,
     NulInTexts,
+    HugeFontStrip,
+    HugeDds,
 };
 
 // Peak memory of any vxgtool run so far (every child is waited for).
@@ -236,6 +238,10 @@ class tst_ThemeHostile : public QObject {
         QTest::newRow("a second picture for a slot")
             << int(SecondPictureForASlot) << "%1/TXUR2000/0001.dds: 0001.png stands beside it for the same slot";
         QTest::newRow("a NUL in texts.json") << int(NulInTexts) << "%1/TEXT2000/texts.json:2: entry 0000 holds a NUL";
+        QTest::newRow("a font strip declaring 8192-pixel sides")
+            << int(HugeFontStrip) << "0000.bmp: the strip is 8192x8192; a base font's strip is at most 256 rows high";
+        QTest::newRow("a DXT slot declaring 8192-pixel sides")
+            << int(HugeDds) << "%1/TXUR2000/0001.dds: a DDS file that ends inside its data";
     }
 
     void refusedAtOnce() {
@@ -322,6 +328,23 @@ class tst_ThemeHostile : public QObject {
         case SecondPictureForASlot:
             QVERIFY(WriteFile(folder + "/TXUR2000/0001.png", ReadFile(folder + "/TXUR2000/0000.png")));
             break;
+        case HugeFontStrip: {
+            // A 32-bit BMP header of 8192 x 8192 before a few hundred bytes.
+            QByteArray bmp = "BM";
+            for (const quint32 v : {quint32(54 + 300), 0u, 54u, 40u, 8192u, 8192u})
+                bmp += QByteArray(reinterpret_cast<const char*>(&v), 4);  // little-endian machines only, as the suite
+            bmp += QByteArray("\x01\x00\x20\x00", 4) + QByteArray(24, '\0') + QByteArray(300, '\x7f');
+            QVERIFY(WriteFile(folder + "/BFNT2000/0000.bmp", bmp));
+            break;
+        }
+        case HugeDds: {
+            // Its header says 8192 x 8192; the blocks are those of the small picture it was.
+            QByteArray dds = ReadFile(folder + "/TXUR2000/0001.dds");
+            for (const int at : {12, 16})
+                dds.replace(at, 4, QByteArray("\x00\x20\x00\x00", 4));
+            QVERIFY(WriteFile(folder + "/TXUR2000/0001.dds", dds));
+            break;
+        }
         case NulInTexts:
             Edit(folder + "/TEXT2000/texts.json", "\"0000\": \"", "\"0000\": \"\\u0000");
             break;
