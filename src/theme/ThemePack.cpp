@@ -16,6 +16,7 @@
 #include "texture/TxurHeader.h"
 
 #include <QDir>
+#include <QJsonArray>
 #include <QFile>
 
 namespace {
@@ -25,9 +26,9 @@ constexpr qint64 MaxFile = qint64(1) << 30;
 // Nor a JSON file this (the large sample's largest is below 1 MiB): Qt's
 // parser needs several times a file's size, so this bounds what reading one costs.
 constexpr qint64 MaxJson = qint64(16) << 20;
-// A record's "length" may reach past the bytes its file gives by this much
-// at most: the zero bytes unpack leaves out. Beyond, it would be memory
-// allocated on a promise.
+// A record's or an archive's "length" may reach past the bytes the folder
+// gives for it by this much at most: the zero bytes unpack leaves out.
+// Beyond, it would be memory allocated on a promise.
 constexpr qint64 ZeroAllowance = qint64(64) << 10;
 
 struct Job {
@@ -234,9 +235,21 @@ qint64 Packer::Declared(Job& job, QString& error) const {
                                            .arg(MaxFile));
             return -1;
         }
-        if (kind == ThemeKind::Record && *length > job.text.size() + ZeroAllowance) {
+        // What the folder gives for the element: the JSON itself (its hex
+        // runs) and, for an archive, the files of its entries.
+        qint64 given = job.text.size();
+        if (kind == ThemeKind::Archive)
+            for (const QJsonValue& entry : json->value(QLatin1String("entries")).toArray()) {
+                QString why;
+                const QString path =
+                    ThemeNames::Inside(m_folders[job.section], entry.toObject().value(QLatin1String("file")).toString(), why);
+                FileError failure;
+                const qint64 size = path.isEmpty() ? -1 : m_root.sizeOf(Relative(m_root, path), &failure);
+                given += qMax<qint64>(size, 0);  // a missing or unusable file is named when the element is built
+            }
+        if (*length > given + ZeroAllowance) {
             error = ThemeJson::ErrorAt(job.shown, job.text, QStringLiteral("length"),
-                                       QStringLiteral("\"length\" %1 asks for far more bytes than the file gives")
+                                       QStringLiteral("\"length\" %1 asks for far more bytes than the folder gives")
                                            .arg(*length));
             return -1;
         }

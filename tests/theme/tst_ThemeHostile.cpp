@@ -8,13 +8,13 @@
 #include "TestSupport.h"
 
 #include <QDirIterator>
-#include <functional>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -126,7 +126,8 @@ void Edit(const QString& path, const QByteArray& from, const QByteArray& to) {
 constexpr qint64 OneGiB = qint64(1) << 30;
 
 // Changes the section `name` of the folder's theme.json.
-void EditSection(const QString& folder, const QString& name, const std::function<void(QJsonObject&)>& change) {
+void EditSection(const QString& folder, const QString& name,
+                 const std::function<void(QJsonObject&)>& change) {
     const QString manifestPath = folder + "/theme.json";
     QJsonObject manifest = QJsonDocument::fromJson(ReadFile(manifestPath)).object();
     QJsonArray sections = manifest["sections"].toArray();
@@ -204,7 +205,8 @@ class tst_ThemeHostile : public QObject {
         const QString link = QStringLiteral(": it is a symbolic link, which is not followed");
         QTest::newRow("genuine folder, named relative to the working folder") << int(None) << "";
         QTest::newRow("a 64 MiB record named by 100 slots")
-            << int(RecordNamedByManySlots) << "%1/CRZO2001/0000.json:2: \"length\" 67108864 asks for far more bytes";
+            << int(RecordNamedByManySlots)
+            << "%1/CRZO2001/0000.json:2: \"length\" 67108864 asks for far more bytes than the folder gives";
         QTest::newRow("theme.json is a FIFO") << int(ManifestFifo) << "%1/theme.json" + pipe;
         QTest::newRow("theme.json links to /dev/zero") << int(ManifestDevZero) << "%1/theme.json" + link;
         QTest::newRow("a slot file is a FIFO") << int(SlotFifo) << "%1/TXUR2000/0000.png" + pipe;
@@ -218,28 +220,36 @@ class tst_ThemeHostile : public QObject {
         QTest::newRow("a raw data entry is a FIFO") << int(ArchiveEntryFifo) << "%1/%2" + pipe;
         const QString passes = QStringLiteral("the theme would pass 1073741824 bytes");
         QTest::newRow("a record of 1 GiB, once")
-            << int(RecordOfOneGiB) << "%1/CRZO2001/0000.json:2: \"length\" 1073741824 asks for far more bytes";
+            << int(RecordOfOneGiB)
+            << "%1/CRZO2001/0000.json:2: \"length\" 1073741824 asks for far more bytes than the folder gives";
         QTest::newRow("a raw data archive of 1 GiB named by 3 slots")
-            << int(ArchiveOfOneGiBSharedByThree) << "%1/RAWD2000/0000.json: " + passes;
-        QTest::newRow("a sparse 1 GiB .bin slot file") << int(SparseBinSlot) << "%1/CRZO2001/0000.bin: " + passes;
+            << int(ArchiveOfOneGiBSharedByThree)
+            << "%1/RAWD2000/0000.json:2: \"length\" 1073741824 asks for far more bytes than the folder gives";
+        QTest::newRow("a sparse 1 GiB .bin slot file")
+            << int(SparseBinSlot) << "%1/CRZO2001/0000.bin: " + passes;
         QTest::newRow("a sparse 1 GiB .bin shared by 4 slots")
             << int(SparseBinSharedByFour) << "%1/CRZO2001/0000.bin: " + passes;
-        QTest::newRow("theme.json of 1 GB") << int(HugeManifest) << "%1/theme.json: larger than 16777216 bytes";
+        QTest::newRow("theme.json of 1 GB")
+            << int(HugeManifest) << "%1/theme.json: larger than 16777216 bytes";
         QTest::newRow("texts.json of 100 M characters")
             << int(HugeTexts) << "%1/TEXT2000/texts.json: larger than 16777216 bytes";
         QTest::newRow("a record nested 100000 deep")
             << int(DeepNesting) << "%1/CRZO2001/0000.json:2: nested deeper than 32 levels";
         QTest::newRow("a string of 9 MiB in a record")
             << int(LongString) << "%1/CRZO2001/0000.json:2: a string longer than 8388608 bytes";
-        QTest::newRow("a slot key twice") << int(DuplicateSlotKey) << "the key \"0001\" stands twice in one object";
+        QTest::newRow("a slot key twice")
+            << int(DuplicateSlotKey) << "the key \"0001\" stands twice in one object";
         QTest::newRow("a slot key \" 00A\"") << int(SlotKeyWithBlank) << "\" 00A\" is not a slot index";
         QTest::newRow("\"slots\": []") << int(SlotsNotAnObject) << "section \"CRZO2001\" needs \"slots\"";
         QTest::newRow("\"mapgfx\": \"yes\"") << int(MapgfxNotABool) << "\"mapgfx\" must be true or false";
         QTest::newRow("a second picture for a slot")
-            << int(SecondPictureForASlot) << "%1/TXUR2000/0001.dds: 0001.png stands beside it for the same slot";
-        QTest::newRow("a NUL in texts.json") << int(NulInTexts) << "%1/TEXT2000/texts.json:2: entry 0000 holds a NUL";
+            << int(SecondPictureForASlot)
+            << "%1/TXUR2000/0001.dds: 0001.png stands beside it for the same slot";
+        QTest::newRow("a NUL in texts.json")
+            << int(NulInTexts) << "%1/TEXT2000/texts.json:2: entry 0000 holds a NUL";
         QTest::newRow("a font strip declaring 8192-pixel sides")
-            << int(HugeFontStrip) << "0000.bmp: the strip is 8192x8192; a base font's strip is at most 256 rows high";
+            << int(HugeFontStrip)
+            << "0000.bmp: the strip is 8192x8192; a base font's strip is at most 256 rows high";
         QTest::newRow("a DXT slot declaring 8192-pixel sides")
             << int(HugeDds) << "%1/TXUR2000/0001.dds: a DDS file that ends inside its data";
     }
@@ -314,7 +324,8 @@ class tst_ThemeHostile : public QObject {
                  "\"long\": \"" + QByteArray(9 << 20, 'a') + "\", \"length\": 32,");
             break;
         case DuplicateSlotKey:
-            Edit(folder + "/theme.json", "\"0001\": \"0001.json\"", "\"0001\": \"0000.json\", \"0001\": \"0001.json\"");
+            Edit(folder + "/theme.json", "\"0001\": \"0001.json\"",
+                 "\"0001\": \"0000.json\", \"0001\": \"0001.json\"");
             break;
         case SlotKeyWithBlank:
             Edit(folder + "/theme.json", "\"000A\": \"000A.json\"", "\" 00A\": \"000A.json\"");
@@ -332,7 +343,8 @@ class tst_ThemeHostile : public QObject {
             // A 32-bit BMP header of 8192 x 8192 before a few hundred bytes.
             QByteArray bmp = "BM";
             for (const quint32 v : {quint32(54 + 300), 0u, 54u, 40u, 8192u, 8192u})
-                bmp += QByteArray(reinterpret_cast<const char*>(&v), 4);  // little-endian machines only, as the suite
+                bmp += QByteArray(reinterpret_cast<const char*>(&v),
+                                  4); // little-endian machines only, as the suite
             bmp += QByteArray("\x01\x00\x20\x00", 4) + QByteArray(24, '\0') + QByteArray(300, '\x7f');
             QVERIFY(WriteFile(folder + "/BFNT2000/0000.bmp", bmp));
             break;
@@ -363,7 +375,8 @@ class tst_ThemeHostile : public QObject {
         QVERIFY2(pack.err.contains(message), pack.err.constData());
         QVERIFY2(diff.err.contains(message), diff.err.constData());
         QVERIFY(!QFile::exists(path(tag + ".vxg")));
-        QVERIFY2(ChildrenPeakKiB() < PeakLimitKiB, qPrintable(QStringLiteral("peak %1 KiB").arg(ChildrenPeakKiB())));
+        QVERIFY2(ChildrenPeakKiB() < PeakLimitKiB,
+                 qPrintable(QStringLiteral("peak %1 KiB").arg(ChildrenPeakKiB())));
     }
 };
 
