@@ -1,4 +1,8 @@
 #include "theme/ThemePack.h"
+#include "db/ContainerFormat.h"
+#include "db/DbStore.h"
+#include "db/FolderHandle.h"
+#include "texture/TxurHeader.h"
 #include "theme/ArchiveFiles.h"
 #include "theme/FontFiles.h"
 #include "theme/ImageJson.h"
@@ -10,14 +14,11 @@
 #include "theme/ThemeManifest.h"
 #include "theme/ThemeNames.h"
 #include "theme/ThemeWorkers.h"
-#include "db/ContainerFormat.h"
-#include "db/DbStore.h"
-#include "db/FolderHandle.h"
-#include "texture/TxurHeader.h"
 
 #include <QDir>
-#include <QJsonArray>
 #include <QFile>
+#include <QHash>
+#include <QJsonArray>
 
 namespace {
 
@@ -34,10 +35,10 @@ constexpr qint64 ZeroAllowance = qint64(64) << 10;
 struct Job {
     int section;
     int slot;
-    QString path;   // resolved, inside the folder
-    QString shown;  // as messages name it
-    bool list;      // an entry of texts.json / colours.json
-    QByteArray text;  // a record's or an archive's JSON, read and parsed while planning
+    QString path;    // resolved, inside the folder
+    QString shown;   // as messages name it
+    bool list;       // an entry of texts.json / colours.json
+    QByteArray text; // a record's or an archive's JSON, read and parsed while planning
     QJsonObject json;
 };
 
@@ -46,24 +47,27 @@ struct Job {
 // read or followed.
 // `path` relative to the folder: both absolute, as QDir gives a relative path back unchanged.
 QString Relative(const FolderHandle& root, const QString& path) {
-    return QDir(QFileInfo(root.path()).absoluteFilePath()).relativeFilePath(QFileInfo(path).absoluteFilePath());
+    return QDir(QFileInfo(root.path()).absoluteFilePath())
+        .relativeFilePath(QFileInfo(path).absoluteFilePath());
 }
 
-bool ReadBytes(const FolderHandle& root, const QString& path, const QString& shown, QByteArray& bytes, QString& error,
-               qint64 limit = MaxFile) {
+bool ReadBytes(const FolderHandle& root, const QString& path, const QString& shown, QByteArray& bytes,
+               QString& error, qint64 limit = MaxFile) {
     const QString relative = Relative(root, path);
     FileError failure;
     if (root.read(relative, limit, bytes, &failure))
         return true;
     const QString where = root.path() + u'/' + relative;
-    error = failure.cause.startsWith(where) ? shown + failure.cause.mid(where.size())
-                                            : QStringLiteral("%1: cannot be read (%2)").arg(shown, failure.cause);
+    error = failure.cause.startsWith(where)
+                ? shown + failure.cause.mid(where.size())
+                : QStringLiteral("%1: cannot be read (%2)").arg(shown, failure.cause);
     return false;
 }
 
 class Packer {
-public:
-    Packer(const FolderHandle& root, const ThemeManifest& m) : m_root(root), m_dir(root.path()), m_manifest(m) {}
+  public:
+    Packer(const FolderHandle& root, const ThemeManifest& m)
+        : m_root(root), m_dir(root.path()), m_manifest(m) {}
 
     bool Plan(QString& error);
     // Adds up what every slot asks for before anything is allocated for it.
@@ -71,7 +75,7 @@ public:
     void Run();
     bool Assemble(DbStore& db, QString& error);
 
-private:
+  private:
     std::optional<QByteArray> Element(const Job& job, QString& error) const;
     // False after `error` names it when a slot's picture has a twin of the
     // other picture type beside it: which of the two was meant cannot be told.
@@ -87,7 +91,7 @@ private:
     QList<QByteArray> m_elements;
     QList<QString> m_errors;
     QList<QString> m_folders;
-    QMap<int, QMap<int, QString>> m_lists;  // texts and colours by section
+    QMap<int, QMap<int, QString>> m_lists; // texts and colours by section
 };
 
 bool Packer::LoadList(int section, const QString& path, const QString& shown, QString& error) {
@@ -144,35 +148,40 @@ std::optional<QByteArray> Packer::Element(const Job& job, QString& error) const 
     if (job.list) {
         const QMap<int, QString>& list = m_lists[job.section];
         if (!list.contains(job.slot)) {
-            error = QStringLiteral("%1:1: has no entry %2, which theme.json lists").arg(job.shown, ThemeNames::Slot(job.slot));
+            error = QStringLiteral("%1:1: has no entry %2, which theme.json lists")
+                        .arg(job.shown, ThemeNames::Slot(job.slot));
             return std::nullopt;
         }
         if (kind == ThemeKind::Texts)
             return SlotListJson::TextElement(list[job.slot]);
         const std::optional<QByteArray> colour = SlotListJson::ColourElement(list[job.slot]);
         if (!colour)
-            error = QStringLiteral("%1: entry %2 must be a colour \"#RRGGBBAA\"").arg(job.shown, ThemeNames::Slot(job.slot));
+            error = QStringLiteral("%1: entry %2 must be a colour \"#RRGGBBAA\"")
+                        .arg(job.shown, ThemeNames::Slot(job.slot));
         return colour;
     }
     QByteArray bytes = job.text;
     const QString suffix = QFileInfo(job.path).suffix().toLower();
-    if (bytes.isEmpty() && !ReadBytes(m_root, job.path, job.shown, bytes, error, suffix == QLatin1String("json") ? MaxJson : MaxFile))
+    if (bytes.isEmpty() && !ReadBytes(m_root, job.path, job.shown, bytes, error,
+                                      suffix == QLatin1String("json") ? MaxJson : MaxFile))
         return std::nullopt;
     if (suffix == QLatin1String("bin")) {
         if (bytes.isEmpty())
-            error = QStringLiteral("%1: is empty; an empty slot is one theme.json does not list").arg(job.shown);
+            error =
+                QStringLiteral("%1: is empty; an empty slot is one theme.json does not list").arg(job.shown);
         return bytes.isEmpty() ? std::nullopt : std::optional<QByteArray>(bytes);
     }
     if (kind == ThemeKind::Texture && !slot.textureHeader.isEmpty())
         return TextureFiles::FromFile(slot.textureHeader, job.shown, bytes, error);
-    if (suffix == QLatin1String("json") &&
-        (kind == ThemeKind::Image || kind == ThemeKind::Record || kind == ThemeKind::Archive || kind == ThemeKind::Font)) {
-        const std::optional<QJsonObject> json =
-            job.json.isEmpty() ? ThemeJson::Parse(job.shown, bytes, error) : std::optional<QJsonObject>(job.json);
+    if (suffix == QLatin1String("json") && (kind == ThemeKind::Image || kind == ThemeKind::Record ||
+                                            kind == ThemeKind::Archive || kind == ThemeKind::Font)) {
+        const std::optional<QJsonObject> json = job.json.isEmpty() ? ThemeJson::Parse(job.shown, bytes, error)
+                                                                   : std::optional<QJsonObject>(job.json);
         if (!json)
             return std::nullopt;
         const QString folder = m_folders[job.section], shownFolder = QFileInfo(job.shown).path();
-        const ArchiveFiles::Reader read = [&](const QString& relative, QString& why) -> std::optional<QByteArray> {
+        const ArchiveFiles::Reader read = [&](const QString& relative,
+                                              QString& why) -> std::optional<QByteArray> {
             const QString path = ThemeNames::Inside(folder, relative, why);
             QByteArray data;
             if (path.isEmpty() || !ReadBytes(m_root, path, shownFolder + u'/' + relative, data, why))
@@ -205,21 +214,22 @@ bool Packer::SecondPicture(const QString& path, const QString& shown, QString& e
     const QString twinPath = info.dir().filePath(twin);
     if (m_root.kindOf(Relative(m_root, twinPath)).kind() == FileKind::Missing)
         return true;
-    error = QStringLiteral("%1: %2 stands beside it for the same slot; theme.json names %3, so remove the other")
-                .arg(shown, twin, info.fileName());
+    error =
+        QStringLiteral("%1: %2 stands beside it for the same slot; theme.json names %3, so remove the other")
+            .arg(shown, twin, info.fileName());
     return false;
 }
 
 qint64 Packer::Declared(Job& job, QString& error) const {
     if (job.list)
-        return 0;  // counted in the size of the list file, read already
+        return 0; // counted in the size of the list file, read already
     const ThemeManifest::Section& section = m_manifest.sections[job.section];
     const ThemeKind kind = ThemeKinds::Of(section.name);
     const QString suffix = QFileInfo(job.path).suffix().toLower();
     const QByteArray& header = section.files[job.slot].textureHeader;
     if (kind == ThemeKind::Texture && !header.isEmpty() && suffix != QLatin1String("bin")) {
         const std::optional<TxurHeader> h = TxurHeader::FromElement(header);
-        return h ? qint64(h->dataOffset) + h->dataSize : 0;  // a bad header is refused when the slot is read
+        return h ? qint64(h->dataOffset) + h->dataSize : 0; // a bad header is refused when the slot is read
     }
     if (suffix == QLatin1String("json") && (kind == ThemeKind::Record || kind == ThemeKind::Archive)) {
         if (!ReadBytes(m_root, job.path, job.shown, job.text, error, MaxJson))
@@ -228,11 +238,12 @@ qint64 Packer::Declared(Job& job, QString& error) const {
         if (!json)
             return -1;
         job.json = *json;
-        const std::optional<qint64> length = ThemeJson::Integer(json->value(QLatin1String("length")), 0, MaxFile);
+        const std::optional<qint64> length =
+            ThemeJson::Integer(json->value(QLatin1String("length")), 0, MaxFile);
         if (!length) {
-            error = ThemeJson::ErrorAt(job.shown, job.text, QStringLiteral("length"),
-                                       QStringLiteral("\"length\" must be a whole number of bytes, at most %1")
-                                           .arg(MaxFile));
+            error = ThemeJson::ErrorAt(
+                job.shown, job.text, QStringLiteral("length"),
+                QStringLiteral("\"length\" must be a whole number of bytes, at most %1").arg(MaxFile));
             return -1;
         }
         // What the folder gives for the element: the JSON itself (its hex
@@ -241,16 +252,17 @@ qint64 Packer::Declared(Job& job, QString& error) const {
         if (kind == ThemeKind::Archive)
             for (const QJsonValue& entry : json->value(QLatin1String("entries")).toArray()) {
                 QString why;
-                const QString path =
-                    ThemeNames::Inside(m_folders[job.section], entry.toObject().value(QLatin1String("file")).toString(), why);
+                const QString path = ThemeNames::Inside(
+                    m_folders[job.section], entry.toObject().value(QLatin1String("file")).toString(), why);
                 FileError failure;
                 const qint64 size = path.isEmpty() ? -1 : m_root.sizeOf(Relative(m_root, path), &failure);
-                given += qMax<qint64>(size, 0);  // a missing or unusable file is named when the element is built
+                given +=
+                    qMax<qint64>(size, 0); // a missing or unusable file is named when the element is built
             }
         if (*length > given + ZeroAllowance) {
-            error = ThemeJson::ErrorAt(job.shown, job.text, QStringLiteral("length"),
-                                       QStringLiteral("\"length\" %1 asks for far more bytes than the folder gives")
-                                           .arg(*length));
+            error = ThemeJson::ErrorAt(
+                job.shown, job.text, QStringLiteral("length"),
+                QStringLiteral("\"length\" %1 asks for far more bytes than the folder gives").arg(*length));
             return -1;
         }
         return *length;
@@ -302,7 +314,29 @@ bool Packer::Budget(qint64 limit, QString& error) {
 void Packer::Run() {
     m_elements = QList<QByteArray>(m_jobs.size());
     m_errors = QList<QString>(m_jobs.size());
-    ThemeWorkers::ForEach(int(m_jobs.size()), [&](int i) {
+    // A file named by many slots gives one element, built once and shared:
+    // the same file in the same section with the same texture header.
+    QHash<QString, int> first;
+    QList<int> unique, source(m_jobs.size());
+    for (int i = 0; i < m_jobs.size(); ++i) {
+        const Job& job = m_jobs[i];
+        const QString key =
+            job.list ? QString()
+                     : QStringLiteral("%1\n%2\n%3")
+                           .arg(job.section)
+                           .arg(job.path)
+                           .arg(QString::fromLatin1(
+                               m_manifest.sections[job.section].files[job.slot].textureHeader.toHex()));
+        const auto found = key.isEmpty() ? first.constEnd() : first.constFind(key);
+        source[i] = found == first.constEnd() ? i : found.value();
+        if (source[i] == i) {
+            unique.append(i);
+            if (!key.isEmpty())
+                first.insert(key, i);
+        }
+    }
+    ThemeWorkers::ForEach(int(unique.size()), [&](int u) {
+        const int i = unique[u];
         QString error;
         try {
             const std::optional<QByteArray> element = Element(m_jobs[i], error);
@@ -314,6 +348,11 @@ void Packer::Run() {
             m_errors[i] = m_jobs[i].shown + QStringLiteral(": not enough memory");
         }
     });
+    for (int i = 0; i < m_jobs.size(); ++i)
+        if (source[i] != i) {
+            m_elements[i] = m_elements[source[i]];
+            m_errors[i] = m_errors[source[i]];
+        }
 }
 
 bool Packer::Assemble(DbStore& db, QString& error) {
@@ -348,7 +387,7 @@ bool Packer::Assemble(DbStore& db, QString& error) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool ThemePack::Pack(const QString& dir, DbStore& db, QString& error) {
     const QString manifestPath = QDir(dir).filePath(QLatin1String(ThemeNames::ManifestFile));
