@@ -1,18 +1,15 @@
 #include "cli/CliArgs.h"
-#include "cli/CliDatabase.h"
 #include "cli/CmdToolSupport.h"
 #include "cli/Command.h"
+#include "cli/CommandContext.h"
 #include "db/GraphicDB.h"
 #include "tools/CarShapeTool.h"
-
-#include <QRegularExpression>
 
 namespace {
 
 const QString Name = QStringLiteral("car-shape");
 
-std::optional<CarTarget> TargetNamed(const QString& name)
-{
+std::optional<CarTarget> TargetNamed(const QString& name) {
     const QMap<QString, CarTarget> names = {{"tire-diag", CarTarget::TireDiag},
                                             {"obd", CarTarget::Obd},
                                             {"doors", CarTarget::Doors},
@@ -22,47 +19,30 @@ std::optional<CarTarget> TargetNamed(const QString& name)
     return names[name];
 }
 
-// Takes every "--target NAME [X,Y,W,H]" out of `args`; an empty placement
-// means the target's default. False (with `error`) on a bad one.
-bool TakeTargets(QStringList& args, QMap<CarTarget, QString>& targets, QString& error)
-{
-    static const QRegularExpression numbers(QStringLiteral("^-?\\d+,-?\\d+,-?\\d+,-?\\d+$"));
-    for (qsizetype i = 0; i < args.size();) {
-        if (args[i] != QLatin1String("--target")) {
-            ++i;
-            continue;
-        }
-        const auto target = i + 1 < args.size() ? TargetNamed(args[i + 1]) : std::nullopt;
+// Every "--target NAME [X,Y,W,H]"; an empty placement means the target's
+// default. False (with `error`) on a bad one.
+bool ReadTargets(const QStringList& values, QMap<CarTarget, QString>& targets, QString& error) {
+    for (const QString& value : values) {
+        const auto target = TargetNamed(value.section(u' ', 0, 0));
         if (!target) {
             error = QStringLiteral("--target takes tire-diag, obd, doors or park-assist");
             return false;
         }
-        const bool placed = i + 2 < args.size() && numbers.match(args[i + 2]).hasMatch();
-        targets[*target] = placed ? args[i + 2] : QString();
-        args.remove(i, placed ? 3 : 2);
+        targets[*target] = value.section(u' ', 1);
     }
-    if (targets.isEmpty())
-        error = QStringLiteral("name at least one --target");
-    return !targets.isEmpty();
+    return true;
 }
 
-int run(const QStringList& argv)
-{
-    QStringList rest = argv;
+int run(CommandContext& context) {
+    const CliArgs& args = context.args();
     QMap<CarTarget, QString> targets;
     QString error;
-    if (!TakeTargets(rest, targets, error))
-        return CliDatabase::UsageError(Name, error);
-    CliArgs args(rest, {"--station-wagon"}, {"-o", "--crop"});
-    if (!args.expect(2, 2).ok())
-        return CliDatabase::UsageError(Name, args.error());
-    const QString out = args.option("-o");
-    if (out.isEmpty())
-        return CliDatabase::UsageError(Name, QStringLiteral("missing -o OUT"));
+    if (!ReadTargets(args.all(QStringLiteral("--target")), targets, error))
+        return context.UsageError(error);
+    const QString out = context.out();
 
     GraphicDB db;
-    bool compressed = false;
-    if (!CliDatabase::Load(db, args.positional()[0], compressed))
+    if (!context.Load(db, args.positional()[0]))
         return ExitFailure;
     const CarShapeTool tool(db);
     QMap<CarTarget, CarPlacement> placements;
@@ -84,9 +64,22 @@ int run(const QStringList& argv)
 
 const CommandRegistrar registrar(
     {Name,
-     QStringLiteral("FILE PICTURE [--crop X,Y,W,H] [--target tire-diag|obd|doors|park-assist [X,Y,W,H]]... "
-                    "[--station-wagon] -o OUT"),
-     QStringLiteral("the car in the tire, OBD, doors and park assist pictures (default placement when none given)"),
+     QStringLiteral("FILE PICTURE"),
+     2,
+     2,
+     QStringLiteral(
+         "the car in the tire, OBD, doors and park assist pictures (default placement when none given)"),
+     {CommandOption::Text(QStringLiteral("--crop"), QStringLiteral("X,Y,W,H"),
+                          QStringLiteral("take this rectangle of the picture (default: all of it)")),
+      CommandOption::Text(
+          QStringLiteral("--target"), QStringLiteral("tire-diag|obd|doors|park-assist [X,Y,W,H]"),
+          QStringLiteral(
+              "a picture to draw the car into, at the placement given or its default; at least one"))
+          .Required()
+          .Repeatable()
+          .Follower(QStringLiteral("-?\\d+,-?\\d+,-?\\d+,-?\\d+")),
+      CommandOption::Flag(QStringLiteral("--station-wagon"), QStringLiteral("draw the station wagon body"))},
+     true,
      run});
 
-}  // namespace
+} // namespace

@@ -1,21 +1,18 @@
-#include "cli/CliArgs.h"
-#include "cli/CliDatabase.h"
-#include "cli/Command.h"
-#include "db/GraphicDB.h"
 #include "check/DatabaseCheck.h"
+#include "cli/CliArgs.h"
+#include "cli/Command.h"
+#include "cli/CommandContext.h"
+#include "db/GraphicDB.h"
 
 #include <QTextStream>
 
 namespace {
 
-int run(const QStringList& argv) {
-    CliArgs args(argv, {QStringLiteral("--json")}, {});
-    if (!args.expect(1, 1).ok())
-        return CliDatabase::UsageError(QStringLiteral("check"), args.error());
+int run(CommandContext& context) {
+    const CliArgs& args = context.args();
     GraphicDB db;
-    bool compressed = false;
     const QString path = args.positional()[0];
-    if (!CliDatabase::Load(db, path, compressed))
+    if (!context.Load(db, path))
         return ExitFailure;
     const QList<CheckReport::Problem> problems = DatabaseCheck::Run(db, path);
     QTextStream out(stdout);
@@ -28,8 +25,14 @@ int run(const QStringList& argv) {
 }
 
 const CommandRegistrar registrar(
-    {QStringLiteral("check"), QStringLiteral("FILE [--json]"),
-     QStringLiteral("list every reference and size a head unit would trip over, one line per problem (exit 1 when any)"),
+    {QStringLiteral("check"),
+     QStringLiteral("FILE"),
+     1,
+     1,
+     QStringLiteral(
+         "list every reference and size a head unit would trip over, one line per problem (exit 1 when any)"),
+     {CommandOption::Flag(QStringLiteral("--json"), QStringLiteral("print JSON instead of text"))},
+     false,
      run});
 
-}  // namespace
+} // namespace

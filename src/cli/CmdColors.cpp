@@ -1,6 +1,6 @@
 #include "cli/CliArgs.h"
-#include "cli/CliDatabase.h"
 #include "cli/Command.h"
+#include "cli/CommandContext.h"
 #include "db/GraphicDB.h"
 #include "text/TextColourRecord.h"
 #include "text/TextColourRole.h"
@@ -18,9 +18,10 @@ QJsonArray colours(const GraphicDB& db, int section) {
         const QByteArray record = db.GetElement(section, i);
         if (record.isEmpty())
             continue;
-        list.append(QJsonObject{{"index", i},
-                                {"description", TextColourRole::Description(i)},
-                                {"color", TextColourRecord::ColourText(TextColourRecord::ReadColour(record))}});
+        list.append(
+            QJsonObject{{"index", i},
+                        {"description", TextColourRole::Description(i)},
+                        {"color", TextColourRecord::ColourText(TextColourRecord::ReadColour(record))}});
     }
     return list;
 }
@@ -30,18 +31,16 @@ void printText(const QJsonArray& list) {
     for (const QJsonValue& v : list) {
         const QJsonObject o = v.toObject();
         const QString colour = o["color"].toString();
-        out << QString::asprintf("%04X  ", o["index"].toInt()) << (colour.isEmpty() ? QStringLiteral("-------") : colour)
-            << "  " << o["description"].toString() << '\n';
+        out << QString::asprintf("%04X  ", o["index"].toInt())
+            << (colour.isEmpty() ? QStringLiteral("-------") : colour) << "  " << o["description"].toString()
+            << '\n';
     }
 }
 
-int run(const QStringList& argv) {
-    CliArgs args(argv, {QStringLiteral("--json")}, {});
-    if (!args.expect(1, 1).ok())
-        return CliDatabase::UsageError(QStringLiteral("colors"), args.error());
+int run(CommandContext& context) {
+    const CliArgs& args = context.args();
     GraphicDB db;
-    bool compressed = false;
-    const int section = CliDatabase::LoadSection(db, args.positional()[0], "TXCO", compressed);
+    const int section = context.LoadSection(db, args.positional()[0], "TXCO");
     if (section < 0)
         return ExitFailure;
     const QJsonArray list = colours(db, section);
@@ -52,7 +51,14 @@ int run(const QStringList& argv) {
     return ExitOk;
 }
 
-const CommandRegistrar registrar({QStringLiteral("colors"), QStringLiteral("FILE [--json]"),
-                                  QStringLiteral("list the text colours with what each is used for"), run});
+const CommandRegistrar
+    registrar({QStringLiteral("colors"),
+               QStringLiteral("FILE"),
+               1,
+               1,
+               QStringLiteral("list the text colours with what each is used for"),
+               {CommandOption::Flag(QStringLiteral("--json"), QStringLiteral("print JSON instead of text"))},
+               false,
+               run});
 
-}  // namespace
+} // namespace

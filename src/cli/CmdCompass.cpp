@@ -1,7 +1,7 @@
 #include "cli/CliArgs.h"
-#include "cli/CliDatabase.h"
 #include "cli/CmdToolSupport.h"
 #include "cli/Command.h"
+#include "cli/CommandContext.h"
 #include "db/GraphicDB.h"
 #include "tools/CompassTool.h"
 
@@ -11,8 +11,7 @@ const QString Name = QStringLiteral("compass");
 
 // "X,Y,SCALE" per compass: none (defaults), one for every compass, or one each.
 bool Placements(const QStringList& texts, int compasses, QList<QList<int>>& out, const QString& option,
-                QString& error)
-{
+                QString& error) {
     out = QList<QList<int>>(compasses, QList<int>{0, 0, 100});
     if (texts.size() > 1 && texts.size() != compasses) {
         error = QStringLiteral("give %1 once, or once per compass").arg(option);
@@ -29,19 +28,9 @@ bool Placements(const QStringList& texts, int compasses, QList<QList<int>>& out,
     return true;
 }
 
-int run(const QStringList& argv)
-{
-    QStringList rest = argv;
-    const auto fixedAt = CmdToolSupport::TakeAll(rest, "--fixed-at");
-    const auto turnAt = CmdToolSupport::TakeAll(rest, "--turn-at");
-    if (!fixedAt || !turnAt)
-        return CliDatabase::UsageError(Name, QStringLiteral("--fixed-at and --turn-at take X,Y,SCALE"));
-    CliArgs args(rest, {"--fixed-below"}, {"-o", "--fixed", "--compass", "--turn-crop", "--fixed-crop"});
-    if (!args.expect(2, 2).ok())
-        return CliDatabase::UsageError(Name, args.error());
-    const QString out = args.option("-o");
-    if (out.isEmpty())
-        return CliDatabase::UsageError(Name, QStringLiteral("missing -o OUT"));
+int run(CommandContext& context) {
+    const CliArgs& args = context.args();
+    const QString out = context.out();
     const QString which = args.option("--compass", "both");
     QList<int> compasses;
     if (which == QLatin1String("both"))
@@ -49,23 +38,24 @@ int run(const QStringList& argv)
     else if (which == QLatin1String("1") || which == QLatin1String("2"))
         compasses = {which.toInt()};
     else
-        return CliDatabase::UsageError(Name, QStringLiteral("--compass takes 1, 2 or both"));
+        return context.UsageError(QStringLiteral("--compass takes 1, 2 or both"));
     QList<QList<int>> fixedPlaces, turnPlaces;
     QString error;
-    if (!Placements(*fixedAt, int(compasses.size()), fixedPlaces, "--fixed-at", error) ||
-        !Placements(*turnAt, int(compasses.size()), turnPlaces, "--turn-at", error))
-        return CliDatabase::UsageError(Name, error);
+    if (!Placements(args.all("--fixed-at"), int(compasses.size()), fixedPlaces, "--fixed-at", error) ||
+        !Placements(args.all("--turn-at"), int(compasses.size()), turnPlaces, "--turn-at", error))
+        return context.UsageError(error);
 
     GraphicDB db;
-    bool compressed = false;
-    if (!CliDatabase::Load(db, args.positional()[0], compressed))
+    if (!context.Load(db, args.positional()[0]))
         return ExitFailure;
-    const auto turn = CmdToolSupport::LoadSource(args.positional()[1], true, args.option("--turn-crop"), true);
+    const auto turn =
+        CmdToolSupport::LoadSource(args.positional()[1], true, args.option("--turn-crop"), true);
     if (!turn)
         return ExitFailure;
     QImage fixed;
     if (args.has("--fixed")) {
-        const auto loaded = CmdToolSupport::LoadSource(args.option("--fixed"), true, args.option("--fixed-crop"), true);
+        const auto loaded =
+            CmdToolSupport::LoadSource(args.option("--fixed"), true, args.option("--fixed-crop"), true);
         if (!loaded)
             return ExitFailure;
         fixed = *loaded;
@@ -82,16 +72,39 @@ int run(const QStringList& argv)
         p.turnY = turnPlaces[i][1];
         p.turnScale = CompassCompose::LimitScale(turnPlaces[i][2]);
         p.fixedOnTop = !args.flag("--fixed-below");
-        writes += CompassCompose::Writes(compasses[i], CompassCompose::ComposeFrames(current, *turn, fixed, p));
+        writes +=
+            CompassCompose::Writes(compasses[i], CompassCompose::ComposeFrames(current, *turn, fixed, p));
     }
     return CmdToolSupport::Write(db, writes, QStringLiteral("Compass"), out);
 }
 
 const CommandRegistrar registrar(
     {Name,
-     QStringLiteral("FILE TURNABLE [--fixed PICTURE] [--compass 1|2|both] [--turn-crop X,Y,W,H] "
-                    "[--fixed-crop X,Y,W,H] [--fixed-at X,Y,SCALE] [--turn-at X,Y,SCALE] [--fixed-below] -o OUT"),
-     QStringLiteral("the compass frames from a turnable and a fixed picture (one --...-at per compass when both)"),
+     QStringLiteral("FILE TURNABLE"),
+     2,
+     2,
+     QStringLiteral(
+         "the compass frames from a turnable and a fixed picture (one --...-at per compass when both)"),
+     {CommandOption::Text(QStringLiteral("--fixed"), QStringLiteral("PICTURE"),
+                          QStringLiteral("the picture that does not turn")),
+      CommandOption::Text(QStringLiteral("--compass"), QStringLiteral("1|2|both"),
+                          QStringLiteral("which compass to draw (default both)")),
+      CommandOption::Text(QStringLiteral("--turn-crop"), QStringLiteral("X,Y,W,H"),
+                          QStringLiteral("take this rectangle of the turnable picture")),
+      CommandOption::Text(QStringLiteral("--fixed-crop"), QStringLiteral("X,Y,W,H"),
+                          QStringLiteral("take this rectangle of the fixed picture")),
+      CommandOption::Text(
+          QStringLiteral("--fixed-at"), QStringLiteral("X,Y,SCALE"),
+          QStringLiteral("where the fixed picture goes and its scale in percent; once, or once per compass"))
+          .Repeatable(),
+      CommandOption::Text(
+          QStringLiteral("--turn-at"), QStringLiteral("X,Y,SCALE"),
+          QStringLiteral(
+              "where the turnable picture goes and its scale in percent; once, or once per compass"))
+          .Repeatable(),
+      CommandOption::Flag(QStringLiteral("--fixed-below"),
+                          QStringLiteral("draw the fixed picture under the turning one"))},
+     true,
      run});
 
-}  // namespace
+} // namespace

@@ -1,23 +1,26 @@
 #include "cli/CliArgs.h"
-#include "cli/CliDatabase.h"
 #include "cli/Command.h"
+#include "cli/CommandContext.h"
 #include "db/DbStore.h"
 
 namespace {
 
-int run(const QStringList& argv) {
-    CliArgs args(argv, {}, {});
-    if (!args.expect(2, 2).ok())
-        return CliDatabase::UsageError(QStringLiteral("copy"), args.error());
+int run(CommandContext& context) {
+    const CliArgs& args = context.args();
     DbStore db;
-    bool compressed = false;
-    if (!CliDatabase::Load(db, args.positional()[0], compressed))
+    if (!context.Load(db, args.positional()[0]))
         return ExitFailure;
-    return CliDatabase::Save(db, args.positional()[1]) ? ExitOk : ExitFailure;
+    return context.Save(db, args.positional()[1]) ? ExitOk : ExitFailure;
 }
 
-const CommandRegistrar registrar({QStringLiteral("copy"), QStringLiteral("IN OUT"),
-                                  QStringLiteral("load and save again, compressed when OUT ends in .bz2, with its descriptor"),
-                                  run});
+const CommandRegistrar
+    registrar({QStringLiteral("copy"),
+               QStringLiteral("IN OUT"),
+               2,
+               2,
+               QStringLiteral("load and save again, compressed when OUT ends in .bz2, with its descriptor"),
+               {},
+               false,
+               run});
 
-}  // namespace
+} // namespace

@@ -1,6 +1,6 @@
 #include "cli/CliArgs.h"
-#include "cli/CliDatabase.h"
 #include "cli/Command.h"
+#include "cli/CommandContext.h"
 #include "db/DbStore.h"
 #include "theme/ThemeDiff.h"
 #include "theme/ThemeDiffReport.h"
@@ -12,7 +12,7 @@
 namespace {
 
 // A database file (plain or .bz2) or an unpacked theme folder.
-bool LoadEither(DbStore& db, const QString& path) {
+bool LoadEither(CommandContext& context, DbStore& db, const QString& path) {
     if (QFileInfo(path).isDir()) {
         QString error;
         if (ThemePack::Pack(path, db, error))
@@ -20,19 +20,15 @@ bool LoadEither(DbStore& db, const QString& path) {
         QTextStream(stderr) << error << '\n';
         return false;
     }
-    bool compressed = false;
-    return CliDatabase::Load(db, path, compressed);
+    return context.Load(db, path);
 }
 
-int Run(const QStringList& argv) {
-    const QString name = QStringLiteral("diff");
-    CliArgs args(argv, {QStringLiteral("--json")}, {QStringLiteral("--html")});
-    if (!args.expect(2, 2).ok())
-        return CliDatabase::UsageError(name, args.error());
+int Run(CommandContext& context) {
+    const CliArgs& args = context.args();
     DbStore a, b;
     // Like diff(1): trouble reading either side is not an answer, so it
     // shares the usage error's status rather than "they differ".
-    if (!LoadEither(a, args.positional()[0]) || !LoadEither(b, args.positional()[1]))
+    if (!LoadEither(context, a, args.positional()[0]) || !LoadEither(context, b, args.positional()[1]))
         return ExitUsage;
     const ThemeDiff diff = ThemeDiff::Compare(a, b);
     QTextStream out(stdout);
@@ -42,9 +38,12 @@ int Run(const QStringList& argv) {
         out << diff.Text();
     out.flush();
     if (args.has(QStringLiteral("--html"))) {
-        QString error;
-        if (!ThemeDiffReport::Write(diff, a, b, args.positional()[0], args.positional()[1],
-                                    args.option(QStringLiteral("--html")), error)) {
+        QString error, note;
+        const bool written = ThemeDiffReport::Write(diff, a, b, args.positional()[0], args.positional()[1],
+                                                    args.option(QStringLiteral("--html")), error, &note);
+        if (!note.isEmpty())
+            QTextStream(stderr) << note << '\n';
+        if (!written) {
             QTextStream(stderr) << error << '\n';
             return ExitUsage;
         }
@@ -52,8 +51,16 @@ int Run(const QStringList& argv) {
     return diff.same() ? ExitOk : ExitFailure;
 }
 
-const CommandRegistrar registrar({QStringLiteral("diff"), QStringLiteral("A B [--json] [--html DIR]"),
-                                  QStringLiteral("compare two databases or theme folders; exit 0 equal, 1 different"),
-                                  Run});
+const CommandRegistrar registrar(
+    {QStringLiteral("diff"),
+     QStringLiteral("A B"),
+     2,
+     2,
+     QStringLiteral("compare two databases or theme folders; exit 0 equal, 1 different"),
+     {CommandOption::Flag(QStringLiteral("--json"), QStringLiteral("print JSON instead of text")),
+      CommandOption::Text(QStringLiteral("--html"), QStringLiteral("DIR"),
+                          QStringLiteral("also write a report with pictures into DIR (new files only)"))},
+     false,
+     Run});
 
-}  // namespace
+} // namespace

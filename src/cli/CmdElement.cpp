@@ -3,8 +3,8 @@
 #include "catalog/HexDump.h"
 #include "catalog/SectionTypes.h"
 #include "cli/CliArgs.h"
-#include "cli/CliDatabase.h"
 #include "cli/Command.h"
+#include "cli/CommandContext.h"
 #include "db/ByteBuffer.h"
 #include "db/GraphicDB.h"
 
@@ -35,10 +35,8 @@ QJsonObject elementJson(const QByteArray& sectionName, int index, const QByteArr
             for (const HexDumpRow& row : HexDump::Rows(bytes))
                 dump.append(QJsonObject{{"offset", row.offset}, {"hex", row.hex}, {"text", row.text}});
     }
-    return QJsonObject{{"section", QString::fromLatin1(sectionName)},
-                       {"index", index},
-                       {"fields", fields},
-                       {"dump", dump}};
+    return QJsonObject{
+        {"section", QString::fromLatin1(sectionName)}, {"index", index}, {"fields", fields}, {"dump", dump}};
 }
 
 // The dump of a big element is made and printed a few rows at a time.
@@ -72,17 +70,13 @@ void printText(const QJsonObject& o, const QByteArray& bytes, bool dump) {
         printDump(out, bytes);
 }
 
-int run(const QStringList& argv) {
-    CliArgs args(argv, {QStringLiteral("--json")}, {});
-    if (!args.expect(3, 3).ok())
-        return CliDatabase::UsageError(QStringLiteral("element"), args.error());
+int run(CommandContext& context) {
+    const CliArgs& args = context.args();
     const std::optional<int> index = ElementLocator::Index(args.positional()[2]);
     if (!index)
-        return CliDatabase::UsageError(QStringLiteral("element"),
-                                       QStringLiteral("bad element index %1").arg(args.positional()[2]));
+        return context.UsageError(QStringLiteral("bad element index %1").arg(args.positional()[2]));
     GraphicDB db;
-    bool compressed = false;
-    if (!CliDatabase::Load(db, args.positional()[0], compressed))
+    if (!context.Load(db, args.positional()[0]))
         return ExitFailure;
     const int section = ElementLocator::Section(db, args.positional()[1]);
     QTextStream err(stderr);
@@ -91,8 +85,8 @@ int run(const QStringList& argv) {
         return ExitFailure;
     }
     if (*index >= db.GetElementCount(section)) {
-        err << "Element index out of range: " << args.positional()[2] << " (section " << db.GetSectionName(section)
-            << " has " << db.GetElementCount(section) << " elements)\n";
+        err << "Element index out of range: " << args.positional()[2] << " (section "
+            << db.GetSectionName(section) << " has " << db.GetElementCount(section) << " elements)\n";
         return ExitFailure;
     }
     const QByteArray name = db.GetSectionName(section);
@@ -106,7 +100,14 @@ int run(const QStringList& argv) {
     return ExitOk;
 }
 
-const CommandRegistrar registrar({QStringLiteral("element"), QStringLiteral("FILE SECTION INDEX [--json]"),
-                                  QStringLiteral("show one element field by field, with its dump"), run});
+const CommandRegistrar
+    registrar({QStringLiteral("element"),
+               QStringLiteral("FILE SECTION INDEX"),
+               3,
+               3,
+               QStringLiteral("show one element field by field, with its dump"),
+               {CommandOption::Flag(QStringLiteral("--json"), QStringLiteral("print JSON instead of text"))},
+               false,
+               run});
 
-}  // namespace
+} // namespace

@@ -1,7 +1,7 @@
 #include "cli/CliArgs.h"
-#include "cli/CliDatabase.h"
 #include "cli/CmdFontSupport.h"
 #include "cli/Command.h"
+#include "cli/CommandContext.h"
 #include "db/GraphicDB.h"
 #include "font/BfntRecord.h"
 #include "font/FontRebuild.h"
@@ -27,7 +27,8 @@ std::optional<Trims> ParseTrims(const CliArgs& args, int height, QString& why) {
     trims.top = args.option(QStringLiteral("--trim-top"), QStringLiteral("0")).toInt(&okTop);
     trims.bottom = args.option(QStringLiteral("--trim-bottom"), QStringLiteral("0")).toInt(&okBottom);
     if (!okTop || !okBottom || trims.top < 0 || trims.bottom < 0 || trims.top + trims.bottom > height) {
-        why = QStringLiteral("--trim-top and --trim-bottom take numbers from 0 up to %1 together").arg(height);
+        why =
+            QStringLiteral("--trim-top and --trim-bottom take numbers from 0 up to %1 together").arg(height);
         return std::nullopt;
     }
     return trims;
@@ -36,7 +37,8 @@ std::optional<Trims> ParseTrims(const CliArgs& args, int height, QString& why) {
 // The dialog's "Add all" (or "Add RT only") and OK: the rebuilt base font's
 // strip, or nothing (with `why`) when those choices cannot make a base font.
 std::optional<QImage> RebuildStrip(const GraphicDB& db, int element, const BfntRecord& record, int face,
-                                   bool onlyDefined, const Trims& trims, const FontFaces& faces, QString& why) {
+                                   bool onlyDefined, const Trims& trims, const FontFaces& faces,
+                                   QString& why) {
     const int page = FindUnicodeHighByte(db, element);
     SystemGlyphs glyphs(faces, page, record.characterHeight());
     FontSourceTable sources;
@@ -51,24 +53,17 @@ std::optional<QImage> RebuildStrip(const GraphicDB& db, int element, const BfntR
     return FontRebuild::AssembleStrip(record, result, sources);
 }
 
-int Run(const QStringList& argv) {
-    const QString name = QStringLiteral("font-build");
-    CliArgs args(argv, {QStringLiteral("--only-defined")},
-                 {QStringLiteral("-o"), QStringLiteral("--family"), QStringLiteral("--trim-top"),
-                  QStringLiteral("--trim-bottom")});
-    if (!args.expect(2, 2).ok())
-        return CliDatabase::UsageError(name, args.error());
-    if (!args.has(QStringLiteral("-o")) || !args.has(QStringLiteral("--family")))
-        return CliDatabase::UsageError(name, QStringLiteral("--family NAME and -o OUT are required"));
+int Run(CommandContext& context) {
+    const CliArgs& args = context.args();
     GraphicDB db;
     CmdFontSupport::Target target;
-    if (const int status = CmdFontSupport::Load(args, name, db, target, true))
+    if (const int status = CmdFontSupport::Load(context, db, target, true))
         return status;
     const BfntRecord record(db.GetElement(target.section, target.element));
     QString why;
     const auto trims = ParseTrims(args, record.characterHeight(), why);
     if (!trims)
-        return CliDatabase::UsageError(name, why);
+        return context.UsageError(why);
     const FontFaces faces;
     const QString family = args.option(QStringLiteral("--family"));
     const int face = faces.faceOf(family);
@@ -76,10 +71,10 @@ int Run(const QStringList& argv) {
         QTextStream(stderr) << "No font family " << family << " on this computer\n";
         return ExitFailure;
     }
-    const auto strip = RebuildStrip(db, target.element, record, face, args.flag(QStringLiteral("--only-defined")),
-                                    *trims, faces, why);
+    const auto strip = RebuildStrip(db, target.element, record, face,
+                                    args.flag(QStringLiteral("--only-defined")), *trims, faces, why);
     if (!strip)
-        return CliDatabase::UsageError(name, why);
+        return context.UsageError(why);
     const auto result = FontStripFile::Store(db, target.section, target.element, *strip, &why);
     if (result != FontStripFile::Result::Done) {
         QTextStream(stderr) << (result == FontStripFile::Result::BuildFailed
@@ -88,12 +83,26 @@ int Run(const QStringList& argv) {
                             << '\n';
         return ExitFailure;
     }
-    return CliDatabase::Save(db, args.option(QStringLiteral("-o"))) ? ExitOk : ExitFailure;
+    return context.Save(db) ? ExitOk : ExitFailure;
 }
 
 const CommandRegistrar registrar(
     {QStringLiteral("font-build"),
-     QStringLiteral("FILE INDEX --family NAME [--only-defined] [--trim-top N] [--trim-bottom N] -o OUT"),
-     QStringLiteral("rebuild a base font from a desktop font family"), Run, true});
+     QStringLiteral("FILE INDEX"),
+     2,
+     2,
+     QStringLiteral("rebuild a base font from a desktop font family"),
+     {CommandOption::Text(QStringLiteral("--family"), QStringLiteral("NAME"),
+                          QStringLiteral("the desktop font family to draw the glyphs with"))
+          .Required(),
+      CommandOption::Flag(QStringLiteral("--only-defined"),
+                          QStringLiteral("draw only the characters the font already defines")),
+      CommandOption::Integer(QStringLiteral("--trim-top"), QStringLiteral("N"), 0, 255,
+                             QStringLiteral("rows cut from the top of every glyph (default 0)")),
+      CommandOption::Integer(QStringLiteral("--trim-bottom"), QStringLiteral("N"), 0, 255,
+                             QStringLiteral("rows cut from the bottom of every glyph (default 0)"))},
+     true,
+     Run,
+     true});
 
-}  // namespace
+} // namespace

@@ -1,7 +1,7 @@
 #include "cli/CliArgs.h"
-#include "cli/CliDatabase.h"
 #include "cli/CmdFontSupport.h"
 #include "cli/Command.h"
+#include "cli/CommandContext.h"
 #include "db/GraphicDB.h"
 #include "font/FontStripFile.h"
 
@@ -9,14 +9,11 @@
 
 namespace {
 
-int Run(const QStringList& argv) {
-    const QString name = QStringLiteral("font-export");
-    CliArgs args(argv, {}, {});
-    if (!args.expect(3, 3).ok())
-        return CliDatabase::UsageError(name, args.error());
+int Run(CommandContext& context) {
+    const CliArgs& args = context.args();
     GraphicDB db;
     CmdFontSupport::Target target;
-    if (const int status = CmdFontSupport::Load(args, name, db, target, true))
+    if (const int status = CmdFontSupport::Load(context, db, target, true))
         return status;
     const QString path = args.positional()[2];
     QString why;
@@ -28,7 +25,13 @@ int Run(const QStringList& argv) {
     return ExitOk;
 }
 
-const CommandRegistrar registrar({QStringLiteral("font-export"), QStringLiteral("FILE INDEX OUT.bmp"),
-                                  QStringLiteral("write a base font as its glyph strip (32-bit BMP)"), Run});
+const CommandRegistrar registrar({QStringLiteral("font-export"),
+                                  QStringLiteral("FILE INDEX OUT.bmp"),
+                                  3,
+                                  3,
+                                  QStringLiteral("write a base font as its glyph strip (32-bit BMP)"),
+                                  {},
+                                  false,
+                                  Run});
 
-}  // namespace
+} // namespace

@@ -1,5 +1,5 @@
 #include "cli/CliArgs.h"
-#include "cli/CliDatabase.h"
+#include "cli/CommandContext.h"
 #include "cli/Command.h"
 #include "db/GraphicDB.h"
 #include "font/FontFill.h"
@@ -10,8 +10,6 @@
 
 namespace {
 
-const QString Name = QStringLiteral("font-fill");
-
 QString Named(const QList<char16_t>& codes) {
     QStringList names;
     for (char16_t code : codes)
@@ -19,30 +17,16 @@ QString Named(const QList<char16_t>& codes) {
     return names.join(QStringLiteral(", "));
 }
 
-bool ParseTrim(const CliArgs& args, const QString& option, int& value) {
-    bool ok = true;
-    value = args.option(option, QStringLiteral("0")).toInt(&ok);
-    return ok && value >= 0;
-}
-
-int run(const QStringList& argv) {
-    CliArgs args(argv, {},
-                 {QStringLiteral("-o"), QStringLiteral("--family"), QStringLiteral("--font"),
-                  QStringLiteral("--trim-top"), QStringLiteral("--trim-bottom")});
-    if (!args.expect(1, 1).ok())
-        return CliDatabase::UsageError(Name, args.error());
-    if (!args.has(QStringLiteral("-o")) || !args.has(QStringLiteral("--family")))
-        return CliDatabase::UsageError(Name, QStringLiteral("--family NAME and -o OUT are required"));
+int run(CommandContext& context) {
+    const CliArgs& args = context.args();
     FontFill::Options options;
     options.family = args.option(QStringLiteral("--family"));
-    if (args.has(QStringLiteral("--font")) && !CliArgs::ParseIndex(args.option(QStringLiteral("--font")), options.font))
-        return CliDatabase::UsageError(Name, QStringLiteral("--font takes the index of a FONT element"));
-    if (!ParseTrim(args, QStringLiteral("--trim-top"), options.top) ||
-        !ParseTrim(args, QStringLiteral("--trim-bottom"), options.bottom))
-        return CliDatabase::UsageError(Name, QStringLiteral("--trim-top and --trim-bottom take numbers from 0 up"));
+    if (args.has(QStringLiteral("--font")))
+        options.font = args.option(QStringLiteral("--font")).toInt();
+    options.top = args.option(QStringLiteral("--trim-top"), QStringLiteral("0")).toInt();
+    options.bottom = args.option(QStringLiteral("--trim-bottom"), QStringLiteral("0")).toInt();
     GraphicDB db;
-    bool compressed = false;
-    if (!CliDatabase::Load(db, args.positional()[0], compressed))
+    if (!context.Load(db, args.positional()[0]))
         return ExitFailure;
     FontFill::Result result;
     QString error;
@@ -59,16 +43,29 @@ int run(const QStringList& argv) {
         err << options.family << " draws nothing for " << Named(result.undrawn) << '\n';
     for (const QString& refused : result.refused)
         err << refused << '\n';
-    if (!CliDatabase::Save(db, args.option(QStringLiteral("-o"))))
+    if (!context.Save(db))
         return ExitFailure;
     const bool complete = result.unmapped.isEmpty() && result.undrawn.isEmpty() && result.refused.isEmpty();
     return complete ? ExitOk : ExitFailure;
 }
 
 const CommandRegistrar registrar(
-    {Name, QStringLiteral("FILE --family NAME [--font N] [--trim-top N] [--trim-bottom N] -o OUT"),
+    {QStringLiteral("font-fill"),
+     QStringLiteral("FILE"),
+     1,
+     1,
      QStringLiteral("render the characters the texts need into the base fonts whose page a FONT block maps, from a "
                     "desktop font family, keeping every existing glyph (exit 1 when a page has no base font)"),
-     run, true});
+     {CommandOption::Text(QStringLiteral("--family"), QStringLiteral("NAME"), QStringLiteral("the desktop font family"))
+          .Required(),
+      CommandOption::Integer(QStringLiteral("--font"), QStringLiteral("N"), 0, 0xFFFF,
+                             QStringLiteral("only the base fonts this FONT element maps")),
+      CommandOption::Integer(QStringLiteral("--trim-top"), QStringLiteral("N"), 0, 255,
+                             QStringLiteral("rows cut off the top of every rendered glyph")),
+      CommandOption::Integer(QStringLiteral("--trim-bottom"), QStringLiteral("N"), 0, 255,
+                             QStringLiteral("rows cut off the bottom of every rendered glyph"))},
+     true,
+     run,
+     true});
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "cli/CliArgs.h"
-#include "cli/CliDatabase.h"
 #include "cli/CmdFontSupport.h"
 #include "cli/Command.h"
+#include "cli/CommandContext.h"
 #include "db/GraphicDB.h"
 #include "font/FontStripFile.h"
 
@@ -9,16 +9,11 @@
 
 namespace {
 
-int Run(const QStringList& argv) {
-    const QString name = QStringLiteral("font-import");
-    CliArgs args(argv, {}, {QStringLiteral("-o")});
-    if (!args.expect(3, 3).ok())
-        return CliDatabase::UsageError(name, args.error());
-    if (!args.has(QStringLiteral("-o")))
-        return CliDatabase::UsageError(name, QStringLiteral("-o OUT is required"));
+int Run(CommandContext& context) {
+    const CliArgs& args = context.args();
     GraphicDB db;
     CmdFontSupport::Target target;
-    if (const int status = CmdFontSupport::Load(args, name, db, target, false))
+    if (const int status = CmdFontSupport::Load(context, db, target, false))
         return status;
     const QString path = args.positional()[2];
     QString why;
@@ -27,10 +22,16 @@ int Run(const QStringList& argv) {
         QTextStream(stderr) << FontStripFile::Message(result, path, false, why) << '\n';
         return ExitFailure;
     }
-    return CliDatabase::Save(db, args.option(QStringLiteral("-o"))) ? ExitOk : ExitFailure;
+    return context.Save(db) ? ExitOk : ExitFailure;
 }
 
-const CommandRegistrar registrar({QStringLiteral("font-import"), QStringLiteral("FILE INDEX STRIP -o OUT"),
-                                  QStringLiteral("rebuild a base font from a glyph strip picture"), Run});
+const CommandRegistrar registrar({QStringLiteral("font-import"),
+                                  QStringLiteral("FILE INDEX STRIP"),
+                                  3,
+                                  3,
+                                  QStringLiteral("rebuild a base font from a glyph strip picture"),
+                                  {},
+                                  true,
+                                  Run});
 
-}  // namespace
+} // namespace

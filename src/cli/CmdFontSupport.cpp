@@ -1,17 +1,17 @@
 #include "cli/CmdFontSupport.h"
 #include "cli/CliArgs.h"
-#include "cli/CliDatabase.h"
 #include "cli/Command.h"
+#include "cli/CommandContext.h"
 #include "db/GraphicDB.h"
 
 #include <QTextStream>
 
-int CmdFontSupport::Load(const CliArgs& args, const QString& command, GraphicDB& db, Target& target,
-                         bool needRecord) {
+int CmdFontSupport::Load(CommandContext& context, GraphicDB& db, Target& target, bool needRecord) {
+    const CliArgs& args = context.args();
     int index = 0;
     if (!CliArgs::ParseIndex(args.positional()[1], index))
-        return CliDatabase::UsageError(command, QStringLiteral("bad base font index %1").arg(args.positional()[1]));
-    target.section = CliDatabase::LoadSection(db, args.positional()[0], "BFNT", target.compressed);
+        return context.UsageError(QStringLiteral("bad base font index %1").arg(args.positional()[1]));
+    target.section = context.LoadSection(db, args.positional()[0], "BFNT");
     if (target.section < 0)
         return ExitFailure;
     const int count = db.GetElementCount(target.section);
@@ -23,4 +23,6 @@ int CmdFontSupport::Load(const CliArgs& args, const QString& command, GraphicDB&
     return ExitOk;
 }
 
-QString CmdFontSupport::PageText(int highByte) { return QString::asprintf("%02Xxx", (highByte >> 8) & 0xFF); }
+QString CmdFontSupport::PageText(int highByte) {
+    return QString::asprintf("%02Xxx", (highByte >> 8) & 0xFF);
+}

@@ -1,7 +1,7 @@
 #include "cli/CliArgs.h"
-#include "cli/CliDatabase.h"
 #include "cli/CmdFontSupport.h"
 #include "cli/Command.h"
+#include "cli/CommandContext.h"
 #include "db/GraphicDB.h"
 #include "font/BfntRecord.h"
 #include "font/FontRecord.h"
@@ -40,21 +40,20 @@ void PrintText(const QJsonArray& fonts) {
                    .arg(QString::asprintf("%04X", f["index"].toInt()))
                    .arg(f["height"].toInt(), 6)
                    .arg(f["baseline"].toInt(), 8)
-                   .arg(QStringLiteral("%1x%2").arg(f["texture_width"].toInt()).arg(f["texture_height"].toInt()), -9)
+                   .arg(QStringLiteral("%1x%2")
+                            .arg(f["texture_width"].toInt())
+                            .arg(f["texture_height"].toInt()),
+                        -9)
                    .arg(f["defined"].toArray().size(), 7)
                    .arg(f["page"].toString())
                    .arg(f["damaged"].toBool() ? QStringLiteral("  damaged") : QString());
     }
 }
 
-int Run(const QStringList& argv) {
-    const QString name = QStringLiteral("fonts");
-    CliArgs args(argv, {QStringLiteral("--json")}, {});
-    if (!args.expect(1, 1).ok())
-        return CliDatabase::UsageError(name, args.error());
+int Run(CommandContext& context) {
+    const CliArgs& args = context.args();
     GraphicDB db;
-    bool compressed = false;
-    const int section = CliDatabase::LoadSection(db, args.positional()[0], "BFNT", compressed);
+    const int section = context.LoadSection(db, args.positional()[0], "BFNT");
     if (section < 0)
         return ExitFailure;
     QJsonArray fonts;
@@ -68,8 +67,14 @@ int Run(const QStringList& argv) {
     return ExitOk;
 }
 
-const CommandRegistrar registrar({QStringLiteral("fonts"), QStringLiteral("FILE [--json]"),
-                                  QStringLiteral("list the base fonts: height, baseline, texture, defined slots, page"),
-                                  Run});
+const CommandRegistrar
+    registrar({QStringLiteral("fonts"),
+               QStringLiteral("FILE"),
+               1,
+               1,
+               QStringLiteral("list the base fonts: height, baseline, texture, defined slots, page"),
+               {CommandOption::Flag(QStringLiteral("--json"), QStringLiteral("print JSON instead of text"))},
+               false,
+               Run});
 
-}  // namespace
+} // namespace

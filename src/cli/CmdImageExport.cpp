@@ -1,7 +1,7 @@
 #include "cli/CliArgs.h"
-#include "cli/CliDatabase.h"
 #include "cli/CmdImageSupport.h"
 #include "cli/Command.h"
+#include "cli/CommandContext.h"
 #include "db/FileError.h"
 #include "db/GraphicDB.h"
 #include "texture/ImagePicture.h"
@@ -11,16 +11,11 @@
 
 namespace {
 
-int Run(const QStringList& argv)
-{
-    const QString name = QStringLiteral("image-export");
-    CliArgs args(argv, {}, {});
-    if (!args.expect(4, 4).ok())
-        return CliDatabase::UsageError(name, args.error());
+int Run(CommandContext& context) {
+    const CliArgs& args = context.args();
     GraphicDB db;
-    bool compressed = false;
     int image = 0, entry = 0;
-    if (const int status = CmdImageSupport::LoadImage(args, name, db, compressed, image, &entry))
+    if (const int status = CmdImageSupport::LoadImage(context, db, image, &entry))
         return status;
     QTextStream err(stderr);
     const QImage picture = ImagePicture::LoadImagePicture(db, image, entry);
@@ -38,7 +33,13 @@ int Run(const QStringList& argv)
     return ExitOk;
 }
 
-const CommandRegistrar registrar({QStringLiteral("image-export"), QStringLiteral("FILE IMAG ENTRY OUT.png"),
-                                  QStringLiteral("write an image entry's picture at the image's size as PNG"), Run});
+const CommandRegistrar registrar({QStringLiteral("image-export"),
+                                  QStringLiteral("FILE IMAG ENTRY OUT.png"),
+                                  4,
+                                  4,
+                                  QStringLiteral("write an image entry's picture at the image's size as PNG"),
+                                  {},
+                                  false,
+                                  Run});
 
-}  // namespace
+} // namespace

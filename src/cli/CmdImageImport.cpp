@@ -1,7 +1,7 @@
 #include "cli/CliArgs.h"
-#include "cli/CliDatabase.h"
 #include "cli/CmdImageSupport.h"
 #include "cli/Command.h"
+#include "cli/CommandContext.h"
 #include "db/GraphicDB.h"
 #include "texture/ImagePicture.h"
 #include "texture/MaskFile.h"
@@ -11,18 +11,11 @@
 
 namespace {
 
-int Run(const QStringList& argv)
-{
-    const QString name = QStringLiteral("image-import");
-    CliArgs args(argv, {}, {QStringLiteral("-o")});
-    if (!args.expect(4, 4).ok())
-        return CliDatabase::UsageError(name, args.error());
-    if (!args.has(QStringLiteral("-o")))
-        return CliDatabase::UsageError(name, QStringLiteral("-o OUT is required"));
+int Run(CommandContext& context) {
+    const CliArgs& args = context.args();
     GraphicDB db;
-    bool compressed = false;
     int image = 0, entry = 0;
-    if (const int status = CmdImageSupport::LoadImage(args, name, db, compressed, image, &entry))
+    if (const int status = CmdImageSupport::LoadImage(context, db, image, &entry))
         return status;
     QTextStream err(stderr);
     const QString path = args.positional()[3];
@@ -39,11 +32,17 @@ int Run(const QStringList& argv)
             << ": its texture is missing, its rectangle lies outside it, or its type cannot be encoded\n";
         return ExitFailure;
     }
-    return CliDatabase::Save(db, args.option(QStringLiteral("-o"))) ? ExitOk : ExitFailure;
+    return context.Save(db) ? ExitOk : ExitFailure;
 }
 
-const CommandRegistrar registrar(
-    {QStringLiteral("image-import"), QStringLiteral("FILE IMAG ENTRY PICTURE -o OUT"),
-     QStringLiteral("write a picture into exactly an image entry's rectangle of its texture"), Run});
+const CommandRegistrar
+    registrar({QStringLiteral("image-import"),
+               QStringLiteral("FILE IMAG ENTRY PICTURE"),
+               4,
+               4,
+               QStringLiteral("write a picture into exactly an image entry's rectangle of its texture"),
+               {},
+               true,
+               Run});
 
-}  // namespace
+} // namespace

@@ -1,7 +1,7 @@
 #include "cli/CliArgs.h"
-#include "cli/CliDatabase.h"
 #include "cli/CmdImageSupport.h"
 #include "cli/Command.h"
+#include "cli/CommandContext.h"
 #include "db/GraphicDB.h"
 #include "texture/ImageEdit.h"
 #include "texture/ImagePicture.h"
@@ -14,8 +14,7 @@
 namespace {
 
 // A code given by its list name ("bilinear") or its number.
-std::optional<int> ParseCode(const QString& text, const QList<int>& codes, QString (*name)(int))
-{
+std::optional<int> ParseCode(const QString& text, const QList<int>& codes, QString (*name)(int)) {
     for (int code : codes)
         if (text == name(code))
             return code;
@@ -25,14 +24,13 @@ std::optional<int> ParseCode(const QString& text, const QList<int>& codes, QStri
     return std::nullopt;
 }
 
-bool ParseRanged(const QString& text, int low, int high, int& value)
-{
+bool ParseRanged(const QString& text, int low, int high, int& value) {
     return CliArgs::ParseIndex(text, value) && value >= low && value <= high;
 }
 
-// "--size WxH", "--stretch H,V", "--flags NAME", "--time MS" over the stored settings; the reason when one is bad.
-QString ApplyOptions(const CliArgs& args, ImageSettings& s)
-{
+// "--size WxH", "--stretch H,V", "--flags NAME", "--time MS" over the stored settings; the reason when one is
+// bad.
+QString ApplyOptions(const CliArgs& args, ImageSettings& s) {
     if (args.has("--size")) {
         const QStringList wh = args.option("--size").split(u'x', Qt::KeepEmptyParts, Qt::CaseInsensitive);
         if (wh.size() != 2 || !ParseRanged(wh[0], 1, ImageSettings::MaxWidth, s.width) ||
@@ -43,10 +41,12 @@ QString ApplyOptions(const CliArgs& args, ImageSettings& s)
     }
     if (args.has("--stretch")) {
         const QStringList hv = args.option("--stretch").split(u',');
-        const auto h = hv.size() == 2 ? ParseCode(hv[0], ImageRecord::StretchCodes(), ImageRecord::StretchName)
-                                      : std::nullopt;
-        const auto v = hv.size() == 2 ? ParseCode(hv[1], ImageRecord::StretchCodes(), ImageRecord::StretchName)
-                                      : std::nullopt;
+        const auto h = hv.size() == 2
+                           ? ParseCode(hv[0], ImageRecord::StretchCodes(), ImageRecord::StretchName)
+                           : std::nullopt;
+        const auto v = hv.size() == 2
+                           ? ParseCode(hv[1], ImageRecord::StretchCodes(), ImageRecord::StretchName)
+                           : std::nullopt;
         if (!h || !v)
             return QStringLiteral("--stretch takes H,V, each direct, third or bilinear");
         s.hStretch = *h;
@@ -58,14 +58,12 @@ QString ApplyOptions(const CliArgs& args, ImageSettings& s)
             return QStringLiteral("--flags takes none, loop, autostart or loop+autostart");
         s.flags = *flags;
     }
-    if (args.has("--time") && !ParseRanged(args.option("--time"), 1, ImageSettings::MaxTime, s.time))
-        return QStringLiteral("--time takes 1 to %1 milliseconds").arg(ImageSettings::MaxTime);
+    s.time = args.integer(QStringLiteral("--time"), s.time);
     return {};
 }
 
 // "I:TXUR,L,T,R,B" per entry; together they must number the rows 0..n-1.
-std::optional<QMap<int, ImageEntry>> ParseEntries(const QStringList& texts, QString& why)
-{
+std::optional<QMap<int, ImageEntry>> ParseEntries(const QStringList& texts, QString& why) {
     static const QRegularExpression form(QStringLiteral("^(\\w+):(\\w+),(\\w+),(\\w+),(\\w+),(\\w+)$"));
     QMap<int, ImageEntry> rows;
     for (const QString& text : texts) {
@@ -95,8 +93,8 @@ std::optional<QMap<int, ImageEntry>> ParseEntries(const QStringList& texts, QStr
 
 // The given rows replace the list, with the editor's corrections; each keeps
 // the extra bytes of the stored entry in its place. False after reporting a missing texture.
-bool ReplaceEntries(const GraphicDB& db, const QMap<int, ImageEntry>& rows, ImageSettings& s, QTextStream& err)
-{
+bool ReplaceEntries(const GraphicDB& db, const QMap<int, ImageEntry>& rows, ImageSettings& s,
+                    QTextStream& err) {
     QList<ImageEntry> entries;
     for (auto it = rows.begin(); it != rows.end(); ++it) {
         ImageEntry e = *it;
@@ -111,29 +109,20 @@ bool ReplaceEntries(const GraphicDB& db, const QMap<int, ImageEntry>& rows, Imag
     return true;
 }
 
-int Run(const QStringList& argv)
-{
-    const QString name = QStringLiteral("image-set");
-    QStringList rest = argv;
-    const QStringList entryTexts = CmdImageSupport::TakeRepeated(rest, QStringLiteral("--entry"));
-    CliArgs args(rest, {}, {"-o", "--size", "--stretch", "--flags", "--time"});
-    if (!args.expect(2, 2).ok())
-        return CliDatabase::UsageError(name, args.error());
-    if (!args.has(QStringLiteral("-o")))
-        return CliDatabase::UsageError(name, QStringLiteral("-o OUT is required"));
+int Run(CommandContext& context) {
+    const CliArgs& args = context.args();
     QString why;
-    const auto rows = ParseEntries(entryTexts, why);
+    const auto rows = ParseEntries(args.all(QStringLiteral("--entry")), why);
     if (!rows)
-        return CliDatabase::UsageError(name, why);
+        return context.UsageError(why);
     GraphicDB db;
-    bool compressed = false;
     int image = 0;
-    if (const int status = CmdImageSupport::LoadImage(args, name, db, compressed, image, nullptr))
+    if (const int status = CmdImageSupport::LoadImage(context, db, image, nullptr))
         return status;
     ImageSettings s = ImageEdit::FromRecord(ImagePicture::LoadImageRecord(db, image));
     why = ApplyOptions(args, s);
     if (!why.isEmpty())
-        return CliDatabase::UsageError(name, why);
+        return context.UsageError(why);
     QTextStream err(stderr);
     if (!rows->isEmpty() && !ReplaceEntries(db, *rows, s, err))
         return ExitFailure;
@@ -142,18 +131,34 @@ int Run(const QStringList& argv)
         return ExitFailure;
     }
     if (s.entries.size() > 1 && s.time <= 0)
-        return CliDatabase::UsageError(name, QStringLiteral("a slide show needs --time"));
+        return context.UsageError(QStringLiteral("a slide show needs --time"));
     if (!ImageEdit::Store(db, image, s)) {
         err << "Cannot store image " << QString::asprintf("%04X", image) << '\n';
         return ExitFailure;
     }
-    return CliDatabase::Save(db, args.option(QStringLiteral("-o"))) ? ExitOk : ExitFailure;
+    return context.Save(db) ? ExitOk : ExitFailure;
 }
 
 const CommandRegistrar registrar(
     {QStringLiteral("image-set"),
-     QStringLiteral("FILE IMAG [--size WxH] [--stretch H,V] [--flags NAME] [--time MS] [--entry I:TXUR,L,T,R,B ...] "
-                    "-o OUT"),
-     QStringLiteral("change an image as the image editor does (given entries replace the list)"), Run});
+     QStringLiteral("FILE IMAG"),
+     2,
+     2,
+     QStringLiteral("change an image as the image editor does (given entries replace the list)"),
+     {CommandOption::Text(QStringLiteral("--size"), QStringLiteral("WxH"),
+                          QStringLiteral("the size the image is shown at")),
+      CommandOption::Text(QStringLiteral("--stretch"), QStringLiteral("H,V"),
+                          QStringLiteral("how it is stretched each way: direct, third or bilinear")),
+      CommandOption::Text(QStringLiteral("--flags"), QStringLiteral("NAME"),
+                          QStringLiteral("none, loop, autostart or loop+autostart")),
+      CommandOption::Integer(QStringLiteral("--time"), QStringLiteral("MS"), 1, ImageSettings::MaxTime,
+                             QStringLiteral("milliseconds per picture of a slide show")),
+      CommandOption::Text(
+          QStringLiteral("--entry"), QStringLiteral("I:TXUR,L,T,R,B"),
+          QStringLiteral(
+              "row I of the entry list: a texture and a rectangle of it; the rows given replace the list"))
+          .Repeatable()},
+     true,
+     Run});
 
-}  // namespace
+} // namespace

@@ -1,8 +1,8 @@
 #include "cli/CmdImageSupport.h"
 
 #include "cli/CliArgs.h"
-#include "cli/CliDatabase.h"
 #include "cli/Command.h"
+#include "cli/CommandContext.h"
 #include "db/GraphicDB.h"
 #include "texture/ImageDescription.h"
 #include "texture/ImagePicture.h"
@@ -11,15 +11,14 @@
 #include <QJsonArray>
 #include <QTextStream>
 
-int CmdImageSupport::LoadImage(const CliArgs& args, const QString& command, GraphicDB& db, bool& compressed,
-                               int& image, int* entry)
-{
+int CmdImageSupport::LoadImage(CommandContext& context, GraphicDB& db, int& image, int* entry) {
+    const CliArgs& args = context.args();
     const QStringList& pos = args.positional();
     if (!CliArgs::ParseIndex(pos[1], image))
-        return CliDatabase::UsageError(command, QStringLiteral("bad image index %1").arg(pos[1]));
+        return context.UsageError(QStringLiteral("bad image index %1").arg(pos[1]));
     if (entry && !CliArgs::ParseIndex(pos[2], *entry))
-        return CliDatabase::UsageError(command, QStringLiteral("bad entry index %1").arg(pos[2]));
-    const int section = CliDatabase::LoadSection(db, pos[0], QByteArrayLiteral("IMAG"), compressed);
+        return context.UsageError(QStringLiteral("bad entry index %1").arg(pos[2]));
+    const int section = context.LoadSection(db, pos[0], QByteArrayLiteral("IMAG"));
     if (section < 0)
         return ExitFailure;
     QTextStream err(stderr);
@@ -34,8 +33,7 @@ int CmdImageSupport::LoadImage(const CliArgs& args, const QString& command, Grap
     return ExitOk;
 }
 
-QJsonObject CmdImageSupport::ImageJson(const GraphicDB& db, int image)
-{
+QJsonObject CmdImageSupport::ImageJson(const GraphicDB& db, int image) {
     const ImageRecord record = ImagePicture::LoadImageRecord(db, image);
     QJsonArray entries;
     for (const ImageEntry& e : record.entries())
@@ -55,20 +53,4 @@ QJsonObject CmdImageSupport::ImageJson(const GraphicDB& db, int image)
                        {"h_stretch", ImageRecord::StretchName(record.hStretch())},
                        {"v_stretch", ImageRecord::StretchName(record.vStretch())},
                        {"entries", entries}};
-}
-
-QStringList CmdImageSupport::TakeRepeated(QStringList& args, const QString& option)
-{
-    QStringList values;
-    QStringList rest;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        if (args[i] == option && i + 1 < args.size())
-            values.append(args[++i]);
-        else if (args[i].startsWith(option + u'='))
-            values.append(args[i].mid(option.size() + 1));
-        else
-            rest.append(args[i]);
-    }
-    args = rest;
-    return values;
 }

@@ -3,20 +3,17 @@
 #include <QString>
 #include <QStringList>
 
-class CliArgs;
+class CommandContext;
 class GraphicDB;
 
 // What the image commands share: finding the image an argument names and
 // describing an image as the image list shows it.
 class CmdImageSupport {
-public:
+  public:
     // Loads FILE (positional 0) and checks that positional 1 names a
     // non-empty image and, when `entryArg` is set, positional 2 one of its
     // entries. ExitOk when ready, else the status to exit with (reported).
-    static int LoadImage(const CliArgs& args, const QString& command, GraphicDB& db, bool& compressed, int& image,
-                         int* entry);
+    static int LoadImage(CommandContext& context, GraphicDB& db, int& image, int* entry);
     // {"index","flags","flags_name","count","time","width","height","h_stretch","v_stretch","entries":[...]}
     static QJsonObject ImageJson(const GraphicDB& db, int image);
-    // Pulls every "OPTION VALUE" (or "OPTION=VALUE") pair out of `args`, in order.
-    static QStringList TakeRepeated(QStringList& args, const QString& option);
 };

@@ -1,7 +1,7 @@
 #include "cli/CliArgs.h"
-#include "cli/CliDatabase.h"
 #include "cli/CmdImageSupport.h"
 #include "cli/Command.h"
+#include "cli/CommandContext.h"
 #include "db/GraphicDB.h"
 #include "texture/ImageDescription.h"
 #include "texture/ImageRecord.h"
@@ -13,8 +13,7 @@
 namespace {
 
 // The image list as the editor shows it, one line per entry after the first.
-void PrintText(const GraphicDB& db, int section, const QList<int>& images)
-{
+void PrintText(const GraphicDB& db, int section, const QList<int>& images) {
     QTextStream out(stdout);
     out << "#     Flag            n.img  time   width  height  H.stretch  V.stretch  Picture\n";
     for (int image : images) {
@@ -35,15 +34,10 @@ void PrintText(const GraphicDB& db, int section, const QList<int>& images)
     }
 }
 
-int Run(const QStringList& argv)
-{
-    const QString name = QStringLiteral("images");
-    CliArgs args(argv, {QStringLiteral("--json")}, {});
-    if (!args.expect(1, 1).ok())
-        return CliDatabase::UsageError(name, args.error());
+int Run(CommandContext& context) {
+    const CliArgs& args = context.args();
     GraphicDB db;
-    bool compressed = false;
-    const int section = CliDatabase::LoadSection(db, args.positional()[0], QByteArrayLiteral("IMAG"), compressed);
+    const int section = context.LoadSection(db, args.positional()[0], QByteArrayLiteral("IMAG"));
     if (section < 0)
         return ExitFailure;
     QList<int> images;
@@ -61,8 +55,14 @@ int Run(const QStringList& argv)
     return ExitOk;
 }
 
-const CommandRegistrar registrar({QStringLiteral("images"), QStringLiteral("FILE [--json]"),
-                                  QStringLiteral("list the images: flags, timing, size, stretch and texture rectangles"),
-                                  Run});
+const CommandRegistrar
+    registrar({QStringLiteral("images"),
+               QStringLiteral("FILE"),
+               1,
+               1,
+               QStringLiteral("list the images: flags, timing, size, stretch and texture rectangles"),
+               {CommandOption::Flag(QStringLiteral("--json"), QStringLiteral("print JSON instead of text"))},
+               false,
+               Run});
 
-}  // namespace
+} // namespace

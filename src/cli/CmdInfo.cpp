@@ -1,6 +1,6 @@
 #include "cli/CliArgs.h"
-#include "cli/CliDatabase.h"
 #include "cli/Command.h"
+#include "cli/CommandContext.h"
 #include "db/DbStore.h"
 
 #include <QJsonArray>
@@ -10,9 +10,16 @@
 
 namespace {
 
-int run(const QStringList& argv);
-const CommandRegistrar registrar({QStringLiteral("info"), QStringLiteral("FILE [--json]"),
-                                  QStringLiteral("show the header and the sections of a database"), run});
+int run(CommandContext& context);
+const CommandRegistrar
+    registrar({QStringLiteral("info"),
+               QStringLiteral("FILE"),
+               1,
+               1,
+               QStringLiteral("show the header and the sections of a database"),
+               {CommandOption::Flag(QStringLiteral("--json"), QStringLiteral("print JSON instead of text"))},
+               false,
+               run});
 
 QJsonObject toJson(DbStore& db, bool compressed) {
     const DbHeader h = db.GetHeader();
@@ -42,14 +49,19 @@ void printText(const QJsonObject& o) {
     QTextStream out(stdout);
     out << "DB type       : " << o["magic"].toString() << '\n'
         << "Internal name : " << o["name"].toString() << '\n'
-        << "Creation date : " << QStringLiteral("%1/%2/%3")
-                                     .arg(o["day"].toInt(), 2, 10, QLatin1Char('0'))
-                                     .arg(o["month"].toInt(), 2, 10, QLatin1Char('0'))
-                                     .arg(o["year"].toInt())
+        << "Creation date : "
+        << QStringLiteral("%1/%2/%3")
+               .arg(o["day"].toInt(), 2, 10, QLatin1Char('0'))
+               .arg(o["month"].toInt(), 2, 10, QLatin1Char('0'))
+               .arg(o["year"].toInt())
         << '\n'
         << "Variant       : " << (o["mapgfx"].toBool() ? "MAPGFX" : "standard")
         << (o["compressed"].toBool() ? ", bzip2-compressed" : "") << "\n\n"
-        << QStringLiteral("%1  %2  %3  %4\n").arg("Section", -8).arg("Offset", 8).arg("Size", 8).arg("Elements");
+        << QStringLiteral("%1  %2  %3  %4\n")
+               .arg("Section", -8)
+               .arg("Offset", 8)
+               .arg("Size", 8)
+               .arg("Elements");
     for (const QJsonValue& v : o["sections"].toArray()) {
         const QJsonObject s = v.toObject();
         out << QStringLiteral("%1  %2  %3  %4\n")
@@ -61,16 +73,13 @@ void printText(const QJsonObject& o) {
     }
 }
 
-int run(const QStringList& argv) {
-    CliArgs args(argv, {QStringLiteral("--json")}, {});
-    if (!args.expect(1, 1).ok())
-        return CliDatabase::UsageError(QStringLiteral("info"), args.error());
+int run(CommandContext& context) {
+    const CliArgs& args = context.args();
     DbStore db;
-    bool compressed = false;
     // Only the tables are read: describing a file need not hold it.
-    if (!CliDatabase::LoadLayout(db, args.positional()[0], compressed))
+    if (!context.LoadLayout(db, args.positional()[0]))
         return ExitFailure;
-    const QJsonObject o = toJson(db, compressed);
+    const QJsonObject o = toJson(db, context.loadedCompressed());
     if (args.flag(QStringLiteral("--json")))
         QTextStream(stdout) << QJsonDocument(o).toJson(QJsonDocument::Indented);
     else
@@ -78,4 +87,4 @@ int run(const QStringList& argv) {
     return ExitOk;
 }
 
-}  // namespace
+} // namespace

@@ -1,7 +1,7 @@
 #include "cli/CliArgs.h"
-#include "cli/CliDatabase.h"
 #include "cli/CmdToolSupport.h"
 #include "cli/Command.h"
+#include "cli/CommandContext.h"
 #include "db/GraphicDB.h"
 #include "tools/MainPageTool.h"
 
@@ -12,25 +12,16 @@ namespace {
 
 const QString Name = QStringLiteral("main-page");
 
-int run(const QStringList& argv)
-{
-    CliArgs args(argv, {}, {"-o", "--crop", "--decoration", "--color"});
-    if (!args.expect(2, 2).ok())
-        return CliDatabase::UsageError(Name, args.error());
-    const QString out = args.option("-o");
-    if (out.isEmpty())
-        return CliDatabase::UsageError(Name, QStringLiteral("missing -o OUT"));
-    bool numeric = false;
-    const int decoration = args.option("--decoration", "0").toInt(&numeric);
-    if (!numeric || decoration < 0 || decoration > 4)
-        return CliDatabase::UsageError(Name, QStringLiteral("--decoration takes 0 to 4"));
+int run(CommandContext& context) {
+    const CliArgs& args = context.args();
+    const QString out = context.out();
+    const int decoration = args.integer(QStringLiteral("--decoration"), 0);
     const QColor colour(args.option("--color", "#FFFFFF"));
     if (!colour.isValid() || !args.option("--color", "#FFFFFF").startsWith(u'#'))
-        return CliDatabase::UsageError(Name, QStringLiteral("--color takes #RRGGBB"));
+        return context.UsageError(QStringLiteral("--color takes #RRGGBB"));
 
     GraphicDB db;
-    bool compressed = false;
-    if (!CliDatabase::Load(db, args.positional()[0], compressed))
+    if (!context.Load(db, args.positional()[0]))
         return ExitFailure;
     const MainPageTool tool(db);
     CmdToolSupport::WarnMissing(db, tool.missing());
@@ -46,9 +37,19 @@ int run(const QStringList& argv)
 }
 
 const CommandRegistrar registrar(
-    {Name, QStringLiteral("FILE PICTURE [--crop X,Y,W,H] [--decoration KEY] [--color #RRGGBB] -o OUT"),
-     QStringLiteral("main page background from a picture (decoration 0 none, 1 lines, 2 frames, 3 shadow, "
-                    "4 balloon)"),
+    {Name,
+     QStringLiteral("FILE PICTURE"),
+     2,
+     2,
+     QStringLiteral(
+         "main page background from a picture (decoration 0 none, 1 lines, 2 frames, 3 shadow, 4 balloon)"),
+     {CommandOption::Text(QStringLiteral("--crop"), QStringLiteral("X,Y,W,H"),
+                          QStringLiteral("take this rectangle of the picture (default: all of it)")),
+      CommandOption::Integer(QStringLiteral("--decoration"), QStringLiteral("KEY"), 0, 4,
+                             QStringLiteral("0 none, 1 lines, 2 frames, 3 shadow, 4 balloon (default 0)")),
+      CommandOption::Text(QStringLiteral("--color"), QStringLiteral("#RRGGBB"),
+                          QStringLiteral("the decoration colour (default #FFFFFF)"))},
+     true,
      run});
 
-}  // namespace
+} // namespace

@@ -1,6 +1,6 @@
 #include "cli/CliArgs.h"
-#include "cli/CliDatabase.h"
 #include "cli/Command.h"
+#include "cli/CommandContext.h"
 #include "db/ContainerFormat.h"
 #include "db/DatabaseFile.h"
 #include "db/DbStore.h"
@@ -10,11 +10,8 @@
 
 namespace {
 
-int Run(const QStringList& argv) {
-    const QString name = QStringLiteral("pack");
-    CliArgs args(argv, {}, {});
-    if (!args.expect(2, 2).ok())
-        return CliDatabase::UsageError(name, args.error());
+int Run(CommandContext& context) {
+    const CliArgs& args = context.args();
     const QString out = args.positional()[1];
     DbStore db;
     QString error;
@@ -28,11 +25,17 @@ int Run(const QStringList& argv) {
         QTextStream(stderr) << "Note: " << out << " is written " << (db.IsMapgfx() ? "in" : "without")
                             << " the MAPGFX layout the theme was unpacked from, but its name says otherwise; "
                                "it will not load as it was.\n";
-    return CliDatabase::Save(db, out) ? ExitOk : ExitFailure;
+    return context.Save(db, out) ? ExitOk : ExitFailure;
 }
 
-const CommandRegistrar registrar({QStringLiteral("pack"), QStringLiteral("DIR OUT"),
-                                  QStringLiteral("build a database from an unpacked theme folder (OUT.bz2: compressed)"),
-                                  Run});
+const CommandRegistrar
+    registrar({QStringLiteral("pack"),
+               QStringLiteral("DIR OUT"),
+               2,
+               2,
+               QStringLiteral("build a database from an unpacked theme folder (OUT.bz2: compressed)"),
+               {},
+               false,
+               Run});
 
-}  // namespace
+} // namespace

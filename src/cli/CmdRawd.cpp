@@ -1,7 +1,7 @@
 #include "cli/CliArgs.h"
-#include "cli/CliDatabase.h"
 #include "cli/CmdTextsSupport.h"
 #include "cli/Command.h"
+#include "cli/CommandContext.h"
 #include "db/GraphicDB.h"
 #include "text/RawDataRecord.h"
 
@@ -26,16 +26,13 @@ void printText(const RawDataRecord& record) {
             << (e.inRange ? QString() : QStringLiteral("  (outside the element)")) << '\n';
 }
 
-int run(const QStringList& argv) {
-    CliArgs args(argv, {QStringLiteral("--json")}, {});
-    if (!args.expect(2, 2).ok())
-        return CliDatabase::UsageError(QStringLiteral("rawd"), args.error());
+int run(CommandContext& context) {
+    const CliArgs& args = context.args();
     int element = 0;
     if (!CliArgs::ParseIndex(args.positional()[1], element))
-        return CliDatabase::UsageError(QStringLiteral("rawd"), QStringLiteral("ELEMENT must be an index"));
+        return context.UsageError(QStringLiteral("ELEMENT must be an index"));
     GraphicDB db;
-    bool compressed = false;
-    const int section = CliDatabase::LoadSection(db, args.positional()[0], "RAWD", compressed);
+    const int section = context.LoadSection(db, args.positional()[0], "RAWD");
     if (section < 0)
         return ExitFailure;
     const QByteArray bytes = db.GetElement(section, element);
@@ -51,7 +48,14 @@ int run(const QStringList& argv) {
     return ExitOk;
 }
 
-const CommandRegistrar registrar({QStringLiteral("rawd"), QStringLiteral("FILE ELEMENT [--json]"),
-                                  QStringLiteral("list the entries of a raw data archive"), run});
+const CommandRegistrar
+    registrar({QStringLiteral("rawd"),
+               QStringLiteral("FILE ELEMENT"),
+               2,
+               2,
+               QStringLiteral("list the entries of a raw data archive"),
+               {CommandOption::Flag(QStringLiteral("--json"), QStringLiteral("print JSON instead of text"))},
+               false,
+               run});
 
-}  // namespace
+} // namespace

@@ -1,12 +1,21 @@
 #include "cli/CmdTextsSupport.h"
 #include "cli/Command.h"
+#include "cli/CommandContext.h"
 
 namespace {
 
-int run(const QStringList& argv) { return CmdTextsSupport::RunRawd(argv, QStringLiteral("rawd-export"), true); }
+int run(CommandContext& context) {
+    return CmdTextsSupport::RunRawd(context, true);
+}
 
-const CommandRegistrar registrar({QStringLiteral("rawd-export"), QStringLiteral("FILE ELEMENT DIR [ENTRY...]"),
-                                  QStringLiteral("write raw data entries to files under DIR (all when none named)"),
-                                  run});
+const CommandRegistrar
+    registrar({QStringLiteral("rawd-export"),
+               QStringLiteral("FILE ELEMENT DIR [ENTRY...]"),
+               3,
+               -1,
+               QStringLiteral("write raw data entries to files under DIR (all when none named)"),
+               {},
+               false,
+               run});
 
-}  // namespace
+} // namespace

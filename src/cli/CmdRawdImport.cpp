@@ -1,11 +1,20 @@
 #include "cli/CmdTextsSupport.h"
 #include "cli/Command.h"
+#include "cli/CommandContext.h"
 
 namespace {
 
-int run(const QStringList& argv) { return CmdTextsSupport::RunRawd(argv, QStringLiteral("rawd-import"), false); }
+int run(CommandContext& context) {
+    return CmdTextsSupport::RunRawd(context, false);
+}
 
-const CommandRegistrar registrar({QStringLiteral("rawd-import"), QStringLiteral("FILE ELEMENT DIR [ENTRY...] -o OUT"),
-                                  QStringLiteral("read raw data entries back from files of the same size"), run});
+const CommandRegistrar registrar({QStringLiteral("rawd-import"),
+                                  QStringLiteral("FILE ELEMENT DIR [ENTRY...]"),
+                                  3,
+                                  -1,
+                                  QStringLiteral("read raw data entries back from files of the same size"),
+                                  {},
+                                  true,
+                                  run});
 
-}  // namespace
+} // namespace

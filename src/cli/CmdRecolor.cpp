@@ -1,6 +1,6 @@
 #include "cli/CliArgs.h"
-#include "cli/CliDatabase.h"
 #include "cli/Command.h"
+#include "cli/CommandContext.h"
 #include "db/DbStore.h"
 #include "tools/RecolourBatch.h"
 
@@ -11,35 +11,16 @@ namespace {
 
 const QString Name = QStringLiteral("recolor");
 
-// The option's number when it lies in [low, high]; else the message naming both.
-std::optional<double> Number(const CliArgs& args, const QString& option, double fallback, double low, double high,
-                             const QString& unit, QString& error)
-{
-    if (!args.has(option))
-        return fallback;
-    bool ok = false;
-    const double value = args.option(option).toDouble(&ok);
-    if (ok && value >= low && value <= high)
-        return value;
-    error = QStringLiteral("%1 takes %2 to %3 (%4), not \"%5\"")
-                .arg(option)
-                .arg(low)
-                .arg(high)
-                .arg(unit, args.option(option));
-    return std::nullopt;
-}
-
 // --range CENTRE,WIDTH into the settings; the message when it is wrong.
-bool ReadRange(const CliArgs& args, RecolourSettings& settings, QString& error)
-{
+bool ReadRange(const CliArgs& args, RecolourSettings& settings, QString& error) {
     if (!args.has("--range"))
         return true;
     const QStringList parts = args.option("--range").split(u',');
-    bool okCentre = false, okWidth = false;
-    const double centre = parts.value(0).toDouble(&okCentre);
-    const double width = parts.value(1).toDouble(&okWidth);
-    if (parts.size() != 2 || !okCentre || !okWidth || centre < 0 || centre > 360
-        || width < RecolourSettings::WidthMin || width > RecolourSettings::WidthMax) {
+    double centre = 0, width = 0;
+    const bool okCentre = CliArgs::ParseNumber(parts.value(0), centre);
+    const bool okWidth = CliArgs::ParseNumber(parts.value(1), width);
+    if (parts.size() != 2 || !okCentre || !okWidth || centre < 0 || centre > 360 ||
+        width < RecolourSettings::WidthMin || width > RecolourSettings::WidthMax) {
         error = QStringLiteral("--range takes CENTRE,WIDTH: a centre of 0 to 360 and a width of 0 to 360 "
                                "(degrees), not \"%1\"")
                     .arg(args.option("--range"));
@@ -51,41 +32,25 @@ bool ReadRange(const CliArgs& args, RecolourSettings& settings, QString& error)
     return true;
 }
 
-std::optional<RecolourSettings> ReadSettings(const CliArgs& args, QString& error)
-{
+std::optional<RecolourSettings> ReadSettings(const CliArgs& args, QString& error) {
     RecolourSettings settings;
-    const auto hue = Number(args, "--hue", 0, RecolourSettings::HueMin, RecolourSettings::HueMax, "degrees", error);
-    const auto saturation = hue ? Number(args, "--saturation", 100, RecolourSettings::PercentMin,
-                                         RecolourSettings::PercentMax, "percent", error)
-                                : std::nullopt;
-    const auto lightness = saturation ? Number(args, "--lightness", 100, RecolourSettings::PercentMin,
-                                               RecolourSettings::PercentMax, "percent", error)
-                                      : std::nullopt;
-    if (!lightness || !ReadRange(args, settings, error))
+    if (!ReadRange(args, settings, error))
         return std::nullopt;
-    settings.hue = *hue;
-    settings.saturation = *saturation;
-    settings.lightness = *lightness;
+    settings.hue = args.number(QStringLiteral("--hue"), 0);
+    settings.saturation = args.number(QStringLiteral("--saturation"), 100);
+    settings.lightness = args.number(QStringLiteral("--lightness"), 100);
     settings.greys = args.flag("--greys");
     return settings;
 }
 
-std::optional<RecolourScope> ReadScope(const CliArgs& args, QString& error)
-{
-    if (args.flag("--colours") && args.flag("--no-colours")) {
-        error = QStringLiteral("--colours and --no-colours exclude each other");
-        return std::nullopt;
-    }
-    if (args.flag("--widgets") && args.flag("--no-widgets")) {
-        error = QStringLiteral("--widgets and --no-widgets exclude each other");
-        return std::nullopt;
-    }
+std::optional<RecolourScope> ReadScope(const CliArgs& args, QString& error) {
     QString why;
     auto scope = RecolourScope::ParseTextures(args.option("--textures", "all"), &why);
     if (!scope) {
-        error = QStringLiteral("--textures takes all, none or a list of texture indices, ranges FIRST-LAST and "
-                               "widget section codes: %1")
-                    .arg(why);
+        error =
+            QStringLiteral("--textures takes all, none or a list of texture indices, ranges FIRST-LAST and "
+                           "widget section codes: %1")
+                .arg(why);
         return std::nullopt;
     }
     scope->colours = !args.flag("--no-colours");
@@ -93,27 +58,22 @@ std::optional<RecolourScope> ReadScope(const CliArgs& args, QString& error)
     return scope;
 }
 
-int run(const QStringList& argv)
-{
-    CliArgs args(argv, {"--greys", "--colours", "--no-colours", "--widgets", "--no-widgets"},
-                 {"-o", "--hue", "--saturation", "--lightness", "--range", "--textures"});
-    if (!args.expect(1, 1).ok())
-        return CliDatabase::UsageError(Name, args.error());
-    const QString out = args.option("-o");
-    if (out.isEmpty())
-        return CliDatabase::UsageError(Name, QStringLiteral("missing -o OUT"));
-    if (!args.has("--hue"))
-        return CliDatabase::UsageError(Name, QStringLiteral("missing --hue DEG"));
+int run(CommandContext& context) {
+    const CliArgs& args = context.args();
     QString error;
     const auto settings = ReadSettings(args, error);
     const auto scope = settings ? ReadScope(args, error) : std::nullopt;
     if (!scope)
-        return CliDatabase::UsageError(Name, error);
+        return context.UsageError(error);
 
     DbStore db;
-    bool compressed = false;
-    if (!CliDatabase::Load(db, args.positional()[0], compressed))
+    if (!context.Load(db, args.positional()[0]))
         return ExitFailure;
+    const QString unmatched = scope->Unmatched(db);
+    if (!unmatched.isEmpty())
+        return context.UsageError(
+            QStringLiteral("--textures names %1, which matches no texture and no widget section of %2")
+                .arg(unmatched, args.positional()[0]));
     // Each texture is written over its old bytes as soon as it is done, so
     // the whole run holds the database and one texture per core, not a
     // second copy of every texture. Nothing is saved if anything fails.
@@ -131,15 +91,40 @@ int run(const QStringList& argv)
     }
     for (const RecolourBatch::Change& change : result.changes)
         db.ReplaceElement(change.section, change.element, change.bytes);
-    return CliDatabase::Save(db, out) ? ExitOk : ExitFailure;
+    return context.Save(db) ? ExitOk : ExitFailure;
 }
 
 const CommandRegistrar registrar(
     {Name,
-     QStringLiteral("THEME --hue DEG [--saturation PCT] [--lightness PCT] [--range CENTRE,WIDTH] [--greys] "
-                    "[--textures all|none|LIST] [--colours|--no-colours] [--widgets|--no-widgets] -o OUT"),
+     QStringLiteral("THEME"),
+     1,
+     1,
      QStringLiteral("recolour textures, text colours and widget colours (LIST: indices, ranges FIRST-LAST, "
                     "widget section codes)"),
+     {CommandOption::Number(QStringLiteral("--hue"), QStringLiteral("DEG"), RecolourSettings::HueMin,
+                            RecolourSettings::HueMax, QStringLiteral("degrees"),
+                            QStringLiteral("turn every hue by this angle"))
+          .Required(),
+      CommandOption::Number(QStringLiteral("--saturation"), QStringLiteral("PCT"),
+                            RecolourSettings::PercentMin, RecolourSettings::PercentMax,
+                            QStringLiteral("percent"), QStringLiteral("scale the saturation (default 100)")),
+      CommandOption::Number(QStringLiteral("--lightness"), QStringLiteral("PCT"),
+                            RecolourSettings::PercentMin, RecolourSettings::PercentMax,
+                            QStringLiteral("percent"), QStringLiteral("scale the lightness (default 100)")),
+      CommandOption::Text(QStringLiteral("--range"), QStringLiteral("CENTRE,WIDTH"),
+                          QStringLiteral("change only hues within WIDTH degrees around CENTRE")),
+      CommandOption::Flag(QStringLiteral("--greys"), QStringLiteral("also tint grey pixels")),
+      CommandOption::Text(QStringLiteral("--textures"), QStringLiteral("all|none|LIST"),
+                          QStringLiteral("the textures to recolour (default all)")),
+      CommandOption::Flag(QStringLiteral("--colours"),
+                          QStringLiteral("recolour the text colours (the default)"))
+          .Excludes(QStringLiteral("--no-colours")),
+      CommandOption::Flag(QStringLiteral("--no-colours"), QStringLiteral("leave the text colours")),
+      CommandOption::Flag(QStringLiteral("--widgets"),
+                          QStringLiteral("recolour the widget colours (the default)"))
+          .Excludes(QStringLiteral("--no-widgets")),
+      CommandOption::Flag(QStringLiteral("--no-widgets"), QStringLiteral("leave the widget colours"))},
+     true,
      run});
 
-}  // namespace
+} // namespace

@@ -1,6 +1,6 @@
 #include "cli/CliArgs.h"
-#include "cli/CliDatabase.h"
 #include "cli/Command.h"
+#include "cli/CommandContext.h"
 #include "db/AtomicFile.h"
 #include "db/Bzip2.h"
 #include "db/DatabaseFile.h"
@@ -13,10 +13,8 @@
 
 namespace {
 
-int run(const QStringList& argv) {
-    CliArgs args(argv, {QStringLiteral("--large")}, {});
-    if (!args.expect(1, 1).ok())
-        return CliDatabase::UsageError(QStringLiteral("sample"), args.error());
+int run(CommandContext& context) {
+    const CliArgs& args = context.args();
     const QString path = args.positional()[0];
     QByteArray bytes = SampleDatabase::Build(args.flag(QStringLiteral("--large")));
     int status = DbOk;
@@ -35,8 +33,16 @@ int run(const QStringList& argv) {
     return ExitOk;
 }
 
-const CommandRegistrar registrar({QStringLiteral("sample"), QStringLiteral("OUT [--large]"),
-                                  QStringLiteral("write the sample database (bzip2-compressed when OUT ends in .bz2)"),
-                                  run, true});
+const CommandRegistrar
+    registrar({QStringLiteral("sample"),
+               QStringLiteral("OUT"),
+               1,
+               1,
+               QStringLiteral("write the sample database (bzip2-compressed when OUT ends in .bz2)"),
+               {CommandOption::Flag(QStringLiteral("--large"),
+                                    QStringLiteral("the large sample, with many more elements"))},
+               false,
+               run,
+               true});
 
-}  // namespace
+} // namespace

@@ -3,8 +3,8 @@
 #include "catalog/FieldStore.h"
 #include "catalog/SectionTypes.h"
 #include "cli/CliArgs.h"
-#include "cli/CliDatabase.h"
 #include "cli/Command.h"
+#include "cli/CommandContext.h"
 #include "db/GraphicDB.h"
 
 #include <QTextStream>
@@ -24,20 +24,15 @@ QString editableFields(FieldTable layout) {
     return names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", "));
 }
 
-int run(const QStringList& argv) {
-    CliArgs args(argv, {}, {QStringLiteral("-o")});
-    if (!args.expect(5, 5).ok())
-        return CliDatabase::UsageError(QStringLiteral("set"), args.error());
-    if (!args.has(QStringLiteral("-o")) || args.option(QStringLiteral("-o")).isEmpty())
-        return CliDatabase::UsageError(QStringLiteral("set"), QStringLiteral("missing -o OUT"));
+int run(CommandContext& context) {
+    const CliArgs& args = context.args();
     const QStringList& p = args.positional();
     const std::optional<int> index = ElementLocator::Index(p[2]);
     if (!index)
-        return CliDatabase::UsageError(QStringLiteral("set"), QStringLiteral("bad element index %1").arg(p[2]));
+        return context.UsageError(QStringLiteral("bad element index %1").arg(p[2]));
 
     GraphicDB db;
-    bool compressed = false;
-    if (!CliDatabase::Load(db, p[0], compressed))
+    if (!context.Load(db, p[0]))
         return ExitFailure;
     const int section = ElementLocator::Section(db, p[1]);
     if (section < 0)
@@ -59,11 +54,16 @@ int run(const QStringList& argv) {
     const FieldStore::Result stored = FieldStore::Store(db, section, *index, *field, parsed.cell);
     if (stored != FieldStore::Stored)
         return fail(FieldStore::Message(stored, *field, parsed.cell));
-    return CliDatabase::Save(db, args.option(QStringLiteral("-o"))) ? ExitOk : ExitFailure;
+    return context.Save(db) ? ExitOk : ExitFailure;
 }
 
-const CommandRegistrar registrar({QStringLiteral("set"), QStringLiteral("FILE SECTION INDEX FIELD VALUE -o OUT"),
+const CommandRegistrar registrar({QStringLiteral("set"),
+                                  QStringLiteral("FILE SECTION INDEX FIELD VALUE"),
+                                  5,
+                                  5,
                                   QStringLiteral("change one field of an element and save (OUT may be FILE)"),
+                                  {},
+                                  true,
                                   run});
 
-}  // namespace
+} // namespace

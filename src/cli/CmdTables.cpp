@@ -1,7 +1,7 @@
 #include "catalog/SectionTypes.h"
 #include "cli/CliArgs.h"
-#include "cli/CliDatabase.h"
 #include "cli/Command.h"
+#include "cli/CommandContext.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -56,10 +56,8 @@ void printText(const QJsonArray& tables) {
     }
 }
 
-int run(const QStringList& argv) {
-    CliArgs args(argv, {QStringLiteral("--json")}, {});
-    if (!args.expect(0, 0).ok())
-        return CliDatabase::UsageError(QStringLiteral("tables"), args.error());
+int run(CommandContext& context) {
+    const CliArgs& args = context.args();
     const QJsonArray tables = tablesJson();
     if (args.flag(QStringLiteral("--json")))
         QTextStream(stdout) << QJsonDocument(tables).toJson(QJsonDocument::Indented);
@@ -68,7 +66,14 @@ int run(const QStringList& argv) {
     return ExitOk;
 }
 
-const CommandRegistrar registrar({QStringLiteral("tables"), QStringLiteral("[--json]"),
-                                  QStringLiteral("list the record layouts of every section type"), run});
+const CommandRegistrar
+    registrar({QStringLiteral("tables"),
+               QStringLiteral(""),
+               0,
+               0,
+               QStringLiteral("list the record layouts of every section type"),
+               {CommandOption::Flag(QStringLiteral("--json"), QStringLiteral("print JSON instead of text"))},
+               false,
+               run});
 
-}  // namespace
+} // namespace

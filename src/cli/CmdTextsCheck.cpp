@@ -1,6 +1,6 @@
 #include "check/TextsCheck.h"
 #include "cli/CliArgs.h"
-#include "cli/CliDatabase.h"
+#include "cli/CommandContext.h"
 #include "cli/Command.h"
 #include "db/GraphicDB.h"
 
@@ -8,13 +8,10 @@
 
 namespace {
 
-int run(const QStringList& argv) {
-    CliArgs args(argv, {QStringLiteral("--json")}, {});
-    if (!args.expect(1, 1).ok())
-        return CliDatabase::UsageError(QStringLiteral("texts-check"), args.error());
+int run(CommandContext& context) {
+    const CliArgs& args = context.args();
     GraphicDB db;
-    bool compressed = false;
-    if (!CliDatabase::Load(db, args.positional()[0], compressed))
+    if (!context.Load(db, args.positional()[0]))
         return ExitFailure;
     const TextsCheck::Report report = TextsCheck::Run(db);
     QTextStream out(stdout);
@@ -31,9 +28,14 @@ int run(const QStringList& argv) {
 }
 
 const CommandRegistrar registrar(
-    {QStringLiteral("texts-check"), QStringLiteral("FILE [--json]"),
+    {QStringLiteral("texts-check"),
+     QStringLiteral("FILE"),
+     1,
+     1,
      QStringLiteral("list the characters each FONT element cannot draw and the fixed texts wider than their widget "
                     "(widths are estimates; exit 1 when a text has no FONT element drawing it all, or is too wide)"),
+     {CommandOption::Flag(QStringLiteral("--json"), QStringLiteral("write the report as JSON"))},
+     false,
      run});
 
 }  // namespace

@@ -1,25 +1,26 @@
 #include "cli/CliArgs.h"
-#include "cli/CliDatabase.h"
 #include "cli/CmdTextsSupport.h"
 #include "cli/Command.h"
+#include "cli/CommandContext.h"
 #include "db/GraphicDB.h"
 #include "text/PoFile.h"
 
+#include <QDateTime>
+
 namespace {
 
-const QString Name = QStringLiteral("texts-export");
 const QString Source = QStringLiteral("--source");
 const QString Language = QStringLiteral("--language");
 
-int exportPo(const CliArgs& args) {
+int exportPo(CommandContext& context) {
+    const CliArgs& args = context.args();
     const QString language = args.option(Language);
     if (!PoFile::IsLanguageCode(language))
-        return CliDatabase::UsageError(Name, QStringLiteral("--language takes a code such as pl or pt_BR"));
+        return context.UsageError(QStringLiteral("--language takes a code such as pl or pt_BR"));
     GraphicDB db, source;
-    bool compressed = false;
-    if (CliDatabase::LoadSection(db, args.positional()[0], "TEXT", compressed) < 0)
+    if (context.LoadSection(db, args.positional()[0], "TEXT") < 0)
         return ExitFailure;
-    if (args.has(Source) && CliDatabase::LoadSection(source, args.option(Source), "TEXT", compressed) < 0)
+    if (args.has(Source) && context.LoadSection(source, args.option(Source), "TEXT") < 0)
         return ExitFailure;
     const QStringList uncarried = PoFile::Uncarried(db);
     if (!uncarried.isEmpty())
@@ -36,23 +37,27 @@ int exportPo(const CliArgs& args) {
     return uncarried.isEmpty() ? ExitOk : ExitFailure;
 }
 
-int run(const QStringList& argv) {
-    CliArgs args(argv, {}, {Source, Language});
-    if (!args.expect(2, 2).ok())
-        return CliDatabase::UsageError(Name, args.error());
+int run(CommandContext& context) {
+    const CliArgs& args = context.args();
     if (PoFile::IsPoName(args.positional()[1]))
-        return exportPo(args);
+        return exportPo(context);
     if (args.has(Source) || args.has(Language))
-        return CliDatabase::UsageError(Name, QStringLiteral("--source and --language are for a .po or .pot file"));
+        return context.UsageError(QStringLiteral("--source and --language are for a .po or .pot file"));
     GraphicDB db;
-    bool compressed = false;
-    return CmdTextsSupport::TransferTexts(args, true, db, compressed);
+    return CmdTextsSupport::TransferTexts(context, true, db);
 }
 
 const CommandRegistrar registrar(
-    {Name, QStringLiteral("FILE OUT [--source SOURCE_FILE] [--language CODE]"),
+    {QStringLiteral("texts-export"),
+     QStringLiteral("FILE OUT"),
+     2,
+     2,
      QStringLiteral("write the texts of the first TEXT section to a UTF-16 text file, or to a gettext PO file when OUT "
                     "ends in .po or .pot (msgctxt the index, msgid the text of SOURCE_FILE, default FILE itself)"),
+     {CommandOption::Text(Source, QStringLiteral("SOURCE_FILE"),
+                          QStringLiteral("the database whose texts are the msgids (PO only)")),
+      CommandOption::Text(Language, QStringLiteral("CODE"), QStringLiteral("the language of the PO file (PO only)"))},
+     false,
      run});
 
 }  // namespace

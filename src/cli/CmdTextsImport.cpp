@@ -1,19 +1,19 @@
 #include "cli/CliArgs.h"
-#include "cli/CliDatabase.h"
 #include "cli/CmdTextsSupport.h"
 #include "cli/Command.h"
+#include "cli/CommandContext.h"
 #include "db/GraphicDB.h"
 #include "text/PoFile.h"
+#include "text/TextFile.h"
 
 namespace {
 
 // The texts of a PO file; problems named on stderr.
-int importPo(const CliArgs& args, GraphicDB& db, QStringList& problems) {
-    bool compressed = false;
-    if (CliDatabase::LoadSection(db, args.positional()[0], "TEXT", compressed) < 0)
+int importPo(CommandContext& context, GraphicDB& db, QStringList& problems) {
+    if (context.LoadSection(db, context.positional()[0], "TEXT") < 0)
         return ExitFailure;
     QString error;
-    const QString& path = args.positional()[1];
+    const QString& path = context.positional()[1];
     if (!PoFile::Import(db, path, error, &problems)) {
         CmdTextsSupport::Report(error);
         return ExitFailure;
@@ -23,37 +23,36 @@ int importPo(const CliArgs& args, GraphicDB& db, QStringList& problems) {
     return ExitOk;
 }
 
-int run(const QStringList& argv) {
-    CliArgs args(argv, {}, {QStringLiteral("-o")});
-    if (!args.expect(2, 2).ok())
-        return CliDatabase::UsageError(QStringLiteral("texts-import"), args.error());
-    if (!args.has(QStringLiteral("-o")))
-        return CliDatabase::UsageError(QStringLiteral("texts-import"), QStringLiteral("-o OUT is required"));
+int run(CommandContext& context) {
     GraphicDB db;
-    bool compressed = false;
-    QStringList problems;
-    const int status = PoFile::IsPoName(args.positional()[1])
-        ? importPo(args, db, problems)
-        : CmdTextsSupport::TransferTexts(args, false, db, compressed, &problems);
+    TextFile::Problems problems;
+    const int status = PoFile::IsPoName(context.positional()[1])
+                           ? importPo(context, db, problems)
+                           : CmdTextsSupport::TransferTexts(context, false, db, &problems);
     if (status)
         return status;
     // When nothing was stored (every line refused, or a file refused as a
     // whole) OUT would be FILE again, and in place a rewrite for nothing.
     if (!problems.isEmpty() && !db.history()->canUndo()) {
-        CmdTextsSupport::Report(QStringLiteral("No text imported; %1 not written.").arg(args.option(QStringLiteral("-o"))));
+        CmdTextsSupport::Report(QStringLiteral("No text imported; %1 not written.").arg(context.out()));
         return ExitFailure;
     }
     // What could be imported is saved; the problems listed make the run a failure all the same.
-    if (!CliDatabase::Save(db, args.option(QStringLiteral("-o"))))
+    if (!context.Save(db))
         return ExitFailure;
     return problems.isEmpty() ? ExitOk : ExitFailure;
 }
 
 const CommandRegistrar registrar(
-    {QStringLiteral("texts-import"), QStringLiteral("FILE IN -o OUT"),
+    {QStringLiteral("texts-import"),
+     QStringLiteral("FILE IN"),
+     2,
+     2,
      QStringLiteral("replace texts of the first TEXT section from a UTF-16 text file (HEX<tab>TEXT lines; key 10 "
                     "means 0010; a refused line imports nothing), or from the msgstr of a gettext PO file when IN "
                     "ends in .po or .pot (empty msgstr keeps the text; fuzzy and obsolete entries are skipped)"),
+     {},
+     true,
      run});
 
 }  // namespace

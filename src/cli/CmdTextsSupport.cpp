@@ -1,7 +1,7 @@
 #include "cli/CmdTextsSupport.h"
 #include "cli/CliArgs.h"
-#include "cli/CliDatabase.h"
 #include "cli/Command.h"
+#include "cli/CommandContext.h"
 #include "db/GraphicDB.h"
 #include "text/RawDataJob.h"
 #include "text/RawDataRecord.h"
@@ -11,17 +11,19 @@
 
 #include <QTextStream>
 
-void CmdTextsSupport::Report(const QString& message) { QTextStream(stderr) << message << '\n'; }
+void CmdTextsSupport::Report(const QString& message) {
+    QTextStream(stderr) << message << '\n';
+}
 
-int CmdTextsSupport::LoadRawdTarget(const CliArgs& args, const QString& command, bool exporting, GraphicDB& db,
+int CmdTextsSupport::LoadRawdTarget(CommandContext& context, bool exporting, GraphicDB& db,
                                     RawdTarget& target) {
-    const QStringList& positional = args.positional();
+    const QStringList& positional = context.positional();
     QString bad;
     if (!CliArgs::ParseIndex(positional[1], target.element))
-        return CliDatabase::UsageError(command, QStringLiteral("ELEMENT must be an index"));
+        return context.UsageError(QStringLiteral("ELEMENT must be an index"));
     if (!CliArgs::ParseIndices(positional.mid(3), target.entries, bad))
-        return CliDatabase::UsageError(command, QStringLiteral("ENTRY must be an index, not %1").arg(bad));
-    target.section = CliDatabase::LoadSection(db, positional[0], "RAWD", target.compressed);
+        return context.UsageError(QStringLiteral("ENTRY must be an index, not %1").arg(bad));
+    target.section = context.LoadSection(db, positional[0], "RAWD");
     if (target.section < 0)
         return ExitFailure;
     const QByteArray bytes = db.GetElement(target.section, target.element);
@@ -49,9 +51,10 @@ bool CmdTextsSupport::ReportAndGoOn(const QString& message) {
     return true;
 }
 
-int CmdTextsSupport::TransferTexts(const CliArgs& args, bool exporting, GraphicDB& db, bool& compressed,
+int CmdTextsSupport::TransferTexts(CommandContext& context, bool exporting, GraphicDB& db,
                                    TextFile::Problems* problems) {
-    const int section = CliDatabase::LoadSection(db, args.positional()[0], "TEXT", compressed);
+    const CliArgs& args = context.args();
+    const int section = context.LoadSection(db, args.positional()[0], "TEXT");
     if (section < 0)
         return ExitFailure;
     QString error;
@@ -72,26 +75,22 @@ int CmdTextsSupport::TransferTexts(const CliArgs& args, bool exporting, GraphicD
     return ExitOk;
 }
 
-int CmdTextsSupport::RunRawd(const QStringList& argv, const QString& command, bool exporting) {
-    const QString out = QStringLiteral("-o");
-    CliArgs args(argv, {}, exporting ? QStringList() : QStringList{out});
-    if (!args.expect(3, -1).ok())
-        return CliDatabase::UsageError(command, args.error());
-    if (!exporting && !args.has(out))
-        return CliDatabase::UsageError(command, QStringLiteral("-o OUT is required"));
+int CmdTextsSupport::RunRawd(CommandContext& context, bool exporting) {
     GraphicDB db;
     RawdTarget target;
-    if (const int status = LoadRawdTarget(args, command, exporting, db, target))
+    if (const int status = LoadRawdTarget(context, exporting, db, target))
         return status;
-    const RawDataJob::Result result =
-        exporting ? RawDataJob::Export(db, target.section, target.element, target.entries, target.folder, ReportAndGoOn)
-                  : RawDataJob::Import(db, target.section, target.element, target.entries, target.folder, ReportAndGoOn);
+    const RawDataJob::Result result = exporting
+                                          ? RawDataJob::Export(db, target.section, target.element,
+                                                               target.entries, target.folder, ReportAndGoOn)
+                                          : RawDataJob::Import(db, target.section, target.element,
+                                                               target.entries, target.folder, ReportAndGoOn);
     // When every entry failed, OUT would only be a copy of FILE: none is written.
     if (!exporting && result.done == 0) {
-        Report(QStringLiteral("No entry imported; %1 not written.").arg(args.option(out)));
+        Report(QStringLiteral("No entry imported; %1 not written.").arg(context.out()));
         return ExitFailure;
     }
-    if (!exporting && !CliDatabase::Save(db, args.option(out)))
+    if (!exporting && !context.Save(db))
         return ExitFailure;
     return result.failures == 0 ? ExitOk : ExitFailure;
 }

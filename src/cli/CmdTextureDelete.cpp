@@ -1,7 +1,7 @@
 #include "cli/CliArgs.h"
-#include "cli/CliDatabase.h"
 #include "cli/CmdTextureSupport.h"
 #include "cli/Command.h"
+#include "cli/CommandContext.h"
 #include "db/GraphicDB.h"
 #include "texture/TextureSlots.h"
 
@@ -9,14 +9,10 @@
 
 namespace {
 
-int Run(const QStringList& argv)
-{
-    const QString name = QStringLiteral("texture-delete");
-    CliArgs args(argv, {}, {QStringLiteral("-o")});
+int Run(CommandContext& context) {
     GraphicDB db;
-    bool compressed = false;
     int section = -1, index = 0;
-    if (const int status = CmdTextureSupport::LoadForChange(args, name, db, compressed, section, &index))
+    if (const int status = CmdTextureSupport::LoadForChange(context, db, section, &index))
         return status;
     QTextStream err(stderr);
     const TextureSlots::DeleteResult result = TextureSlots::DeleteTexture(db, index);
@@ -28,13 +24,19 @@ int Run(const QStringList& argv)
         return ExitFailure;
     }
     err.flush();
-    if (!CliDatabase::Save(db, args.option(QStringLiteral("-o"))))
+    if (!context.Save(db))
         return ExitFailure;
     QTextStream(stdout) << "Deleted " << CmdTextureSupport::FileBase(index) << '\n';
     return ExitOk;
 }
 
-const CommandRegistrar registrar({QStringLiteral("texture-delete"), QStringLiteral("FILE INDEX -o OUT"),
-                                  QStringLiteral("delete a texture no image uses"), Run});
+const CommandRegistrar registrar({QStringLiteral("texture-delete"),
+                                  QStringLiteral("FILE INDEX"),
+                                  2,
+                                  2,
+                                  QStringLiteral("delete a texture no image uses"),
+                                  {},
+                                  true,
+                                  Run});
 
-}  // namespace
+} // namespace

@@ -1,7 +1,7 @@
 #include "cli/CliArgs.h"
-#include "cli/CliDatabase.h"
 #include "cli/CmdTextureSupport.h"
 #include "cli/Command.h"
+#include "cli/CommandContext.h"
 #include "db/FileBatch.h"
 #include "db/FileError.h"
 #include "db/GraphicDB.h"
@@ -19,8 +19,7 @@ enum class Outcome { Written, Failed, Stop };
 
 // Writes one texture's picture (and mask, for BMP), reporting what failed.
 // Stop: the failure would repeat for every further file.
-Outcome ExportTexture(const GraphicDB& db, int index, const QDir& dir, bool png, QTextStream& err)
-{
+Outcome ExportTexture(const GraphicDB& db, int index, const QDir& dir, bool png, QTextStream& err) {
     // The stored colour as it stands: importing the file unchanged stores the same bytes.
     const QImage picture = TexturePicture::LoadStraightPicture(db, index);
     const QString path = dir.filePath(CmdTextureSupport::FileBase(index) + (png ? ".png" : ".BMP"));
@@ -29,7 +28,8 @@ Outcome ExportTexture(const GraphicDB& db, int index, const QDir& dir, bool png,
         return Outcome::Failed;
     }
     FileError error;
-    if (!(png ? PictureFile::SavePng(path, picture, &error) : PictureFile::SaveBmp32(path, picture, &error))) {
+    if (!(png ? PictureFile::SavePng(path, picture, &error)
+              : PictureFile::SaveBmp32(path, picture, &error))) {
         err << TextureTransfer::ErrorSaving(path, error.cause) << '\n';
         return error.repeats() ? Outcome::Stop : Outcome::Failed;
     }
@@ -40,16 +40,11 @@ Outcome ExportTexture(const GraphicDB& db, int index, const QDir& dir, bool png,
     return Outcome::Written;
 }
 
-int Run(const QStringList& argv)
-{
-    const QString name = QStringLiteral("texture-export");
-    CliArgs args(argv, {QStringLiteral("--png")}, {});
-    if (!args.expect(2, -1).ok())
-        return CliDatabase::UsageError(name, args.error());
+int Run(CommandContext& context) {
+    const CliArgs& args = context.args();
     GraphicDB db;
-    bool compressed = false;
     QList<int> indices;
-    if (const int status = CmdTextureSupport::LoadTextures(args, name, db, compressed, indices))
+    if (const int status = CmdTextureSupport::LoadTextures(context, db, indices))
         return status;
     QTextStream err(stderr);
     const QString folder = args.positional()[1];
@@ -60,7 +55,7 @@ int Run(const QStringList& argv)
     const QDir dir(folder);
     int written = 0;
     bool stopped = false;
-    FileBatch durable;  // every file atomic, all flushed to disk once at the end
+    FileBatch durable; // every file atomic, all flushed to disk once at the end
     for (int index : indices) {
         const Outcome outcome = ExportTexture(db, index, dir, args.flag(QStringLiteral("--png")), err);
         written += outcome == Outcome::Written ? 1 : 0;
@@ -78,8 +73,15 @@ int Run(const QStringList& argv)
     return stopped || written < indices.size() ? ExitFailure : ExitOk;
 }
 
-const CommandRegistrar registrar({QStringLiteral("texture-export"), QStringLiteral("FILE DIR [INDEX...] [--png]"),
-                                  QStringLiteral("write textures as TXURxxxx.BMP with mask files (or PNG with alpha)"),
-                                  Run});
+const CommandRegistrar registrar(
+    {QStringLiteral("texture-export"),
+     QStringLiteral("FILE DIR [INDEX...]"),
+     2,
+     -1,
+     QStringLiteral("write textures as TXURxxxx.BMP with mask files (or PNG with alpha)"),
+     {CommandOption::Flag(QStringLiteral("--png"),
+                          QStringLiteral("write PNG pictures with alpha instead of BMP and mask files"))},
+     false,
+     Run});
 
-}  // namespace
+} // namespace

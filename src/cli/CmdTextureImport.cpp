@@ -1,7 +1,7 @@
 #include "cli/CliArgs.h"
-#include "cli/CliDatabase.h"
 #include "cli/CmdTextureSupport.h"
 #include "cli/Command.h"
+#include "cli/CommandContext.h"
 #include "db/GraphicDB.h"
 #include "texture/KeptBlocks.h"
 #include "texture/MaskFile.h"
@@ -10,8 +10,8 @@
 #include "texture/PictureFolder.h"
 #include "texture/PictureLimit.h"
 #include "texture/TextureEncoder.h"
-#include "texture/TextureTransfer.h"
 #include "texture/TexturePicture.h"
+#include "texture/TextureTransfer.h"
 
 #include <QDir>
 #include <QTextStream>
@@ -19,8 +19,7 @@
 namespace {
 
 // The picture for texture `index`, its mask applied; empty after reporting why.
-QImage LoadPicture(const QDir& dir, const PictureFolder& pictures, int index, QTextStream& err)
-{
+QImage LoadPicture(const QDir& dir, const PictureFolder& pictures, int index, QTextStream& err) {
     const QString base = CmdTextureSupport::FileBase(index);
     const QString found = pictures.Find(base);
     const QString path = found.isEmpty() ? dir.filePath(base + ".BMP") : found;
@@ -36,8 +35,8 @@ QImage LoadPicture(const QDir& dir, const PictureFolder& pictures, int index, QT
 }
 
 // Stores `picture` in texture `index`, fitted to its size first when it differs.
-bool ImportTexture(GraphicDB& db, int index, const QImage& picture, const CmdTextureSupport::FitChoice& fit, QTextStream& err)
-{
+bool ImportTexture(GraphicDB& db, int index, const QImage& picture, const CmdTextureSupport::FitChoice& fit,
+                   QTextStream& err) {
     const int section = TexturePicture::TextureSection(db);
     const auto header = TexturePicture::TextureHeader(db, index);
     if (!header) {
@@ -45,9 +44,9 @@ bool ImportTexture(GraphicDB& db, int index, const QImage& picture, const CmdTex
         return false;
     }
     const QSize size(header->width, header->height);
-    const QImage fitted = picture.size() == size
-        ? picture
-        : PictureFit::FitImage(picture, size.width(), size.height(), fit.method, fit.fill);
+    const QImage fitted = picture.size() == size ? picture
+                                                 : PictureFit::FitImage(picture, size.width(), size.height(),
+                                                                        fit.method, fit.fill);
     if (fitted.isNull()) {
         err << "Cannot fit the picture to texture " << QString::asprintf("%04X", index) << ": "
             << PictureLimit::Why(size.width(), size.height()) << '\n';
@@ -55,30 +54,23 @@ bool ImportTexture(GraphicDB& db, int index, const QImage& picture, const CmdTex
     }
     auto element = TextureEncoder::EncodeTexture(*header, fitted);
     if (!element) {
-        err << "Cannot encode texture " << QString::asprintf("%04X", index) << " of type " << header->typeName()
-            << '\n';
+        err << "Cannot encode texture " << QString::asprintf("%04X", index) << " of type "
+            << header->typeName() << '\n';
         return false;
     }
     KeptBlocks::KeepUnchanged(db.GetElement(section, index), *element, fitted);
     return db.SetElement(section, index, *element) == DbOk;
 }
 
-int Run(const QStringList& argv)
-{
-    const QString name = QStringLiteral("texture-import");
-    CliArgs args(argv, {}, {QStringLiteral("-o"), QStringLiteral("--method"), QStringLiteral("--fill")});
-    if (!args.expect(2, -1).ok())
-        return CliDatabase::UsageError(name, args.error());
-    if (!args.has(QStringLiteral("-o")))
-        return CliDatabase::UsageError(name, QStringLiteral("-o OUT is required"));
+int Run(CommandContext& context) {
+    const CliArgs& args = context.args();
     QString why;
     const auto fit = CmdTextureSupport::ParseFit(args, why);
     if (!fit)
-        return CliDatabase::UsageError(name, why);
+        return context.UsageError(why);
     GraphicDB db;
-    bool compressed = false;
     QList<int> indices;
-    if (const int status = CmdTextureSupport::LoadTextures(args, name, db, compressed, indices))
+    if (const int status = CmdTextureSupport::LoadTextures(context, db, indices))
         return status;
 
     QTextStream err(stderr);
@@ -94,19 +86,20 @@ int Run(const QStringList& argv)
     err.flush();
     // Nothing imported: writing OUT would only copy FILE, or replace a good OUT.
     if (!indices.isEmpty() && failed == indices.size()) {
-        err << "No texture imported; " << args.option(QStringLiteral("-o")) << " not written\n";
+        err << "No texture imported; " << context.out() << " not written\n";
         return ExitFailure;
     }
-    if (!CliDatabase::Save(db, args.option(QStringLiteral("-o"))))
+    if (!context.Save(db))
         return ExitFailure;
-    QTextStream(stdout) << "Imported " << indices.size() - failed << " of " << indices.size() << " textures\n";
+    QTextStream(stdout) << "Imported " << indices.size() - failed << " of " << indices.size()
+                        << " textures\n";
     return failed ? ExitFailure : ExitOk;
 }
 
 const CommandRegistrar registrar(
-    {QStringLiteral("texture-import"),
-     QStringLiteral("FILE DIR [INDEX...] -o OUT [--method KEY] [--fill #RRGGBB]"),
-     QStringLiteral("replace textures by pictures TXURxxxx.* (with mask files), fitted when their size differs"),
-     Run});
+    {QStringLiteral("texture-import"), QStringLiteral("FILE DIR [INDEX...]"), 2, -1,
+     QStringLiteral(
+         "replace textures by pictures TXURxxxx.* (with mask files), fitted when their size differs"),
+     CmdTextureSupport::FitOptions(), true, Run});
 
-}  // namespace
+} // namespace

@@ -1,7 +1,7 @@
 #include "cli/CliArgs.h"
-#include "cli/CliDatabase.h"
 #include "cli/CmdTextureSupport.h"
 #include "cli/Command.h"
+#include "cli/CommandContext.h"
 #include "db/GraphicDB.h"
 #include "texture/ImagePicture.h"
 #include "texture/TextureModify.h"
@@ -12,16 +12,11 @@
 
 namespace {
 
-int Run(const QStringList& argv)
-{
-    const QString name = QStringLiteral("texture-modify");
-    CliArgs args(argv, {},
-                 {QStringLiteral("-o"), QStringLiteral("--type"), QStringLiteral("--size"), QStringLiteral("--method"),
-                  QStringLiteral("--fill"), QStringLiteral("--picture")});
+int Run(CommandContext& context) {
+    const CliArgs& args = context.args();
     GraphicDB db;
-    bool compressed = false;
     int section = -1, index = 0;
-    if (const int status = CmdTextureSupport::LoadForChange(args, name, db, compressed, section, &index))
+    if (const int status = CmdTextureSupport::LoadForChange(context, db, section, &index))
         return status;
     QTextStream err(stderr);
     const QByteArray element = db.GetElement(section, index);
@@ -36,7 +31,7 @@ int Run(const QStringList& argv)
     defaults.size = QSize(header->width, header->height);
     const auto choice = CmdTextureSupport::ParseChoice(args, defaults, why);
     if (!choice)
-        return CliDatabase::UsageError(name, why);
+        return context.UsageError(why);
     QImage source;
     if (args.has(QStringLiteral("--picture")) &&
         !CmdTextureSupport::LoadPicture(args.option(QStringLiteral("--picture")), source))
@@ -45,8 +40,8 @@ int Run(const QStringList& argv)
     const QSize current(header->width, header->height);
     const QString effect = TextureModify::DescribeEffect(TextureModify::SizeChangeEffects(
         ImagePicture::TextureUses(db, index), current,
-        TextureModify::TargetSize(choice->type, choice->size, current, db.GetSectionName(section)), choice->method,
-        !source.isNull()));
+        TextureModify::TargetSize(choice->type, choice->size, current, db.GetSectionName(section)),
+        choice->method, !source.isNull()));
     if (!effect.isEmpty())
         err << effect << '\n';
     const auto modified = TextureModify::Apply(element, db.GetSectionName(section), source, *choice);
@@ -56,15 +51,18 @@ int Run(const QStringList& argv)
         return ExitFailure;
     }
     err.flush();
-    if (!CliDatabase::Save(db, args.option(QStringLiteral("-o"))))
+    if (!context.Save(db))
         return ExitFailure;
     QTextStream(stdout) << CmdTextureSupport::Describe(index, *modified) << '\n';
     return ExitOk;
 }
 
 const CommandRegistrar registrar(
-    {QStringLiteral("texture-modify"),
-     QStringLiteral("FILE INDEX [--type NAME] [--size WxH] [--method KEY] [--fill #RRGGBB] [--picture PICTURE] -o OUT"),
-     QStringLiteral("re-encode a texture as the texture editor does: type, size, fit of a picture"), Run});
+    {QStringLiteral("texture-modify"), QStringLiteral("FILE INDEX"), 2, 2,
+     QStringLiteral("re-encode a texture as the texture editor does: type, size, fit of a picture"),
+     CmdTextureSupport::ChoiceOptions() +
+         QList<CommandOption>{CommandOption::Text(QStringLiteral("--picture"), QStringLiteral("PICTURE"),
+                                                  QStringLiteral("a new picture for the texture"))},
+     true, Run});
 
-}  // namespace
+} // namespace

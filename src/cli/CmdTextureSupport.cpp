@@ -1,8 +1,8 @@
 #include "cli/CmdTextureSupport.h"
 
 #include "cli/CliArgs.h"
-#include "cli/CliDatabase.h"
 #include "cli/Command.h"
+#include "cli/CommandContext.h"
 #include "db/GraphicDB.h"
 #include "texture/PictureFit.h"
 #include "texture/TextureModify.h"
@@ -13,16 +13,17 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
-QString CmdTextureSupport::FileBase(int index) { return QString::asprintf("TXUR%04X", index); }
+QString CmdTextureSupport::FileBase(int index) {
+    return QString::asprintf("TXUR%04X", index);
+}
 
 std::optional<QList<int>> CmdTextureSupport::Indices(const GraphicDB& db, const QStringList& args,
-                                                     const QString& command)
-{
+                                                     const CommandContext& context) {
     QList<int> indices;
     for (const QString& arg : args) {
         int index = 0;
         if (!CliArgs::ParseIndex(arg, index)) {
-            CliDatabase::UsageError(command, QStringLiteral("bad texture index %1").arg(arg));
+            context.UsageError(QStringLiteral("bad texture index %1").arg(arg));
             return std::nullopt;
         }
         indices.append(index);
@@ -36,34 +37,27 @@ std::optional<QList<int>> CmdTextureSupport::Indices(const GraphicDB& db, const 
     return indices;
 }
 
-int CmdTextureSupport::LoadTextures(const CliArgs& args, const QString& command, GraphicDB& db, bool& compressed,
-                                    QList<int>& indices)
-{
-    if (!CliDatabase::Load(db, args.positional()[0], compressed))
+int CmdTextureSupport::LoadTextures(CommandContext& context, GraphicDB& db, QList<int>& indices) {
+    const CliArgs& args = context.args();
+    if (!context.Load(db, args.positional()[0]))
         return ExitFailure;
-    const auto listed = Indices(db, args.positional().mid(2), command);
+    const auto listed = Indices(db, args.positional().mid(2), context);
     if (!listed)
         return ExitUsage;
     indices = *listed;
     return ExitOk;
 }
 
-int CmdTextureSupport::LoadForChange(CliArgs& args, const QString& command, GraphicDB& db, bool& compressed,
-                                     int& section, int* index)
-{
-    if (!args.expect(2, 2).ok())
-        return CliDatabase::UsageError(command, args.error());
-    if (!args.has(QStringLiteral("-o")))
-        return CliDatabase::UsageError(command, QStringLiteral("-o OUT is required"));
+int CmdTextureSupport::LoadForChange(CommandContext& context, GraphicDB& db, int& section, int* index) {
+    const CliArgs& args = context.args();
     const QString second = args.positional()[1];
     if (index && !CliArgs::ParseIndex(second, *index))
-        return CliDatabase::UsageError(command, QStringLiteral("bad texture index %1").arg(second));
-    section = CliDatabase::LoadSection(db, args.positional()[0], QByteArrayLiteral("TXUR"), compressed);
+        return context.UsageError(QStringLiteral("bad texture index %1").arg(second));
+    section = context.LoadSection(db, args.positional()[0], QByteArrayLiteral("TXUR"));
     return section < 0 ? ExitFailure : ExitOk;
 }
 
-bool CmdTextureSupport::LoadPicture(const QString& path, QImage& picture)
-{
+bool CmdTextureSupport::LoadPicture(const QString& path, QImage& picture) {
     QTextStream err(stderr);
     QString why;
     const auto status = TextureTransfer::LoadPicture(path, picture, &why);
@@ -76,12 +70,10 @@ bool CmdTextureSupport::LoadPicture(const QString& path, QImage& picture)
     return true;
 }
 
-std::optional<CmdTextureSupport::FitChoice> CmdTextureSupport::ParseFit(const CliArgs& args, QString& why)
-{
+std::optional<CmdTextureSupport::FitChoice> CmdTextureSupport::ParseFit(const CliArgs& args, QString& why) {
     FitChoice fit;
-    bool ok = true;
-    fit.method = args.option(QStringLiteral("--method"), QStringLiteral("1")).toInt(&ok);
-    if (!ok || !ResizeMethod::IsValidKey(fit.method)) {
+    fit.method = args.integer(QStringLiteral("--method"), 1);
+    if (!ResizeMethod::IsValidKey(fit.method)) {
         why = QStringLiteral("--method takes a key from 0 to 6");
         return std::nullopt;
     }
@@ -96,17 +88,36 @@ std::optional<CmdTextureSupport::FitChoice> CmdTextureSupport::ParseFit(const Cl
     return fit;
 }
 
-std::optional<uint32_t> CmdTextureSupport::ParseType(const QString& name)
-{
-    for (uint32_t type : {TextureBmp32, TextureBmp8_3, TextureBmp8_4, TextureDxt1A, TextureDxt1B, TextureDxt2,
-                          TextureDxt5})
+QList<CommandOption> CmdTextureSupport::FitOptions() {
+    return {
+        CommandOption::Integer(
+            QStringLiteral("--method"), QStringLiteral("KEY"), 0, 6,
+            QStringLiteral("how a picture of another size is fitted (0 to 6, as the texture "
+                           "editor lists them; default 1)")),
+        CommandOption::Text(QStringLiteral("--fill"), QStringLiteral("#RRGGBB"),
+                            QStringLiteral("colour around a fitted picture, or none for transparent (default "
+                                           "none)"))};
+}
+
+QList<CommandOption> CmdTextureSupport::ChoiceOptions() {
+    return QList<CommandOption>{
+               CommandOption::Text(QStringLiteral("--type"), QStringLiteral("NAME"),
+                                   QStringLiteral("the storage type: BMP32bit, BMP8.3, BMP8.4, "
+                                                  "DXT1A, DXT1B, DXT2 or DXT5")),
+               CommandOption::Text(QStringLiteral("--size"), QStringLiteral("WxH"),
+                                   QStringLiteral("the texture size"))} +
+           FitOptions();
+}
+
+std::optional<uint32_t> CmdTextureSupport::ParseType(const QString& name) {
+    for (uint32_t type :
+         {TextureBmp32, TextureBmp8_3, TextureBmp8_4, TextureDxt1A, TextureDxt1B, TextureDxt2, TextureDxt5})
         if (TextureTypes::Name(type).compare(name, Qt::CaseInsensitive) == 0)
             return type;
     return std::nullopt;
 }
 
-std::optional<QSize> CmdTextureSupport::ParseSize(const QString& text)
-{
+std::optional<QSize> CmdTextureSupport::ParseSize(const QString& text) {
     static const QRegularExpression pattern(QStringLiteral("^(\\d{1,5})[xX](\\d{1,5})$"));
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
@@ -115,17 +126,18 @@ std::optional<QSize> CmdTextureSupport::ParseSize(const QString& text)
     return size.width() > 0 && size.height() > 0 ? std::optional<QSize>(size) : std::nullopt;
 }
 
-QString CmdTextureSupport::Describe(int index, const QByteArray& element)
-{
+QString CmdTextureSupport::Describe(int index, const QByteArray& element) {
     const auto header = TxurHeader::FromElement(element);
     if (!header)
         return FileBase(index);
-    return QStringLiteral("%1 %2 %3x%4").arg(FileBase(index), header->typeName()).arg(header->width).arg(header->height);
+    return QStringLiteral("%1 %2 %3x%4")
+        .arg(FileBase(index), header->typeName())
+        .arg(header->width)
+        .arg(header->height);
 }
 
-std::optional<TextureModifyChoice> CmdTextureSupport::ParseChoice(const CliArgs& args,
-                                                                  const TextureModifyChoice& defaults, QString& why)
-{
+std::optional<TextureModifyChoice>
+CmdTextureSupport::ParseChoice(const CliArgs& args, const TextureModifyChoice& defaults, QString& why) {
     const auto fit = ParseFit(args, why);
     if (!fit)
         return std::nullopt;

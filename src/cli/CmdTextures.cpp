@@ -1,7 +1,7 @@
 #include "cli/CliArgs.h"
-#include "cli/CliDatabase.h"
 #include "cli/CmdTextureSupport.h"
 #include "cli/Command.h"
+#include "cli/CommandContext.h"
 #include "db/GraphicDB.h"
 #include "texture/ImagePicture.h"
 #include "texture/TexturePicture.h"
@@ -14,8 +14,7 @@
 
 namespace {
 
-QJsonObject TextureJson(int index, const QByteArray& element, const QList<int>& usedBy)
-{
+QJsonObject TextureJson(int index, const QByteArray& element, const QList<int>& usedBy) {
     QJsonArray users;
     for (int image : usedBy)
         users.append(image);
@@ -29,11 +28,14 @@ QJsonObject TextureJson(int index, const QByteArray& element, const QList<int>& 
                        {"used_by", users}};
 }
 
-void PrintText(const QJsonArray& textures)
-{
+void PrintText(const QJsonArray& textures) {
     QTextStream out(stdout);
-    out << QStringLiteral("%1  %2  %3  %4  %5\n").arg("Index").arg("Type", -8).arg("Width", 5).arg("Height", 6).arg(
-        "Data size", 9);
+    out << QStringLiteral("%1  %2  %3  %4  %5\n")
+               .arg("Index")
+               .arg("Type", -8)
+               .arg("Width", 5)
+               .arg("Height", 6)
+               .arg("Data size", 9);
     for (const QJsonValue& v : textures) {
         const QJsonObject t = v.toObject();
         out << QStringLiteral("%1   %2  %3  %4  %5\n")
@@ -45,20 +47,15 @@ void PrintText(const QJsonArray& textures)
     }
 }
 
-int Run(const QStringList& argv)
-{
-    const QString name = QStringLiteral("textures");
-    CliArgs args(argv, {QStringLiteral("--json")}, {});
-    if (!args.expect(1, 1).ok())
-        return CliDatabase::UsageError(name, args.error());
+int Run(CommandContext& context) {
+    const CliArgs& args = context.args();
     GraphicDB db;
-    bool compressed = false;
-    if (!CliDatabase::Load(db, args.positional()[0], compressed))
+    if (!context.Load(db, args.positional()[0]))
         return ExitFailure;
     const int section = TexturePicture::TextureSection(db);
     QJsonArray textures;
     const QHash<int, QList<int>> users = ImagePicture::ImagesByTexture(db);
-    const auto indices = CmdTextureSupport::Indices(db, {}, name);
+    const auto indices = CmdTextureSupport::Indices(db, {}, context);
     for (int index : *indices)
         textures.append(TextureJson(index, db.GetElement(section, index), users.value(index)));
     if (args.flag(QStringLiteral("--json")))
@@ -68,7 +65,14 @@ int Run(const QStringList& argv)
     return ExitOk;
 }
 
-const CommandRegistrar registrar({QStringLiteral("textures"), QStringLiteral("FILE [--json]"),
-                                  QStringLiteral("list the textures: index, type, width, height, data size"), Run});
+const CommandRegistrar
+    registrar({QStringLiteral("textures"),
+               QStringLiteral("FILE"),
+               1,
+               1,
+               QStringLiteral("list the textures: index, type, width, height, data size"),
+               {CommandOption::Flag(QStringLiteral("--json"), QStringLiteral("print JSON instead of text"))},
+               false,
+               Run});
 
-}  // namespace
+} // namespace

@@ -1,15 +1,14 @@
 #include "cli/CmdToolSupport.h"
 
-#include "cli/CliDatabase.h"
 #include "cli/Command.h"
+#include "cli/CommandContext.h"
 #include "db/GraphicDB.h"
 #include "tools/ToolPicture.h"
 #include "tools/ToolWriter.h"
 
 #include <QTextStream>
 
-std::optional<QList<int>> CmdToolSupport::Numbers(const QString& text, int count)
-{
+std::optional<QList<int>> CmdToolSupport::Numbers(const QString& text, int count) {
     const QStringList parts = text.split(u',');
     if (parts.size() != count)
         return std::nullopt;
@@ -24,37 +23,15 @@ std::optional<QList<int>> CmdToolSupport::Numbers(const QString& text, int count
     return numbers;
 }
 
-std::optional<CropRect> CmdToolSupport::Crop(const QString& text)
-{
+std::optional<CropRect> CmdToolSupport::Crop(const QString& text) {
     const auto n = Numbers(text, 4);
     if (!n)
         return std::nullopt;
     return CropRect{(*n)[0], (*n)[1], (*n)[2], (*n)[3]};
 }
 
-std::optional<QStringList> CmdToolSupport::TakeAll(QStringList& args, const QString& name)
-{
-    QStringList values;
-    const QString prefix = name + u'=';
-    for (qsizetype i = 0; i < args.size();) {
-        if (args[i].startsWith(prefix)) {
-            values.append(args[i].mid(prefix.size()));
-            args.removeAt(i);
-        } else if (args[i] == name) {
-            if (i + 1 >= args.size())
-                return std::nullopt;
-            values.append(args[i + 1]);
-            args.remove(i, 2);
-        } else {
-            ++i;
-        }
-    }
-    return values;
-}
-
 std::optional<QImage> CmdToolSupport::LoadSource(const QString& path, bool mask, const QString& cropText,
-                                                 bool lowerBound)
-{
+                                                 bool lowerBound) {
     QTextStream err(stderr);
     const ToolPicture::Loaded loaded = ToolPicture::LoadToolPicture(path, mask);
     if (!loaded.error.isEmpty())
@@ -73,16 +50,15 @@ std::optional<QImage> CmdToolSupport::LoadSource(const QString& path, bool mask,
     return ToolPicture::Crop(loaded.picture, crop);
 }
 
-void CmdToolSupport::WarnMissing(const GraphicDB& db, const QList<int>& missing)
-{
+void CmdToolSupport::WarnMissing(const GraphicDB& db, const QList<int>& missing) {
     if (!missing.isEmpty())
-        QTextStream(stderr) << ToolWriter::MissingMessage(
-                                   missing, [&db](int image) { return ToolPicture::WhyUnusable(db, image, 0); })
-                            << '\n';
+        QTextStream(stderr) << ToolWriter::MissingMessage(missing, [&db](int image) {
+            return ToolPicture::WhyUnusable(db, image, 0);
+        }) << '\n';
 }
 
-int CmdToolSupport::Write(GraphicDB& db, const ImageWrites& writes, const QString& action, const QString& out)
-{
+int CmdToolSupport::Write(GraphicDB& db, const ImageWrites& writes, const QString& action,
+                          const QString& out) {
     if (writes.isEmpty()) {
         QTextStream(stderr) << "Nothing to write: the tool's image elements are missing.\n";
         return ExitFailure;
@@ -92,7 +68,7 @@ int CmdToolSupport::Write(GraphicDB& db, const ImageWrites& writes, const QStrin
         QTextStream(stderr) << ToolWriter::FailureMessage(result.failed) << "\nNothing was saved.\n";
         return ExitFailure;
     }
-    if (!CliDatabase::Save(db, out))
+    if (!CommandContext::Save(db, out))
         return ExitFailure;
     QTextStream stdOut(stdout);
     for (int image : result.written)

@@ -1,6 +1,6 @@
 #pragma once
-#include "tools/CropRect.h"
 #include "texture/ImageWrite.h"
+#include "tools/CropRect.h"
 
 #include <QImage>
 #include <QList>
@@ -13,18 +13,16 @@ class GraphicDB;
 // What the composition tool commands share: number lists, source pictures,
 // and writing the result as the tools' OK does.
 class CmdToolSupport {
-public:
+  public:
     // Exactly `count` comma-separated integers ("X,Y,W,H", "X,Y,SCALE").
     static std::optional<QList<int>> Numbers(const QString& text, int count);
     static std::optional<CropRect> Crop(const QString& text);
-    // Removes every "--name VALUE" and "--name=VALUE" from `args`; the values
-    // in order. Nothing when an occurrence has no value.
-    static std::optional<QStringList> TakeAll(QStringList& args, const QString& name);
 
     // The source picture, cropped: the crop given (limited to the picture,
     // with or without the 1 x 1 lower bound) or the whole picture. Prints why
     // it failed; a mask that does not fit is reported and left out.
-    static std::optional<QImage> LoadSource(const QString& path, bool mask, const QString& cropText, bool lowerBound);
+    static std::optional<QImage> LoadSource(const QString& path, bool mask, const QString& cropText,
+                                            bool lowerBound);
 
     // Warns about elements the tool needs but the database lacks.
     static void WarnMissing(const GraphicDB& db, const QList<int>& missing);

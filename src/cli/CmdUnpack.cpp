@@ -1,6 +1,6 @@
 #include "cli/CliArgs.h"
-#include "cli/CliDatabase.h"
 #include "cli/Command.h"
+#include "cli/CommandContext.h"
 #include "db/DbStore.h"
 #include "theme/ThemeUnpack.h"
 
@@ -8,17 +8,13 @@
 
 namespace {
 
-int Run(const QStringList& argv) {
-    const QString name = QStringLiteral("unpack");
-    CliArgs args(argv, {}, {});
-    if (!args.expect(2, 2).ok())
-        return CliDatabase::UsageError(name, args.error());
+int Run(CommandContext& context) {
+    const CliArgs& args = context.args();
     const QString dir = args.positional()[1];
     if (!ThemeUnpack::CanUnpackInto(dir))
-        return CliDatabase::UsageError(name, QStringLiteral("%1 exists and is not an empty folder").arg(dir));
+        return context.UsageError(QStringLiteral("%1 exists and is not an empty folder").arg(dir));
     DbStore db;
-    bool compressed = false;
-    if (!CliDatabase::Load(db, args.positional()[0], compressed))
+    if (!context.Load(db, args.positional()[0]))
         return ExitFailure;
     QStringList notes;
     QString error;
@@ -33,8 +29,14 @@ int Run(const QStringList& argv) {
     return ExitOk;
 }
 
-const CommandRegistrar registrar({QStringLiteral("unpack"), QStringLiteral("THEME DIR"),
-                                  QStringLiteral("write a database as a folder of ordinary files (DIR new or empty)"),
-                                  Run});
+const CommandRegistrar
+    registrar({QStringLiteral("unpack"),
+               QStringLiteral("THEME DIR"),
+               2,
+               2,
+               QStringLiteral("write a database as a folder of ordinary files (DIR new or empty)"),
+               {},
+               false,
+               Run});
 
-}  // namespace
+} // namespace

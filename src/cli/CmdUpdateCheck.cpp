@@ -1,5 +1,6 @@
 #include "cli/CliArgs.h"
 #include "cli/Command.h"
+#include "cli/CommandContext.h"
 #include "selfupdate/UpdateCheck.h"
 #include "selfupdate/UpdateSettings.h"
 #include "selfupdate/UpdateSignature.h"
@@ -9,11 +10,22 @@
 
 namespace {
 
-int run(const QStringList& argv);
-const CommandRegistrar
-    registrar({QStringLiteral("update-check"),
-               QStringLiteral("[--server URL] [--key BASE64] [--install-dir DIR] [--yes]"),
-               QStringLiteral("check the update server and, with --yes, install a newer editor"), run});
+int run(CommandContext& context);
+const CommandRegistrar registrar(
+    {QStringLiteral("update-check"),
+     QStringLiteral(""),
+     0,
+     0,
+     QStringLiteral("check the update server and, with --yes, install a newer editor"),
+     {CommandOption::Text(QStringLiteral("--server"), QStringLiteral("URL"),
+                          QStringLiteral("the update server (default: the maker's)")),
+      CommandOption::Text(QStringLiteral("--key"), QStringLiteral("BASE64"),
+                          QStringLiteral("the public key the version list is signed with")),
+      CommandOption::Text(QStringLiteral("--install-dir"), QStringLiteral("DIR"),
+                          QStringLiteral("the program folder to update (default: this program's)")),
+      CommandOption::Flag(QStringLiteral("--yes"), QStringLiteral("download and install a newer version"))},
+     false,
+     run});
 
 // The flow's messages as lines; answers the download question from --yes.
 class ConsoleUpdateUi : public UpdateUi {
@@ -35,15 +47,11 @@ class ConsoleUpdateUi : public UpdateUi {
     bool m_yes;
 };
 
-int run(const QStringList& argv) {
+// The only vxgtool command that finishes (or undoes) an install a crash left
+// pending: the check does that first and says so, as the editor's start does.
+int run(CommandContext& context) {
+    const CliArgs& args = context.args();
     QTextStream err(stderr);
-    CliArgs args(argv, {QStringLiteral("--yes")},
-                 {QStringLiteral("--server"), QStringLiteral("--key"), QStringLiteral("--install-dir")});
-    args.expect(0, 0);
-    if (!args.ok()) {
-        err << "vxgtool update-check: " << args.error() << '\n';
-        return ExitUsage;
-    }
     UpdateSettings settings = UpdateSettings::Defaults(QLatin1String(UpdateSettings::ProgramName),
                                                        QLatin1String(UpdateSettings::ProgramVersion));
     settings.installDir = args.option(QStringLiteral("--install-dir"), settings.installDir);

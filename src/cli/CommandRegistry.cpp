@@ -6,9 +6,18 @@ QList<Command>& registry() {
     static QList<Command> commands;
     return commands;
 }
-}  // namespace
+} // namespace
 
-void CommandRegistry::Add(Command command) { registry().append(std::move(command)); }
+void CommandRegistry::Add(Command command) {
+    if (command.writesOut)
+        command.options.append(
+            CommandOption::Text(
+                QStringLiteral("-o"), QStringLiteral("OUT"),
+                QStringLiteral("the database to write (bzip2-compressed when it ends in .bz2); "
+                               "may be the input"))
+                .Required());
+    registry().append(std::move(command));
+}
 
 const Command* CommandRegistry::Find(const QString& name) {
     for (const Command& c : registry())

@@ -1,10 +1,12 @@
 #include "cli/ToolMain.h"
 #include "BuildInfo.h"
+#include "cli/BashCompletion.h"
+#include "cli/CliArgs.h"
 #include "cli/Command.h"
+#include "cli/CommandContext.h"
 #include "cli/ManualPage.h"
 #include "db/AtomicFile.h"
 #include "db/ThisProcess.h"
-#include "selfupdate/InstallJournal.h"
 
 #include <QTextStream>
 
@@ -36,7 +38,7 @@ QStringList Wrap(const QString& text, int width) {
 void printCommand(QTextStream& out, const Command& c, int width) {
     constexpr int column = 55, continued = 4, indent = 8, narrowest = 30;
     QStringList lines;
-    const QStringList synopsis = Wrap(c.name + ' ' + c.usage, width - continued);
+    const QStringList synopsis = Wrap(c.name + ' ' + c.usage(), width - continued);
     for (int i = 0; i < synopsis.size(); ++i)
         lines.append(QString(i == 0 ? 2 : continued, u' ') + synopsis[i]);
     if (width - column >= narrowest && lines.last().size() < column) {
@@ -69,18 +71,36 @@ void printHelp(QTextStream& out) {
     paragraph(QStringLiteral("Exit status: 0 success, 1 failure, 2 wrong command line."));
 }
 
+// COMMAND --help: the synopsis, the summary and what each option does.
+void printCommandHelp(QTextStream& out, const Command& c) {
+    const int columns = ThisProcess::TerminalColumns();
+    const int width = qMax(40, columns > 0 ? columns : 80);
+    out << "Usage: vxgtool " << c.name << ' ' << c.usage() << '\n' << c.summary << '\n';
+    if (!c.options.isEmpty())
+        out << "\nOptions:\n";
+    for (const CommandOption& o : c.options) {
+        out << "  " << o.synopsis() << '\n';
+        for (const QString& line : Wrap(o.help, width - 6))
+            out << "      " << line << '\n';
+    }
+}
+
 // Running out of memory anywhere in a command (loading, saving, importing,
 // exporting) ends it with a message instead of an abort.
-int runCommand(const Command& command, const QStringList& args) {
+int runCommand(const Command& command, const QStringList& argv) {
     try {
-        return command.run(args);
+        const CliArgs args(argv, command);
+        if (!args.ok())
+            return CommandContext::UsageError(command, args.error());
+        CommandContext context(command, args);
+        return command.run(context);
     } catch (const std::bad_alloc&) {
         QTextStream(stderr) << "vxgtool " << command.name << ": not enough memory\n";
         return ExitFailure;
     }
 }
 
-}  // namespace
+} // namespace
 
 int ToolMain::Run(int& argc, char** argv, const MakeApp& makeApp) {
     const Command* first = argc > 1 ? CommandRegistry::Find(QString::fromLocal8Bit(argv[1])) : nullptr;
@@ -88,10 +108,6 @@ int ToolMain::Run(int& argc, char** argv, const MakeApp& makeApp) {
     const std::unique_ptr<QCoreApplication> app = makeApp(first, argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    // An install of a new version that was interrupted is finished (or undone) first.
-    const InstallJournal::Report repaired = InstallJournal::Repair(QCoreApplication::applicationDirPath());
-    if (!repaired.text.isEmpty())
-        err << "vxgtool: " << repaired.text << ": " << repaired.detail << Qt::endl;
     QStringList args = app->arguments().mid(1);
     if (args.isEmpty()) {
         printHelp(err);
@@ -104,7 +120,12 @@ int ToolMain::Run(int& argc, char** argv, const MakeApp& makeApp) {
     }
     // For the build: the manual page, written from the registered commands.
     if (name == QLatin1String("--manual-page")) {
-        out << ManualPage::Render(CommandRegistry::All(), QLatin1String(BuildInfo::PackageVersion), QStringLiteral(VXG_DATE));
+        out << ManualPage::Render(CommandRegistry::All(), QLatin1String(BuildInfo::PackageVersion),
+                                  QStringLiteral(VXG_DATE));
+        return ExitOk;
+    }
+    if (name == QLatin1String("--bash-completion")) {
+        out << BashCompletion::Render(CommandRegistry::All());
         return ExitOk;
     }
     if (name == QLatin1String("--version")) {
@@ -117,7 +138,7 @@ int ToolMain::Run(int& argc, char** argv, const MakeApp& makeApp) {
         return ExitUsage;
     }
     if (args.contains(QLatin1String("--help"))) {
-        out << "Usage: vxgtool " << command->name << ' ' << command->usage << "\n" << command->summary << '\n';
+        printCommandHelp(out, *command);
         return ExitOk;
     }
     return runCommand(*command, args);

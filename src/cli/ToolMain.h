@@ -9,7 +9,8 @@ struct Command;
 // help, version, then the named command. `makeApp` makes the application
 // object the named command needs (null when there is no such command).
 class ToolMain {
-public:
-    using MakeApp = std::function<std::unique_ptr<QCoreApplication>(const Command* command, int& argc, char** argv)>;
+  public:
+    using MakeApp =
+        std::function<std::unique_ptr<QCoreApplication>(const Command* command, int& argc, char** argv)>;
     static int Run(int& argc, char** argv, const MakeApp& makeApp);
 };

@@ -28,7 +28,7 @@ std::unique_ptr<QCoreApplication> makeApp(const Command* command, int& argc, cha
     return std::make_unique<QCoreApplication>(argc, argv);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     return ToolMain::Run(argc, argv, makeApp);

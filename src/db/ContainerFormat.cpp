@@ -42,7 +42,7 @@ public:
         const quint64 end = quint64(out.header.total()) * 4;
         while (quint64(m_pos) < end) {
             DbSection section;
-            if (int status = readSection(section); status != DbOk)
+            if (int status = readSection(section, out.unkept); status != DbOk)
                 return status;
             out.sections.append(std::move(section));
         }
@@ -55,26 +55,44 @@ private:
     bool fetch(qint64 n) const { return !m_fetch || m_fetch(m_pos, n); }
     const char* at() const { return m_file.constData() + m_pos; }
 
-    int readSection(DbSection& section) {
+    int readSection(DbSection& section, QStringList& unkept) {
         if (!has(16) || !fetch(16))
             return DbTooShort;
+        const qint64 start = m_pos;
         section.name = QByteArray(at(), 8);
         section.size = quint64(readU32(at() + 8)) * 4;
         const uint32_t count = readU32(at() + 12);
         m_pos += 16;
-        if (count == 0)
-            return DbOk;
-        if (int status = readSlots(count, section); status != DbOk)
-            return status;
-        const qint64 pad = m_pos % 4 ? 4 - m_pos % 4 : (m_mapgfx ? 4 : 0);
-        m_pos += qMin<qint64>(pad, m_file.size() - m_pos);  // short padding is no error
+        if (count > 0) {
+            if (int status = readSlots(count, section, unkept); status != DbOk)
+                return status;
+            const qint64 pad = qMin<qint64>(m_pos % 4 ? 4 - m_pos % 4 : (m_mapgfx ? 4 : 0), m_file.size() - m_pos);
+            // Short padding is no error. Padding is fetched with what follows it.
+            if (pad > 0 && fetch(pad) && QByteArray(at(), pad).count('\0') != pad)
+                unkept.append(QStringLiteral("section %1: padding bytes that are not zero").arg(shown(section)));
+            m_pos += pad;
+        }
+        if (section.size != quint64(m_pos - start))
+            unkept.append(QStringLiteral("section %1: its size field says %2 bytes, it takes %3")
+                              .arg(shown(section))
+                              .arg(section.size)
+                              .arg(m_pos - start));
         return DbOk;
+    }
+
+    // A section's name for a message: its printable letters, other bytes as "?".
+    static QString shown(const DbSection& section) {
+        QString name;
+        for (const char c : section.name)
+            if (c != '\0')
+                name += c >= 0x20 && c < 0x7F ? QChar(QLatin1Char(c)) : QChar(u'?');
+        return name;
     }
 
     // The table must really be in the file before any slot exists, so a
     // damaged count cannot make us hold more than the file's own size (and
     // the slots count against the limit too).
-    int readSlots(uint32_t count, DbSection& section) {
+    int readSlots(uint32_t count, DbSection& section, QStringList& unkept) {
         const qint64 entries = qint64(count) + 1;
         if (!has(entries * 4))
             return DbTooShort;
@@ -90,10 +108,15 @@ private:
         qint64 data = m_pos;
         qint64 lastSlot = -1;
         uint32_t lastEntry = 0;
+        bool started = false;
+        int zeroLength = 0;  // slots with an offset but no bytes: written as empty slots
         for (qint64 i = 0; i < entries; ++i) {
             const uint32_t entry = readU32(table + 4 * i);
             if (entry == ContainerFormat::EmptySlot)
                 continue;
+            if (!started && entry != 0)
+                unkept.append(QStringLiteral("section %1: its offsets start at %2, not 0").arg(shown(section)).arg(entry));
+            started = true;
             if (lastSlot >= 0) {
                 const uint32_t diff = entry - lastEntry;  // only differences count, modulo 2^32
                 const qint64 length = m_mapgfx ? qint64(diff) * 4 : qint64(diff);
@@ -101,10 +124,16 @@ private:
                     return DbTooShort;
                 section.elements[lastSlot] = QByteArray::fromRawData(m_file.constData() + data, length);
                 data += length;
+                zeroLength += length == 0;
             }
             lastSlot = i < count ? i : -1;
             lastEntry = entry;
         }
+        if (zeroLength)
+            unkept.append(QStringLiteral("section %1: %2 slot(s) of no bytes with an offset of their own, written as "
+                                         "empty slots")
+                              .arg(shown(section))
+                              .arg(zeroLength));
         m_pos = data;
         // An end entry of 0xFFFFFFFF leaves the last element without a length:
         // the table is damaged, and guessing would lose or invent data.

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class ByteSink;
@@ -21,6 +22,11 @@ public:
     struct Content {
         DbHeader header;
         QList<DbSection> sections;
+        // What the file holds that writing the content again does not give
+        // back, one line each: a section size field other than the bytes the
+        // section takes, padding that is not zero, offsets that do not start
+        // at zero. Such a file loads, but a copy of it differs there.
+        QStringList unkept;
     };
 
     // What a load may hold unless told otherwise: far above any real database.

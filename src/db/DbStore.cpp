@@ -52,6 +52,7 @@ int DbStore::load(bool mapgfx, const std::function<int(ContainerFormat::Content&
             return status;
         m_header = content.header;
         m_sections = std::move(content.sections);
+        m_loadNotes = content.unkept;
         return DbOk;
     } catch (const std::bad_alloc&) {
         Clear();
@@ -92,6 +93,7 @@ void DbStore::Clear() {
     m_sections.clear();
     m_mapgfx = false;
     m_ownsBuffer = false;
+    m_loadNotes.clear();
     contentReplaced();
 }
 
@@ -101,6 +103,7 @@ void DbStore::TakeContent(DbStore& loaded) {
     m_sections = std::move(loaded.m_sections);
     m_mapgfx = loaded.m_mapgfx;
     m_ownsBuffer = loaded.m_ownsBuffer;
+    m_loadNotes = loaded.m_loadNotes;
     loaded.Clear();
 }
 

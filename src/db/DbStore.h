@@ -1,4 +1,5 @@
 #pragma once
+#include <QStringList>
 #include "db/ContainerFormat.h"
 #include "db/DbHeader.h"
 #include "db/DbSection.h"
@@ -50,6 +51,9 @@ public:
     qint64 LoadLimit() const { return m_loadLimit; }
     void SetLoadLimit(qint64 bytes) { m_loadLimit = bytes; }
     bool IsMapgfx() const { return m_mapgfx; }
+    // What the loaded file holds that saving does not give back (see
+    // ContainerFormat::Content::unkept); empty for a file saved by us.
+    const QStringList& LoadNotes() const { return m_loadNotes; }
 
     DbHeader GetHeader() const { return m_header; }
     void SetHeader(const DbHeader& header) { m_header = header; }
@@ -99,6 +103,7 @@ private:
     DbHeader m_header;
     QList<DbSection> m_sections;
     bool m_mapgfx = false;
+    QStringList m_loadNotes;
     // The sections' file buffer was read by this store and nothing outside
     // holds it (LoadBytes shares the caller's array instead).
     bool m_ownsBuffer = false;

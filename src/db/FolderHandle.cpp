@@ -3,6 +3,7 @@
 #include "db/SizedAllocation.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <cerrno>
@@ -246,6 +247,23 @@ FileKind FolderHandle::kindOf(const QString& name) const {
     return {error.code == ENOENT ? FileKind::Missing : FileKind::Unknown, 0, error};
 }
 
+qint64 FolderHandle::sizeOf(const QString& name, FileError* error) const {
+    Place place;
+    struct stat info {};
+    if (!Locate(m_fd, m_path, name, place, error))
+        return -1;
+    if (::fstatat(place.folder, place.leaf.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        FailNumber(error, place.path, errno);
+        return -1;
+    }
+    const FileKind kind = FileKind::OfMode(info.st_mode);
+    if (!kind.isRegular()) {
+        Fail(error, place.path, kind.notRegularCause(), EINVAL);
+        return -1;
+    }
+    return qint64(info.st_size);
+}
+
 bool FolderHandle::read(const QString& name, qint64 maxBytes, QByteArray& bytes, FileError* error) const {
     Place place;
     struct stat info {};
@@ -451,6 +469,13 @@ FileKind FolderHandle::kindOf(const QString& name) const {
         return {error.code == ENOENT ? FileKind::Missing : error.code == ELOOP ? FileKind::Link : FileKind::Other, 0,
                 error};
     return FileKind::OfName(path);
+}
+
+qint64 FolderHandle::sizeOf(const QString& name, FileError* error) const {
+    QString path;
+    if (!Locate(m_path, name, path, error) || !IsRegular(path, error))
+        return -1;
+    return QFileInfo(path).size();
 }
 
 bool FolderHandle::read(const QString& name, qint64 maxBytes, QByteArray& bytes, FileError* error) const {

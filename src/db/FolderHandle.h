@@ -35,6 +35,9 @@ public:
     // Missing when it or a folder on the way is not there, and for a link
     // or a non-folder on the way that kind with the error naming it.
     FileKind kindOf(const QString& name) const;
+    // The size of the regular file `name`, asked without opening or
+    // following it; -1 with the error when it is no regular file.
+    qint64 sizeOf(const QString& name, FileError* error) const;
     // The contents of the regular file `name`: opened without following a
     // link and without blocking, the kind checked on the open handle, at
     // most `maxBytes` read (a larger file is an error).

@@ -17,14 +17,17 @@ public:
     SaveLock(const SaveLock&) = delete;
     SaveLock& operator=(const SaveLock&) = delete;
 
-    // Waits up to `waitMs` for the lock. False only when another program
-    // holds it; `holder` then says which. When no lock file can be made at
-    // all (a read-only folder) this is true: the write itself will fail
-    // and say why.
-    bool acquire(int waitMs, QString* holder = nullptr);
+    // Waits up to `waitMs` for the lock. False when another program holds
+    // it, or at once when the lock's name is anything but a regular file (a
+    // pipe or a link to a device would block or spin every save for good);
+    // `why` then says which ("another program is saving it: ..."). When no
+    // lock file can be made at all (a read-only folder) this is true: the
+    // write itself will fail and say why.
+    bool acquire(int waitMs, QString* why = nullptr);
 
     static constexpr int DefaultWaitMs = 5000;
 
 private:
+    QString m_path;
     std::unique_ptr<QLockFile> m_lock;
 };

@@ -14,10 +14,8 @@ DatabaseSave::SaveResult DatabaseSave::Save(DbStore& db, const QString& path, bo
     // two saves of the same file at once never leave a descriptor that
     // describes the other one's file.
     SaveLock lock(path);
-    QString holder;
-    if (!lock.acquire(SaveLock::DefaultWaitMs, &holder)) {
+    if (!lock.acquire(SaveLock::DefaultWaitMs, &result.systemError)) {
         result.status = DbCannotCreate;
-        result.systemError = QStringLiteral("another program is saving it: %1").arg(holder);
         return result;
     }
     ChecksumTap checksum;

@@ -15,7 +15,14 @@ namespace {
 // Qt's own buffer between the socket and us stays this small.
 constexpr qint64 ReadBufferBytes = 256 << 10;
 
-enum class GaveUp { No, Cancelled, TooLarge, Deadline, TooSlow, Redirect, WriteFailed };
+enum class GaveUp { No, Cancelled, TooLarge, Deadline, TooSlow, Redirect, WriteFailed, Status };
+
+// What an HTTP status other than 200 says, in words where it is a common one.
+QString StatusText(int status) {
+    if (status == 404)
+        return QStringLiteral("not found (HTTP 404)");
+    return QStringLiteral("the server answered HTTP status %1").arg(status);
+}
 
 QString seconds(int ms) {
     return QString::number(ms / 1000.0);
@@ -64,7 +71,14 @@ Download UpdateDownloader::fetch(const QUrl& url, const DownloadLimits& limits, 
             gaveUp = why;
         reply->abort();
     };
+    // An error page is no file: its status is the answer, whatever its size.
+    const auto refusedStatus = [&] {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        return status >= 400;
+    };
     const auto take = [&] {
+        if (refusedStatus())
+            return giveUp(GaveUp::Status);
         while (gaveUp == GaveUp::No && reply->bytesAvailable() > 0) {
             if (result.size + reply->bytesAvailable() > limits.maxBytes)
                 return giveUp(GaveUp::TooLarge);
@@ -85,7 +99,9 @@ Download UpdateDownloader::fetch(const QUrl& url, const DownloadLimits& limits, 
     });
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > limits.maxBytes)
+        if (refusedStatus())
+            giveUp(GaveUp::Status);
+        else if (length.isValid() && length.toLongLong() > limits.maxBytes)
             giveUp(GaveUp::TooLarge);
     });
     QObject::connect(reply, &QNetworkReply::downloadProgress, &loop,
@@ -146,11 +162,14 @@ Download UpdateDownloader::fetch(const QUrl& url, const DownloadLimits& limits, 
     case GaveUp::WriteFailed:
         result.error = QStringLiteral("the download cannot be written: ") + (sink ? sink->errorString() : QString());
         break;
+    case GaveUp::Status:
+        result.error = StatusText(result.httpStatus);
+        break;
     case GaveUp::No:
         if (reply->error() == QNetworkReply::OperationCanceledError)
             result.error = QStringLiteral("no answer within %1 seconds").arg(seconds(limits.stallMs));
         else if (result.httpStatus != 0 && result.httpStatus != 200)
-            result.error = QStringLiteral("the server answered HTTP status %1").arg(result.httpStatus);
+            result.error = StatusText(result.httpStatus);
         else if (reply->error() != QNetworkReply::NoError)
             result.error = reply->errorString();
         else if (!UpdateSettings::IsAllowedUrl(reply->url()))

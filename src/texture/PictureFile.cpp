@@ -81,6 +81,32 @@ QImage PictureFile::DecodeStraight(const QByteArray& bytes, QString* why)
         const QImage image = PcxReader::Read(bytes);
         return image.isNull() ? refuse(QStringLiteral("the PCX picture is damaged or too large")) : StraightColour::Of(image);
     }
+    const QImage image = DecodeAsStored(bytes, why);
+    if (image.isNull())
+        return {};
+    const QImage straight = StraightColour::Of(image);
+    return straight.isNull() ? refuse(PictureLimit::Why(image.width(), image.height())) : straight;
+}
+
+QSize PictureFile::DeclaredSize(const QByteArray& bytes)
+{
+    if (PcxReader::CanRead(bytes) || !PictureScan::Check(bytes, nullptr))
+        return {};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    return reader.size();
+}
+
+QImage PictureFile::DecodeAsStored(const QByteArray& bytes, QString* why, QSize required, QSize* found)
+{
+    const auto refuse = [why](const QString& text) {
+        if (why)
+            *why = text;
+        return QImage();
+    };
     if (!PictureScan::Check(bytes, why))
         return {};
     SetDecoderMemoryLimit();
@@ -92,13 +118,22 @@ QImage PictureFile::DecodeStraight(const QByteArray& bytes, QString* why)
     const QSize size = reader.size();
     if (size.isValid() && !PictureLimit::Fits(size.width(), size.height()))
         return refuse(PictureLimit::Why(size.width(), size.height()));
+    if (required.isValid() && size.isValid() && size != required) {
+        if (found)
+            *found = size;
+        return {};
+    }
     const QImage image = reader.read();
     if (image.isNull())
         return refuse(QStringLiteral("the picture cannot be decoded: %1").arg(reader.errorString()));
     if (!PictureLimit::Fits(image.width(), image.height()))
         return refuse(PictureLimit::Why(image.width(), image.height()));
-    const QImage straight = StraightColour::Of(image);
-    return straight.isNull() ? refuse(PictureLimit::Why(image.width(), image.height())) : straight;
+    if (required.isValid() && image.size() != required) {
+        if (found)
+            *found = image.size();
+        return {};
+    }
+    return image;
 }
 
 void PictureFile::SetDecoderMemoryLimit()

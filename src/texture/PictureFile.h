@@ -27,6 +27,16 @@ public:
     // texture from the file must keep exactly.
     static QImage LoadStraight(const QString& path, QString* why = nullptr);
     static QImage DecodeStraight(const QByteArray& bytes, QString* why = nullptr);
+    // The one guarded decode every reader of picture bytes goes through, the
+    // picture in the format its file gives (an indexed PNG stays indexed).
+    // With `required` set, a picture of another size is refused before its
+    // pixels are decoded; `found` then holds its size and `why` stays empty.
+    static QImage DecodeAsStored(const QByteArray& bytes, QString* why, QSize required = QSize(),
+                                 QSize* found = nullptr);
+    // The size the picture's header gives, nothing decoded; invalid when
+    // the bytes are no picture the decoder would take. For a reader whose
+    // pictures have a bound of their own, checked before the decode.
+    static QSize DeclaredSize(const QByteArray& bytes);
     // The largest picture file read, in bytes: far above any picture within
     // the side limit, in any of the formats.
     static constexpr qint64 MostFileBytes = qint64(1) << 30;

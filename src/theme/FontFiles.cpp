@@ -8,6 +8,10 @@
 #include <QCryptographicHash>
 
 namespace {
+
+// 255 rows of characters and the row of marks above them (BfntBuilder).
+constexpr int MaxStripRows = 256;
+
 QByteArray Digest(const QByteArray& bytes) {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
 }
@@ -45,6 +49,17 @@ std::optional<QByteArray> FontFiles::FromFiles(const QJsonObject& json, const QS
             return std::nullopt;
         }
         return stored;
+    }
+    // A strip is one row of characters and a row of marks: a picture of more
+    // rows is refused before it is decoded, whatever its header promises.
+    const QSize declared = PictureFile::DeclaredSize(*strip);
+    if (declared.isValid() && declared.height() > MaxStripRows) {
+        error = QStringLiteral("%1: the strip is %2x%3; a base font's strip is at most %4 rows high")
+                    .arg(stripName)
+                    .arg(declared.width())
+                    .arg(declared.height())
+                    .arg(MaxStripRows);
+        return std::nullopt;
     }
     const QImage picture = PictureFile::Decode(*strip);
     QString why;

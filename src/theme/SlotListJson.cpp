@@ -61,6 +61,12 @@ std::optional<QMap<int, QString>> SlotListJson::Read(const QString& path, const 
                                                       "digits with a text"));
             return std::nullopt;
         }
+        // The element ends at the first NUL: what follows would be lost unseen.
+        if (it.value().toString().contains(QChar(0))) {
+            error = ThemeJson::ErrorAt(path, text, it.key(),
+                                       QStringLiteral("entry %1 holds a NUL character, which no text can").arg(it.key()));
+            return std::nullopt;
+        }
         values.insert(*slot, it.value().toString());
     }
     return values;

@@ -1,12 +1,11 @@
 #include "theme/TextureFiles.h"
 #include "theme/DdsFile.h"
-#include "texture/PictureScan.h"
+#include "texture/PictureFile.h"
 #include "texture/TextureDecoder.h"
 #include "texture/TextureEncoder.h"
 #include "texture/TxurHeader.h"
 
 #include <QBuffer>
-#include <QImageReader>
 #include <QImageWriter>
 
 namespace {
@@ -147,30 +146,17 @@ QString SizeError(const QString& name, int w, int h, const TxurHeader& header) {
 
 std::optional<QByteArray> FromPng(const QByteArray& header, const TxurHeader& h, const QString& name,
                                   const QByteArray& bytes, QString& error) {
-    // The same header and chunk checks every other picture input gets, before a reader sizes anything.
+    // The guarded decode every picture input gets: header and chunk checks,
+    // the side and memory limits, and the size checked before any pixel memory is taken.
     QString why;
-    if (!PictureScan::Check(bytes, &why)) {
-        error = QStringLiteral("%1: %2").arg(name, why);
+    QSize found;
+    const QImage picture = PictureFile::DecodeAsStored(bytes, &why, QSize(h.width, h.height), &found);
+    if (found.isValid()) {
+        error = SizeError(name, found.width(), found.height(), h);
         return std::nullopt;
     }
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    // The size is checked before any pixel memory is taken.
-    const QSize size = reader.size();
-    if (!size.isValid()) {
-        error = QStringLiteral("%1: not a picture file (%2)").arg(name, reader.errorString());
-        return std::nullopt;
-    }
-    if (size != QSize(h.width, h.height)) {
-        error = SizeError(name, size.width(), size.height(), h);
-        return std::nullopt;
-    }
-    const QImage picture = reader.read();
     if (picture.isNull()) {
-        error = QStringLiteral("%1: the picture cannot be read (%2)").arg(name, reader.errorString());
+        error = QStringLiteral("%1: the picture cannot be read (%2)").arg(name, why);
         return std::nullopt;
     }
     if (h.type == TextureBmp32)

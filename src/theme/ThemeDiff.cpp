@@ -6,6 +6,7 @@
 #include "theme/ThemeNames.h"
 #include "db/DbStore.h"
 #include "db/SizedAllocation.h"
+#include "db/TerminalText.h"
 #include "texture/ImageRecord.h"
 #include "texture/TextureDecoder.h"
 #include "texture/TxurHeader.h"
@@ -27,13 +28,25 @@ void Add(QList<Field>& fields, const QString& name, const QString& before, const
         fields.append({name, before, after});
 }
 
+// A field whose values are data: shown as before, given as they are in JSON.
+void AddValue(QList<Field>& fields, const QString& name, const QJsonValue& before, const QJsonValue& after,
+              const QString& shownBefore, const QString& shownAfter) {
+    if (before != after)
+        fields.append({name, shownBefore, shownAfter, before, after});
+}
+
+void AddValue(QList<Field>& fields, const QString& name, const QJsonValue& before, const QJsonValue& after) {
+    const auto shown = [](const QJsonValue& v) { return v.isNull() ? QStringLiteral("none") : Shown(v); };
+    AddValue(fields, name, before, after, shown(before), shown(after));
+}
+
 QList<Field> HeaderFields(const DbHeader& a, const DbHeader& b) {
     const auto name = [](const DbHeader& h) { return ThemeNames::Escape(QByteArray(reinterpret_cast<const char*>(h.bytes.data()) + 8, 8)); };
     const auto date = [](const DbHeader& h) { return QString::asprintf("%04d-%02d-%02d", h.year(), h.month(), h.day()); };
     QList<Field> fields;
     Add(fields, QStringLiteral("name"), name(a), name(b));
     Add(fields, QStringLiteral("date"), date(a), date(b));
-    Add(fields, QStringLiteral("reserved"), QString::number(a.bytes[16]), QString::number(b.bytes[16]));
+    AddValue(fields, QStringLiteral("reserved"), a.bytes[16], b.bytes[16]);
     return fields;
 }
 
@@ -72,7 +85,7 @@ QString Rect(const ImageEntry& e) {
 void ImageFields(ThemeDiff::Change& c, const QByteArray& a, const QByteArray& b) {
     const ImageRecord ra(a), rb(b);
     Add(c.fields, QStringLiteral("flags"), ImageRecord::FlagName(ra.flags()), ImageRecord::FlagName(rb.flags()));
-    Add(c.fields, QStringLiteral("time"), QString::number(ra.time()), QString::number(rb.time()));
+    AddValue(c.fields, QStringLiteral("time"), ra.time(), rb.time());
     Add(c.fields, QStringLiteral("size"), QStringLiteral("%1x%2").arg(ra.width()).arg(ra.height()),
         QStringLiteral("%1x%2").arg(rb.width()).arg(rb.height()));
     Add(c.fields, QStringLiteral("hStretch"), ImageRecord::StretchName(ra.hStretch()), ImageRecord::StretchName(rb.hStretch()));
@@ -86,19 +99,19 @@ void ImageFields(ThemeDiff::Change& c, const QByteArray& a, const QByteArray& b)
 void RecordFields(ThemeDiff::Change& c, FieldTable table, const QByteArray& a, const QByteArray& b) {
     const QList<RecordJson::Named> na = RecordJson::NamedFields(table, a.size()),
                                    nb = RecordJson::NamedFields(table, b.size());
-    QHash<QString, QString> before;
+    QHash<QString, QJsonValue> before;
     for (const RecordJson::Named& n : na)
-        before.insert(n.name, Shown(RecordJson::Value(n.field, a)));
+        before.insert(n.name, RecordJson::Value(n.field, a));
     QList<bool> named = SizedAllocation::Flags(qMax(a.size(), b.size()));
     for (const RecordJson::Named& n : nb) {
-        Add(c.fields, n.name, before.value(n.name, QStringLiteral("none")), Shown(RecordJson::Value(n.field, b)));
+        AddValue(c.fields, n.name, before.value(n.name, QJsonValue::Null), RecordJson::Value(n.field, b));
         before.remove(n.name);
         const int size = n.field.valueKind() == KindColour ? 4 : n.field.size;
         std::fill(named.begin() + n.field.offset, named.begin() + n.field.offset + size, true);
     }
     for (auto it = before.begin(); it != before.end(); ++it)
-        c.fields.append({it.key(), it.value(), QStringLiteral("none")});
-    Add(c.fields, QStringLiteral("length"), QString::number(a.size()), QString::number(b.size()));
+        AddValue(c.fields, it.key(), it.value(), QJsonValue::Null);
+    AddValue(c.fields, QStringLiteral("length"), a.size(), b.size());
     int other = 0;
     for (qsizetype i = 0; i < qMin(a.size(), b.size()); ++i)
         other += !named[i] && a[i] != b[i];
@@ -126,7 +139,7 @@ void ArchiveFields(ThemeDiff::Change& c, const QByteArray& a, const QByteArray& 
 }
 
 void ByteFields(ThemeDiff::Change& c, const QByteArray& a, const QByteArray& b) {
-    Add(c.fields, QStringLiteral("length"), QString::number(a.size()), QString::number(b.size()));
+    AddValue(c.fields, QStringLiteral("length"), a.size(), b.size());
     qsizetype first = 0;
     while (first < qMin(a.size(), b.size()) && a[first] == b[first])
         ++first;
@@ -143,13 +156,13 @@ ThemeDiff::Change Compare(const QByteArray& name, int index, const QByteArray& a
     case ThemeKind::Texts: {
         const std::optional<QString> ta = SlotListJson::TextOf(a), tb = SlotListJson::TextOf(b);
         if (ta && tb)
-            Add(c.fields, QStringLiteral("text"), QString::fromUtf8(ThemeJson::Quote(*ta)), QString::fromUtf8(ThemeJson::Quote(*tb)));
+            AddValue(c.fields, QStringLiteral("text"), *ta, *tb);
         break;
     }
     case ThemeKind::Colours: {
         const std::optional<QString> ca = SlotListJson::ColourOf(a), cb = SlotListJson::ColourOf(b);
         if (ca && cb)
-            Add(c.fields, QStringLiteral("colour"), *ca, *cb);
+            AddValue(c.fields, QStringLiteral("colour"), *ca, *cb, *ca, *cb);
         break;
     }
     case ThemeKind::Archive: ArchiveFields(c, a, b); break;
@@ -197,17 +210,23 @@ ThemeDiff ThemeDiff::Compare(const DbStore& a, const DbStore& b) {
     ThemeDiff diff;
     diff.header = HeaderFields(a.GetHeader(), b.GetHeader());
     const QList<QString> ka = Keys(a), kb = Keys(b);
+    // By name through a hash: two files of many sections are compared in
+    // time linear in their number.
+    QHash<QString, int> inA, inB;
+    for (int i = 0; i < ka.size(); ++i)
+        inA.insert(ka[i], i);
+    for (int j = 0; j < kb.size(); ++j)
+        inB.insert(kb[j], j);
     QList<Section> all;
     for (int i = 0; i < ka.size(); ++i) {
         Section s;
         s.name = ka[i];
         s.before = i;
-        s.after = int(kb.indexOf(ka[i]));
+        s.after = inB.value(ka[i], -1);
         all.append(s);
     }
     for (int j = 0; j < kb.size(); ++j)
-        if (!ka.contains(kb[j]))
-            {
+        if (!inA.contains(kb[j])) {
             Section s;
             s.name = kb[j];
             s.after = j;
@@ -257,7 +276,9 @@ QString ThemeDiff::Text() const {
         for (const Field& f : list)
             parts << (f.before.isEmpty() ? QStringLiteral("%1: %2").arg(f.name, f.after)
                                          : QStringLiteral("%1: %2 -> %3").arg(f.name, f.before, f.after));
-        return parts.join(QStringLiteral("; "));
+        // Names and values come from the files (a raw data entry's name may
+        // hold anything): control characters reach the terminal escaped.
+        return TerminalText::Escaped(parts.join(QStringLiteral("; ")));
     };
     const auto indices = [](const QList<int>& list) {
         QStringList parts;
@@ -284,11 +305,22 @@ QString ThemeDiff::Text() const {
 }
 
 QByteArray ThemeDiff::Json() const {
-    const auto fieldList = [](const QList<Field>& list, const char* indent) {
+    // A value as data where the field has one, else the words shown.
+    const auto value = [](const QJsonValue& v, const QString& shown) -> QByteArray {
+        switch (v.type()) {
+        case QJsonValue::String: return ThemeJson::Quote(v.toString());
+        case QJsonValue::Double: return QByteArray::number(qint64(v.toDouble()));
+        case QJsonValue::Null: return "null";
+        case QJsonValue::Bool: return v.toBool() ? "true" : "false";
+        default: return ThemeJson::Quote(shown);
+        }
+    };
+    const auto fieldList = [&value](const QList<Field>& list, const char* indent) {
         QByteArray out = "[";
         for (qsizetype i = 0; i < list.size(); ++i)
             out += (i ? ",\n" : "\n") + QByteArray(indent) + "{\"name\": " + ThemeJson::Quote(list[i].name) +
-                   ", \"old\": " + ThemeJson::Quote(list[i].before) + ", \"new\": " + ThemeJson::Quote(list[i].after) + "}";
+                   ", \"old\": " + value(list[i].oldValue, list[i].before) +
+                   ", \"new\": " + value(list[i].newValue, list[i].after) + "}";
         return out + (list.isEmpty() ? "]" : "\n" + QByteArray(indent).chopped(2) + "]");
     };
     const auto indexList = [](const QList<int>& list) {
@@ -299,8 +331,9 @@ QByteArray ThemeDiff::Json() const {
     };
     QByteArray out = "{\n  \"header\": {";
     for (qsizetype i = 0; i < header.size(); ++i)
-        out += (i ? ", " : "") + ThemeJson::Quote(header[i].name) + ": {\"old\": " + ThemeJson::Quote(header[i].before) +
-               ", \"new\": " + ThemeJson::Quote(header[i].after) + "}";
+        out += (i ? ", " : "") + ThemeJson::Quote(header[i].name) + ": {\"old\": " +
+               value(header[i].oldValue, header[i].before) + ", \"new\": " + value(header[i].newValue, header[i].after) +
+               "}";
     out += "},\n  \"sections\": [";
     for (qsizetype i = 0; i < sections.size(); ++i) {
         const Section& s = sections[i];

@@ -1,5 +1,6 @@
 #pragma once
 #include <QImage>
+#include <QJsonValue>
 #include <QList>
 #include <QString>
 
@@ -11,8 +12,13 @@ class DbStore;
 struct ThemeDiff {
     struct Field {
         QString name;
-        QString before;
+        QString before;  // as the text output and the report show it
         QString after;
+        // The values as data where they are data: a text as its string, a
+        // number as a number, a colour as "#RRGGBBAA", null for "none";
+        // undefined where only the shown form says it (a size "8x8").
+        QJsonValue oldValue = QJsonValue(QJsonValue::Undefined);
+        QJsonValue newValue = QJsonValue(QJsonValue::Undefined);
     };
     struct Change {
         int index = 0;

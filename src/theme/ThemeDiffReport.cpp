@@ -2,11 +2,13 @@
 #include "theme/ThemeDiff.h"
 #include "theme/ThemeNames.h"
 #include "db/AtomicFile.h"
-#include "db/FileBatch.h"
+#include "db/FolderHandle.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QImageWriter>
+#include <QJsonValue>
 
 namespace {
 
@@ -25,10 +27,39 @@ QByteArray Png(const QImage& picture) {
     return bytes;
 }
 
+// A text value in quotes, as a reader sees it: a line break as a visible
+// mark that also breaks the line, a UTF-16 unit without its other half and
+// other control characters as escapes; anything else as the words shown.
+QString Cell(const QJsonValue& value, const QString& shown) {
+    if (!value.isString() || shown == value.toString())
+        return Esc(shown);
+    const QString text = value.toString();
+    QString out = QStringLiteral("&quot;");
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            out += QStringLiteral("<span class=\"br\">&#x21B5;</span><br>");
+        } else if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            out += c;
+            out += text[++i];
+        } else if (c.isSurrogate()) {
+            out += QString::asprintf("\\u%04X", unsigned(c.unicode()));
+        } else if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+            out += QString::asprintf("\\x%02X", unsigned(c.unicode()));
+        } else {
+            out += Esc(QString(c));
+        }
+    }
+    return out + QStringLiteral("&quot;");
+}
+
 QString FieldRows(const QList<ThemeDiff::Field>& fields) {
     QString out;
     for (const ThemeDiff::Field& f : fields)
-        out += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>\n").arg(Esc(f.name), Esc(f.before), Esc(f.after));
+        out += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>\n")
+                   .arg(Esc(f.name), Cell(f.oldValue, f.before), Cell(f.newValue, f.after));
     return out;
 }
 
@@ -42,23 +73,42 @@ QString Indices(const QList<int>& list) {
 }  // namespace
 
 bool ThemeDiffReport::Write(const ThemeDiff& diff, const DbStore& a, const DbStore& b, const QString& titleA,
-                            const QString& titleB, const QString& dir, QString& error) {
-    if (!QDir().mkpath(dir)) {
-        error = QStringLiteral("Cannot create folder %1").arg(dir);
+                            const QString& titleB, const QString& given, QString& error, QString* note) {
+    // The folder may be one someone else prepared: a name in it that is a
+    // link must never make a report file land outside. The folder itself is
+    // the user's choice; when it is a link, it is resolved once, here, and
+    // the place said.
+    QString dir = given;
+    if (QFileInfo(given).isSymLink()) {
+        dir = AtomicFile::ResolveLinks(given);
+        if (note)
+            *note = QStringLiteral("%1 is a symbolic link; the report is written in %2")
+                        .arg(given, QFileInfo(dir).absoluteFilePath());
+    }
+    if (dir.isEmpty() || !QDir().mkpath(dir)) {
+        error = QStringLiteral("Cannot create folder %1").arg(given);
         return false;
     }
-    FileBatch durable;
-    const QDir root(dir);
+    FileError opened;
+    const FolderHandle root = FolderHandle::Open(dir, &opened);
+    if (!root.isOpen()) {
+        error = QStringLiteral("Cannot write in %1: %2").arg(dir, opened.cause);
+        return false;
+    }
+    // Each file is written new and renamed into place: a link standing at
+    // its name is replaced, never followed.
     const auto write = [&](const QString& name, const QByteArray& bytes) {
-        if (AtomicFile::Write(root.filePath(name), bytes) == 0)
+        FileError failure;
+        if (root.write(name, bytes, &failure))
             return true;
-        error = QStringLiteral("Cannot write %1").arg(root.filePath(name));
+        error = QStringLiteral("Cannot write %1: %2").arg(QDir(dir).filePath(name), failure.cause);
         return false;
     };
     QString html = QStringLiteral(
         "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Theme differences</title>\n<style>"
         "body{font-family:sans-serif}table{border-collapse:collapse}td,th{border:1px solid #bbb;padding:2px 6px}"
         "img{background:repeating-conic-gradient(#ddd 0 25%,#fff 0 50%) 0 0/16px 16px;max-width:256px}"
+        ".br{color:#999}"
         "</style></head><body>\n");
     html += QStringLiteral("<h1>%1 &rarr; %2</h1>\n").arg(Esc(titleA), Esc(titleB));
     if (diff.same())
@@ -96,11 +146,5 @@ bool ThemeDiffReport::Write(const ThemeDiff& diff, const DbStore& a, const DbSto
         }
     }
     html += QStringLiteral("</body></html>\n");
-    if (!write(QStringLiteral("index.html"), html.toUtf8()))
-        return false;
-    if (!durable.finish()) {
-        error = QStringLiteral("Error writing the report to disk in %1").arg(dir);
-        return false;
-    }
-    return true;
+    return write(QStringLiteral("index.html"), html.toUtf8());
 }

@@ -1,4 +1,5 @@
 #include "theme/ThemeJson.h"
+#include "theme/JsonLimits.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -70,6 +71,11 @@ std::optional<uint32_t> ThemeJson::ParseColour(const QString& text) {
 }
 
 std::optional<QJsonObject> ThemeJson::Parse(const QString& path, const QByteArray& bytes, QString& error) {
+    const JsonLimits::Problem limit = JsonLimits::Check(bytes);
+    if (limit.offset >= 0) {
+        error = QStringLiteral("%1:%2: %3").arg(path).arg(LineOf(bytes, limit.offset)).arg(limit.why);
+        return std::nullopt;
+    }
     QJsonParseError parse;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parse);
     if (parse.error != QJsonParseError::NoError) {
@@ -81,15 +87,6 @@ std::optional<QJsonObject> ThemeJson::Parse(const QString& path, const QByteArra
         return std::nullopt;
     }
     return doc.object();
-}
-
-std::optional<QJsonObject> ThemeJson::ReadFile(const QString& path, QString& error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("%1: cannot be read (%2)").arg(path, file.errorString());
-        return std::nullopt;
-    }
-    return Parse(path, file.readAll(), error);
 }
 
 QString ThemeJson::ErrorAt(const QString& path, const QByteArray& bytes, const QString& key, const QString& why) {

@@ -27,8 +27,6 @@ public:
     // Parses `bytes` (read from `path`) as one JSON object; on failure
     // `error` says "path:line: why" and nothing is returned.
     static std::optional<QJsonObject> Parse(const QString& path, const QByteArray& bytes, QString& error);
-    // Reads and parses the file.
-    static std::optional<QJsonObject> ReadFile(const QString& path, QString& error);
     // "path:line: why", the line being the first that holds "key" (line 1
     // when none does): how a value the parser accepted but we cannot use is
     // reported.

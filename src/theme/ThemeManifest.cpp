@@ -78,7 +78,10 @@ std::optional<ThemeManifest> ThemeManifest::Read(const QString& path, const QByt
     m.header.bytes[17] = uint8_t(*bytes[1].second);
     m.header.bytes[18] = uint8_t(*bytes[2].second);
     m.header.bytes[19] = uint8_t(*bytes[3].second - 2000);
-    m.mapgfx = json->value(QLatin1String("mapgfx")).toBool();
+    const QJsonValue mapgfx = json->value(QLatin1String("mapgfx"));
+    if (!mapgfx.isBool() && !mapgfx.isUndefined())
+        return fail(QStringLiteral("mapgfx"), QStringLiteral("\"mapgfx\" must be true or false"));
+    m.mapgfx = mapgfx.toBool();
 
     qint64 allSlots = 0;
     for (const QJsonValue& value : json->value(QLatin1String("sections")).toArray()) {
@@ -98,6 +101,9 @@ std::optional<ThemeManifest> ThemeManifest::Read(const QString& path, const QByt
         allSlots += s.count;
         if (allSlots > MaxSlots)
             return fail(shown, QStringLiteral("more than %1 slots in all").arg(MaxSlots));
+        if (!o.value(QLatin1String("slots")).isObject())
+            return fail(shown, QStringLiteral("section \"%1\" needs \"slots\": an object of slot indices and files")
+                                   .arg(shown));
         const QJsonObject listed = o.value(QLatin1String("slots")).toObject();
         for (auto it = listed.begin(); it != listed.end(); ++it) {
             const std::optional<int> index = ThemeNames::ParseSlot(it.key());

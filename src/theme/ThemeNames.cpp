@@ -50,13 +50,14 @@ std::optional<QByteArray> ThemeNames::Unescape(const QString& text, int maxBytes
 QString ThemeNames::Slot(int index) { return QString::asprintf("%04X", index); }
 
 std::optional<int> ThemeNames::ParseSlot(const QString& key) {
+    // Four digits and nothing else: the number parser alone would take " 00A"
+    // or "+00A" for 0x0A, and two keys would then name one slot.
     if (key.size() != 4)
         return std::nullopt;
-    bool ok = false;
-    const int value = key.toInt(&ok, 16);
-    if (!ok || key != key.toUpper() || key.startsWith(u'+') || key.startsWith(u'-'))
-        return std::nullopt;
-    return value;
+    for (const QChar c : key)
+        if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F')))
+            return std::nullopt;
+    return key.toInt(nullptr, 16);
 }
 
 QString ThemeNames::Inside(const QString& folder, const QString& relative, QString& error) {

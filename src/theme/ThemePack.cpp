@@ -1,4 +1,8 @@
 #include "theme/ThemePack.h"
+#include "db/ContainerFormat.h"
+#include "db/DbStore.h"
+#include "db/FolderHandle.h"
+#include "texture/TxurHeader.h"
 #include "theme/ArchiveFiles.h"
 #include "theme/FontFiles.h"
 #include "theme/ImageJson.h"
@@ -10,52 +14,74 @@
 #include "theme/ThemeManifest.h"
 #include "theme/ThemeNames.h"
 #include "theme/ThemeWorkers.h"
-#include "db/ContainerFormat.h"
-#include "db/DbStore.h"
-#include "db/FolderHandle.h"
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QJsonArray>
 
 namespace {
 
 // No file of a theme comes near this; a larger one is refused before it is read.
 constexpr qint64 MaxFile = qint64(1) << 30;
+// Nor a JSON file this (the large sample's largest is below 1 MiB): Qt's
+// parser needs several times a file's size, so this bounds what reading one costs.
+constexpr qint64 MaxJson = qint64(16) << 20;
+// A record's or an archive's "length" may reach past the bytes the folder
+// gives for it by this much at most: the zero bytes unpack leaves out.
+// Beyond, it would be memory allocated on a promise.
+constexpr qint64 ZeroAllowance = qint64(64) << 10;
 
 struct Job {
     int section;
     int slot;
-    QString path;   // resolved, inside the folder
-    QString shown;  // as messages name it
-    bool list;      // an entry of texts.json / colours.json
+    QString path;    // resolved, inside the folder
+    QString shown;   // as messages name it
+    bool list;       // an entry of texts.json / colours.json
+    QByteArray text; // a record's or an archive's JSON, read and parsed while planning
+    QJsonObject json;
 };
 
 // Reads `path` (inside the folder `root`) from one handle: a folder shared
 // by strangers may hold a pipe, a device or a link anywhere, and none is
 // read or followed.
-bool ReadBytes(const FolderHandle& root, const QString& path, const QString& shown, QByteArray& bytes, QString& error) {
-    // Both absolute: QDir gives a relative path back unchanged.
-    const QDir folder(QFileInfo(root.path()).absoluteFilePath());
-    const QString relative = folder.relativeFilePath(QFileInfo(path).absoluteFilePath());
+// `path` relative to the folder: both absolute, as QDir gives a relative path back unchanged.
+QString Relative(const FolderHandle& root, const QString& path) {
+    return QDir(QFileInfo(root.path()).absoluteFilePath())
+        .relativeFilePath(QFileInfo(path).absoluteFilePath());
+}
+
+bool ReadBytes(const FolderHandle& root, const QString& path, const QString& shown, QByteArray& bytes,
+               QString& error, qint64 limit = MaxFile) {
+    const QString relative = Relative(root, path);
     FileError failure;
-    if (root.read(relative, MaxFile, bytes, &failure))
+    if (root.read(relative, limit, bytes, &failure))
         return true;
     const QString where = root.path() + u'/' + relative;
-    error = failure.cause.startsWith(where) ? shown + failure.cause.mid(where.size())
-                                            : QStringLiteral("%1: cannot be read (%2)").arg(shown, failure.cause);
+    error = failure.cause.startsWith(where)
+                ? shown + failure.cause.mid(where.size())
+                : QStringLiteral("%1: cannot be read (%2)").arg(shown, failure.cause);
     return false;
 }
 
 class Packer {
-public:
-    Packer(const FolderHandle& root, const ThemeManifest& m) : m_root(root), m_dir(root.path()), m_manifest(m) {}
+  public:
+    Packer(const FolderHandle& root, const ThemeManifest& m)
+        : m_root(root), m_dir(root.path()), m_manifest(m) {}
 
     bool Plan(QString& error);
+    // Adds up what every slot asks for before anything is allocated for it.
+    bool Budget(qint64 limit, QString& error);
     void Run();
     bool Assemble(DbStore& db, QString& error);
 
-private:
+  private:
     std::optional<QByteArray> Element(const Job& job, QString& error) const;
+    // False after `error` names it when a slot's picture has a twin of the
+    // other picture type beside it: which of the two was meant cannot be told.
+    bool SecondPicture(const QString& path, const QString& shown, QString& error) const;
+    // The bytes the slot's element will take; -1 after `error` says why it cannot be had.
+    qint64 Declared(Job& job, QString& error) const;
     bool LoadList(int section, const QString& path, const QString& shown, QString& error);
 
     const FolderHandle& m_root;
@@ -65,14 +91,14 @@ private:
     QList<QByteArray> m_elements;
     QList<QString> m_errors;
     QList<QString> m_folders;
-    QMap<int, QMap<int, QString>> m_lists;  // texts and colours by section
+    QMap<int, QMap<int, QString>> m_lists; // texts and colours by section
 };
 
 bool Packer::LoadList(int section, const QString& path, const QString& shown, QString& error) {
     if (m_lists.contains(section))
         return true;
     QByteArray text;
-    if (!ReadBytes(m_root, path, shown, text, error))
+    if (!ReadBytes(m_root, path, shown, text, error, MaxJson))
         return false;
     const std::optional<QMap<int, QString>> list = SlotListJson::Read(shown, text, error);
     if (!list)
@@ -107,7 +133,9 @@ bool Packer::Plan(QString& error) {
                               (kind == ThemeKind::Colours && name == QLatin1String(ThemeNames::ColoursFile));
             if (list && !LoadList(s, path, shown, error))
                 return false;
-            m_jobs.append({s, it.key(), path, shown, list});
+            if (kind == ThemeKind::Texture && !SecondPicture(path, shown, error))
+                return false;
+            m_jobs.append({s, it.key(), path, shown, list, {}, {}});
         }
     }
     return true;
@@ -120,34 +148,40 @@ std::optional<QByteArray> Packer::Element(const Job& job, QString& error) const 
     if (job.list) {
         const QMap<int, QString>& list = m_lists[job.section];
         if (!list.contains(job.slot)) {
-            error = QStringLiteral("%1:1: has no entry %2, which theme.json lists").arg(job.shown, ThemeNames::Slot(job.slot));
+            error = QStringLiteral("%1:1: has no entry %2, which theme.json lists")
+                        .arg(job.shown, ThemeNames::Slot(job.slot));
             return std::nullopt;
         }
         if (kind == ThemeKind::Texts)
             return SlotListJson::TextElement(list[job.slot]);
         const std::optional<QByteArray> colour = SlotListJson::ColourElement(list[job.slot]);
         if (!colour)
-            error = QStringLiteral("%1: entry %2 must be a colour \"#RRGGBBAA\"").arg(job.shown, ThemeNames::Slot(job.slot));
+            error = QStringLiteral("%1: entry %2 must be a colour \"#RRGGBBAA\"")
+                        .arg(job.shown, ThemeNames::Slot(job.slot));
         return colour;
     }
-    QByteArray bytes;
-    if (!ReadBytes(m_root, job.path, job.shown, bytes, error))
-        return std::nullopt;
+    QByteArray bytes = job.text;
     const QString suffix = QFileInfo(job.path).suffix().toLower();
+    if (bytes.isEmpty() && !ReadBytes(m_root, job.path, job.shown, bytes, error,
+                                      suffix == QLatin1String("json") ? MaxJson : MaxFile))
+        return std::nullopt;
     if (suffix == QLatin1String("bin")) {
         if (bytes.isEmpty())
-            error = QStringLiteral("%1: is empty; an empty slot is one theme.json does not list").arg(job.shown);
+            error =
+                QStringLiteral("%1: is empty; an empty slot is one theme.json does not list").arg(job.shown);
         return bytes.isEmpty() ? std::nullopt : std::optional<QByteArray>(bytes);
     }
     if (kind == ThemeKind::Texture && !slot.textureHeader.isEmpty())
         return TextureFiles::FromFile(slot.textureHeader, job.shown, bytes, error);
-    if (suffix == QLatin1String("json") &&
-        (kind == ThemeKind::Image || kind == ThemeKind::Record || kind == ThemeKind::Archive || kind == ThemeKind::Font)) {
-        const std::optional<QJsonObject> json = ThemeJson::Parse(job.shown, bytes, error);
+    if (suffix == QLatin1String("json") && (kind == ThemeKind::Image || kind == ThemeKind::Record ||
+                                            kind == ThemeKind::Archive || kind == ThemeKind::Font)) {
+        const std::optional<QJsonObject> json = job.json.isEmpty() ? ThemeJson::Parse(job.shown, bytes, error)
+                                                                   : std::optional<QJsonObject>(job.json);
         if (!json)
             return std::nullopt;
         const QString folder = m_folders[job.section], shownFolder = QFileInfo(job.shown).path();
-        const ArchiveFiles::Reader read = [&](const QString& relative, QString& why) -> std::optional<QByteArray> {
+        const ArchiveFiles::Reader read = [&](const QString& relative,
+                                              QString& why) -> std::optional<QByteArray> {
             const QString path = ThemeNames::Inside(folder, relative, why);
             QByteArray data;
             if (path.isEmpty() || !ReadBytes(m_root, path, shownFolder + u'/' + relative, data, why))
@@ -171,10 +205,138 @@ std::optional<QByteArray> Packer::Element(const Job& job, QString& error) const 
     return std::nullopt;
 }
 
+bool Packer::SecondPicture(const QString& path, const QString& shown, QString& error) const {
+    const QFileInfo info(path);
+    const QString suffix = info.suffix().toLower();
+    if (suffix != QLatin1String("png") && suffix != QLatin1String("dds"))
+        return true;
+    const QString twin = info.completeBaseName() + (suffix == QLatin1String("png") ? ".dds" : ".png");
+    const QString twinPath = info.dir().filePath(twin);
+    if (m_root.kindOf(Relative(m_root, twinPath)).kind() == FileKind::Missing)
+        return true;
+    error =
+        QStringLiteral("%1: %2 stands beside it for the same slot; theme.json names %3, so remove the other")
+            .arg(shown, twin, info.fileName());
+    return false;
+}
+
+qint64 Packer::Declared(Job& job, QString& error) const {
+    if (job.list)
+        return 0; // counted in the size of the list file, read already
+    const ThemeManifest::Section& section = m_manifest.sections[job.section];
+    const ThemeKind kind = ThemeKinds::Of(section.name);
+    const QString suffix = QFileInfo(job.path).suffix().toLower();
+    const QByteArray& header = section.files[job.slot].textureHeader;
+    if (kind == ThemeKind::Texture && !header.isEmpty() && suffix != QLatin1String("bin")) {
+        const std::optional<TxurHeader> h = TxurHeader::FromElement(header);
+        return h ? qint64(h->dataOffset) + h->dataSize : 0; // a bad header is refused when the slot is read
+    }
+    if (suffix == QLatin1String("json") && (kind == ThemeKind::Record || kind == ThemeKind::Archive)) {
+        if (!ReadBytes(m_root, job.path, job.shown, job.text, error, MaxJson))
+            return -1;
+        const std::optional<QJsonObject> json = ThemeJson::Parse(job.shown, job.text, error);
+        if (!json)
+            return -1;
+        job.json = *json;
+        const std::optional<qint64> length =
+            ThemeJson::Integer(json->value(QLatin1String("length")), 0, MaxFile);
+        if (!length) {
+            error = ThemeJson::ErrorAt(
+                job.shown, job.text, QStringLiteral("length"),
+                QStringLiteral("\"length\" must be a whole number of bytes, at most %1").arg(MaxFile));
+            return -1;
+        }
+        // What the folder gives for the element: the JSON itself (its hex
+        // runs) and, for an archive, the files of its entries.
+        qint64 given = job.text.size();
+        if (kind == ThemeKind::Archive)
+            for (const QJsonValue& entry : json->value(QLatin1String("entries")).toArray()) {
+                QString why;
+                const QString path = ThemeNames::Inside(
+                    m_folders[job.section], entry.toObject().value(QLatin1String("file")).toString(), why);
+                FileError failure;
+                const qint64 size = path.isEmpty() ? -1 : m_root.sizeOf(Relative(m_root, path), &failure);
+                given +=
+                    qMax<qint64>(size, 0); // a missing or unusable file is named when the element is built
+            }
+        if (*length > given + ZeroAllowance) {
+            error = ThemeJson::ErrorAt(
+                job.shown, job.text, QStringLiteral("length"),
+                QStringLiteral("\"length\" %1 asks for far more bytes than the folder gives").arg(*length));
+            return -1;
+        }
+        return *length;
+    }
+    FileError failure;
+    const qint64 size = m_root.sizeOf(Relative(m_root, job.path), &failure);
+    if (size < 0)
+        error = QStringLiteral("%1: cannot be read (%2)").arg(job.shown, failure.cause);
+    return size;
+}
+
+bool Packer::Budget(qint64 limit, QString& error) {
+    // What the container itself takes: the header, and per section its
+    // name, size, count and a table entry for every slot.
+    qint64 total = 24;
+    for (const ThemeManifest::Section& s : m_manifest.sections)
+        total += 16 + 4 * qint64(s.count);
+    // Every slot counts, a file named by many slots as often as it is named.
+    // The JSON read here is what the elements are later built from.
+    QList<qint64> declared(m_jobs.size());
+    QList<QString> errors(m_jobs.size());
+    ThemeWorkers::ForEach(int(m_jobs.size()), [&](int i) {
+        try {
+            declared[i] = Declared(m_jobs[i], errors[i]);
+        } catch (const std::bad_alloc&) {
+            declared[i] = -1;
+            errors[i] = m_jobs[i].shown + QStringLiteral(": not enough memory");
+        }
+    });
+    for (qsizetype i = 0; i < m_jobs.size(); ++i) {
+        if (declared[i] < 0) {
+            error = errors[i];
+            return false;
+        }
+        total += declared[i];
+        if (total > limit) {
+            error = QStringLiteral("%1: the theme would pass %2 bytes, the most a database file may hold, "
+                                   "with this file's %3 bytes (slot %4)")
+                        .arg(m_jobs[i].shown)
+                        .arg(limit)
+                        .arg(declared[i])
+                        .arg(ThemeNames::Slot(m_jobs[i].slot));
+            return false;
+        }
+    }
+    return true;
+}
+
 void Packer::Run() {
     m_elements = QList<QByteArray>(m_jobs.size());
     m_errors = QList<QString>(m_jobs.size());
-    ThemeWorkers::ForEach(int(m_jobs.size()), [&](int i) {
+    // A file named by many slots gives one element, built once and shared:
+    // the same file in the same section with the same texture header.
+    QHash<QString, int> first;
+    QList<int> unique, source(m_jobs.size());
+    for (int i = 0; i < m_jobs.size(); ++i) {
+        const Job& job = m_jobs[i];
+        const QString key =
+            job.list ? QString()
+                     : QStringLiteral("%1\n%2\n%3")
+                           .arg(job.section)
+                           .arg(job.path)
+                           .arg(QString::fromLatin1(
+                               m_manifest.sections[job.section].files[job.slot].textureHeader.toHex()));
+        const auto found = key.isEmpty() ? first.constEnd() : first.constFind(key);
+        source[i] = found == first.constEnd() ? i : found.value();
+        if (source[i] == i) {
+            unique.append(i);
+            if (!key.isEmpty())
+                first.insert(key, i);
+        }
+    }
+    ThemeWorkers::ForEach(int(unique.size()), [&](int u) {
+        const int i = unique[u];
         QString error;
         try {
             const std::optional<QByteArray> element = Element(m_jobs[i], error);
@@ -186,6 +348,11 @@ void Packer::Run() {
             m_errors[i] = m_jobs[i].shown + QStringLiteral(": not enough memory");
         }
     });
+    for (int i = 0; i < m_jobs.size(); ++i)
+        if (source[i] != i) {
+            m_elements[i] = m_elements[source[i]];
+            m_errors[i] = m_errors[source[i]];
+        }
 }
 
 bool Packer::Assemble(DbStore& db, QString& error) {
@@ -220,7 +387,7 @@ bool Packer::Assemble(DbStore& db, QString& error) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool ThemePack::Pack(const QString& dir, DbStore& db, QString& error) {
     const QString manifestPath = QDir(dir).filePath(QLatin1String(ThemeNames::ManifestFile));
@@ -230,13 +397,13 @@ bool ThemePack::Pack(const QString& dir, DbStore& db, QString& error) {
         error = QStringLiteral("%1: not a folder").arg(dir);
         return false;
     }
-    if (!ReadBytes(root, manifestPath, manifestPath, text, error))
+    if (!ReadBytes(root, manifestPath, manifestPath, text, error, MaxJson))
         return false;
     const std::optional<ThemeManifest> manifest = ThemeManifest::Read(manifestPath, text, error);
     if (!manifest)
         return false;
     Packer packer(root, *manifest);
-    if (!packer.Plan(error))
+    if (!packer.Plan(error) || !packer.Budget(db.LoadLimit(), error))
         return false;
     packer.Run();
     return packer.Assemble(db, error);

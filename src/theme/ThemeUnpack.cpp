@@ -206,6 +206,11 @@ bool ThemeUnpack::Unpack(const DbStore& db, const QString& dir, QStringList& not
     for (qsizetype p = 0; p < plans.size(); ++p)
         if (bytesPerSection[p])
             notes << SectionNote(plans[p], bytesPerSection[p]);
+    // The folder holds the elements, not the file's layout: what of the
+    // layout a rewrite does not give back is said, so that a packed copy
+    // that differs there surprises nobody.
+    for (const QString& unkept : db.LoadNotes())
+        notes << unkept + QStringLiteral("; not kept, pack writes it anew");
 
     const bool existed = QFileInfo::exists(dir);
     if (!QDir().mkpath(dir) || !WriteAll(db, dir, plans, jobs, results, error)) {

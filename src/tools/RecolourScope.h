@@ -35,6 +35,11 @@ struct RecolourScope {
     // The texture choice as ParseTextures reads it back.
     QString texturesText() const;
 
+    // The first item of a chosen list that names nothing in `db` (a
+    // section code it has no section of, an index or range holding no
+    // texture), as given; empty when every item names something. A list
+    // that chooses nothing the user can see would recolour nothing silently.
+    QString Unmatched(const DbStore& db) const;
     // Existing textures in scope, ascending, each once.
     QList<int> TextureIndices(const DbStore& db) const;
     // Whether a photograph among them is taken all the same.

@@ -27,6 +27,8 @@ private slots:
     void descriptorFailureSaysTheDatabaseWasSaved();
     void helpFitsTheTerminal_data();
     void helpFitsTheTerminal();
+    void optionValuesAreCheckedAsDeclared_data();
+    void optionValuesAreCheckedAsDeclared();
 
 private:
     QTemporaryDir m_dir;
@@ -55,6 +57,58 @@ void TestVxgTool::exitStatuses() {
     QFETCH(QStringList, args);
     QFETCH(int, status);
     QCOMPARE(RunTool(args), status);
+}
+
+// Every value is checked against its option before anything is loaded:
+// not-a-number, infinities, fractions and out-of-range numbers, a single
+// option given twice, flags that exclude each other. Exit 2, the option
+// named, nothing written.
+void TestVxgTool::optionValuesAreCheckedAsDeclared_data() {
+    QTest::addColumn<QStringList>("args");  // FILE and OUT stand for the sample and the output
+    QTest::addColumn<QString>("message");
+    const QStringList recolor{"recolor", "FILE", "-o", "OUT"};
+    QTest::newRow("hue nan") << recolor + QStringList{"--hue", "nan"} << "--hue takes -180 to 180";
+    QTest::newRow("hue inf") << recolor + QStringList{"--hue", "inf"} << "--hue takes -180 to 180";
+    QTest::newRow("hue 1e308") << recolor + QStringList{"--hue", "1e308"} << "--hue takes -180 to 180";
+    QTest::newRow("saturation -inf") << recolor + QStringList{"--hue", "0", "--saturation", "-inf"}
+                                     << "--saturation takes 0 to 400";
+    QTest::newRow("range centre nan") << recolor + QStringList{"--hue", "90", "--range", "nan,60"}
+                                      << "--range takes CENTRE,WIDTH";
+    QTest::newRow("range width nan") << recolor + QStringList{"--hue", "90", "--range", "100,nan"}
+                                     << "--range takes CENTRE,WIDTH";
+    QTest::newRow("hue twice") << recolor + QStringList{"--hue", "90", "--hue", "10"}
+                               << "--hue is given more than once";
+    QTest::newRow("hue twice with =") << recolor + QStringList{"--hue=90", "--hue=10"}
+                                      << "--hue is given more than once";
+    QTest::newRow("colours both ways") << recolor + QStringList{"--hue", "9", "--colours", "--no-colours"}
+                                       << "--colours and --no-colours exclude each other";
+    QTest::newRow("output twice") << QStringList{"set", "FILE", "CRZO", "1", "Left", "5", "-o", "OUT", "-o", "OUT"}
+                                  << "-o is given more than once";
+    const QStringList mainPage{"main-page", "FILE", "FILE", "-o", "OUT"};
+    QTest::newRow("decoration 1e308") << mainPage + QStringList{"--decoration", "1e308"} << "--decoration takes 0 to 4";
+    QTest::newRow("decoration fraction") << mainPage + QStringList{"--decoration", "2.5"}
+                                         << "--decoration takes 0 to 4";
+    QTest::newRow("decoration negative") << mainPage + QStringList{"--decoration", "-1"}
+                                         << "--decoration takes 0 to 4";
+    QTest::newRow("time nan") << QStringList{"image-set", "FILE", "0", "--time", "nan", "-o", "OUT"}
+                              << "--time takes 1 to";
+    QTest::newRow("method 7") << QStringList{"texture-modify", "FILE", "0", "--method", "7", "-o", "OUT"}
+                              << "--method takes 0 to 6";
+    QTest::newRow("trim negative") << QStringList{"font-build", "FILE", "0", "--family", "Sans", "--trim-top", "-1",
+                                                  "-o", "OUT"}
+                                   << "--trim-top takes 0 to 255";
+}
+
+void TestVxgTool::optionValuesAreCheckedAsDeclared() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    const QString out = m_dir.filePath("refused.vxg");
+    args.replaceInStrings(QRegularExpression("^FILE$"), m_sample);
+    args.replaceInStrings(QRegularExpression("^OUT$"), out);
+    QByteArray err;
+    QCOMPARE(RunTool(args, nullptr, &err), 2);
+    QVERIFY2(err.contains(message.toUtf8()), err.constData());
+    QVERIFY(!QFile::exists(out));
 }
 
 void TestVxgTool::infoJsonDescribesTheSample() {

@@ -34,6 +34,8 @@ private slots:
     void namesTheCause();
     void heldLockIsNamed();
     void staleLockIsTakenOver();
+    void unusableLockIsRefusedAtOnce_data();
+    void unusableLockIsRefusedAtOnce();
 };
 
 void TestAtomicFile::writesWholeFilesAndNothingElse_data() {
@@ -215,6 +217,35 @@ void TestAtomicFile::staleLockIsTakenOver() {
     QVERIFY(WriteFile(path + ".lock", "2147483600\nvxgtool\n" + QSysInfo::machineHostName().toUtf8() + "\n"));
     SaveLock lock(path);
     QVERIFY(lock.acquire(1000));
+}
+
+// A pipe, a link to /dev/zero or a folder where the lock file goes would
+// block every save for good, spin, or pass for a lock someone holds: each is
+// refused at once, saying what stands there.
+void TestAtomicFile::unusableLockIsRefusedAtOnce_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("pipe") << "fifo" << "it is a pipe (FIFO), not a regular file";
+    QTest::newRow("link to /dev/zero") << "devzero" << "it is a symbolic link, which is not followed";
+    QTest::newRow("folder") << "folder" << "it is a folder, not a regular file";
+}
+
+void TestAtomicFile::unusableLockIsRefusedAtOnce() {
+    QFETCH(QString, kind);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("theme.vxg");
+    const QByteArray lockName = QFile::encodeName(path + ".lock");
+    if (kind == "fifo")
+        QCOMPARE(::mkfifo(lockName.constData(), 0600), 0);
+    else if (kind == "devzero")
+        QVERIFY(QFile::link("/dev/zero", path + ".lock"));
+    else
+        QVERIFY(QDir().mkdir(path + ".lock"));
+    SaveLock lock(path);
+    QString why;
+    QVERIFY(!lock.acquire(100, &why));
+    QVERIFY2(why.contains(path + ".lock") && why.contains(said), qPrintable(why));
 }
 
 QTEST_GUILESS_MAIN(TestAtomicFile)

@@ -5,6 +5,7 @@
 #include "db/MemorySource.h"
 
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QTest>
 
 using Lengths = QList<int>;
@@ -23,6 +24,8 @@ private slots:
     void roundTripIsByteIdentical_data();
     void roundTripIsByteIdentical();
     void normalisesGapsAndZeroLengthSlots();
+    void namesWhatARewriteDoesNotKeep_data();
+    void namesWhatARewriteDoesNotKeep();
     void mapgfxOddLengthKeepsFollowingElements();
     void mapgfxIsToldByTheLastPathComponent_data();
     void mapgfxIsToldByTheLastPathComponent();
@@ -284,6 +287,8 @@ void TestContainer::normalisesGapsAndZeroLengthSlots() {
     QCOMPARE(db.GetElement(0, 0), QByteArray("AAAAAxyz"));
     QVERIFY(!db.HasElement(0, 1));
     QCOMPARE(db.GetElement(0, 2), QByteArray("BBBB"));
+    QCOMPARE(db.LoadNotes(), QStringList{"section RAWD2000: 1 slot(s) of no bytes with an offset of their own, "
+                                         "written as empty slots"});
     QTemporaryDir dir;
     QCOMPARE(db.Save(dir.filePath("n.vxg")), int(DbOk));
     const QByteArray expected = Bytes()
@@ -292,6 +297,47 @@ void TestContainer::normalisesGapsAndZeroLengthSlots() {
                                     .entries({0, 0xFFFFFFFF, 8, 12})
                                     .raw("AAAAAxyzBBBB");
     QCOMPARE(TestSupport::ReadFile(dir.filePath("n.vxg")).toHex(' '), expected.toHex(' '));
+}
+
+// A file that loads but that a rewrite does not give back byte for byte
+// says where: unpack passes that on, so a packed copy that differs there is
+// expected. A file we wrote says nothing.
+void TestContainer::namesWhatARewriteDoesNotKeep_data() {
+    QTest::addColumn<bool>("mapgfx");
+    QTest::addColumn<int>("offset");  // of the byte changed; -1: none
+    QTest::addColumn<int>("value");   // the byte's new value; added to a 32-bit entry for the table rows
+    QTest::addColumn<QString>("said");  // empty: nothing
+    // Header 24 bytes; the section's name, size and count 16; a table of 3
+    // entries from 40; "ABCDE" and "WXYZQ" from 52; padding at 62 and 63.
+    QTest::newRow("as written") << false << -1 << 0 << "";
+    QTest::newRow("as written, MAPGFX") << true << -1 << 0 << "";
+    QTest::newRow("padding not zero") << false << 63 << int('P') << "section RAWD2000: padding bytes that are not zero";
+    QTest::newRow("a garbage high byte in the size") << false << 32 << 0x80
+                                                      << "section RAWD2000: its size field says 8589934632 bytes, it takes 40";
+    QTest::newRow("offsets from 4") << false << 40 << 4 << "section RAWD2000: its offsets start at 4, not 0";
+    QTest::newRow("an end offset one short") << false << 48 << -1 << "section RAWD2000: padding bytes that are not zero";
+}
+
+void TestContainer::namesWhatARewriteDoesNotKeep() {
+    QFETCH(bool, mapgfx);
+    QFETCH(int, offset);
+    QFETCH(int, value);
+    QFETCH(QString, said);
+    DbSection s{"RAWD2000", 0, {"ABCDE", "WXYZQ"}};
+    QList<DbSection> sections{s};
+    QByteArray file = ContainerFormat::Write(DbHeader::Default(), sections, mapgfx);
+    if (offset >= 40 && offset < 52) {  // a table entry, and each after it
+        for (int at = offset; at < 52; at += 4)
+            qToBigEndian(qFromBigEndian<quint32>(file.constData() + at) + quint32(value), file.data() + at);
+    } else if (offset >= 0) {
+        file[offset] = char(file[offset] | value);
+    }
+    GraphicDB db;
+    QCOMPARE(db.LoadBytes(file, mapgfx), int(DbOk));
+    QCOMPARE(db.LoadNotes(), said.isEmpty() ? QStringList() : QStringList{said});
+    QTemporaryDir dir;
+    QCOMPARE(db.Save(dir.filePath(mapgfx ? "MAPGFX.vxg" : "t.vxg")), int(DbOk));
+    QCOMPARE(TestSupport::ReadFile(dir.filePath(mapgfx ? "MAPGFX.vxg" : "t.vxg")) == file, said.isEmpty());
 }
 
 void TestContainer::mapgfxOddLengthKeepsFollowingElements() {

@@ -92,7 +92,7 @@ void tst_FontCli::importFailures_data() {
                                      << "Error loading NOFILE";
     QTest::newRow("not a strip") << QStringList{"font-import", "SAMPLE", "0", "BLACK", "-o", "OUT"} << 1
                                  << "Error loading BFNT";
-    QTest::newRow("no -o") << QStringList{"font-import", "SAMPLE", "0", "BLACK"} << 2 << "-o OUT is required";
+    QTest::newRow("no -o") << QStringList{"font-import", "SAMPLE", "0", "BLACK"} << 2 << "missing -o OUT";
     QTest::newRow("bad index") << QStringList{"font-export", "SAMPLE", "x1", "OUT"} << 2 << "bad base font index x1";
     QTest::newRow("no such font") << QStringList{"font-export", "SAMPLE", "0x40", "OUT"} << 1 << "No base font 0040";
 }
@@ -150,7 +150,7 @@ void tst_FontCli::buildRefusals_data() {
     QTest::newRow("trims past the height") << QStringList{"--family", "DejaVu Sans", "--trim-top", "10",
                                                           "--trim-bottom", "7"}
                                            << 2 << "--trim-top and --trim-bottom";
-    QTest::newRow("no family") << QStringList{} << 2 << "--family NAME and -o OUT are required";
+    QTest::newRow("no family") << QStringList{} << 2 << "missing --family NAME";
     // Nearly every rendered row trimmed: the rest stretches past 255 texels.
     QTest::newRow("trims widen a glyph past 255")
         << QStringList{"--family", "DejaVu Sans", "--trim-top", "100", "--tall"} << 2 << "texels wide; at most 255 fit";

@@ -2,10 +2,14 @@
 """Writes the starting corpus of every fuzz target (small, valid inputs).
 
 scripts/fuzz grows the corpus from these; run this only to start afresh.
+With VXGTOOL set to a built vxgtool, the pack target's seeds are small
+databases unpacked by it (otherwise that corpus is left as it is).
 """
 import bz2
 import os
 import struct
+import subprocess
+import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -188,6 +192,41 @@ SEEDS = {
     },
     "widget_fields": {"zeros": b"\0" + bytes(64), "ramp": b"\5" + bytes(range(200))},
 }
+
+def folder_seed(folder):
+    """A folder in the pack target's form: per file a name length byte, the
+    name, a 16-bit big-endian length and the bytes."""
+    out = b""
+    for dirpath, dirs, files in os.walk(folder):
+        dirs.sort()
+        for f in sorted(files):
+            path = os.path.join(dirpath, f)
+            name = os.path.relpath(path, folder).encode()
+            with open(path, "rb") as handle:
+                data = handle.read()
+            out += bytes([len(name)]) + name + be16(len(data)) + data
+    return out
+
+
+def pack_seeds(vxgtool):
+    databases = {
+        "small": ("t.vxg", container(SMALL_DB)),
+        "mapgfx": ("MAPGFX.vxg", container([(b"TEXT2000", [text("odd"), b"abc"])], mapgfx=True)),
+        "images": ("i.vxg", container([(b"TXUR2000", [TEXTURES[0]]), (b"IMAG2000", [image([(0, 7, 0, 3, 0)])])])),
+    }
+    seeds = {}
+    for name, (file, data) in databases.items():
+        with tempfile.TemporaryDirectory() as tmp:
+            with open(os.path.join(tmp, file), "wb") as handle:
+                handle.write(data)
+            subprocess.run([vxgtool, "unpack", os.path.join(tmp, file), os.path.join(tmp, "f")], check=True,
+                           stderr=subprocess.DEVNULL)
+            seeds[name] = folder_seed(os.path.join(tmp, "f"))
+    return seeds
+
+
+if os.environ.get("VXGTOOL"):
+    SEEDS["pack"] = pack_seeds(os.environ["VXGTOOL"])
 
 for target, files in SEEDS.items():
     folder = os.path.join(HERE, "corpus", target)

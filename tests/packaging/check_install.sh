@@ -58,10 +58,18 @@ for page in vxgtool vxg-editor; do
     out=$(MANWIDTH=100 man -l "$prefix/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
     [ -z "$out" ] || fail "man -l $page.1.gz: $out"
 done
-# Every command is in vxgtool's manual page.
+# Every command is in vxgtool's manual page, and every option the command's
+# synopsis shows is in the page and offered by the completion.
 page=$(MANWIDTH=200 man -l "$prefix/usr/share/man/man1/vxgtool.1.gz" 2>/dev/null)
+completion="$prefix/usr/share/bash-completion/completions/vxgtool"
 for cmd in $("$tool" --help | sed -n '/^Commands:/,/^$/{s/^  \([a-z][a-z0-9-]*\) .*/\1/p}'); do
     grep -q -- "$cmd" <<<"$page" || fail "vxgtool.1 lacks the command $cmd"
+    offered=$(PATH="$prefix/usr/bin:$PATH" bash -c 'source "$1"; COMP_WORDS=(vxgtool "$2" -); COMP_CWORD=2; _vxgtool;
+                                                   printf "%s\n" "${COMPREPLY[@]}"' _ "$completion" "$cmd" 2>&1)
+    for option in $("$tool" "$cmd" --help | head -n 1 | grep -o -- '[ [|]--*[a-z][a-z0-9-]*' | cut -c2- | sort -u); do
+        grep -qx -- "$option" <<<"$offered" || fail "the completion of $cmd lacks $option"
+        grep -q -- "^ *$option" <<<"$page" || fail "vxgtool.1 lacks $cmd's option $option"
+    done
 done
 
 # The completion offers commands and a command's options.

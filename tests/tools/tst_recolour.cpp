@@ -95,6 +95,8 @@ private slots:
     void cliOptionErrors_data();
     void cliOptionErrors();
     void cliPrintsCounts();
+    void cliRefusesTexturesThatNameNothing_data();
+    void cliRefusesTexturesThatNameNothing();
     void cliWritesWhatTheWindowWrites();
 };
 
@@ -367,6 +369,38 @@ void tst_Recolour::cliOptionErrors()
     QCOMPARE(TestSupport::RunTool(args, &out, &err), 2);
     QVERIFY2(err.contains(message.toUtf8()), err.constData());
     QVERIFY(!QFile::exists(dir.filePath("out.vxg")));
+}
+
+// A list that names nothing of the database would recolour nothing without
+// a word: each such item is named, before anything is done.
+void tst_Recolour::cliRefusesTexturesThatNameNothing_data()
+{
+    QTest::addColumn<QString>("textures");
+    QTest::addColumn<QString>("named");  // empty: accepted
+    QTest::newRow("no such section") << "ZZZZ" << "ZZZZ";
+    QTest::newRow("no such index") << "2147483647" << "2147483647";
+    QTest::newRow("a range past the textures") << "0x7000-0x7FFF" << "28672-32767";
+    QTest::newRow("one good item, one not") << "0-3,ZZZZ" << "ZZZZ";
+    QTest::newRow("a widget section") << "CRZO" << "";
+    QTest::newRow("a range holding textures") << "0x10-0x1F" << "";
+}
+
+void tst_Recolour::cliRefusesTexturesThatNameNothing()
+{
+    QFETCH(QString, textures);
+    QFETCH(QString, named);
+    QTemporaryDir dir;
+    const QString in = dir.filePath("in.vxg"), out = dir.filePath("out.vxg");
+    QCOMPARE(TestSupport::RunTool({"sample", in}), 0);
+    QByteArray text, err;
+    const int status = TestSupport::RunTool({"recolor", in, "--hue", "90", "--textures", textures, "-o", out}, &text, &err);
+    if (named.isEmpty()) {
+        QCOMPARE(status, 0);
+        return;
+    }
+    QCOMPARE(status, 2);
+    QVERIFY2(err.contains("--textures names " + named.toUtf8() + ", which matches no texture"), err.constData());
+    QVERIFY(!QFile::exists(out));
 }
 
 void tst_Recolour::cliPrintsCounts()

@@ -53,6 +53,8 @@ enum FolderAttack {
 const QByteArray ListPath = "/software/lastversions.txt";
 const QByteArray ArchivePath = "/software/vxg114.zip";
 const QByteArray Entry114 = "VXG_EDITOR=v01.14,01/01/2014,vxg114.zip;\r\n";
+// A loopback port nothing listens on: the check fails at once, without a server thread.
+const QString ClosedServer = QStringLiteral("http://127.0.0.1:9");
 
 const QStringList Untouched{"readme.txt=old readme", "vxg-editor.OLD=older program", "vxg-editor=old program"};
 const QStringList Unchanged = QStringList{".vxg-update/newest-list"} + Untouched;
@@ -424,9 +426,9 @@ class tst_UpdateAttacks : public QObject {
         QCOMPARE(beside(), outside);
     }
 
-    // A start of vxgtool from a program folder whose update folder was
+    // An update check of vxgtool from a program folder whose update folder was
     // prepared by someone else: nothing outside is read, moved, written or
-    // deleted, the start ends at once (no pipe is waited on, no device read)
+    // deleted, the check ends at once (no pipe is waited on, no device read)
     // and says which path it did not use; the program folder stays as it is.
     void hostileUpdateFolder_data() {
         QTest::addColumn<int>("attack");
@@ -488,16 +490,16 @@ class tst_UpdateAttacks : public QObject {
         const auto outside = victims();
         QProcess start;
         start.setProcessChannelMode(QProcess::MergedChannels);
-        start.start(tool, {QStringLiteral("--help")});
+        // No server answers (this thread serves none while it waits): after
+        // the folder, the check ends there.
+        start.start(tool, {QStringLiteral("update-check"), QStringLiteral("--server"), ClosedServer});
         QVERIFY(start.waitForStarted());
         const bool ended = start.waitForFinished(20000); // a start that waits on a pipe never ends
         if (!ended)
             start.kill();
         QVERIFY2(ended, "the start did not end");
         const QString output = QString::fromUtf8(start.readAll());
-        QCOMPARE(start.exitCode(), 0); // --help has nothing to do with updates
         const QString line = output.section(QLatin1Char('\n'), 0, 0);
-        QVERIFY2(line.startsWith(QStringLiteral("vxgtool: ")), qPrintable(output));
         QVERIFY2(line.contains(message), qPrintable(line));
         if (!named.isEmpty())
             QVERIFY2(line.contains(program(named) + message), qPrintable(line));
@@ -506,21 +508,33 @@ class tst_UpdateAttacks : public QObject {
         QCOMPARE(withoutTool(), after.isEmpty() ? before : after);
     }
 
-    // vxgtool itself, started from a program folder an update was interrupted
-    // in, finishes that install before it does anything else.
-    void vxgtoolStartRepairsItsOwnFolder() {
+    // vxgtool started from a program folder an update was interrupted in:
+    // only its update check finishes that install, first and saying so;
+    // every other command leaves the program folder alone.
+    void vxgtoolUpdateCheckRepairsItsOwnFolder() {
         const QString tool = m_install + QStringLiteral("/vxgtool");
         QVERIFY(QFile::copy(QStringLiteral(VXGTOOL_PATH), tool));
         UpdateSettings s = stage(Interrupted);
         QCOMPARE(runInProcess(s).exit, 1);
         QCOMPARE(ProgramFiles(m_install).filter(QStringLiteral("vxg-editor=")),
                  QStringList{QStringLiteral("vxg-editor=new program")});
+        const QStringList interrupted = ProgramFiles(m_install);
+        for (const QStringList& args : {QStringList{QStringLiteral("info")}, QStringList{QStringLiteral("--help")},
+                                        QStringList{QStringLiteral("tables")}}) {
+            QProcess other;
+            other.setProcessChannelMode(QProcess::MergedChannels);
+            other.start(tool, args);
+            QVERIFY(other.waitForFinished(60000));
+            const QString output = QString::fromUtf8(other.readAll());
+            QVERIFY2(!output.contains(QStringLiteral("interrupted")), qPrintable(output));
+            QCOMPARE(ProgramFiles(m_install), interrupted);
+        }
         QProcess start;
         start.setProcessChannelMode(QProcess::MergedChannels);
-        start.start(tool, {QStringLiteral("info")}); // a wrong command line: the repair comes first all the same
+        start.start(tool, {QStringLiteral("update-check"), QStringLiteral("--server"), ClosedServer});
         QVERIFY(start.waitForFinished(60000));
         const QString output = QString::fromUtf8(start.readAll());
-        QVERIFY2(output.startsWith(QStringLiteral("vxgtool: An interrupted update to v01.14 was completed")),
+        QVERIFY2(output.startsWith(QStringLiteral("An interrupted update to v01.14 was completed")),
                  qPrintable(output));
         QStringList files = ProgramFiles(m_install);
         files.removeIf([](const QString& f) { return f.startsWith(QLatin1String("vxgtool=")); });

@@ -448,6 +448,26 @@ class tst_UpdateCheck : public QObject {
         QCOMPARE(Snapshot(m_install->absolutePath()), before);
     }
 
+    // An error page is no file: a missing list or signature says "not found",
+    // however large the page the server sends with it.
+    void notFoundIsSaid_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("a page larger than the list may be") << QByteArray(4096, 'x');
+        QTest::newRow("a small page") << QByteArray("Not Found");
+        QTest::newRow("no page") << QByteArray();
+    }
+    void notFoundIsSaid() {
+        QFETCH(QByteArray, body);
+        publishList(NewerList);
+        m_server->Serve(ListPath, body, 404);
+        UpdateSettings s = settings();
+        s.maxListBytes = 1024;
+        RecordingUi ui;
+        QCOMPARE(run(ui, s), UpdateOutcome::Failed);
+        QVERIFY2(ui.details.value(0).contains(QStringLiteral("not found (HTTP 404)")), qPrintable(ui.details.join('|')));
+        QVERIFY(!ui.details.value(0).contains(QStringLiteral("larger")));
+    }
+
     void overSizedDownloadIsRefused() {
         publishList(NewerList + QByteArray(4096, '\n'));
         UpdateSettings s = settings();
