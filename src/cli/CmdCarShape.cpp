@@ -69,8 +69,7 @@ const CommandRegistrar registrar(
      2,
      QStringLiteral(
          "the car in the tire, OBD, doors and park assist pictures (default placement when none given)"),
-     {CommandOption::Text(QStringLiteral("--crop"), QStringLiteral("X,Y,W,H"),
-                          QStringLiteral("take this rectangle of the picture (default: all of it)")),
+     {CmdToolSupport::CropOption(QStringLiteral("--crop"), QStringLiteral("the picture")),
       CommandOption::Text(
           QStringLiteral("--target"), QStringLiteral("tire-diag|obd|doors|park-assist [X,Y,W,H]"),
           QStringLiteral(

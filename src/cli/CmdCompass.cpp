@@ -89,19 +89,19 @@ const CommandRegistrar registrar(
                           QStringLiteral("the picture that does not turn")),
       CommandOption::Text(QStringLiteral("--compass"), QStringLiteral("1|2|both"),
                           QStringLiteral("which compass to draw (default both)")),
-      CommandOption::Text(QStringLiteral("--turn-crop"), QStringLiteral("X,Y,W,H"),
-                          QStringLiteral("take this rectangle of the turnable picture")),
-      CommandOption::Text(QStringLiteral("--fixed-crop"), QStringLiteral("X,Y,W,H"),
-                          QStringLiteral("take this rectangle of the fixed picture")),
+      CmdToolSupport::CropOption(QStringLiteral("--turn-crop"), QStringLiteral("the turnable picture")),
+      CmdToolSupport::CropOption(QStringLiteral("--fixed-crop"), QStringLiteral("the fixed picture")),
       CommandOption::Text(
           QStringLiteral("--fixed-at"), QStringLiteral("X,Y,SCALE"),
           QStringLiteral("where the fixed picture goes and its scale in percent; once, or once per compass"))
-          .Repeatable(),
+          .Repeatable()
+          .Numbers(3),
       CommandOption::Text(
           QStringLiteral("--turn-at"), QStringLiteral("X,Y,SCALE"),
           QStringLiteral(
               "where the turnable picture goes and its scale in percent; once, or once per compass"))
-          .Repeatable(),
+          .Repeatable()
+          .Numbers(3),
       CommandOption::Flag(QStringLiteral("--fixed-below"),
                           QStringLiteral("draw the fixed picture under the turning one"))},
      true,

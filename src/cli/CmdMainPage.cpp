@@ -43,8 +43,7 @@ const CommandRegistrar registrar(
      2,
      QStringLiteral(
          "main page background from a picture (decoration 0 none, 1 lines, 2 frames, 3 shadow, 4 balloon)"),
-     {CommandOption::Text(QStringLiteral("--crop"), QStringLiteral("X,Y,W,H"),
-                          QStringLiteral("take this rectangle of the picture (default: all of it)")),
+     {CmdToolSupport::CropOption(QStringLiteral("--crop"), QStringLiteral("the picture")),
       CommandOption::Integer(QStringLiteral("--decoration"), QStringLiteral("KEY"), 0, 4,
                              QStringLiteral("0 none, 1 lines, 2 frames, 3 shadow, 4 balloon (default 0)")),
       CommandOption::Text(QStringLiteral("--color"), QStringLiteral("#RRGGBB"),

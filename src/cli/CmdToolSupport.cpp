@@ -30,6 +30,12 @@ std::optional<CropRect> CmdToolSupport::Crop(const QString& text) {
     return CropRect{(*n)[0], (*n)[1], (*n)[2], (*n)[3]};
 }
 
+CommandOption CmdToolSupport::CropOption(const QString& name, const QString& picture) {
+    return CommandOption::Text(name, QStringLiteral("X,Y,W,H"),
+                               QStringLiteral("take this rectangle of %1 (default: all of it)").arg(picture))
+        .Numbers(4);
+}
+
 std::optional<QImage> CmdToolSupport::LoadSource(const QString& path, bool mask, const QString& cropText,
                                                  bool lowerBound) {
     QTextStream err(stderr);

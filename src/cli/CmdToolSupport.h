@@ -1,4 +1,5 @@
 #pragma once
+#include "cli/CommandOption.h"
 #include "texture/ImageWrite.h"
 #include "tools/CropRect.h"
 
@@ -17,6 +18,8 @@ class CmdToolSupport {
     // Exactly `count` comma-separated integers ("X,Y,W,H", "X,Y,SCALE").
     static std::optional<QList<int>> Numbers(const QString& text, int count);
     static std::optional<CropRect> Crop(const QString& text);
+    // The option `name` taking the rectangle X,Y,W,H of `picture`.
+    static CommandOption CropOption(const QString& name, const QString& picture);
 
     // The source picture, cropped: the crop given (limited to the picture,
     // with or without the 1 x 1 lower bound) or the whole picture. Prints why

@@ -58,11 +58,26 @@ CommandOption CommandOption::Follower(const QString& pattern) const {
     return o;
 }
 
+CommandOption CommandOption::Numbers(int count) const {
+    CommandOption o = *this;
+    o.numbers = count;
+    return o;
+}
+
 QString CommandOption::synopsis() const {
     return takesValue() ? name + u' ' + value : name;
 }
 
 QString CommandOption::refusal(const QString& text) const {
+    if (kind == Kind::Text && numbers > 0) {
+        const QStringList parts = text.split(u',');
+        bool ok = parts.size() == numbers;
+        for (const QString& part : parts)
+            if (ok)
+                part.trimmed().toInt(&ok);
+        return ok ? QString()
+                  : QStringLiteral("%1 takes %2 (whole numbers), not \"%3\"").arg(name, value, text);
+    }
     if (kind == Kind::Flag || kind == Kind::Text)
         return {};
     double number = 0;

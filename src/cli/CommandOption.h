@@ -22,6 +22,9 @@ struct CommandOption {
     // An optional second value, taken when the next argument matches this
     // pattern ("--target obd 10,10,50,50").
     QString follower;
+    // A Text option whose value is this many comma-separated whole numbers
+    // ("X,Y,W,H"); 0: any text.
+    int numbers = 0;
 
     static CommandOption Flag(const QString& name, const QString& help);
     static CommandOption Text(const QString& name, const QString& value, const QString& help);
@@ -34,6 +37,7 @@ struct CommandOption {
     CommandOption Repeatable() const;
     CommandOption Excludes(const QString& other) const;
     CommandOption Follower(const QString& pattern) const;
+    CommandOption Numbers(int count) const;
 
     bool takesValue() const { return kind != Kind::Flag; }
     // "--hue DEG", "--json": how the option is written, without brackets.

@@ -90,6 +90,14 @@ void TestVxgTool::optionValuesAreCheckedAsDeclared_data() {
                                          << "--decoration takes 0 to 4";
     QTest::newRow("decoration negative") << mainPage + QStringList{"--decoration", "-1"}
                                          << "--decoration takes 0 to 4";
+    QTest::newRow("crop nan") << mainPage + QStringList{"--crop", "nan,0,10,10"} << "--crop takes X,Y,W,H";
+    QTest::newRow("crop past an int") << mainPage + QStringList{"--crop", "0,0,99999999999,5"}
+                                      << "--crop takes X,Y,W,H";
+    QTest::newRow("crop of three") << QStringList{"car-shape", "FILE", "FILE", "--target", "obd", "--crop", "0,0,10",
+                                                  "-o", "OUT"}
+                                   << "--crop takes X,Y,W,H";
+    QTest::newRow("placement of two") << QStringList{"compass", "FILE", "FILE", "--fixed-at", "1,2", "-o", "OUT"}
+                                      << "--fixed-at takes X,Y,SCALE";
     QTest::newRow("time nan") << QStringList{"image-set", "FILE", "0", "--time", "nan", "-o", "OUT"}
                               << "--time takes 1 to";
     QTest::newRow("method 7") << QStringList{"texture-modify", "FILE", "0", "--method", "7", "-o", "OUT"}
