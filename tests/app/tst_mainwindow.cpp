@@ -322,7 +322,7 @@ void TestMainWindow::toolListFollowsTheImageSection() {
     QStringList expected = entries;
     if (!expected.isEmpty())
         expected << QStringLiteral("-");
-    expected << QStringLiteral("&Check database");
+    expected << QStringLiteral("&Check database") << QStringLiteral("Check &texts...");
     QCOMPARE(menu, expected);
 }
 
