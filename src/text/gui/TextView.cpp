@@ -84,7 +84,7 @@ void TextView::Build(int element) {
     model->setHeaderData(FontsColumn, Qt::Horizontal,
                          QStringLiteral("The FONT elements (hex) that have a glyph for every character of the text"),
                          Qt::ToolTipRole);
-    m_host->setColumnWidths({30, 300, 60});
+    m_host->setColumnWidths({30, 300, 80});
     LoadFonts();
     view->verticalHeader()->setDefaultSectionSize(RowHeight);
     // Typing on a row starts editing its text, as F2, Enter and a double click do.

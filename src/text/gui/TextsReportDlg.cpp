@@ -45,6 +45,9 @@ void TextsReportDlg::Recheck() {
     const QStringList lines = TextsCheck::Lines(m_report);
     ui->acFindings->clear();
     ui->acFindings->addItems(lines);
+    // A long list of characters runs past the dialog's edge.
+    for (int row = 0; row < lines.size(); ++row)
+        ui->acFindings->item(row)->setToolTip(lines[row]);
     for (int row = int(m_targets.size()); row < lines.size(); ++row)
         ui->acFindings->item(row)->setForeground(palette().color(QPalette::PlaceholderText));
     ui->lbSummary->setText(
