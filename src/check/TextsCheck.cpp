@@ -75,8 +75,12 @@ TextsCheck::Report TextsCheck::Run(const GraphicDB& db) {
     return report;
 }
 
-void TextsCheck::CheckWidgets(const GraphicDB& db, const QList<int>& fonts, const QList<TextLayout>& layouts,
-                              const QMap<int, QString>& texts, Report& report) {
+QList<TextsCheck::FixedText> TextsCheck::FixedTexts(const GraphicDB& db, QStringList* notes) {
+    QList<FixedText> found;
+    const auto note = [notes](const QString& text) {
+        if (notes)
+            notes->append(text);
+    };
     const FieldTable layout = MeasuredLayout();
     const FieldDesc* fontField = FieldNamed(layout, FontField);
     const FieldDesc* textField = FieldNamed(layout, TextField);
@@ -88,9 +92,9 @@ void TextsCheck::CheckWidgets(const GraphicDB& db, const QList<int>& fonts, cons
             continue;
         if (name.mid(4, 4) != MeasuredVersion || !fontField || !textField || !widthField) {
             if (!notedOtherLayout)
-                report.notes.append(QStringLiteral("%1: this layout keeps its texts in a sub-table the records do "
-                                                   "not describe; its fixed texts are not measured.")
-                                        .arg(QString::fromLatin1(name)));
+                note(QStringLiteral("%1: this layout keeps its texts in a sub-table the records do "
+                                    "not describe; its fixed texts are not measured.")
+                         .arg(QString::fromLatin1(name)));
             notedOtherLayout = true;
             continue;
         }
@@ -98,31 +102,46 @@ void TextsCheck::CheckWidgets(const GraphicDB& db, const QList<int>& fonts, cons
             if (!db.HasElement(section, element))
                 continue;
             const QByteArray bytes = db.GetElement(section, element);
-            const QString where = QString::fromLatin1(name) + u' ' + Hex4(element) + QStringLiteral(": ");
             if (!FieldValue::Fits(*fontField, bytes.size()) || !FieldValue::Fits(*textField, bytes.size()) ||
                 !FieldValue::Fits(*widthField, bytes.size())) {
-                report.notes.append(where + QStringLiteral("too short to hold Font, TextIndex and TextWidth; "
-                                                           "not measured."));
+                note(QString::fromLatin1(name) + u' ' + Hex4(element) +
+                     QStringLiteral(": too short to hold Font, TextIndex and TextWidth; not measured."));
                 continue;
             }
             const ByteBuffer buffer(bytes);
-            const qint64 font = FieldValue::ReadUnsigned(*fontField, buffer);
-            const qint64 text = FieldValue::ReadUnsigned(*textField, buffer);
-            const int limit = int(FieldValue::ReadUnsigned(*widthField, buffer));
-            const qsizetype k = font <= INT_MAX ? fonts.indexOf(int(font)) : -1;
-            if (k < 0) {
-                report.notes.append(where + QStringLiteral("Font %1 names no FONT element; not measured.").arg(font));
-                continue;
-            }
-            if (text > INT_MAX || !texts.contains(int(text))) {
-                report.notes.append(where + QStringLiteral("TextIndex %1 names no text; not measured.")
-                                                .arg(QString::asprintf("%04llX", text)));
-                continue;
-            }
-            const int width = layouts[k].lay(texts.value(int(text))).width();
-            if (width > limit)
-                report.widgets.append({section, name, element, int(text), int(font), width, limit});
+            found.append({section, name, element, FieldValue::ReadUnsigned(*fontField, buffer),
+                          FieldValue::ReadUnsigned(*textField, buffer),
+                          int(FieldValue::ReadUnsigned(*widthField, buffer))});
         }
+    }
+    return found;
+}
+
+int TextsCheck::FontOfText(const GraphicDB& db, int text) {
+    for (const FixedText& fixed : FixedTexts(db))
+        if (fixed.text == text && fixed.font <= INT_MAX)
+            return int(fixed.font);
+    return -1;
+}
+
+void TextsCheck::CheckWidgets(const GraphicDB& db, const QList<int>& fonts, const QList<TextLayout>& layouts,
+                              const QMap<int, QString>& texts, Report& report) {
+    for (const FixedText& fixed : FixedTexts(db, &report.notes)) {
+        const QString where = QString::fromLatin1(fixed.sectionName) + u' ' + Hex4(fixed.element) +
+                              QStringLiteral(": ");
+        const qsizetype k = fixed.font <= INT_MAX ? fonts.indexOf(int(fixed.font)) : -1;
+        if (k < 0) {
+            report.notes.append(where + QStringLiteral("Font %1 names no FONT element; not measured.").arg(fixed.font));
+            continue;
+        }
+        if (fixed.text > INT_MAX || !texts.contains(int(fixed.text))) {
+            report.notes.append(where + QStringLiteral("TextIndex %1 names no text; not measured.")
+                                            .arg(QString::asprintf("%04llX", fixed.text)));
+            continue;
+        }
+        const int width = layouts[k].lay(texts.value(int(fixed.text))).width();
+        if (width > fixed.limit)
+            report.widgets.append({fixed, width});
     }
 }
 

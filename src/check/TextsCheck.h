@@ -24,14 +24,19 @@ public:
         QList<FontGaps> fonts;  // only the FONT elements that miss something
         bool drawable = false;  // some FONT element draws every character
     };
-    struct WideText {
+    // A fixed-text widget of the measured layout: the text it shows, in which
+    // FONT element, within how many texels.
+    struct FixedText {
         int section = 0;
         QByteArray sectionName;
         int element = 0;
-        int text = 0;
-        int font = 0;
-        int width = 0;
+        qint64 font = 0;
+        qint64 text = 0;
         int limit = 0;
+    };
+    // One wider than its TextWidth.
+    struct WideText : FixedText {
+        int width = 0;
     };
     struct Report {
         QList<TextFinding> texts;
@@ -44,6 +49,13 @@ public:
     };
 
     static Report Run(const GraphicDB& db);
+
+    // Every fixed-text widget whose fields can be read, in section and
+    // element order; `notes` receives the layouts and widgets that cannot.
+    static QList<FixedText> FixedTexts(const GraphicDB& db, QStringList* notes = nullptr);
+    // The FONT element of the first fixed-text widget showing TEXT element
+    // `text`, -1 when none shows it.
+    static int FontOfText(const GraphicDB& db, int text);
 
     // {"texts":[{"index":"%04X","missing":{"FONT_%04X":["U+0141",...]}}],
     //  "widgets":[{"section","element":"%04X","text":"%04X","font","width","limit"}]}

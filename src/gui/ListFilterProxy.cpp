@@ -27,6 +27,10 @@ bool ListFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sourceP
     if (m_text.isEmpty())
         return true;
     const QAbstractItemModel* model = sourceModel();
+    if (const QStringList words = model->headerData(0, Qt::Horizontal, WordsRole).toStringList();
+        words.contains(m_text, Qt::CaseInsensitive))
+        return model->index(sourceRow, 0, sourceParent).data(WordsRole).toStringList().contains(m_text,
+                                                                                                Qt::CaseInsensitive);
     if (const QVariant whole = model->index(sourceRow, 0, sourceParent).data(RowTextRole); whole.isValid())
         return whole.toString().contains(m_text, Qt::CaseInsensitive);
     const int columns = model->columnCount(sourceParent);

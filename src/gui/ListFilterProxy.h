@@ -16,6 +16,12 @@ public:
     // every cell's text anew.
     static constexpr int RowTextRole = Qt::UserRole + 0x4654;
     static constexpr QChar CellEnd = u'\0';
+    // Words a row stands for beyond its texts ("missing"): the model answers
+    // this role with a QStringList on the header of column 0 (the words the
+    // list knows) and on column 0 of each row (the words it carries). A
+    // filter text that is one of the list's words, letter case ignored,
+    // keeps exactly the rows that carry it.
+    static constexpr int WordsRole = Qt::UserRole + 0x5744;
 
     explicit ListFilterProxy(QObject* parent = nullptr);
 

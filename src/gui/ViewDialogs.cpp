@@ -26,8 +26,13 @@ QString ViewDialogs::ChooseTextFile(ViewHost& host, const QString& title, bool s
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilters({QStringLiteral("Text file (*.txt)"), QStringLiteral("All files (*.*)")});
+    const QString poFilter = QStringLiteral("PO file for translators (*.po *.pot)");
+    dialog.setNameFilters({QStringLiteral("Text file (*.txt)"), poFilter, QStringLiteral("All files (*.*)")});
     dialog.setDefaultSuffix(QStringLiteral("TXT"));
+    // A name typed without its extension gets the one of the chosen kind.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, poFilter](const QString& filter) {
+        dialog.setDefaultSuffix(filter == poFilter ? QStringLiteral("po") : QStringLiteral("TXT"));
+    });
     if (!host.textFolder().isEmpty())
         dialog.setDirectory(host.textFolder());
     dialog.selectFile(TextFile::DefaultName);

@@ -10,7 +10,8 @@ public:
     static void Message(ViewHost& host, const QString& text);
     // OK / Cancel; true for OK.
     static bool AskOkCancel(ViewHost& host, const QString& text);
-    // The text file selector ("Text file" *.txt, "All files"), preset with
+    // The text file selector ("Text file" *.txt, "PO file" *.po *.pot, "All
+    // files"), preset with
     // "TEXT.txt" in the folder it was last used in; empty when cancelled.
     static QString ChooseTextFile(ViewHost& host, const QString& title, bool save);
     // The BMP file selector ("BMP Image file" *.bmp) as a save dialog, preset

@@ -60,6 +60,11 @@ public:
     // Bind a button's click (replaces the previous handler; cleared by ResetView()).
     virtual void setButtonAction(QPushButton* button, std::function<void()> action) = 0;
 
+    // Shows a view's own pane (a preview of the selected row) under the list
+    // until the next ResetView(), which takes it out of the window again,
+    // hidden and without a parent: the view keeps owning it.
+    virtual void setPaneBelowList(QWidget* pane) { Q_UNUSED(pane); }
+
     // Says in the status bar what an action did ("Imported 3 textures").
     virtual void showStatus(const QString& text) { Q_UNUSED(text); }
 

@@ -325,7 +325,7 @@ void TestMainWindow::toolListFollowsTheImageSection() {
         expected << u'&' + entry + (entry.endsWith("...") ? "" : "...");
     if (!expected.isEmpty())
         expected << QStringLiteral("-");
-    expected << QStringLiteral("&Check database...");
+    expected << QStringLiteral("&Check database...") << QStringLiteral("Check &texts...");
     QCOMPARE(menu, expected);
 }
 

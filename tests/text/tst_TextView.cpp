@@ -69,7 +69,8 @@ void tst_TextView::listsNonEmptyElements() {
     QCOMPARE(model->item(1, 0)->text(), QString("0002"));
     QCOMPARE(model->item(1, 1)->text(), QString::fromUtf8("Привет"));
     QCOMPARE(m_host->cursorRow(), 1);
-    QCOMPARE(m_host->columnWidths, (QList<int>{30, 300}));
+    QCOMPARE(model->headerData(TextView::FontsColumn, Qt::Horizontal).toString(), QString("Drawn by FONT"));
+    QCOMPARE(m_host->columnWidths, (QList<int>{30, 300, 80}));
     QVERIFY(!(model->item(0, 0)->flags() & Qt::ItemIsEditable));
 }
 

@@ -4,6 +4,7 @@
 #include "gui/ElementRows.h"
 #include "gui/ListFilterProxy.h"
 
+#include <QBoxLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -134,6 +135,37 @@ void ListPane::ResetView() {
     view->verticalHeader()->setDefaultSectionSize(20);
     view->horizontalHeader()->setStretchLastSection(false);
     m_columnWidths.clear();
+    takeBackPane();
+}
+
+namespace {
+QBoxLayout* ListLayout(QTableView* list) {
+    return list->parentWidget() ? qobject_cast<QBoxLayout*>(list->parentWidget()->layout()) : nullptr;
+}
+}  // namespace
+
+// The list keeps most of the height; the pane takes what it asks for below it.
+void ListPane::setPaneBelowList(QWidget* pane) {
+    if (m_paneBelow == pane)
+        return;
+    takeBackPane();
+    QBoxLayout* layout = ListLayout(m_widgets.list);
+    if (!pane || !layout)
+        return;
+    m_paneBelow = pane;
+    layout->setStretchFactor(m_widgets.list, 3);
+    layout->insertWidget(layout->indexOf(m_widgets.list) + 1, pane, 2);
+    pane->show();
+}
+
+void ListPane::takeBackPane() {
+    if (!m_paneBelow)
+        return;
+    if (QBoxLayout* layout = ListLayout(m_widgets.list))
+        layout->removeWidget(m_paneBelow);
+    m_paneBelow->hide();
+    m_paneBelow->setParent(nullptr);
+    m_paneBelow = nullptr;
 }
 
 void ListPane::BuildSectionTree(int section) { m_tree.Rebuild(section); }

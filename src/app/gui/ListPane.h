@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 
 class ListFilterProxy;
 class QLineEdit;
@@ -59,6 +60,7 @@ public:
     void setMenuBuilder(std::function<void(QMenu&)> builder) override { m_menuBuilder = std::move(builder); }
     void setCursorAction(std::function<void()> action) override { m_cursorAction = std::move(action); }
     void setButtonAction(QPushButton* button, std::function<void()> action) override;
+    void setPaneBelowList(QWidget* pane) override;
     void showStatus(const QString& text) override;
     QString pictureFolder() const override { return m_pictureFolder; }
     void setPictureFolder(const QString& folder) override { m_pictureFolder = folder; }
@@ -79,6 +81,7 @@ private:
     void showContextMenu(const QPoint& pos);
     // Says in the list when the filter leaves no row.
     void updateNoMatch();
+    void takeBackPane();
 
     Widgets m_widgets;
     GraphicDB& m_db;
@@ -86,6 +89,7 @@ private:
     QStandardItemModel* m_model = nullptr;
     ListFilterProxy* m_filter = nullptr;
     QList<int> m_columnWidths;
+    QPointer<QWidget> m_paneBelow;
     QString m_pictureFolder;
     QString m_textFolder;
     std::function<void()> m_doubleClick;

@@ -13,6 +13,7 @@
 #include "db/ElementCommand.h"
 #include "gui/SectionView.h"
 #include "text/gui/TextView.h"
+#include "text/gui/TextsReportDlg.h"
 #include "check/DatabaseCheck.h"
 #include "ui_main.h"
 
@@ -269,6 +270,10 @@ void VXG_EDITOR::refillTools() {
     m_toolsMenu->addAction(QStringLiteral("&Check database..."), this, [this] {
         if (!m_documents->isBusy())
             CheckDatabase();
+    });
+    m_toolsMenu->addAction(QStringLiteral("Check &texts..."), this, [this] {
+        if (!m_documents->isBusy())
+            TextsReportDlg::Show(*m_list, this);
     });
     m_toolsMenu->setEnabled(true);
 }
