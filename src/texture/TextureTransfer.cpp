@@ -9,6 +9,8 @@
 #include "texture/TextureDecoder.h"
 #include "texture/TextureEncoder.h"
 #include "texture/TexturePicture.h"
+
+#include <QDir>
 #include "texture/TxurHeader.h"
 
 QString TextureTransfer::ExportPath(const QString& folder, int index)
@@ -127,6 +129,16 @@ QString TextureTransfer::ErrorSaving(const QString& path, const QString& cause)
 QString TextureTransfer::ErrorCreatingMask(const QString& path, const QString& cause)
 {
     return withCause(QStringLiteral("Error creating Transparent Mask file ") + path, cause);
+}
+
+QString TextureTransfer::NoPictureFor(const QString& folder, int element)
+{
+    const QString base = QString::asprintf("TXUR%04X", element);
+    QStringList names;
+    for (const QString& extension : PictureFile::Extensions())
+        names.append(base + u'.' + extension);
+    return QStringLiteral("No picture for %1 in %2.\nLooked for %3 (in any letter case).")
+        .arg(base, QDir::toNativeSeparators(folder), names.join(QStringLiteral(", ")));
 }
 
 QString TextureTransfer::ErrorLoading(const QString& path, const QString& cause)

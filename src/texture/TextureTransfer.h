@@ -61,6 +61,8 @@ public:
     static QString Undecodable(int index);
     static QString ErrorSyncing(const QString& folder);
     static QString ErrorCreatingMask(const QString& path, const QString& cause = {});
+    // A folder import found no picture for the texture: names what it looked for.
+    static QString NoPictureFor(const QString& folder, int element);
     static QString ErrorLoading(const QString& path, const QString& cause = {});
     static QString ErrorReadingMask(const QString& path);
     // "Stopped after N of M textures." for a batch that ended early.

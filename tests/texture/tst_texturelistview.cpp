@@ -557,7 +557,9 @@ void tst_TextureListView::folderWithoutPicturesReportsOverNoProgress()
     boxes.whileShown = [&] { progressWithBox.append(ProgressOnScreen()); };
     m_view->ImportSelection();
     QCOMPARE(boxes.texts.size(), 2);
-    QVERIFY2(boxes.texts[0].startsWith("Error loading "), qPrintable(boxes.texts[0]));
+    // The box names the files it looked for, so a picture named otherwise can be renamed.
+    QVERIFY2(boxes.texts[0].startsWith("No picture for TXUR0000 in "), qPrintable(boxes.texts[0]));
+    QVERIFY2(boxes.texts[0].contains("TXUR0000.bmp, TXUR0000.gif"), qPrintable(boxes.texts[0]));
     QCOMPARE(progressWithBox, QList<bool>({false, false}));
     QVERIFY(!m_host->database().IsModified());
 }

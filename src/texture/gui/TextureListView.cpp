@@ -260,10 +260,13 @@ bool TextureListView::ImportTextures(const QList<int>& elements)
                 break;
         } else {
             path = pictures->Find(QString::asprintf("TXUR%04X", element));
-            if (path.isEmpty())
-                path = TextureTransfer::ExportPath(folder, element);
-            if (!progress->Step(done, QStringLiteral("Importing: ") + path))
+            if (!progress->Step(done, QStringLiteral("Importing: ") + (path.isEmpty() ? QString::asprintf("TXUR%04X", element) : path)))
                 break;
+            if (path.isEmpty()) {
+                // Said with the names it looked for, so a file named otherwise can be renamed.
+                ViewDialogs::Message(*m_host, TextureTransfer::NoPictureFor(folder, element));
+                break;
+            }
         }
         if (!ImportOne(element, path))
             break;
