@@ -84,6 +84,7 @@ private slots:
     void deleteUnusedTextureRebuildsTree();
     void deleteKeyRefusesUsedTexture();
     void dropImportsIntoTheRow();
+    void dropThatChangesTheTypeSaysSo();
     void dropOfAnotherSizeLeavesTheEditorFree();
     void folderWithoutPicturesReportsOverNoProgress();
     void sortingKeepsSelection();
@@ -514,6 +515,27 @@ void tst_TextureListView::dropImportsIntoTheRow()
 
 // A picture of another size opens the editor; no progress window may come up
 // over it however long the user takes, and the editor's own buttons answer.
+// A picture fitted into a texture with transparent bars may change its type
+// (DXT1A has no transparency, DXT1B does): the message after the import says so.
+void tst_TextureListView::dropThatChangesTheTypeSaysSo()
+{
+    const QString path = writePicture("wide2.bmp", Solid(100, 50, 0xff00ff00));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    TestSupport::AnswerNextModal([&](QWidget* w) {
+        if (auto* editor = qobject_cast<ModifyTXURDlg*>(w))
+            editor->findChild<QPushButton*>("btOk")->click();
+        else
+            w->close();
+    });
+    MessageBoxCloser boxes;
+    QVERIFY(m_view->model().dropMimeData(&data, Qt::CopyAction, -1, -1, m_view->model().index(2, 0)));
+    const auto header = TxurHeader::FromElement(m_host->database().GetElement(0, 2));
+    QVERIFY(header);
+    QCOMPARE(header->typeName(), QStringLiteral("DXT1B"));
+    QCOMPARE(boxes.texts, QStringList({"Import Done.\nThe picture changed the type of 1 texture:\nTXUR0002: DXT1A -> DXT1B"}));
+}
+
 void tst_TextureListView::dropOfAnotherSizeLeavesTheEditorFree()
 {
     const QString path = writePicture("wide.bmp", Solid(100, 50, 0xffff0000));

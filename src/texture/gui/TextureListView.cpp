@@ -1,6 +1,7 @@
 #include "texture/gui/TextureListView.h"
 
 #include "db/GraphicDB.h"
+#include "gui/Counted.h"
 #include "gui/ViewDialogs.h"
 #include "gui/ViewHost.h"
 #include "texture/ImagePicture.h"
@@ -319,22 +320,35 @@ void TextureListView::ImportFiles(int element, const QStringList& paths)
     for (int i = 0; i < paths.size() && first + i < m_model.rowCount(); ++i)
         elements.append(m_model.ElementAt(first + i));
     int done = 0;
+    // A picture that leaves transparent parts may take another type than the
+    // texture had (DXT1A becomes DXT1B): the user is told which.
+    QStringList retyped;
+    const auto typeOf = [this](int element) {
+        const auto header = TxurHeader::FromElement(m_host->database().GetElement(m_section, element));
+        return header ? header->typeName() : QString();
+    };
     {
         HistoryStep step(m_host->database().history(), ImportName(elements));
         BatchProgress progress(m_host->window(), QStringLiteral("Import..."), int(elements.size()));
         for (int i = 0; i < elements.size(); ++i) {
+            const QString before = typeOf(elements[i]);
             if (!progress.Step(done, QStringLiteral("Importing: ") + paths[i]) || !ImportOne(elements[i], paths[i]))
                 break;
+            const QString after = typeOf(elements[i]);
+            if (after != before)
+                retyped.append(QString::asprintf("TXUR%04X: ", elements[i]) + before + QStringLiteral(" -> ") + after);
             ++done;
         }
     }
     Refresh(elements.mid(0, done));
     KeepSelection(elements.mid(0, done));
     m_host->showStatus(BatchStatus(QStringLiteral("Imported"), done, int(elements.size())));
-    if (done == paths.size())
-        ViewDialogs::Message(*m_host, QStringLiteral("Import Done."));
-    else
-        ViewDialogs::Message(*m_host, TextureTransfer::StoppedAfter(done, int(paths.size())));
+    QString outcome = done == paths.size() ? QStringLiteral("Import Done.")
+                                           : TextureTransfer::StoppedAfter(done, int(paths.size()));
+    if (!retyped.isEmpty())
+        outcome += QStringLiteral("\nThe picture changed the type of %1:\n").arg(Counted::Of(retyped.size(), QStringLiteral("texture"))) +
+                   retyped.join(u'\n');
+    ViewDialogs::Message(*m_host, outcome);
 }
 
 QString TextureListView::ImportName(const QList<int>& elements)
