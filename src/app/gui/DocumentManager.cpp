@@ -205,9 +205,9 @@ bool DocumentManager::WriteFile(const QString& path) {
     return true;
 }
 
-bool DocumentManager::AskSave() {
+int DocumentManager::AskSave(int buttons) {
     return QMessageBox::question(&m_window, title(), QStringLiteral("Save modified VXG file ?"),
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+                                 QMessageBox::StandardButtons(buttons), QMessageBox::Yes);
 }
 
 // Before unsaved changes would be dropped: Yes saves them (a failed or
@@ -219,16 +219,14 @@ bool DocumentManager::SaveOrDiscardChanges() {
     m_commitEdits();
     if (!m_document.IsModified())
         return true;
-    const auto answer = QMessageBox::question(&m_window, title(), QStringLiteral("Save modified VXG file ?"),
-                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                              QMessageBox::Yes);
+    const int answer = AskSave(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::No)
         return true;
     return answer == QMessageBox::Yes && SaveFlow();
 }
 
 void DocumentManager::SaveCommand() {
-    if (AskSave())
+    if (AskSave(QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
         SaveFlow();
 }
 

@@ -88,7 +88,8 @@ protected:
 
 private:
     bool WriteFile(const QString& path);
-    bool AskSave();
+    // "Save modified VXG file ?" with these buttons; Yes is the default.
+    int AskSave(int buttons);
     QString ChooseFile(const QString& title, bool save);
     void Message(const QString& text);
     void AddRecentFile(const QString& path);

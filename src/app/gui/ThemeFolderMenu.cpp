@@ -21,10 +21,6 @@
 #include <QMenu>
 #include <QMessageBox>
 
-namespace {
-const QString ExportTitle = QStringLiteral("Export as folder (a new or empty folder)");
-}  // namespace
-
 ThemeFolderMenu::ThemeFolderMenu(DocumentManager& documents, SectionTree& tree, QMenu& menu)
     : QObject(&documents), m_documents(documents), m_tree(tree) {
     m_export = menu.addAction(QStringLiteral("Export as &folder..."), this, &ThemeFolderMenu::exportFolder);
@@ -39,11 +35,11 @@ ThemeFolderMenu::ThemeFolderMenu(DocumentManager& documents, SectionTree& tree, 
     });
 }
 
-QString ThemeFolderMenu::choose(const QString& title, bool folder) {
+QString ThemeFolderMenu::choose(const QString& title, Pick pick) {
     if (m_chooser)
-        return m_chooser(title, folder);
-    if (folder) {
-        FolderDialog dialog(&m_documents.window(), title, title == ExportTitle);
+        return m_chooser(title, pick != Pick::File);
+    if (pick != Pick::File) {
+        FolderDialog dialog(&m_documents.window(), title, pick == Pick::NewFolder);
         if (!m_documents.fileFolder().isEmpty())
             dialog.setDirectory(m_documents.fileFolder());
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -52,12 +48,10 @@ QString ThemeFolderMenu::choose(const QString& title, bool folder) {
     }
     QFileDialog dialog(&m_documents.window(), title);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    {
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        // A theme folder is picked by its theme.json.
-        dialog.setNameFilters({QStringLiteral("VXG files and theme folders (*.vxg *.VXG *.bz2 *.BZ2 theme.json)"),
-                               QStringLiteral("All files (*)")});
-    }
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    // A theme folder is picked by its theme.json.
+    dialog.setNameFilters({QStringLiteral("VXG files and theme folders (*.vxg *.VXG *.bz2 *.BZ2 theme.json)"),
+                           QStringLiteral("All files (*)")});
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().first();
@@ -70,7 +64,7 @@ void ThemeFolderMenu::report(const QString& text) {
 void ThemeFolderMenu::exportFolder() {
     if (m_documents.isBusy())
         return;
-    const QString dir = choose(ExportTitle, true);
+    const QString dir = choose(QStringLiteral("Export as folder (a new or empty folder)"), Pick::NewFolder);
     if (dir.isEmpty())
         return;
     if (!ThemeUnpack::CanUnpackInto(dir)) {
@@ -105,7 +99,7 @@ void ThemeFolderMenu::exportFolder() {
 void ThemeFolderMenu::openFolder() {
     if (!m_documents.SaveOrDiscardChanges())
         return;
-    const QString dir = choose(QStringLiteral("Open folder"), true);
+    const QString dir = choose(QStringLiteral("Open folder"), Pick::Folder);
     if (!dir.isEmpty())
         m_documents.OpenFolder(dir);
 }
@@ -113,7 +107,7 @@ void ThemeFolderMenu::openFolder() {
 void ThemeFolderMenu::compareWith() {
     if (m_documents.isBusy())
         return;
-    QString path = choose(QStringLiteral("Compare with"), false);
+    QString path = choose(QStringLiteral("Compare with"), Pick::File);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).fileName() == QLatin1String(ThemeNames::ManifestFile))

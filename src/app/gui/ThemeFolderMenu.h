@@ -29,7 +29,10 @@ public:
     QAction* compareAction() const { return m_compare; }
 
 private:
-    QString choose(const QString& title, bool folder);
+    // What a chooser picks: an existing file, an existing folder, or a
+    // folder that may be new (made when the user types a new name).
+    enum class Pick { File, Folder, NewFolder };
+    QString choose(const QString& title, Pick pick);
     void report(const QString& text);
 
     DocumentManager& m_documents;
