@@ -46,6 +46,8 @@ private slots:
     void filteredRowsMatchAColumnAndKeepTheirHeights_data();
     void filteredRowsMatchAColumnAndKeepTheirHeights();
     void onlyAHeaderDragIsRemembered();
+    void everyColumnKeepsRoomForItsContent_data();
+    void everyColumnKeepsRoomForItsContent();
     void treeNamesShowWhole_data();
     void treeNamesShowWhole();
     void firstStartTakesMostOfTheScreenCentred();
@@ -268,6 +270,43 @@ void TestWindowFeedback::onlyAHeaderDragIsRemembered()
     w.tree().SelectSection("IMAG2000");
     w.tree().SelectSection("TXUR2000");
     QCOMPARE(w.listPane().acView()->columnWidth(TextureListModel::PictureColumn), dragged);
+}
+
+void TestWindowFeedback::everyColumnKeepsRoomForItsContent_data()
+{
+    QTest::addColumn<QByteArray>("section");
+    QTest::addColumn<QSize>("size");
+    // 820x630 is the window a 1024x768 screen gives at first start.
+    for (const QSize size : {QSize(820, 630), QSize(1200, 850)})
+        for (const char* section : {"IMAG2000", "TXUR2000", "TEXT2000"})
+            QTest::addRow("%s %dx%d", section, size.width(), size.height()) << QByteArray(section) << size;
+}
+
+// On a narrow window the last column (the image list's Picture) is not
+// squeezed to what the others leave: the list scrolls sideways instead.
+void TestWindowFeedback::everyColumnKeepsRoomForItsContent()
+{
+    QFETCH(QByteArray, section);
+    QFETCH(QSize, size);
+    VXG_EDITOR w;
+    w.resize(size);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.documents().LoadFile(m_path));
+    w.tree().SelectSection(section);
+    QCoreApplication::processEvents();
+    QTableView* list = w.listPane().acView();
+    for (int c = 0; c < list->model()->columnCount(); ++c) {
+        if (section.startsWith("TXUR") && c == TextureListModel::PictureColumn)
+            continue;  // the texture itself is scaled to the column
+        // The heading's own room leaves out the sort arrow, drawn only on the sorted column.
+        const int need = static_cast<QAbstractItemView*>(list)->sizeHintForColumn(c);
+        QVERIFY2(list->columnWidth(c) >= need, qPrintable(QStringLiteral("column %1 \"%2\": %3 < %4")
+                                                              .arg(c)
+                                                              .arg(list->model()->headerData(c, Qt::Horizontal).toString())
+                                                              .arg(list->columnWidth(c))
+                                                              .arg(need)));
+    }
 }
 
 void TestWindowFeedback::treeNamesShowWhole_data()

@@ -16,6 +16,8 @@
 #include <QShortcut>
 #include <QStandardItemModel>
 #include <QStatusBar>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 
 namespace {
@@ -220,7 +222,11 @@ void ListPane::applyColumnWidths() {
         return;
     QTableView* list = m_widgets.list;
     // The last column takes what is left, so no horizontal scroll bar appears.
-    const int width = list->viewport()->width();
+    // Room for a vertical scroll bar that rows of their own height may still
+    // bring, since it narrows the viewport without a resize of the list.
+    const QScrollBar* bar = list->verticalScrollBar();
+    const int width = list->viewport()->width() -
+                      (bar->isVisible() ? 0 : list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar));
     list->horizontalHeader()->setStretchLastSection(true);
     // A column never gets less than its content and its heading need, so
     // numbers and dump rows are never cut (the list scrolls sideways
@@ -239,12 +245,32 @@ void ListPane::applyColumnWidths() {
         list->horizontalHeader()->viewport()->update();
         return;
     }
-    const int room = width - (columns > 0 ? need(columns - 1) : 0);
+    QList<int> needs;
+    int needed = 0;
+    for (int c = 0; c < columns; ++c)
+        needed += needs.emplace_back(need(c));
+    if (needed > width) {
+        // Content wider than the list: every column just its content, so the
+        // list scrolls sideways as little as it can and nothing is cut.
+        list->horizontalHeader()->setStretchLastSection(false);
+        for (int c = 0; c < columns; ++c)
+            list->setColumnWidth(c, needs[c]);
+        return;
+    }
+    const int room = width - (columns > 0 ? needs[columns - 1] : 0);
     const int firstTotal = total - (columns > 0 ? m_columnWidths[columns - 1] : 0);
+    int used = 0;
     for (int c = 0; c + 1 < columns; ++c) {
         const int share = firstTotal > 0 ? qMin(width * m_columnWidths[c] / total, room * m_columnWidths[c] / firstTotal)
                                          : width * m_columnWidths[c] / total;
-        list->setColumnWidth(c, qMax(share, need(c)));
+        list->setColumnWidth(c, qMax(share, needs[c]));
+        used += list->columnWidth(c);
+    }
+    // A column raised to its content may leave the last one less than its
+    // own: it keeps its content's width then, and the list scrolls sideways.
+    if (columns > 0 && width - used < needs[columns - 1]) {
+        list->horizontalHeader()->setStretchLastSection(false);
+        list->setColumnWidth(columns - 1, needs[columns - 1]);
     }
 }
 

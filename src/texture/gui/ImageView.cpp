@@ -50,7 +50,6 @@ void ImageView::Build(int section, int element)
     ImageListModel* rows = model.get();
     auto* heights = new ListRowHeights(host.acView(), rows, [rows](int row) { return rows->RowHeight(row); }, rows);
     m_model = std::move(model);
-    host.setColumnWidths({30, 35, 20, 25, 25, 25, 35, 35, 100});
     QTableView* view = host.acView();
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -59,6 +58,8 @@ void ImageView::Build(int section, int element)
     view->setItemDelegateForColumn(ImageListModel::PictureColumn, &pictures);
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     heights->apply();
+    // After the picture delegate, whose thumbnails the last column must have room for.
+    host.setColumnWidths({30, 35, 20, 25, 25, 25, 35, 35, 100});
     view->setSortingEnabled(true);
     Connect();
     PlaceCursor(m_model->RowOf(element));
