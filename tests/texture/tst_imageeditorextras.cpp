@@ -7,7 +7,9 @@
 #include "texture/gui/TextureChoiceDelegate.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -26,8 +28,10 @@ private slots:
     void init()
     {
         QList<QByteArray> textures;
+        // Two DXT5 textures among the BMP32bit ones, to be found by their type.
         for (int i = 0; i < 40; ++i)
-            textures.append(Texture(TextureBmp32, Solid(16 + i, 8, qRgba(0, 0, 10 * (i % 20), 255))));
+            textures.append(Texture(i == 0x17 || i == 0x1B ? TextureDxt5 : TextureBmp32,
+                                    Solid(16 + i, 8, qRgba(0, 0, 10 * (i % 20), 255))));
         const QList<QByteArray> images = {Image(16, 8, {Entry(0, 0, 0, 15, 7), Entry(1, 0, 0, 15, 7),
                                                         Entry(2, 0, 0, 15, 7)})};
         QVERIFY(Load(m_db, textures, &images));
@@ -53,6 +57,64 @@ private slots:
         QVERIFY(!small.isNull());
         QVERIFY(small.height() <= TextureChoiceDelegate::ThumbnailHeight);
         QCOMPARE(qBlue(small.pixel(small.width() / 2, small.height() / 2)), 50);
+    }
+
+    void typedWordsFindAnyPartOfTheLine_data()
+    {
+        QTest::addColumn<QStringList>("words");  // typed one after the other, each a fresh word
+        QTest::addColumn<QStringList>("expected");  // the line's start after each word
+        QTest::newRow("number") << QStringList{"0021"} << QStringList{"0021 "};
+        QTest::newRow("type, again for the next") << QStringList{"DXT5", "DXT5", "DXT5"}
+                                                  << QStringList{"0017 ", "001B ", "0017 "};
+        QTest::newRow("lower case") << QStringList{"dxt5"} << QStringList{"0017 "};
+        QTest::newRow("dimension") << QStringList{"50x8"} << QStringList{"0022 "};
+        QTest::newRow("nothing matches: stays") << QStringList{"zz"} << QStringList{"0000 "};
+    }
+
+    // The combo stays a list (no line edit): the typed word searches it.
+    void typedWordsFindAnyPartOfTheLine()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(QStringList, expected);
+        ImageEditorDlg dialog(m_db, 0);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* list = dialog.findChild<QTableWidget*>("acTxur");
+        list->editItem(list->item(0, 0));
+        auto* combo = list->viewport()->findChild<QComboBox*>();
+        QVERIFY(combo);
+        QVERIFY(!combo->isEditable());
+        combo->showPopup();
+        QAbstractItemView* popup = combo->view();
+        QTRY_VERIFY(popup->isVisible());
+        for (int i = 0; i < words.size(); ++i) {
+            QTest::qWait(QApplication::keyboardInputInterval() + 50);  // a word of its own
+            QTest::keyClicks(popup, words[i]);
+            QVERIFY2(popup->currentIndex().data().toString().startsWith(expected[i]),
+                     qPrintable(words[i] + QStringLiteral(" -> ") + popup->currentIndex().data().toString()));
+        }
+    }
+
+    // Typed on the closed list, a word jumps as it is typed and leaves the
+    // list open for the next key; Return keeps the texture the word found.
+    void typingOnTheClosedListKeepsItOpen()
+    {
+        ImageEditorDlg dialog(m_db, 0);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* list = dialog.findChild<QTableWidget*>("acTxur");
+        list->setCurrentCell(0, 0);
+        list->editItem(list->item(0, 0));
+        QPointer<QComboBox> combo = list->viewport()->findChild<QComboBox*>();
+        QVERIFY(combo);
+        combo->setFocus();
+        QTest::keyClicks(combo, QStringLiteral("dxt5"));
+        QCoreApplication::processEvents();
+        QVERIFY(combo && combo->isVisible());
+        QVERIFY2(combo->currentText().startsWith(QStringLiteral("0017 ")), qPrintable(combo->currentText()));
+        QTest::keyClick(combo, Qt::Key_Return);
+        QTRY_VERIFY(!combo || !combo->isVisible());
+        QCOMPARE(list->item(0, 0)->data(Qt::EditRole).toInt(), 0x17);
     }
 
     void playShowsEachEntryInTurn()

@@ -1,10 +1,18 @@
 #include "texture/gui/ImageEntryDelegate.h"
+#include "texture/gui/TextureChoiceList.h"
 #include "texture/gui/TextureChoiceDelegate.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QListView>
 #include <QSpinBox>
 #include <QStringListModel>
+
+namespace {
+// Set on the drop list while a key typed on it is being handled.
+const char* const TypingProperty = "typingSearch";
+}  // namespace
 
 ImageEntryDelegate::ImageEntryDelegate(const QList<ImageDescription::TextureChoice>& choices, QObject* parent)
     : QStyledItemDelegate(parent), m_textures(new QStringListModel(this))
@@ -37,7 +45,7 @@ QWidget* ImageEntryDelegate::createEditor(QWidget* parent, const QStyleOptionVie
     auto* combo = new QComboBox(parent);
     // Every row's editor shows the same list; equal line heights and no
     // width measuring keep it instant with thousands of textures.
-    auto* list = new QListView(combo);
+    auto* list = new TextureChoiceList(combo);
     list->setUniformItemSizes(true);
     if (m_choiceDelegate)
         list->setItemDelegate(m_choiceDelegate);
@@ -47,11 +55,14 @@ QWidget* ImageEntryDelegate::createEditor(QWidget* parent, const QStyleOptionVie
     combo->setMaxVisibleItems(20);
     // The drop list is as wide as its longest entry, not as the narrow column.
     list->setMinimumWidth(PopupWidth(combo->fontMetrics()));
-    // A choice takes effect at once: the row shows the whole texture and its preview.
+    // A choice takes effect at once: the row shows the whole texture and its
+    // preview. A choice made by typing on the closed list leaves it open, since
+    // the next key goes on with the word; Return or a click elsewhere ends it.
     auto* self = const_cast<ImageEntryDelegate*>(this);
     connect(combo, &QComboBox::activated, self, [self, combo] {
         emit self->commitData(combo);
-        emit self->closeEditor(combo);
+        if (!combo->property(TypingProperty).toBool())
+            emit self->closeEditor(combo);
     });
     return combo;
 }
@@ -95,4 +106,19 @@ void ImageEntryDelegate::setModelData(QWidget* editor, QAbstractItemModel* model
         spin->interpretText();
         model->setData(index, spin->value(), Qt::EditRole);
     }
+}
+
+bool ImageEntryDelegate::eventFilter(QObject* editor, QEvent* event)
+{
+    auto* combo = qobject_cast<QComboBox*>(editor);
+    const auto* key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
+    if (!combo || !key || key->text().isEmpty() || !key->text().at(0).isPrint() ||
+        combo->property(TypingProperty).toBool())
+        return QStyledItemDelegate::eventFilter(editor, event);
+    // The delegate filters before the list sees the key, so the key is
+    // delivered from here, while the mark stands (and passes this filter).
+    combo->setProperty(TypingProperty, true);
+    QCoreApplication::sendEvent(combo, event);
+    combo->setProperty(TypingProperty, false);
+    return true;
 }

@@ -34,6 +34,9 @@ public:
     void setThumbnails(std::function<QImage(int texture)> picture);
     class TextureChoiceDelegate* choiceDelegate() const { return m_choiceDelegate; }
 
+protected:
+    bool eventFilter(QObject* editor, QEvent* event) override;
+
 private:
     int PopupWidth(const QFontMetrics& metrics) const;
 
