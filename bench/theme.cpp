@@ -1,6 +1,7 @@
 // Theme folders on the large sample, as whole vxgtool processes: unpack and
 // pack beside texture-export of every texture (the yardstick), and the round
-// trip pack(unpack(T)) == T checked on the way.
+// trip pack(unpack(T)) == T checked on the way; and the peak memory of
+// pack beside copy of the same database (what holding it once costs).
 // Usage: theme [DATABASE] [RUNS]   (without DATABASE the large sample is built)
 #include "sample/SampleDatabase.h"
 
@@ -42,6 +43,27 @@ double run(const QStringList& args) {
     return t.nsecsElapsed() / 1e6;
 }
 
+// Peak resident size of a whole vxgtool process, in KiB (GNU time).
+double peakKiB(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/time"),
+            QStringList{QStringLiteral("-f"), QStringLiteral("%M"),
+                        QCoreApplication::applicationDirPath() + QStringLiteral("/vxgtool")} + args);
+    if (!p.waitForFinished(-1) || p.exitCode() != 0)
+        qFatal("vxgtool %s failed", qPrintable(args.join(' ')));
+    return p.readAllStandardError().trimmed().split('\n').last().trimmed().toDouble();
+}
+
+void reportKiB(const QString& what, QList<double> kib) {
+    std::sort(kib.begin(), kib.end());
+    out << QStringLiteral("%1  median %2 MB  (%3 - %4, %5 runs)\n")
+               .arg(what, -40)
+               .arg(kib[kib.size() / 2] / 1024, 0, 'f', 1)
+               .arg(kib.first() / 1024, 0, 'f', 1)
+               .arg(kib.last() / 1024, 0, 'f', 1)
+               .arg(kib.size());
+}
+
 QByteArray read(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -61,7 +83,7 @@ int main(int argc, char** argv) {
         if (!f.open(QIODevice::WriteOnly) || f.write(SampleDatabase::Build(true)) < 0)
             qFatal("cannot write the sample");
     }
-    QList<double> exports, unpacks, packs;
+    QList<double> exports, unpacks, packs, packPeaks, copyPeaks, peakRatios;
     for (int i = 0; i < runs; ++i) {
         const QString n = QString::number(i);
         exports.append(run({"texture-export", database, dir.filePath("export" + n)}));
@@ -69,6 +91,10 @@ int main(int argc, char** argv) {
         packs.append(run({"pack", dir.filePath("theme" + n), dir.filePath("packed" + n + ".vxg")}));
         if (read(dir.filePath("packed" + n + ".vxg")) != read(database))
             qFatal("pack(unpack(T)) differs from T");
+        packPeaks.append(peakKiB({"pack", dir.filePath("theme" + n), dir.filePath("packed" + n + ".vxg")}));
+        copyPeaks.append(peakKiB({"copy", database, dir.filePath("copy" + n + ".vxg")}));
+        peakRatios.append(packPeaks.last() / copyPeaks.last() * 1000);  // reported as per mille
+        QFile::remove(dir.filePath("copy" + n + ".vxg"));
         QDir(dir.filePath("export" + n)).removeRecursively();
         QDir(dir.filePath("theme" + n)).removeRecursively();
         QFile::remove(dir.filePath("packed" + n + ".vxg"));
@@ -76,6 +102,13 @@ int main(int argc, char** argv) {
     report("texture-export, every texture (process)", exports);
     report("unpack (process)", unpacks);
     report("pack, unchanged folder (process)", packs);
+    reportKiB("pack, peak memory", packPeaks);
+    reportKiB("copy, peak memory", copyPeaks);
+    std::sort(peakRatios.begin(), peakRatios.end());
+    out << QStringLiteral("pack / copy peak memory                   median %1x  (%2 - %3; target 1.2x)\n")
+               .arg(peakRatios[peakRatios.size() / 2] / 1000, 0, 'f', 2)
+               .arg(peakRatios.first() / 1000, 0, 'f', 2)
+               .arg(peakRatios.last() / 1000, 0, 'f', 2);
     out << "round trip: pack(unpack(T)) == T\n";
     return 0;
 }

@@ -314,6 +314,24 @@ QByteArray ContainerFormat::Write(const DbHeader& header, QList<DbSection>& sect
     return sink.bytes;
 }
 
+bool ContainerFormat::AsWritten(Content& content, bool mapgfx) {
+    quint64 total = 0;
+    const auto layout = layoutWords(content.sections, mapgfx, total);
+    if (!layout)
+        return false;
+    content.header.setTotal(uint32_t(total));
+    for (qsizetype i = 0; i < content.sections.size(); ++i) {
+        DbSection& section = content.sections[i];
+        section.name = section.name.leftJustified(8, '\0', true);
+        section.size = quint64((*layout)[i]) * 4;
+        if (mapgfx)
+            for (DbElement& e : section.elements)
+                if (const qint64 pad = storedLength(e, mapgfx) - e.size(); pad > 0)
+                    e.append(QByteArray(pad, '\0'));
+    }
+    return true;
+}
+
 QString ContainerFormat::LastPathComponent(const QString& path) {
     const qsizetype cut = qMax(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
     return path.mid(cut + 1);

@@ -56,6 +56,11 @@ public:
                       QList<quint64>& sizes);
     // The container in memory; updates each section's size to what was written.
     static QByteArray Write(const DbHeader& header, QList<DbSection>& sections, bool mapgfx);
+    // Gives `content` what writing it and reading it back would give, without
+    // the container's bytes: the header's total, each section's size, names
+    // of 8 bytes and, in the MAPGFX layout, elements padded with zeros to
+    // whole words. False, with `content` unchanged, when it does not Fit.
+    static bool AsWritten(Content& content, bool mapgfx);
 
     // True when the last path component (after the last '/' or '\') starts with
     // "MAPGFX" in any case.

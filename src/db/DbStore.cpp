@@ -28,6 +28,15 @@ int DbStore::LoadBytes(const QByteArray& data, bool mapgfx) {
     });
 }
 
+int DbStore::LoadContent(ContainerFormat::Content content, bool mapgfx) {
+    return load(mapgfx, [&](ContainerFormat::Content& loaded) {
+        if (!ContainerFormat::AsWritten(content, mapgfx))
+            return int(DbTooLarge);
+        loaded = std::move(content);
+        return int(DbOk);
+    });
+}
+
 int DbStore::LoadLayoutFrom(ByteSource& in, bool mapgfx) {
     return load(mapgfx, [&](ContainerFormat::Content& content) {
         return ContainerFormat::ReadLayout(in, mapgfx, content, m_loadLimit);

@@ -30,6 +30,10 @@ public:
     // Container bytes from any source; `mapgfx` is the variant mark.
     int LoadFrom(ByteSource& in, bool mapgfx);
     int LoadBytes(const QByteArray& data, bool mapgfx);
+    // Content built in memory (a theme folder packed), taken as if a file
+    // holding it had been loaded: see ContainerFormat::AsWritten. DbTooLarge
+    // when it would not fit a database file.
+    int LoadContent(ContainerFormat::Content content, bool mapgfx);
     // The header and the sections with their slot counts, every slot empty:
     // for describing a file without holding it.
     int LoadLayoutFrom(ByteSource& in, bool mapgfx);

@@ -95,10 +95,21 @@ std::optional<TextureFiles::File> Indexed(const TxurHeader& h, const QByteArray&
     return TextureFiles::File{QStringLiteral("png"), PngBytes(image)};
 }
 
+// The header and the data in one array of exactly their size: a packed
+// database keeps every element to the end, so none holds room for growth.
+QByteArray Joined(const QByteArray& header, const QByteArray& data) {
+    QByteArray element;
+    element.reserve(header.size() + data.size());
+    element.append(header).append(data);
+    return element;
+}
+
 QByteArray FromBgra(const QByteArray& header, const QImage& picture) {
     const QImage straight = picture.convertToFormat(QImage::Format_ARGB32);
-    QByteArray data(qsizetype(straight.width()) * straight.height() * 4, Qt::Uninitialized);
-    uchar* p = reinterpret_cast<uchar*>(data.data());
+    // Written straight behind the header: no second copy of the pixels.
+    QByteArray element(header.size() + qsizetype(straight.width()) * straight.height() * 4, Qt::Uninitialized);
+    std::copy_n(header.constData(), header.size(), element.data());
+    uchar* p = reinterpret_cast<uchar*>(element.data()) + header.size();
     for (int y = 0; y < straight.height(); ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(straight.constScanLine(y));
         for (int x = 0; x < straight.width(); ++x, p += 4) {
@@ -108,7 +119,7 @@ QByteArray FromBgra(const QByteArray& header, const QImage& picture) {
             p[3] = uchar(qAlpha(line[x]));
         }
     }
-    return header + data;
+    return element;
 }
 
 QByteArray FromIndexed(const QByteArray& header, uint32_t type, const QImage& picture) {
@@ -128,7 +139,7 @@ QByteArray FromIndexed(const QByteArray& header, uint32_t type, const QImage& pi
     }
     for (int y = 0; y < picture.height(); ++y)
         data.append(reinterpret_cast<const char*>(picture.constScanLine(y)), picture.width());
-    return header + data;
+    return Joined(header, data);
 }
 
 std::optional<QByteArray> Encode(const TxurHeader& h, const QImage& picture, const QString& name, QString& error) {
@@ -180,7 +191,7 @@ std::optional<QByteArray> FromDds(const QByteArray& header, const TxurHeader& h,
         return std::nullopt;
     }
     if (SameFamily(h.type, dds->fourCC))
-        return header + dds->blocks;
+        return Joined(header, dds->blocks);
     // Another kind of blocks: decoded as what they are, encoded as the texture's type.
     TxurHeader as = h;
     as.type = TypeOfFourCC(dds->fourCC);

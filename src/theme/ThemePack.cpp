@@ -20,6 +20,8 @@
 #include <QHash>
 #include <QJsonArray>
 
+#include <ranges>
+
 namespace {
 
 // No file of a theme comes near this; a larger one is refused before it is read.
@@ -32,11 +34,12 @@ constexpr qint64 MaxJson = qint64(16) << 20;
 // Beyond, it would be memory allocated on a promise.
 constexpr qint64 ZeroAllowance = qint64(64) << 10;
 
+// The file's path and the name messages give it are made from the manifest
+// when needed: held for every slot of a large theme they would cost more
+// than its texts.
 struct Job {
     int section;
     int slot;
-    QString path;    // resolved, inside the folder
-    QString shown;   // as messages name it
     bool list;       // an entry of texts.json / colours.json
     QByteArray text; // a record's or an archive's JSON, read and parsed while planning
     QJsonObject json;
@@ -76,6 +79,10 @@ class Packer {
     bool Assemble(DbStore& db, QString& error);
 
   private:
+    // The slot file's path, resolved inside the folder (checked while planning).
+    QString Path(const Job& job) const;
+    // The slot file as messages name it.
+    QString Shown(const Job& job) const;
     std::optional<QByteArray> Element(const Job& job, QString& error) const;
     // False after `error` names it when a slot's picture has a twin of the
     // other picture type beside it: which of the two was meant cannot be told.
@@ -135,13 +142,24 @@ bool Packer::Plan(QString& error) {
                 return false;
             if (kind == ThemeKind::Texture && !SecondPicture(path, shown, error))
                 return false;
-            m_jobs.append({s, it.key(), path, shown, list, {}, {}});
+            m_jobs.append({s, it.key(), list, {}, {}});
         }
     }
     return true;
 }
 
+QString Packer::Path(const Job& job) const {
+    QString unused;
+    return ThemeNames::Inside(m_folders[job.section], m_manifest.sections[job.section].files[job.slot].file, unused);
+}
+
+QString Packer::Shown(const Job& job) const {
+    const ThemeManifest::Section& section = m_manifest.sections[job.section];
+    return QDir(m_dir).filePath(section.folder + u'/' + section.files[job.slot].file);
+}
+
 std::optional<QByteArray> Packer::Element(const Job& job, QString& error) const {
+    const QString path = Path(job), shown = Shown(job);
     const ThemeManifest::Section& section = m_manifest.sections[job.section];
     const ThemeManifest::Slot& slot = section.files[job.slot];
     const ThemeKind kind = ThemeKinds::Of(section.name);
@@ -149,7 +167,7 @@ std::optional<QByteArray> Packer::Element(const Job& job, QString& error) const 
         const QMap<int, QString>& list = m_lists[job.section];
         if (!list.contains(job.slot)) {
             error = QStringLiteral("%1:1: has no entry %2, which theme.json lists")
-                        .arg(job.shown, ThemeNames::Slot(job.slot));
+                        .arg(shown, ThemeNames::Slot(job.slot));
             return std::nullopt;
         }
         if (kind == ThemeKind::Texts)
@@ -157,29 +175,29 @@ std::optional<QByteArray> Packer::Element(const Job& job, QString& error) const 
         const std::optional<QByteArray> colour = SlotListJson::ColourElement(list[job.slot]);
         if (!colour)
             error = QStringLiteral("%1: entry %2 must be a colour \"#RRGGBBAA\"")
-                        .arg(job.shown, ThemeNames::Slot(job.slot));
+                        .arg(shown, ThemeNames::Slot(job.slot));
         return colour;
     }
     QByteArray bytes = job.text;
-    const QString suffix = QFileInfo(job.path).suffix().toLower();
-    if (bytes.isEmpty() && !ReadBytes(m_root, job.path, job.shown, bytes, error,
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (bytes.isEmpty() && !ReadBytes(m_root, path, shown, bytes, error,
                                       suffix == QLatin1String("json") ? MaxJson : MaxFile))
         return std::nullopt;
     if (suffix == QLatin1String("bin")) {
         if (bytes.isEmpty())
             error =
-                QStringLiteral("%1: is empty; an empty slot is one theme.json does not list").arg(job.shown);
+                QStringLiteral("%1: is empty; an empty slot is one theme.json does not list").arg(shown);
         return bytes.isEmpty() ? std::nullopt : std::optional<QByteArray>(bytes);
     }
     if (kind == ThemeKind::Texture && !slot.textureHeader.isEmpty())
-        return TextureFiles::FromFile(slot.textureHeader, job.shown, bytes, error);
+        return TextureFiles::FromFile(slot.textureHeader, shown, bytes, error);
     if (suffix == QLatin1String("json") && (kind == ThemeKind::Image || kind == ThemeKind::Record ||
                                             kind == ThemeKind::Archive || kind == ThemeKind::Font)) {
-        const std::optional<QJsonObject> json = job.json.isEmpty() ? ThemeJson::Parse(job.shown, bytes, error)
+        const std::optional<QJsonObject> json = job.json.isEmpty() ? ThemeJson::Parse(shown, bytes, error)
                                                                    : std::optional<QJsonObject>(job.json);
         if (!json)
             return std::nullopt;
-        const QString folder = m_folders[job.section], shownFolder = QFileInfo(job.shown).path();
+        const QString folder = m_folders[job.section], shownFolder = QFileInfo(shown).path();
         const ArchiveFiles::Reader read = [&](const QString& relative,
                                               QString& why) -> std::optional<QByteArray> {
             const QString path = ThemeNames::Inside(folder, relative, why);
@@ -189,19 +207,19 @@ std::optional<QByteArray> Packer::Element(const Job& job, QString& error) const 
             return data;
         };
         if (kind == ThemeKind::Font)
-            return FontFiles::FromFiles(*json, job.shown, bytes, read, error);
+            return FontFiles::FromFiles(*json, shown, bytes, read, error);
         if (kind == ThemeKind::Archive) {
-            std::optional<QByteArray> element = ArchiveFiles::FromFiles(*json, job.shown, bytes, read, error);
+            std::optional<QByteArray> element = ArchiveFiles::FromFiles(*json, shown, bytes, read, error);
             if (!element && !error.startsWith(shownFolder))
                 error = QStringLiteral("%1: %2").arg(shownFolder, error);
             return element;
         }
         if (kind == ThemeKind::Image)
-            return ImageJson::FromJson(*json, job.shown, bytes, error);
-        return RecordJson::FromJson(RecordJson::TableFor(section.name), *json, job.shown, bytes, error);
+            return ImageJson::FromJson(*json, shown, bytes, error);
+        return RecordJson::FromJson(RecordJson::TableFor(section.name), *json, shown, bytes, error);
     }
     error = QStringLiteral("%1: this kind of file cannot hold an element of section %2")
-                .arg(job.shown, ThemeNames::Escape(section.name));
+                .arg(shown, ThemeNames::Escape(section.name));
     return std::nullopt;
 }
 
@@ -223,18 +241,19 @@ bool Packer::SecondPicture(const QString& path, const QString& shown, QString& e
 qint64 Packer::Declared(Job& job, QString& error) const {
     if (job.list)
         return 0; // counted in the size of the list file, read already
+    const QString path = Path(job), shown = Shown(job);
     const ThemeManifest::Section& section = m_manifest.sections[job.section];
     const ThemeKind kind = ThemeKinds::Of(section.name);
-    const QString suffix = QFileInfo(job.path).suffix().toLower();
+    const QString suffix = QFileInfo(path).suffix().toLower();
     const QByteArray& header = section.files[job.slot].textureHeader;
     if (kind == ThemeKind::Texture && !header.isEmpty() && suffix != QLatin1String("bin")) {
         const std::optional<TxurHeader> h = TxurHeader::FromElement(header);
         return h ? qint64(h->dataOffset) + h->dataSize : 0; // a bad header is refused when the slot is read
     }
     if (suffix == QLatin1String("json") && (kind == ThemeKind::Record || kind == ThemeKind::Archive)) {
-        if (!ReadBytes(m_root, job.path, job.shown, job.text, error, MaxJson))
+        if (!ReadBytes(m_root, path, shown, job.text, error, MaxJson))
             return -1;
-        const std::optional<QJsonObject> json = ThemeJson::Parse(job.shown, job.text, error);
+        const std::optional<QJsonObject> json = ThemeJson::Parse(shown, job.text, error);
         if (!json)
             return -1;
         job.json = *json;
@@ -242,7 +261,7 @@ qint64 Packer::Declared(Job& job, QString& error) const {
             ThemeJson::Integer(json->value(QLatin1String("length")), 0, MaxFile);
         if (!length) {
             error = ThemeJson::ErrorAt(
-                job.shown, job.text, QStringLiteral("length"),
+                shown, job.text, QStringLiteral("length"),
                 QStringLiteral("\"length\" must be a whole number of bytes, at most %1").arg(MaxFile));
             return -1;
         }
@@ -261,16 +280,16 @@ qint64 Packer::Declared(Job& job, QString& error) const {
             }
         if (*length > given + ZeroAllowance) {
             error = ThemeJson::ErrorAt(
-                job.shown, job.text, QStringLiteral("length"),
+                shown, job.text, QStringLiteral("length"),
                 QStringLiteral("\"length\" %1 asks for far more bytes than the folder gives").arg(*length));
             return -1;
         }
         return *length;
     }
     FileError failure;
-    const qint64 size = m_root.sizeOf(Relative(m_root, job.path), &failure);
+    const qint64 size = m_root.sizeOf(Relative(m_root, path), &failure);
     if (size < 0)
-        error = QStringLiteral("%1: cannot be read (%2)").arg(job.shown, failure.cause);
+        error = QStringLiteral("%1: cannot be read (%2)").arg(shown, failure.cause);
     return size;
 }
 
@@ -289,7 +308,7 @@ bool Packer::Budget(qint64 limit, QString& error) {
             declared[i] = Declared(m_jobs[i], errors[i]);
         } catch (const std::bad_alloc&) {
             declared[i] = -1;
-            errors[i] = m_jobs[i].shown + QStringLiteral(": not enough memory");
+            errors[i] = Shown(m_jobs[i]) + QStringLiteral(": not enough memory");
         }
     });
     for (qsizetype i = 0; i < m_jobs.size(); ++i) {
@@ -301,7 +320,7 @@ bool Packer::Budget(qint64 limit, QString& error) {
         if (total > limit) {
             error = QStringLiteral("%1: the theme would pass %2 bytes, the most a database file may hold, "
                                    "with this file's %3 bytes (slot %4)")
-                        .arg(m_jobs[i].shown)
+                        .arg(Shown(m_jobs[i]))
                         .arg(limit)
                         .arg(declared[i])
                         .arg(ThemeNames::Slot(m_jobs[i].slot));
@@ -316,15 +335,16 @@ void Packer::Run() {
     m_errors = QList<QString>(m_jobs.size());
     // A file named by many slots gives one element, built once and shared:
     // the same file in the same section with the same texture header.
-    QHash<QString, int> first;
     QList<int> unique, source(m_jobs.size());
-    for (int i = 0; i < m_jobs.size(); ++i) {
+    // The keys are let go before the elements are built, which is when
+    // packing holds the most.
+    for (QHash<QString, int> first; const int i : std::views::iota(0, int(m_jobs.size()))) {
         const Job& job = m_jobs[i];
         const QString key =
             job.list ? QString()
                      : QStringLiteral("%1\n%2\n%3")
                            .arg(job.section)
-                           .arg(job.path)
+                           .arg(Path(job))
                            .arg(QString::fromLatin1(
                                m_manifest.sections[job.section].files[job.slot].textureHeader.toHex()));
         const auto found = key.isEmpty() ? first.constEnd() : first.constFind(key);
@@ -339,13 +359,20 @@ void Packer::Run() {
         const int i = unique[u];
         QString error;
         try {
-            const std::optional<QByteArray> element = Element(m_jobs[i], error);
-            if (element)
-                m_elements[i] = *element;
-            else
-                m_errors[i] = error.isEmpty() ? m_jobs[i].shown + QStringLiteral(": cannot be used") : error;
+            std::optional<QByteArray> element = Element(m_jobs[i], error);
+            if (element) {
+                m_elements[i] = std::move(*element);
+                // Built by appending, an element may hold room for growth it
+                // will never use; the database keeps every element to the end.
+                m_elements[i].squeeze();
+            } else {
+                m_errors[i] = error.isEmpty() ? Shown(m_jobs[i]) + QStringLiteral(": cannot be used") : error;
+            }
+            // The JSON read while planning is done with; the elements are what is kept.
+            m_jobs[i].text.clear();
+            m_jobs[i].json = QJsonObject();
         } catch (const std::bad_alloc&) {
-            m_errors[i] = m_jobs[i].shown + QStringLiteral(": not enough memory");
+            m_errors[i] = Shown(m_jobs[i]) + QStringLiteral(": not enough memory");
         }
     });
     for (int i = 0; i < m_jobs.size(); ++i)
@@ -361,26 +388,24 @@ bool Packer::Assemble(DbStore& db, QString& error) {
             error = e;
             return false;
         }
-    QList<DbSection> sections;
+    // The database is built from the elements themselves, never as a second
+    // copy of its bytes: packing holds what the file will hold, once.
+    ContainerFormat::Content content;
+    content.header = m_manifest.header;
     for (const ThemeManifest::Section& s : m_manifest.sections) {
         DbSection section;
         section.name = s.name;
         section.elements = QList<DbElement>(s.count);
-        sections.append(section);
+        content.sections.append(section);
     }
     for (qsizetype i = 0; i < m_jobs.size(); ++i)
-        sections[m_jobs[i].section].elements[m_jobs[i].slot] = m_elements[i];
+        content.sections[m_jobs[i].section].elements[m_jobs[i].slot] = m_elements[i];
     m_elements.clear();
-    const QByteArray container = ContainerFormat::Write(m_manifest.header, sections, m_manifest.mapgfx);
-    sections.clear();
-    if (container.isEmpty()) {
-        error = QStringLiteral("The theme is too large for a database file");
-        return false;
-    }
     DbStore built;
-    built.SetLoadLimit(qMax(db.LoadLimit(), container.size() * qint64(2)));
-    if (const int status = built.LoadBytes(container, m_manifest.mapgfx); status != 0) {
-        error = QStringLiteral("The packed database cannot be read back (code %1)").arg(status);
+    built.SetLoadLimit(db.LoadLimit());
+    if (const int status = built.LoadContent(std::move(content), m_manifest.mapgfx); status != 0) {
+        error = status == DbTooLarge ? QStringLiteral("The theme is too large for a database file")
+                                     : QStringLiteral("The packed database cannot be held (code %1)").arg(status);
         return false;
     }
     db.TakeContent(built);
@@ -402,6 +427,7 @@ bool ThemePack::Pack(const QString& dir, DbStore& db, QString& error) {
     const std::optional<ThemeManifest> manifest = ThemeManifest::Read(manifestPath, text, error);
     if (!manifest)
         return false;
+    text = QByteArray();  // read; only the manifest is used from here on
     Packer packer(root, *manifest);
     if (!packer.Plan(error) || !packer.Budget(db.LoadLimit(), error))
         return false;

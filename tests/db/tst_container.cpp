@@ -21,6 +21,8 @@ private slots:
     void layoutReadAgreesWithWholeRead();
     void writesLayouts_data();
     void writesLayouts();
+    void asWrittenIsWhatAReadBackGives_data();
+    void asWrittenIsWhatAReadBackGives();
     void roundTripIsByteIdentical_data();
     void roundTripIsByteIdentical();
     void normalisesGapsAndZeroLengthSlots();
@@ -246,6 +248,45 @@ void TestContainer::writesLayouts() {
     const QByteArray written = ContainerFormat::Write(DbHeader::FromBytes(expected.constData()), sections, mapgfx);
     QCOMPARE(written.toHex(' '), expected.toHex(' '));
     QCOMPARE(sections[0].size, quint64(written.size() - DbHeader::Size));
+}
+
+void TestContainer::asWrittenIsWhatAReadBackGives_data() {
+    QTest::addColumn<bool>("mapgfx");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QList<QByteArray>>("elements");
+    for (const bool mapgfx : {false, true}) {
+        const char* layout = mapgfx ? ", mapgfx" : "";
+        QTest::addRow("no slots%s", layout) << mapgfx << QByteArray("RAWD2000") << QList<QByteArray>{};
+        QTest::addRow("all empty%s", layout) << mapgfx << QByteArray("RAWD2000") << QList<QByteArray>{{}, {}};
+        QTest::addRow("odd lengths%s", layout)
+            << mapgfx << QByteArray("TEXT2000") << QList<QByteArray>{"AAAAA", {}, "BBB", "C"};
+        QTest::addRow("short name%s", layout) << mapgfx << QByteArray("TXT") << QList<QByteArray>{"AAAAAA"};
+    }
+}
+
+// A theme folder is packed without writing the container: what it gets in
+// memory must be what a file written from it would load as.
+void TestContainer::asWrittenIsWhatAReadBackGives() {
+    QFETCH(bool, mapgfx);
+    QFETCH(QByteArray, name);
+    QFETCH(QList<QByteArray>, elements);
+    ContainerFormat::Content built;
+    built.header = DbHeader::FromBytes(QByteArray(Bytes().header(0)).constData());
+    built.sections = {DbSection{name, 0, elements}, DbSection{"ACLK2000", 0, {"12345678"}}};
+    QList<DbSection> sections = built.sections;
+    const QByteArray file = ContainerFormat::Write(built.header, sections, mapgfx);
+    ContainerFormat::Content read;
+    QCOMPARE(ContainerFormat::Read(file, mapgfx, read), int(DbOk));
+    QVERIFY(ContainerFormat::AsWritten(built, mapgfx));
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(built.header.bytes.data()), DbHeader::Size).toHex(),
+             QByteArray(reinterpret_cast<const char*>(read.header.bytes.data()), DbHeader::Size).toHex());
+    QCOMPARE(built.sections.size(), read.sections.size());
+    for (qsizetype i = 0; i < read.sections.size(); ++i) {
+        QCOMPARE(built.sections[i].name, read.sections[i].name);
+        QCOMPARE(built.sections[i].size, read.sections[i].size);
+        QCOMPARE(built.sections[i].elements, read.sections[i].elements);
+    }
+    QVERIFY(read.unkept.isEmpty());
 }
 
 void TestContainer::roundTripIsByteIdentical_data() {
