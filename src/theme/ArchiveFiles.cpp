@@ -43,7 +43,7 @@ std::optional<ArchiveFiles::Unpacked> ArchiveFiles::ToFiles(const QByteArray& el
     // Only an archive that comes back exactly may be unpacked this way.
     QString error;
     const std::optional<QJsonObject> parsed = ThemeJson::Parse(QString(), json, error);
-    const Reader fromMemory = [&out](const QString& relative, QString&) -> std::optional<QByteArray> {
+    const SlotFileReader fromMemory = [&out](const QString& relative, qint64, QString&) -> std::optional<QByteArray> {
         for (const auto& [name, bytes] : out.files)
             if (name == relative)
                 return bytes;
@@ -56,7 +56,7 @@ std::optional<ArchiveFiles::Unpacked> ArchiveFiles::ToFiles(const QByteArray& el
 }
 
 std::optional<QByteArray> ArchiveFiles::FromFiles(const QJsonObject& json, const QString& path, const QByteArray& text,
-                                                  const Reader& read, QString& error) {
+                                                  const SlotFileReader& read, QString& error) {
     const auto fail = [&](const QString& key, const QString& why) {
         error = ThemeJson::ErrorAt(path, text, key, why);
         return std::nullopt;
@@ -85,7 +85,9 @@ std::optional<QByteArray> ArchiveFiles::FromFiles(const QJsonObject& json, const
         if (!entry->inRange || !offset || *offset != RawDataRecord::DataBase + qint64(entry->offset))
             return fail(QStringLiteral("entries"), QStringLiteral("entry %1 does not lie where the table says").arg(i));
         const QString file = e.value(QLatin1String("file")).toString();
-        const std::optional<QByteArray> data = read(file, error);
+        // A file larger than its entry is refused before it is read: a few
+        // bytes of JSON must not make packing read gigabytes.
+        const std::optional<QByteArray> data = read(file, qint64(entry->size), error);
         if (!data)
             return std::nullopt;
         if (data->size() != qsizetype(entry->size)) {

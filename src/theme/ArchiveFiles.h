@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include "theme/SlotFileReader.h"
 #include <functional>
 #include <optional>
 
@@ -22,9 +23,7 @@ public:
     // or name one file twice.
     static std::optional<Unpacked> ToFiles(const QByteArray& element, const QString& folder);
 
-    // Reads a file relative to the section's folder; nothing, with the
-    // error set, when it cannot.
-    using Reader = std::function<std::optional<QByteArray>(const QString& relative, QString& error)>;
+    // An entry's file is read only up to the size the table gives it.
     static std::optional<QByteArray> FromFiles(const QJsonObject& json, const QString& path, const QByteArray& text,
-                                               const Reader& read, QString& error);
+                                               const SlotFileReader& read, QString& error);
 };

@@ -7,6 +7,8 @@
 
 #include <QCryptographicHash>
 
+#include <limits>
+
 namespace {
 
 // 255 rows of characters and the row of marks above them (BfntBuilder).
@@ -36,9 +38,10 @@ std::optional<FontFiles::Unpacked> FontFiles::ToFiles(const QByteArray& element,
 }
 
 std::optional<QByteArray> FontFiles::FromFiles(const QJsonObject& json, const QString& path, const QByteArray& text,
-                                               const Reader& read, QString& error) {
+                                               const SlotFileReader& read, QString& error) {
     const QString stripName = json.value(QLatin1String("strip")).toString();
-    const std::optional<QByteArray> strip = read(stripName, error);
+    // The strip's own size is checked from its header once read; the folder's limit bounds the read.
+    const std::optional<QByteArray> strip = read(stripName, std::numeric_limits<qint64>::max(), error);
     if (!strip)
         return std::nullopt;
     if (Digest(*strip) == json.value(QLatin1String("stripSha256")).toString().toLatin1()) {

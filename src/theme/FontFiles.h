@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
+#include "theme/SlotFileReader.h"
 #include <functional>
 #include <optional>
 
@@ -20,7 +21,6 @@ public:
     // a font without a strip (no header, no readable glyph).
     static std::optional<Unpacked> ToFiles(const QByteArray& element, const QString& stripName);
 
-    using Reader = std::function<std::optional<QByteArray>(const QString& relative, QString& error)>;
     static std::optional<QByteArray> FromFiles(const QJsonObject& json, const QString& path, const QByteArray& text,
-                                               const Reader& read, QString& error);
+                                               const SlotFileReader& read, QString& error);
 };

@@ -198,11 +198,12 @@ std::optional<QByteArray> Packer::Element(const Job& job, QString& error) const 
         if (!json)
             return std::nullopt;
         const QString folder = m_folders[job.section], shownFolder = QFileInfo(shown).path();
-        const ArchiveFiles::Reader read = [&](const QString& relative,
-                                              QString& why) -> std::optional<QByteArray> {
+        const SlotFileReader read = [&](const QString& relative, qint64 limit,
+                                        QString& why) -> std::optional<QByteArray> {
             const QString path = ThemeNames::Inside(folder, relative, why);
             QByteArray data;
-            if (path.isEmpty() || !ReadBytes(m_root, path, shownFolder + u'/' + relative, data, why))
+            if (path.isEmpty() ||
+                !ReadBytes(m_root, path, shownFolder + u'/' + relative, data, why, qMin(limit, MaxFile)))
                 return std::nullopt;
             return data;
         };

@@ -37,6 +37,7 @@ enum Change {
     RecordOfOneGiB,
     ArchiveOfOneGiBSharedByThree,
     SparseBinSlot,
+    SparseArchiveEntry,
     SparseBinSharedByFour,
     HugeManifest,
     HugeTexts,
@@ -227,6 +228,8 @@ class tst_ThemeHostile : public QObject {
             << "%1/RAWD2000/0000.json:2: \"length\" 1073741824 asks for far more bytes than the folder gives";
         QTest::newRow("a sparse 1 GiB .bin slot file")
             << int(SparseBinSlot) << "%1/CRZO2001/0000.bin: " + passes;
+        QTest::newRow("a sparse 1 GiB raw data entry file")
+            << int(SparseArchiveEntry) << "%1/RAWD2000/%2: larger than 34 bytes";
         QTest::newRow("a sparse 1 GiB .bin shared by 4 slots")
             << int(SparseBinSharedByFour) << "%1/CRZO2001/0000.bin: " + passes;
         QTest::newRow("theme.json of 1 GB")
@@ -308,6 +311,10 @@ class tst_ThemeHostile : public QObject {
             Name(folder, "CRZO2001",
                  change == SparseBinSlot ? QStringList{"0000"} : QStringList{"0000", "0001", "0002", "0003"},
                  "0000.bin");
+            break;
+        case SparseArchiveEntry:
+            named = "0000/readme.txt";
+            Sparse(folder + "/RAWD2000/" + named, "x", OneGiB);
             break;
         case HugeManifest:
             Sparse(folder + "/theme.json", "{\"format\": \"", 1000000000);
