@@ -1,4 +1,5 @@
 #include "cli/CommandContext.h"
+#include "db/GraphicDB.h"
 #include "cli/Command.h"
 #include "db/DatabaseFile.h"
 #include "db/DbStatusText.h"
@@ -15,6 +16,11 @@ const QString& CommandContext::name() const {
 }
 
 bool CommandContext::Load(DbStore& db, const QString& path) {
+    QString cause;
+    return Reported(path, DatabaseFile::Load(db, path, m_compressed, {}, &cause), cause);
+}
+
+bool CommandContext::Load(GraphicDB& db, const QString& path) {
     QString cause;
     return Reported(path, DatabaseFile::Load(db, path, m_compressed, {}, &cause), cause);
 }
@@ -42,6 +48,12 @@ int CommandContext::LoadSection(DbStore& db, const QString& path, const QByteArr
     return Load(db, path) ? FindSection(db, code) : -1;
 }
 
+int CommandContext::FindSection(const GraphicDB& db, const QByteArray& code) { return FindSection(db.store(), code); }
+
+int CommandContext::LoadSection(GraphicDB& db, const QString& path, const QByteArray& code) {
+    return Load(db, path) ? FindSection(db, code) : -1;
+}
+
 bool CommandContext::Save(DbStore& db, const QString& path) {
     const DatabaseSave::SaveResult result =
         DatabaseSave::Save(db, path, DatabaseFile::IsCompressedPath(path));
@@ -52,6 +64,14 @@ bool CommandContext::Save(DbStore& db, const QString& path) {
 }
 
 bool CommandContext::Save(DbStore& db) const {
+    return Save(db, out());
+}
+
+bool CommandContext::Save(GraphicDB& db, const QString& path) {
+    return db.SaveWith([&path](DbStore& store) { return Save(store, path) ? int(DbOk) : int(DbWriteFailed); }) == DbOk;
+}
+
+bool CommandContext::Save(GraphicDB& db) const {
     return Save(db, out());
 }
 

@@ -1,4 +1,5 @@
 #include "db/DatabaseFile.h"
+#include "db/GraphicDB.h"
 #include "db/AtomicFile.h"
 #include "db/Bzip2Sink.h"
 #include "db/Bzip2Source.h"
@@ -63,4 +64,19 @@ int DatabaseFile::Save(DbStore& db, const QString& path, bool compressed, ByteTa
         status = db.SaveTo(sink, commit);
     }
     return status == DbOk ? status : failed(status);
+}
+
+int DatabaseFile::Load(GraphicDB& db, const QString& path, bool& compressed, const Progress& progress,
+                       QString* systemError) {
+    DbStore loaded;
+    loaded.SetLoadLimit(db.LoadLimit());
+    const int status = Load(loaded, path, compressed, progress, systemError);
+    if (status == 0)
+        db.TakeContent(loaded);
+    return status;
+}
+
+int DatabaseFile::Save(GraphicDB& db, const QString& path, bool compressed, ByteTap* tap, QString* systemError) {
+    return db.SaveWith(
+        [&](DbStore& store) { return Save(store, path, compressed, tap, systemError); });
 }

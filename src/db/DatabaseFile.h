@@ -4,6 +4,7 @@
 
 class ByteTap;
 class DbStore;
+class GraphicDB;
 
 // Database files: plain containers, or bzip2-wrapped ones, which are
 // unpacked and packed in memory, so no file beside the user's ever gets
@@ -23,6 +24,10 @@ public:
     // gets why ("No such file or directory", "it is a pipe (FIFO)...").
     static int Load(DbStore& db, const QString& path, bool& compressed, const Progress& progress = {},
                     QString* systemError = nullptr);
+    // The same into the editor's database, which takes what was read only
+    // once the whole file has loaded, with a new history.
+    static int Load(GraphicDB& db, const QString& path, bool& compressed, const Progress& progress = {},
+                    QString* systemError = nullptr);
     // As Load, checked the same way, but every slot stays empty: the header
     // and the sections with their sizes and slot counts, for describing it.
     static int LoadLayout(DbStore& db, const QString& path, bool& compressed, QString* systemError = nullptr);
@@ -32,6 +37,9 @@ public:
     // 0 or a negative DbStatus; on failure `systemError` gets the system's
     // words for it ("No space left on device") when there are any.
     static int Save(DbStore& db, const QString& path, bool compressed, ByteTap* tap = nullptr,
+                    QString* systemError = nullptr);
+    // The same from the editor's database, which counts as saved after it.
+    static int Save(GraphicDB& db, const QString& path, bool compressed, ByteTap* tap = nullptr,
                     QString* systemError = nullptr);
 
 private:

@@ -93,7 +93,6 @@ int DbStore::SaveTo(ByteSink& out, const std::function<int()>& commit) {
     }
     for (qsizetype i = 0; i < m_sections.size(); ++i)
         m_sections[i].size = sizes[i];
-    contentSaved();
     return DbOk;
 }
 
@@ -103,11 +102,9 @@ void DbStore::Clear() {
     m_mapgfx = false;
     m_ownsBuffer = false;
     m_loadNotes.clear();
-    contentReplaced();
 }
 
 void DbStore::TakeContent(DbStore& loaded) {
-    contentReplaced();
     m_header = loaded.m_header;
     m_sections = std::move(loaded.m_sections);
     m_mapgfx = loaded.m_mapgfx;

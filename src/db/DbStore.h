@@ -20,7 +20,7 @@ class ByteSource;
 class DbStore {
 public:
     DbStore();
-    virtual ~DbStore();
+    ~DbStore();
     DbStore(const DbStore&) = delete;
     DbStore& operator=(const DbStore&) = delete;
 
@@ -91,16 +91,11 @@ public:
     bool OverwriteElement(int section, int element, const QByteArray& bytes);
     int ReplaceElement(int section, int element, const QByteArray& bytes);
 
-    // Direct slot access for the undo commands; not for views.
-    QList<DbElement>& elementSlots(int section) { return m_sections[section].elements; }
-
-protected:
-    bool validSection(int section) const { return section >= 0 && section < m_sections.size(); }
-    // The content was replaced (load, clear, take-over) or written out.
-    virtual void contentReplaced() {}
-    virtual void contentSaved() {}
-
 private:
+    friend class GraphicDB;  // whose undo commands change the slots
+    QList<DbElement>& elementSlots(int section) { return m_sections[section].elements; }
+    bool validSection(int section) const { return section >= 0 && section < m_sections.size(); }
+
     // Empties the database, then fills it from what `read` parses.
     int load(bool mapgfx, const std::function<int(ContainerFormat::Content&)>& read);
 

@@ -1,5 +1,7 @@
 #include "db/GraphicDB.h"
 #include "db/ElementCommand.h"
+#include "db/ByteSink.h"
+#include "db/ByteSource.h"
 
 GraphicDB::GraphicDB() : m_history(std::make_unique<QUndoStack>()) {}
 
@@ -32,4 +34,38 @@ int GraphicDB::RemoveElement(int section, int element) {
         return DbBadElement;
     m_history->push(new ElementCommand(*this, ElementCommand::Remove, section, element, {}));
     return DbOk;
+}
+
+int GraphicDB::replaced(int status) {
+    m_history->clear();
+    return status;
+}
+
+int GraphicDB::Load(const QString& path) { return replaced(m_store.Load(path)); }
+int GraphicDB::LoadFrom(ByteSource& in, bool mapgfx) { return replaced(m_store.LoadFrom(in, mapgfx)); }
+int GraphicDB::LoadBytes(const QByteArray& data, bool mapgfx) { return replaced(m_store.LoadBytes(data, mapgfx)); }
+
+void GraphicDB::Clear() {
+    m_store.Clear();
+    replaced(DbOk);
+}
+
+void GraphicDB::TakeContent(DbStore& loaded) {
+    m_store.TakeContent(loaded);
+    replaced(DbOk);
+}
+
+int GraphicDB::Save(const QString& path) {
+    return SaveWith([&path](DbStore& store) { return store.Save(path); });
+}
+
+int GraphicDB::SaveTo(ByteSink& out, const std::function<int()>& commit) {
+    return SaveWith([&](DbStore& store) { return store.SaveTo(out, commit); });
+}
+
+int GraphicDB::SaveWith(const std::function<int(DbStore&)>& save) {
+    const int status = save(m_store);
+    if (status == DbOk)
+        m_history->setClean();
+    return status;
 }

@@ -1,4 +1,5 @@
 #include "descriptor/DatabaseSave.h"
+#include "db/GraphicDB.h"
 #include "db/DatabaseFile.h"
 #include "db/DbStatus.h"
 #include "db/DbStatusText.h"
@@ -33,4 +34,13 @@ QString DatabaseSave::ErrorMessage(const QString& path, const SaveResult& result
             .arg(QDir::toNativeSeparators(path),
                  result.systemError.isEmpty() ? QString() : QStringLiteral(": ") + result.systemError);
     return {};
+}
+
+DatabaseSave::SaveResult DatabaseSave::Save(GraphicDB& db, const QString& path, bool compressed) {
+    SaveResult result;
+    db.SaveWith([&](DbStore& store) {
+        result = Save(store, path, compressed);
+        return result.status;
+    });
+    return result;
 }

@@ -2,6 +2,7 @@
 #include <QString>
 
 class DbStore;
+class GraphicDB;
 
 // The editor's save: the database file, then the descriptor beside it.
 class DatabaseSave {
@@ -14,6 +15,8 @@ public:
     // Writes `db` to `path` (compressed when `compressed`, whatever the name
     // ends with), then refreshes the descriptor of the written file.
     static SaveResult Save(DbStore& db, const QString& path, bool compressed);
+    // The same from the editor's database, which counts as saved after it.
+    static SaveResult Save(GraphicDB& db, const QString& path, bool compressed);
     // What to tell the user about a save that did not fully succeed (empty
     // when it did): the write error with its cause, or that the database was
     // saved but its descriptor was not.

@@ -242,7 +242,7 @@ void TestDatabaseFile::takeContentReplacesEverything() {
     GraphicDB open;
     QCOMPARE(open.LoadBytes(container("RAWD2000"), false), int(DbOk));
     open.SetElement(0, 0, "CCCC");
-    GraphicDB loaded;
+    DbStore loaded;
     QCOMPARE(loaded.LoadBytes(container("TXUR2000"), false), int(DbOk));
     open.TakeContent(loaded);
     QCOMPARE(open.GetSectionName(0), QByteArray("TXUR2000"));

@@ -8,6 +8,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <type_traits>
+
+// The editor's database holds its store: no reference to a writable store
+// can be had from it, so no change can pass by the history.
+static_assert(!std::is_convertible_v<GraphicDB&, DbStore&>);
+static_assert(!std::is_convertible_v<GraphicDB*, DbStore*>);
+
 namespace {
 
 // A database with one section per given slot list ("" = empty slot).

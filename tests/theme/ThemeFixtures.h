@@ -33,7 +33,7 @@ inline bool Load(DbStore& db, const QList<SectionSpec>& specs, bool mapgfx = fal
 }
 
 // The container as the program writes it.
-inline QByteArray Written(DbStore& db) {
+inline QByteArray Written(const DbStore& db) {
     QList<DbSection> sections;
     for (int s = 0; s < db.GetSectionCount(); ++s) {
         DbSection section;

@@ -49,7 +49,7 @@ private slots:
         VXG_EDITOR opened;
         opened.themeFolderMenu().setChooser([&](const QString&, bool) { return folder; });
         opened.themeFolderMenu().openFolder();
-        QCOMPARE(ThemeFixtures::Written(opened.database()), ReadFile(file));
+        QCOMPARE(ThemeFixtures::Written(opened.database().store()), ReadFile(file));
         QCOMPARE(opened.findChild<QLineEdit*>("esFileName")->text(), folder);
         QVERIFY(opened.document().path().isEmpty());  // Save asks for a database file
         QCOMPARE(opened.sectionTree()->topLevelItemCount(), 1);
@@ -59,7 +59,7 @@ private slots:
         QCOMPARE(DocumentManager::RecentFiles().value(0), QFileInfo(folder).absoluteFilePath());
         VXG_EDITOR recent;
         QVERIFY(recent.documents().LoadIfSaved(DocumentManager::RecentFiles().value(0)));
-        QCOMPARE(ThemeFixtures::Written(recent.database()), ReadFile(file));
+        QCOMPARE(ThemeFixtures::Written(recent.database().store()), ReadFile(file));
     }
 
     // The export's folder chooser makes a folder typed by a new name; the

@@ -211,13 +211,13 @@ void tst_Recolour::identityRecolourKeepsEveryByte()
 {
     GraphicDB db;
     QVERIFY(db.LoadBytes(SampleDatabase::Build(false), false) == DbOk);
-    const auto before = Snapshot(db);
+    const auto before = Snapshot(db.store());
     RecolourSettings identity;
     identity.greys = true;
-    const RecolourBatch::Result result = RecolourBatch::Run(db, identity, RecolourScope{});
+    const RecolourBatch::Result result = RecolourBatch::Run(db.store(), identity, RecolourScope{});
     QVERIFY(result.changes.isEmpty());
     QVERIFY(RecolourBatch::Apply(db, result, "Recolour theme"));
-    QCOMPARE(Snapshot(db), before);
+    QCOMPARE(Snapshot(db.store()), before);
     QVERIFY(!db.IsModified());
 }
 
@@ -235,7 +235,7 @@ void tst_Recolour::semiTransparentTextureKeepsAlpha()
     const QImage before = RecolourTexture::StraightPicture(db.GetElement(0, 0));
     QCOMPARE(before, straight);  // what is stored, faint pixels included
     const RecolourTransform transform(Shift(120));
-    const RecolourBatch::Result result = RecolourBatch::Run(db, Shift(120), RecolourScope{});
+    const RecolourBatch::Result result = RecolourBatch::Run(db.store(), Shift(120), RecolourScope{});
     QCOMPARE(result.textures, 1);
     QVERIFY(RecolourBatch::Apply(db, result, "Recolour theme"));
     const QImage after = RecolourTexture::StraightPicture(db.GetElement(0, 0));
@@ -254,10 +254,10 @@ void tst_Recolour::recoloursTextAndWidgetColours()
 {
     GraphicDB db;
     QVERIFY(LoadColours(db));
-    const auto before = Snapshot(db);
+    const auto before = Snapshot(db.store());
     RecolourScope scope;
     scope.textures = RecolourScope::Textures::None;
-    const RecolourBatch::Result result = RecolourBatch::Run(db, Shift(120), scope);
+    const RecolourBatch::Result result = RecolourBatch::Run(db.store(), Shift(120), scope);
     QCOMPARE(result.textColours, 2);  // red and the half-transparent red; no colour and grey stay
     QCOMPARE(result.widgetFields, 1);  // the red hand; the grey border stays
     QCOMPARE(result.widgetElements, 1);
@@ -272,23 +272,23 @@ void tst_Recolour::recoloursTextAndWidgetColours()
     QCOMPARE(db.GetElement(2, 0), before[2][0]);  // textures were out of scope
 
     scope.colours = scope.widgets = false;
-    QVERIFY(RecolourBatch::Run(db, Shift(120), scope).changes.isEmpty());
+    QVERIFY(RecolourBatch::Run(db.store(), Shift(120), scope).changes.isEmpty());
 }
 
 void tst_Recolour::undoRestoresEveryByte()
 {
     GraphicDB db;
     QVERIFY(db.LoadBytes(SampleDatabase::Build(false), false) == DbOk);
-    const auto before = Snapshot(db);
-    const RecolourBatch::Result result = RecolourBatch::Run(db, Shift(90, 150, 90), RecolourScope{});
+    const auto before = Snapshot(db.store());
+    const RecolourBatch::Result result = RecolourBatch::Run(db.store(), Shift(90, 150, 90), RecolourScope{});
     QVERIFY(result.textures > 0);
     QVERIFY(result.textColours > 0);
     QVERIFY(RecolourBatch::Apply(db, result, "Recolour theme"));
     QCOMPARE(db.history()->count(), 1);
     QCOMPARE(db.history()->undoText(), QStringLiteral("Recolour theme"));
-    QVERIFY(Snapshot(db) != before);
+    QVERIFY(Snapshot(db.store()) != before);
     db.history()->undo();
-    QCOMPARE(Snapshot(db), before);
+    QCOMPARE(Snapshot(db.store()), before);
     QVERIFY(!db.IsModified());
 }
 
@@ -296,13 +296,13 @@ void tst_Recolour::cancelLeavesTheDatabase()
 {
     GraphicDB db;
     QVERIFY(db.LoadBytes(SampleDatabase::Build(false), false) == DbOk);
-    const auto before = Snapshot(db);
+    const auto before = Snapshot(db.store());
     int calls = 0;
     const RecolourBatch::Result result =
-        RecolourBatch::Run(db, Shift(90), RecolourScope{}, [&](int, int) { return ++calls < 1; }, 1);
+        RecolourBatch::Run(db.store(), Shift(90), RecolourScope{}, [&](int, int) { return ++calls < 1; }, 1);
     QVERIFY(result.cancelled);
     QVERIFY(result.changes.isEmpty());
-    QCOMPARE(Snapshot(db), before);
+    QCOMPARE(Snapshot(db.store()), before);
     QCOMPARE(db.history()->count(), 0);
 }
 
@@ -315,13 +315,13 @@ void tst_Recolour::photographsNeedChoosing()
     GraphicDB db;
     QVERIFY(db.LoadBytes(ContainerFormat::Write(DbHeader::Default(), sections, false), false) == DbOk);
     const QByteArray photo = db.GetElement(0, 0);
-    RecolourBatch::Result result = RecolourBatch::Run(db, Shift(45), RecolourScope{});
+    RecolourBatch::Result result = RecolourBatch::Run(db.store(), Shift(45), RecolourScope{});
     QCOMPARE(result.photos, QList<int>{0});
     QCOMPARE(result.textures, 1);
     QCOMPARE(result.changes.size(), 1);
     QCOMPARE(result.changes[0].element, 1);
 
-    result = RecolourBatch::Run(db, Shift(45), *RecolourScope::ParseTextures("0", nullptr));
+    result = RecolourBatch::Run(db.store(), Shift(45), *RecolourScope::ParseTextures("0", nullptr));
     QVERIFY(result.photos.isEmpty());
     QCOMPARE(result.changes.size(), 1);
     QCOMPARE(result.changes[0].element, 0);
@@ -334,9 +334,9 @@ void tst_Recolour::texturesUsedByWidgetSections()
     QVERIFY(db.LoadBytes(SampleDatabase::Build(false), false) == DbOk);
     const auto scope = RecolourScope::ParseTextures("BKGD,CBTN,DBTN,FBTN,FXPI,DYPI,VRPI,MENU,LIST", nullptr);
     QVERIFY(scope);
-    const QList<int> used = scope->TextureIndices(db);
+    const QList<int> used = scope->TextureIndices(db.store());
     QVERIFY(!used.isEmpty());
-    const QList<int> all = RecolourScope{}.TextureIndices(db);
+    const QList<int> all = RecolourScope{}.TextureIndices(db.store());
     QVERIFY(used.size() < all.size());
     for (int t : used)
         QVERIFY(all.contains(t));
@@ -436,7 +436,7 @@ void tst_Recolour::cliWritesWhatTheWindowWrites()
     QCOMPARE(TestSupport::RunTool({"recolor", in, "--hue", "75", "--lightness", "90", "-o", out}), 0);
     GraphicDB db;
     QCOMPARE(db.Load(in), int(DbOk));
-    const RecolourBatch::Result result = RecolourBatch::Run(db, Shift(75, 100, 90), RecolourScope{});
+    const RecolourBatch::Result result = RecolourBatch::Run(db.store(), Shift(75, 100, 90), RecolourScope{});
     QVERIFY(result.textures > 0);
     QVERIFY(RecolourBatch::Apply(db, result, "Recolour theme"));
     QCOMPARE(db.Save(window), int(DbOk));

@@ -65,13 +65,13 @@ void tst_RecolourDialog::previewFollowsTheSlider()
     QTRY_VERIFY(dialog.previewTiles() > 0);
     QVERIFY(dialog.previewColours() > 0);
     QCOMPARE(dialog.settings().hue, 120.0);
-    QVERIFY(Snapshot(m_db) == Snapshot(m_db));
+    QVERIFY(Snapshot(m_db.store()) == Snapshot(m_db.store()));
     QVERIFY(!m_db.IsModified());  // the preview never writes
 }
 
 void tst_RecolourDialog::okIsOneUndoStep()
 {
-    const auto before = Snapshot(m_db);
+    const auto before = Snapshot(m_db.store());
     RecolourDlg dialog(m_db);
     dialog.setSettings(Hue(-90));
     MessageBoxCloser closer;
@@ -87,7 +87,7 @@ void tst_RecolourDialog::okIsOneUndoStep()
     for (const RecolourBatch::Change& change : result.changes)
         QCOMPARE(m_db.GetElement(change.section, change.element), change.bytes);
     m_db.history()->undo();
-    QVERIFY(Snapshot(m_db) == before);
+    QVERIFY(Snapshot(m_db.store()) == before);
 }
 
 // Photographs left out: one line that opens onto a short scrolling list in the
@@ -128,14 +128,14 @@ void tst_RecolourDialog::photographsAreALineAndAStatus()
 
 void tst_RecolourDialog::cancelLeavesTheDatabase()
 {
-    const auto before = Snapshot(m_db);
+    const auto before = Snapshot(m_db.store());
     RecolourDlg dialog(m_db);
     dialog.setSettings(Hue(60));
     int asked = 0;
     dialog.setProgressHook([&](int, int) { return ++asked < 2; });
     QVERIFY(!dialog.StoreRecolour());
     QVERIFY(asked >= 2);
-    QVERIFY(Snapshot(m_db) == before);
+    QVERIFY(Snapshot(m_db.store()) == before);
     QCOMPARE(m_db.history()->count(), 0);
     QVERIFY(dialog.result() != QDialog::Accepted);
 }

@@ -57,7 +57,7 @@ bool DocumentManager::LoadFile(const QString& path) {
         return false;
     // Read beside the open document: a file that fails to load (or a load
     // the user cancels) leaves the open one and its history untouched.
-    GraphicDB loaded;
+    DbStore loaded;
     bool compressed = false;
     int result = DbOk;
     QString cause;

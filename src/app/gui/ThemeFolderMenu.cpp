@@ -78,7 +78,7 @@ void ThemeFolderMenu::exportFolder() {
     QElapsedTimer clock;
     clock.start();
     m_documents.RunBeside(QStringLiteral("Exporting to %1 ...").arg(QDir::toNativeSeparators(dir)), [&] {
-        ok = ThemeUnpack::Unpack(m_documents.document().database(), dir, notes, error);
+        ok = ThemeUnpack::Unpack(m_documents.document().database().store(), dir, notes, error);
         for (QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories); ok && it.hasNext(); it.next())
             ++files;
     });
@@ -128,7 +128,7 @@ void ThemeFolderMenu::compareWith() {
         report(error);
         return;
     }
-    ThemeCompareDlg dialog(m_documents.document().database(), other, QFileInfo(path).fileName(),
+    ThemeCompareDlg dialog(m_documents.document().database().store(), other, QFileInfo(path).fileName(),
                            &m_documents.window());
     connect(&dialog, &ThemeCompareDlg::elementActivated, &dialog, [this, &dialog](const QByteArray& name, int element) {
         m_tree.SelectElement(name, element);

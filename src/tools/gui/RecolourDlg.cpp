@@ -53,7 +53,7 @@ QString TextureName(int texture) { return QStringLiteral("TXUR%1").arg(texture, 
 }  // namespace
 
 RecolourDlg::RecolourDlg(GraphicDB& db, QWidget* parent)
-    : ToolDialog(db, parent), m_ui(std::make_unique<Ui::Recolour>()), m_thumbs(std::make_unique<RecolourThumbnails>(db))
+    : ToolDialog(db, parent), m_ui(std::make_unique<Ui::Recolour>()), m_thumbs(std::make_unique<RecolourThumbnails>(db.store()))
 {
     m_ui->setupUi(this);
     setWindowTitle(QStringLiteral("Tool : Recolour Theme"));
@@ -152,7 +152,7 @@ void RecolourDlg::scopeChanged()
 {
     m_ui->esTextures->setEnabled(m_ui->dlTextures->currentIndex() == 2);
     const auto chosen = scope();
-    m_scopeTextures = chosen ? chosen->TextureIndices(db()) : QList<int>();
+    m_scopeTextures = chosen ? chosen->TextureIndices(db().store()) : QList<int>();
     schedulePreview();
 }
 
@@ -226,9 +226,9 @@ void RecolourDlg::previewColours(const RecolourTransform& transform)
     const auto chosen = scope();
     QList<RecolourBatch::ColourChange> seen;
     if (chosen->colours)
-        RecolourBatch::TextColours(db(), transform, &seen);
+        RecolourBatch::TextColours(db().store(), transform, &seen);
     if (chosen->widgets)
-        RecolourBatch::WidgetColours(db(), transform, nullptr, &seen);
+        RecolourBatch::WidgetColours(db().store(), transform, nullptr, &seen);
     m_ui->acColours->setUpdatesEnabled(false);
     m_ui->acColours->clear();
     for (const RecolourBatch::ColourChange& change : seen)
@@ -281,7 +281,7 @@ bool RecolourDlg::StoreRecolour()
     window.setWindowTitle(windowTitle());
     window.setWindowModality(Qt::WindowModal);
     window.setMinimumDuration(300);
-    m_result = RecolourBatch::Run(db(), settings(), *chosen,
+    m_result = RecolourBatch::Run(db().store(), settings(), *chosen,
                                   [&](int done, int total) { return progress(window, done, total); });
     window.close();
     if (m_result.cancelled) {
