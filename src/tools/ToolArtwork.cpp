@@ -5,10 +5,10 @@
 
 namespace {
 
-const char* const CarShapeNames[] = {"Tire0Diag",   "Tire1Diag",   "CarTireDiag", "Tire1OBD",    "Tire2OBD",
-                                     "CarOBD",      "CarDoor",     "Door1DiagSW", "Door1Diag",   "ParkAssist4",
-                                     "ParkAssist3", "ParkAssist2", "ParkAssist1", "CarParkAssist"};
-const char* const MainPageNames[] = {"Balloon", "Shadow", "RectTop", "RectLeft", "RectRight"};
+#define VXG_ARTWORK_NAME(name) #name,
+const char* const CarShapeNames[] = {VXG_CAR_SHAPE_ARTWORK(VXG_ARTWORK_NAME)};
+const char* const MainPageNames[] = {VXG_MAIN_PAGE_ARTWORK(VXG_ARTWORK_NAME)};
+#undef VXG_ARTWORK_NAME
 
 static_assert(std::size(CarShapeNames) == ToolArtwork::CarShapeImgCount);
 static_assert(std::size(MainPageNames) == ToolArtwork::MainPageImgCount);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QImage>
 #include <QString>
+#include "tools/ToolArtworkList.h"
 
 // The pictures that come with the tools, compiled into the program as Qt
 // resources (made by the artwork generator in src/tools/artwork/).
@@ -8,25 +9,10 @@ class ToolArtwork {
 public:
     // The car shape tool's state marks and stock car drawings. Every pixel is
     // fully opaque or fully transparent.
-    enum CarShapeImg {
-        Tire0Diag,
-        Tire1Diag,
-        CarTireDiag,
-        Tire1OBD,
-        Tire2OBD,
-        CarOBD,
-        CarDoor,
-        Door1DiagSW,
-        Door1Diag,
-        ParkAssist4,
-        ParkAssist3,
-        ParkAssist2,
-        ParkAssist1,
-        CarParkAssist,
-        CarShapeImgCount
-    };
-    // The main page decorations, drawn for a 480 x 234 page.
-    enum MainPageImg { Balloon, Shadow, RectTop, RectLeft, RectRight, MainPageImgCount };
+#define VXG_ARTWORK_ENUM(name) name,
+    enum CarShapeImg { VXG_CAR_SHAPE_ARTWORK(VXG_ARTWORK_ENUM) CarShapeImgCount };
+    enum MainPageImg { VXG_MAIN_PAGE_ARTWORK(VXG_ARTWORK_ENUM) MainPageImgCount };
+#undef VXG_ARTWORK_ENUM
 
     static QString Name(CarShapeImg index);
     static QString Name(MainPageImg index);

@@ -4,6 +4,7 @@
 // Nothing here is traced or copied from anywhere: every picture is painted
 // from the shapes below, so the artwork is ours to ship.
 #include "CarPainter.h"
+#include "tools/ToolArtwork.h"
 
 #include <QDir>
 #include <QImage>
@@ -190,6 +191,47 @@ bool Save(const QDir& dir, const QString& name, const QImage& image)
     return false;
 }
 
+
+// Each picture of the list, painted; the compiler names a picture of the
+// list that has no painting here.
+QImage Paint(ToolArtwork::CarShapeImg which)
+{
+    using A = ToolArtwork;
+    const QColor black(0, 0, 0);
+    switch (which) {
+    case A::Tire0Diag: return Tires(58, 96, TireDiagCar, QColor(204, 206, 210), black);
+    case A::Tire1Diag: return Tires(58, 96, TireDiagCar, QColor(236, 52, 24), QColor(120, 18, 6));
+    case A::CarTireDiag: return Car(58, 96, TireDiagCar);
+    case A::Tire1OBD: return Tires(70, 116, ObdCar, QColor(46, 200, 84), QColor(16, 92, 36));
+    case A::Tire2OBD: return Tires(70, 116, ObdCar, QColor(252, 176, 16), QColor(128, 76, 0));
+    case A::CarOBD: return Car(70, 116, ObdCar);
+    case A::CarDoor: return CarDoor();
+    case A::Door1DiagSW: return Doors(true);
+    case A::Door1Diag: return Doors(false);
+    case A::ParkAssist4: return ParkAssist(1);
+    case A::ParkAssist3: return ParkAssist(2);
+    case A::ParkAssist2: return ParkAssist(3);
+    case A::ParkAssist1: return ParkAssist(4);
+    case A::CarParkAssist: return ParkCarPicture();
+    case A::CarShapeImgCount: break;
+    }
+    return {};
+}
+
+QImage Paint(ToolArtwork::MainPageImg which)
+{
+    using A = ToolArtwork;
+    switch (which) {
+    case A::Balloon: return Balloon();
+    case A::Shadow: return Shadow();
+    case A::RectTop: return Frame(480, 35);
+    case A::RectLeft: return Frame(188, 199);
+    case A::RectRight: return Frame(292, 199);
+    case A::MainPageImgCount: break;
+    }
+    return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -204,26 +246,14 @@ int main(int argc, char** argv)
         return 1;
     }
     QDir car(out.filePath(QStringLiteral("CarShapeImg"))), page(out.filePath(QStringLiteral("MainPageImg")));
-    const QColor black(0, 0, 0);
     bool ok = true;
-    ok &= Save(car, "Tire0Diag", Tires(58, 96, TireDiagCar, QColor(204, 206, 210), black));
-    ok &= Save(car, "Tire1Diag", Tires(58, 96, TireDiagCar, QColor(236, 52, 24), QColor(120, 18, 6)));
-    ok &= Save(car, "CarTireDiag", Car(58, 96, TireDiagCar));
-    ok &= Save(car, "Tire1OBD", Tires(70, 116, ObdCar, QColor(46, 200, 84), QColor(16, 92, 36)));
-    ok &= Save(car, "Tire2OBD", Tires(70, 116, ObdCar, QColor(252, 176, 16), QColor(128, 76, 0)));
-    ok &= Save(car, "CarOBD", Car(70, 116, ObdCar));
-    ok &= Save(car, "CarDoor", CarDoor());
-    ok &= Save(car, "Door1DiagSW", Doors(true));
-    ok &= Save(car, "Door1Diag", Doors(false));
-    ok &= Save(car, "ParkAssist4", ParkAssist(1));
-    ok &= Save(car, "ParkAssist3", ParkAssist(2));
-    ok &= Save(car, "ParkAssist2", ParkAssist(3));
-    ok &= Save(car, "ParkAssist1", ParkAssist(4));
-    ok &= Save(car, "CarParkAssist", ParkCarPicture());
-    ok &= Save(page, "Balloon", Balloon());
-    ok &= Save(page, "Shadow", Shadow());
-    ok &= Save(page, "RectTop", Frame(480, 35));
-    ok &= Save(page, "RectLeft", Frame(188, 199));
-    ok &= Save(page, "RectRight", Frame(292, 199));
+    for (int i = 0; i < ToolArtwork::CarShapeImgCount; ++i) {
+        const auto which = ToolArtwork::CarShapeImg(i);
+        ok &= Save(car, ToolArtwork::Name(which), Paint(which));
+    }
+    for (int i = 0; i < ToolArtwork::MainPageImgCount; ++i) {
+        const auto which = ToolArtwork::MainPageImg(i);
+        ok &= Save(page, ToolArtwork::Name(which), Paint(which));
+    }
     return ok ? 0 : 1;
 }
