@@ -93,11 +93,10 @@ QImage BlockPicture(const std::vector<QRgb>& pixels) {
     return img;
 }
 
-// Real photographs, where blocks hold about nine colours each: the shared
-// folder beside the checkout, or VXG_PHOTOS.
+// Real photographs, where blocks hold about nine colours each: the
+// repository's own (those the large sample carries), or VXG_PHOTOS.
 QDir PhotoFolder() {
-    const QString beside = QDir::cleanPath(QStringLiteral(VXG_FIXTURES "/../../../shared/photos"));
-    return QDir(qEnvironmentVariable("VXG_PHOTOS", beside));
+    return QDir(qEnvironmentVariable("VXG_PHOTOS", QStringLiteral(VXG_PHOTOS_DIR)));
 }
 
 int RoundUp4(int v) {
@@ -403,8 +402,7 @@ void TestEncoders::hardBlocksMatchOracle() {
 void TestEncoders::photographsMatchOracle() {
     const QDir folder = PhotoFolder();
     const QStringList names = folder.entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
-    if (names.isEmpty())
-        QSKIP("no photographs found (set VXG_PHOTOS)");
+    QVERIFY2(!names.isEmpty(), qPrintable(folder.path() + QStringLiteral(": no photographs")));
     for (const QString& name : names) {
         const QImage photo(folder.filePath(name));
         QVERIFY2(!photo.isNull(), qPrintable(name));

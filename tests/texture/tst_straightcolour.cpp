@@ -104,7 +104,7 @@ double MeanAbsoluteError(const QImage& shown, const QImage& expected, bool opaqu
 // colour. `opaque` leaves the photograph as it is.
 QImage SemiTransparentPhoto(int side, const QString& name = QStringLiteral("chelsea.png"), bool opaque = false)
 {
-    const QDir folder(QDir::cleanPath(QStringLiteral(VXG_FIXTURES "/../../src/sample/photos")));
+    const QDir folder(QStringLiteral(VXG_PHOTOS_DIR));
     const QImage photo = QImage(folder.filePath(name)).convertToFormat(QImage::Format_ARGB32);
     if (photo.width() < side || photo.height() < side)
         return {};
