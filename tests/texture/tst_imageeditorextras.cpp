@@ -24,6 +24,18 @@ class TestImageEditorExtras : public QObject {
 
     GraphicDB m_db;
 
+    // Shows the dialog and opens the texture drop list of the first row.
+    static QComboBox* OpenTextureList(ImageEditorDlg& dialog)
+    {
+        dialog.show();
+        if (!QTest::qWaitForWindowExposed(&dialog))
+            return nullptr;
+        auto* list = dialog.findChild<QTableWidget*>("acTxur");
+        list->setCurrentCell(0, 0);
+        list->editItem(list->item(0, 0));
+        return list->viewport()->findChild<QComboBox*>();
+    }
+
 private slots:
     void init()
     {
@@ -40,11 +52,7 @@ private slots:
     void typedTextJumpsAndThumbnailsShow()
     {
         ImageEditorDlg dialog(m_db, 0);
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        auto* list = dialog.findChild<QTableWidget*>("acTxur");
-        list->editItem(list->item(0, 0));
-        auto* combo = list->viewport()->findChild<QComboBox*>();
+        auto* combo = OpenTextureList(dialog);
         QVERIFY(combo);
         combo->setFocus();
         QTest::keyClicks(combo, QStringLiteral("0021"));
@@ -77,11 +85,7 @@ private slots:
         QFETCH(QStringList, words);
         QFETCH(QStringList, expected);
         ImageEditorDlg dialog(m_db, 0);
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        auto* list = dialog.findChild<QTableWidget*>("acTxur");
-        list->editItem(list->item(0, 0));
-        auto* combo = list->viewport()->findChild<QComboBox*>();
+        auto* combo = OpenTextureList(dialog);
         QVERIFY(combo);
         QVERIFY(!combo->isEditable());
         combo->showPopup();
@@ -100,13 +104,9 @@ private slots:
     void typingOnTheClosedListKeepsItOpen()
     {
         ImageEditorDlg dialog(m_db, 0);
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        auto* list = dialog.findChild<QTableWidget*>("acTxur");
-        list->setCurrentCell(0, 0);
-        list->editItem(list->item(0, 0));
-        QPointer<QComboBox> combo = list->viewport()->findChild<QComboBox*>();
+        QPointer<QComboBox> combo = OpenTextureList(dialog);
         QVERIFY(combo);
+        auto* list = dialog.findChild<QTableWidget*>("acTxur");
         combo->setFocus();
         QTest::keyClicks(combo, QStringLiteral("dxt5"));
         QCoreApplication::processEvents();
