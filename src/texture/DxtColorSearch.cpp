@@ -71,34 +71,47 @@ struct Bounds {
     }
 };
 
-// Error of one pair: every colour's weighted distance to the nearest trial
-// entry. The endpoint distances come from the block's distance rows.
-class PairError {
+// Errors of the pairs (i, j) of one row i: every colour's weighted
+// distance to the nearest trial entry. The endpoint distances come from the
+// block's distance rows; the trial entries between the endpoints are worked
+// out for every j of the row at once.
+class RowErrors {
   public:
-    PairError(const Colours& c, const std::array<Wide, 16>& rows, bool transparentMode)
-        : m_c(c), m_rows(rows), m_transparent(transparentMode) {}
-
-    DXT_LANES_INLINE int operator()(int i, int j) const {
-        const int ar = m_c.r[i], ag = m_c.g[i], ab = m_c.b[i];
-        const int br = m_c.r[j], bg = m_c.g[j], bb = m_c.b[j];
-        Wide nearest = Min(m_rows[size_t(i)], m_rows[size_t(j)]);
-        if (m_transparent) {
-            nearest = Min(nearest, To((ar + br) / 2, (ag + bg) / 2, (ab + bb) / 2));
-        } else {
-            nearest = Min(nearest, To((2 * ar + br) / 3, (2 * ag + bg) / 3, (2 * ab + bb) / 3));
-            nearest = Min(nearest, To((ar + 2 * br) / 3, (ag + 2 * bg) / 3, (ab + 2 * bb) / 3));
+    DXT_LANES_INLINE RowErrors(const Colours& c, const std::array<Wide, 16>& rows, bool transparentMode, int i)
+        : m_c(c), m_rows(rows), m_i(i), m_transparent(transparentMode) {
+        const Wide* channels[3] = {&c.r, &c.g, &c.b};
+        for (size_t ch = 0; ch < 3; ++ch) {
+            const Wide x = *channels[ch];
+            const int16_t a = x[i];
+            if (transparentMode) {
+                Store((x + a) / 2, m_near[ch]);
+            } else {
+                Store((x + int16_t(2 * a)) / 3, m_near[ch]);
+                Store((x * 2 + a) / 3, m_far[ch]);
+            }
         }
+    }
+
+    DXT_LANES_INLINE int operator()(int j) const {
+        Wide nearest = Min(m_rows[size_t(m_i)], m_rows[size_t(j)]);
+        nearest = Min(nearest, To(m_near, j));
+        if (!m_transparent)
+            nearest = Min(nearest, To(m_far, j));
         return Sum(nearest * m_c.weight);
     }
 
   private:
-    DXT_LANES_INLINE Wide To(int r, int g, int b) const {
-        return Abs(m_c.r - int16_t(r)) + Abs(m_c.g - int16_t(g)) + Abs(m_c.b - int16_t(b));
+    using Entries = std::array<std::array<int16_t, 16>, 3>;
+    DXT_LANES_INLINE Wide To(const Entries& e, int j) const {
+        return Abs(m_c.r - e[0][size_t(j)]) + Abs(m_c.g - e[1][size_t(j)]) + Abs(m_c.b - e[2][size_t(j)]);
     }
 
     const Colours& m_c;
     const std::array<Wide, 16>& m_rows;
+    int m_i;
     bool m_transparent;
+    // Per j, the entry nearer colour i (the only one in three-colour mode) and the one nearer j.
+    alignas(32) Entries m_near, m_far;
 };
 
 } // namespace
@@ -155,28 +168,35 @@ DXT_LANES_HOT std::pair<int, int> DxtColorSearch::BestPair(bool transparentMode)
     std::array<Wide, 16> rows;
     for (int i = 0; i < n; ++i)
         rows[size_t(i)] = Abs(c.r - c.r[i]) + Abs(c.g - c.g[i]) + Abs(c.b - c.b[i]);
-    const PairError error(c, rows, transparentMode);
     const Bounds bounds(c, n);
 
     // The first pair starts as the best; a later one must be strictly
     // better, so it is skipped when its bound already reaches the best.
-    int bestI = 0, bestJ = n - 1, best = error(0, n - 1);
+    // The open pairs of a row are all measured before any is compared:
+    // none then waits for the previous one's sum and compare, and a pair
+    // measured needlessly (the best fell within the row) changes nothing,
+    // since only a strictly smaller error replaces the best.
+    int bestI = 0, bestJ = n - 1, best = RowErrors(c, rows, transparentMode, 0)(n - 1);
     const unsigned inBlock = (1u << n) - 1;
     for (int i = 0; i < n - 1 && best > 0; ++i) {
-        std::array<int16_t, 16> bound;
         const Wide row = bounds.Row(i);
-        Store(row, bound);
         unsigned open = LaneBits(row < int16_t(best)) & inBlock & ~((2u << i) - 1);
         if (i == 0)
             open &= ~(1u << (n - 1)); // already measured
-        while (open != 0 && best > 0) {
+        const RowErrors error(c, rows, transparentMode, i);
+        std::array<int, 16> errors;
+        for (unsigned rest = open; rest != 0; rest &= rest - 1) {
+            const int j = std::countr_zero(rest);
+            errors[size_t(j)] = error(j);
+        }
+        while (open != 0) {
             const int j = 31 - std::countl_zero(open); // j downwards
             open &= ~(1u << j);
-            if (bound[size_t(j)] >= best)
-                continue;
-            const int e = error(i, j);
-            if (e < best)
-                best = e, bestI = i, bestJ = j;
+            const int e = errors[size_t(j)];
+            const bool better = e < best;
+            best = better ? e : best;
+            bestJ = better ? j : bestJ;
+            bestI = better ? i : bestI;
         }
     }
     return {bestI, bestJ};
