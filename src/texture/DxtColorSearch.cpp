@@ -183,6 +183,8 @@ DXT_LANES_HOT std::pair<int, int> DxtColorSearch::BestPair(bool transparentMode)
         unsigned open = LaneBits(row < int16_t(best)) & inBlock & ~((2u << i) - 1);
         if (i == 0)
             open &= ~(1u << (n - 1)); // already measured
+        if (open == 0)
+            continue; // most rows of near-identical colours: no trial entries to work out
         const RowErrors error(c, rows, transparentMode, i);
         std::array<int, 16> errors;
         for (unsigned rest = open; rest != 0; rest &= rest - 1) {

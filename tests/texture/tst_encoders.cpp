@@ -100,6 +100,27 @@ QDir PhotoFolder() {
     return QDir(qEnvironmentVariable("VXG_PHOTOS", beside));
 }
 
+// The repository's own photographs, beside the editor's sample data.
+QImage RepositoryPhoto(const QString& name) {
+    const QDir folder(QDir::cleanPath(QStringLiteral(VXG_FIXTURES "/../../src/sample/photos")));
+    return QImage(folder.filePath(name)).convertToFormat(QImage::Format_ARGB32);
+}
+
+// The middle of a photograph with its light cut to light/256, so that its
+// grain turns into many near-identical dark colours per block (a night sky
+// or a dim interior), premultiplied. seeThrough makes every fifth pixel
+// transparent, which puts DXT1 blocks into three-colour mode.
+QImage DarkNoisy(const QImage& photo, int side, int light, bool seeThrough) {
+    QImage picture = photo.copy((photo.width() - side) / 2, (photo.height() - side) / 2, side, side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const QRgb c = picture.pixel(x, y);
+            const int alpha = seeThrough && (x + 3 * y) % 5 == 0 ? 0 : 255;
+            picture.setPixel(x, y, qRgba(qRed(c) * light / 256, qGreen(c) * light / 256, qBlue(c) * light / 256, alpha));
+        }
+    return picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
 int RoundUp4(int v) {
     return (v + 3) / 4 * 4;
 }
@@ -146,6 +167,8 @@ class TestEncoders : public QObject {
     void hardBlocksMatchOracle_data();
     void hardBlocksMatchOracle();
     void photographsMatchOracle();
+    void darkNoisyBlocksMatchOracle_data();
+    void darkNoisyBlocksMatchOracle();
     void paletteKeepsFewColoursThenBlack();
     void paletteReductionKeepsFarthestColours();
     void paletteRejectsBadArguments();
@@ -424,6 +447,43 @@ void TestEncoders::photographsMatchOracle() {
                 QVERIFY2(data == expected, qPrintable(QStringLiteral("%1, DXT%2").arg(name).arg(kind)));
             }
         }
+    }
+}
+
+// Near-identical colours leave the search's bounds weak, so most endpoint
+// pairs of a row are measured together and compared afterwards; ties
+// between them are common and must still go to the first in search order.
+void TestEncoders::darkNoisyBlocksMatchOracle_data() {
+    QTest::addColumn<QString>("photo");
+    QTest::addColumn<int>("light");
+    QTest::addColumn<bool>("seeThrough");
+    QTest::newRow("astronaut, 1/8 light") << "astronaut.png" << 32 << false;
+    QTest::newRow("astronaut, 1/32 light") << "astronaut.png" << 8 << false;
+    QTest::newRow("chelsea, 1/8 light") << "chelsea.png" << 32 << false;
+    QTest::newRow("coffee, 1/16 light") << "coffee.png" << 16 << false;
+    QTest::newRow("coffee, 1/8 light, see-through pixels") << "coffee.png" << 32 << true;
+    QTest::newRow("chelsea, 1/16 light, see-through pixels") << "chelsea.png" << 16 << true;
+}
+
+void TestEncoders::darkNoisyBlocksMatchOracle() {
+    QFETCH(QString, photo);
+    QFETCH(int, light);
+    QFETCH(bool, seeThrough);
+    const QImage source = RepositoryPhoto(photo);
+    QVERIFY2(!source.isNull(), qPrintable(photo));
+    const int side = 96;
+    const QImage picture = DarkNoisy(source, side, light, seeThrough);
+    bool oracleTransparent = false;
+    const QByteArray dxt1 = EncoderOracle::EncodeDxt(picture, side, side, 1, &oracleTransparent);
+    QCOMPARE(oracleTransparent, seeThrough);
+    const QByteArray dxt2 = EncoderOracle::EncodeDxt(picture, side, side, 2);
+    const QByteArray dxt5 = EncoderOracle::EncodeDxt(picture, side, side, 5);
+    for (int threads : {1, 2}) {
+        bool transparent = !oracleTransparent;
+        QCOMPARE(DxtEncoder::EncodeDxt1(picture, side, side, &transparent, threads), dxt1);
+        QCOMPARE(transparent, oracleTransparent);
+        QCOMPARE(DxtEncoder::EncodeDxt2(picture, side, side, threads), dxt2);
+        QCOMPARE(DxtEncoder::EncodeDxt5(picture, side, side, threads), dxt5);
     }
 }
 
