@@ -75,7 +75,7 @@ struct Bounds {
 // distance to the nearest trial entry. The endpoint distances come from the
 // block's distance rows; the trial entries between the endpoints are worked
 // out for every j of the row at once.
-class RowErrors {
+template <bool Whole> class RowErrors {
   public:
     DXT_LANES_INLINE RowErrors(const Colours& c, const std::array<Wide, 16>& rows, bool transparentMode, int i)
         : m_c(c), m_rows(rows), m_i(i), m_transparent(transparentMode) {
@@ -84,10 +84,10 @@ class RowErrors {
             const Wide x = *channels[ch];
             const int16_t a = x[i];
             if (transparentMode) {
-                Store((x + a) / 2, m_near[ch]);
+                Store((x + a) >> 1, m_near[ch]);
             } else {
-                Store((x + int16_t(2 * a)) / 3, m_near[ch]);
-                Store((x * 2 + a) / 3, m_far[ch]);
+                Store(Third<Whole>(x + int16_t(2 * a)), m_near[ch]);
+                Store(Third<Whole>(x * 2 + a), m_far[ch]);
             }
         }
     }
@@ -114,13 +114,13 @@ class RowErrors {
     alignas(32) Entries m_near, m_far;
 };
 
-} // namespace
+using ColourList = std::array<int16_t, 16>;
 
-DxtColorSearch::DxtColorSearch(const std::array<QRgb, 16>& truncatedBlock) {
-    Collect(truncatedBlock);
-}
-
-DXT_LANES_HOT void DxtColorSearch::Collect(const std::array<QRgb, 16>& truncatedBlock) {
+// The block's distinct colours into r, g, b and weight, sorted; returns
+// their count.
+template <bool Whole>
+DXT_LANES_INLINE int CollectColours(const std::array<QRgb, 16>& truncatedBlock, ColourList& r, ColourList& g,
+                                    ColourList& b, ColourList& weights) {
     // Truncated colours map one-to-one onto 5:6:5 keys, and key order is
     // red, green, blue order. Without branches, each pixel learns how many
     // pixels share its key (its weight) and whether an earlier pixel had it
@@ -131,17 +131,16 @@ DXT_LANES_HOT void DxtColorSearch::Collect(const std::array<QRgb, 16>& truncated
     const Wide keys = SignedKeys(truncatedBlock);
     Wide same{}, seen{};
     for (int p = 0; p < 16; ++p) {
-        const Wide equal = keys == keys[p];
+        const Wide equal = Equal<Whole>(keys, Wide{} + keys[p]);
         same -= equal;
-        seen |= equal & (lane > int16_t(p));
+        seen |= equal & Less<Whole>(Wide{} + int16_t(p), lane);
     }
     // Keys of pixels that repeat an earlier one become the largest value,
     // which no key exceeds, so each colour is counted once below.
-    const Wide firstKeys = seen ? Wide{} + INT16_MAX : keys;
+    const Wide firstKeys = Select(seen, Wide{} + INT16_MAX, keys);
     Wide place{};
     for (int p = 0; p < 16; ++p)
-        place -= keys > firstKeys[p];
-    m_count = std::popcount(LaneBits(seen == 0));
+        place -= Less<Whole>(Wide{} + firstKeys[p], keys);
     alignas(32) std::array<int16_t, 16> sorted, at, weight;
     Store(Wide{} + int16_t(0x8000), sorted); // black beyond the colours
     Store(keys, at);
@@ -150,21 +149,20 @@ DXT_LANES_HOT void DxtColorSearch::Collect(const std::array<QRgb, 16>& truncated
     Store(place, places);
     for (size_t p = 0; p < 16; ++p) {
         sorted[size_t(places[p])] = at[p];
-        m_weight[size_t(places[p])] = weight[p];
+        weights[size_t(places[p])] = weight[p];
     }
     const Wide key = Load(sorted) ^ int16_t(0x8000);
-    Store((key >> 8) & 0xF8, m_r);
-    Store((key >> 3) & 0xFC, m_g);
-    Store((key << 3) & 0xF8, m_b);
+    Store((key >> 8) & 0xF8, r);
+    Store((key >> 3) & 0xFC, g);
+    Store((key << 3) & 0xF8, b);
+    return std::popcount(LaneBits(~seen));
 }
 
-QRgb DxtColorSearch::Colour(int i) const {
-    return qRgb(m_r[size_t(i)], m_g[size_t(i)], m_b[size_t(i)]);
-}
-
-DXT_LANES_HOT std::pair<int, int> DxtColorSearch::BestPair(bool transparentMode) const {
-    const int n = m_count;
-    const Colours c{Load(m_r), Load(m_g), Load(m_b), Load(m_weight)};
+// Indices (i, j) of the chosen pair among the n colours.
+template <bool Whole>
+DXT_LANES_INLINE std::pair<int, int> SearchPairs(const ColourList& r, const ColourList& g, const ColourList& b,
+                                                 const ColourList& weight, int n, bool transparentMode) {
+    const Colours c{Load(r), Load(g), Load(b), Load(weight)};
     std::array<Wide, 16> rows;
     for (int i = 0; i < n; ++i)
         rows[size_t(i)] = Abs(c.r - c.r[i]) + Abs(c.g - c.g[i]) + Abs(c.b - c.b[i]);
@@ -176,16 +174,16 @@ DXT_LANES_HOT std::pair<int, int> DxtColorSearch::BestPair(bool transparentMode)
     // none then waits for the previous one's sum and compare, and a pair
     // measured needlessly (the best fell within the row) changes nothing,
     // since only a strictly smaller error replaces the best.
-    int bestI = 0, bestJ = n - 1, best = RowErrors(c, rows, transparentMode, 0)(n - 1);
+    int bestI = 0, bestJ = n - 1, best = RowErrors<Whole>(c, rows, transparentMode, 0)(n - 1);
     const unsigned inBlock = (1u << n) - 1;
     for (int i = 0; i < n - 1 && best > 0; ++i) {
         const Wide row = bounds.Row(i);
-        unsigned open = LaneBits(row < int16_t(best)) & inBlock & ~((2u << i) - 1);
+        unsigned open = LaneBits(Less<Whole>(row, Wide{} + int16_t(best))) & inBlock & ~((2u << i) - 1);
         if (i == 0)
             open &= ~(1u << (n - 1)); // already measured
         if (open == 0)
             continue; // most rows of near-identical colours: no trial entries to work out
-        const RowErrors error(c, rows, transparentMode, i);
+        const RowErrors<Whole> error(c, rows, transparentMode, i);
         std::array<int, 16> errors;
         for (unsigned rest = open; rest != 0; rest &= rest - 1) {
             const int j = std::countr_zero(rest);
@@ -202,4 +200,54 @@ DXT_LANES_HOT std::pair<int, int> DxtColorSearch::BestPair(bool transparentMode)
         }
     }
     return {bestI, bestJ};
+}
+
+// Both are built for the compiler's target and, on x86-64, for AVX2, picked
+// at run time; unlike target clones, each build chooses how its
+// comparisons are made (see DxtLanes).
+int CollectDefault(const std::array<QRgb, 16>& block, ColourList& r, ColourList& g, ColourList& b,
+                   ColourList& weight) {
+    return CollectColours<WholeByDefault>(block, r, g, b, weight);
+}
+
+std::pair<int, int> SearchPairsDefault(const ColourList& r, const ColourList& g, const ColourList& b,
+                                       const ColourList& weight, int n, bool transparentMode) {
+    return SearchPairs<WholeByDefault>(r, g, b, weight, n, transparentMode);
+}
+
+#if defined(DXT_LANES_AVX2)
+__attribute__((target("avx2"))) int CollectAvx2(const std::array<QRgb, 16>& block, ColourList& r, ColourList& g,
+                                                ColourList& b, ColourList& weight) {
+    return CollectColours<true>(block, r, g, b, weight);
+}
+
+__attribute__((target("avx2"))) std::pair<int, int> SearchPairsAvx2(const ColourList& r, const ColourList& g,
+                                                                    const ColourList& b, const ColourList& weight,
+                                                                    int n, bool transparentMode) {
+    return SearchPairs<true>(r, g, b, weight, n, transparentMode);
+}
+#endif
+
+} // namespace
+
+DxtColorSearch::DxtColorSearch(const std::array<QRgb, 16>& truncatedBlock) {
+#if defined(DXT_LANES_AVX2)
+    if (HasAvx2()) {
+        m_count = CollectAvx2(truncatedBlock, m_r, m_g, m_b, m_weight);
+        return;
+    }
+#endif
+    m_count = CollectDefault(truncatedBlock, m_r, m_g, m_b, m_weight);
+}
+
+QRgb DxtColorSearch::Colour(int i) const {
+    return qRgb(m_r[size_t(i)], m_g[size_t(i)], m_b[size_t(i)]);
+}
+
+std::pair<int, int> DxtColorSearch::BestPair(bool transparentMode) const {
+#if defined(DXT_LANES_AVX2)
+    if (HasAvx2())
+        return SearchPairsAvx2(m_r, m_g, m_b, m_weight, m_count, transparentMode);
+#endif
+    return SearchPairsDefault(m_r, m_g, m_b, m_weight, m_count, transparentMode);
 }

@@ -27,8 +27,6 @@ class DxtColorSearch {
     std::pair<int, int> BestPair(bool transparentMode) const;
 
   private:
-    void Collect(const std::array<QRgb, 16>& truncatedBlock);
-
     int m_count = 0;
     // Colours beyond m_count are black with weight 0, so whole-vector sums
     // over all sixteen lanes count only the block's own colours.

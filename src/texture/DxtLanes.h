@@ -12,7 +12,11 @@
 // Hot lane loops are also built for AVX2 (three-operand forms, a native
 // absolute value) and picked at load time; the arithmetic is integer, so
 // both builds give the same bytes.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+// Defining DXT_LANES_NO_AVX2 builds them once, for the compiler's target
+// alone (say -msse4.1), so that the path of processors without AVX2 can be
+// measured on one that has it.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(DXT_LANES_NO_AVX2)
+#define DXT_LANES_AVX2 1
 #define DXT_LANES_HOT __attribute__((target_clones("avx2", "default")))
 #else
 #define DXT_LANES_HOT
@@ -54,6 +58,66 @@ DXT_LANES_INLINE Wide Max(Wide a, Wide b) {
     return a > b ? a : b;
 }
 
+// Sixteen-lane comparisons and divisions: Whole builds them as they stand,
+// for code built for AVX2; otherwise they go through the eight-lane halves,
+// since with only 128-bit registers GCC builds them lane by lane in scalar
+// code, while each half is one instruction (a multiply for the division).
+// Code built for the compiler's target alone takes them whole only where
+// that target has AVX2.
+#if defined(__AVX2__)
+constexpr bool WholeByDefault = true;
+#else
+constexpr bool WholeByDefault = false;
+#endif
+
+DXT_LANES_INLINE Lanes Low(Wide v) {
+    return __builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+
+DXT_LANES_INLINE Lanes High(Wide v) {
+    return __builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15);
+}
+
+DXT_LANES_INLINE Wide Join(Lanes low, Lanes high) {
+    return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+}
+
+// -1 where a < b, 0 elsewhere.
+template <bool Whole> DXT_LANES_INLINE Wide Less(Wide a, Wide b) {
+    if constexpr (Whole)
+        return a < b;
+    else
+        return Join(Low(a) < Low(b), High(a) < High(b));
+}
+
+template <bool Whole> DXT_LANES_INLINE Wide Equal(Wide a, Wide b) {
+    if constexpr (Whole)
+        return a == b;
+    else
+        return Join(Low(a) == Low(b), High(a) == High(b));
+}
+
+// a where mask is -1, b where it is 0.
+DXT_LANES_INLINE Wide Select(Wide mask, Wide a, Wide b) {
+    return (a & mask) | (b & ~mask);
+}
+
+// Lane by lane v / 3 for v >= 0.
+template <bool Whole> DXT_LANES_INLINE Wide Third(Wide v) {
+    if constexpr (Whole)
+        return v / 3;
+    else
+        return Join(Low(v) / 3, High(v) / 3);
+}
+
+#if defined(DXT_LANES_AVX2)
+// Whether this processor runs the functions built for AVX2.
+inline bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
 // Sum of the sixteen lanes; it must fit 16 bits.
 DXT_LANES_INLINE int Sum(Wide v) {
     Lanes s = __builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7) +
@@ -66,9 +130,7 @@ DXT_LANES_INLINE int Sum(Wide v) {
 // Bit k set where lane k of a comparison result is true.
 DXT_LANES_INLINE unsigned LaneBits(Wide mask) {
 #if defined(__SSE2__)
-    const Lanes lo = __builtin_shufflevector(mask, mask, 0, 1, 2, 3, 4, 5, 6, 7);
-    const Lanes hi = __builtin_shufflevector(mask, mask, 8, 9, 10, 11, 12, 13, 14, 15);
-    return unsigned(_mm_movemask_epi8(_mm_packs_epi16(__m128i(lo), __m128i(hi))));
+    return unsigned(_mm_movemask_epi8(_mm_packs_epi16(__m128i(Low(mask)), __m128i(High(mask)))));
 #else
     unsigned bits = 0;
     for (int k = 0; k < 16; ++k)
