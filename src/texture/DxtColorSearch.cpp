@@ -9,13 +9,14 @@ namespace {
 
 using namespace DxtLanes;
 
-DXT_LANES_INLINE Wide Load(const std::array<int16_t, 16>& values) {
-    Wide v;
+// V is Wide, or Lanes for the first eight values.
+template <typename V = Wide> DXT_LANES_INLINE V Load(const std::array<int16_t, 16>& values) {
+    V v;
     std::memcpy(&v, values.data(), sizeof v);
     return v;
 }
 
-DXT_LANES_INLINE void Store(Wide v, std::array<int16_t, 16>& values) {
+template <typename V> DXT_LANES_INLINE void Store(V v, std::array<int16_t, 16>& values) {
     std::memcpy(values.data(), &v, sizeof v);
 }
 
@@ -29,9 +30,10 @@ DXT_LANES_INLINE Wide SignedKeys(const std::array<QRgb, 16>& block) {
     return __builtin_convertvector(key ^ 0x8000, Wide);
 }
 
-// The block's colours as three channel vectors and their weights.
-struct Colours {
-    Wide r, g, b, weight;
+// The block's colours as three channel vectors and their weights: Wide,
+// or Lanes when there are at most eight colours.
+template <typename V> struct Colours {
+    V r, g, b, weight;
 };
 
 // Per colour i and channel: how far, weighted, the block's colours lie
@@ -41,32 +43,32 @@ struct Colours {
 // is a lower bound of the pair's error. With below(i) rising and above(i)
 // falling in the channel value, the box of pair (i, j) costs, per channel,
 // min(below(i), below(j)) + min(above(i), above(j)).
-struct Bounds {
+template <typename V> struct Bounds {
     std::array<std::array<int16_t, 16>, 3> below, above;
 
-    DXT_LANES_INLINE Bounds(const Colours& c, int count) {
-        const Wide* channels[3] = {&c.r, &c.g, &c.b};
+    DXT_LANES_INLINE Bounds(const Colours<V>& c, int count) {
+        const V* channels[3] = {&c.r, &c.g, &c.b};
         for (int ch = 0; ch < 3; ++ch) {
-            const Wide& x = *channels[ch];
-            Wide lower{};
+            const V& x = *channels[ch];
+            V lower{};
             int weightedSum = 0;
             for (int k = 0; k < count; ++k) {
-                lower += Max(x - x[k], Wide{}) * c.weight[k];
+                lower += Max(x - x[k], V{}) * c.weight[k];
                 weightedSum += c.weight[k] * x[k];
             }
             // above = sum of w * max(0, x_k - x) = below - 16x + sum of w * x_k
-            const Wide upper = lower - x * 16 + int16_t(weightedSum);
+            const V upper = lower - x * 16 + int16_t(weightedSum);
             Store(lower, below[size_t(ch)]);
             Store(upper, above[size_t(ch)]);
         }
     }
 
     // Bounds of the pairs (i, j) for every j at once.
-    DXT_LANES_INLINE Wide Row(int i) const {
-        Wide sum{};
+    DXT_LANES_INLINE V Row(int i) const {
+        V sum{};
         for (size_t ch = 0; ch < 3; ++ch)
-            sum += Min(Load(below[ch]), Wide{} + below[ch][size_t(i)]) +
-                   Min(Load(above[ch]), Wide{} + above[ch][size_t(i)]);
+            sum += Min(Load<V>(below[ch]), V{} + below[ch][size_t(i)]) +
+                   Min(Load<V>(above[ch]), V{} + above[ch][size_t(i)]);
         return sum;
     }
 };
@@ -75,13 +77,13 @@ struct Bounds {
 // distance to the nearest trial entry. The endpoint distances come from the
 // block's distance rows; the trial entries between the endpoints are worked
 // out for every j of the row at once.
-template <bool Whole> class RowErrors {
+template <bool Whole, typename V> class RowErrors {
   public:
-    DXT_LANES_INLINE RowErrors(const Colours& c, const std::array<Wide, 16>& rows, bool transparentMode, int i)
+    DXT_LANES_INLINE RowErrors(const Colours<V>& c, const std::array<V, 16>& rows, bool transparentMode, int i)
         : m_c(c), m_rows(rows), m_i(i), m_transparent(transparentMode) {
-        const Wide* channels[3] = {&c.r, &c.g, &c.b};
+        const V* channels[3] = {&c.r, &c.g, &c.b};
         for (size_t ch = 0; ch < 3; ++ch) {
-            const Wide x = *channels[ch];
+            const V x = *channels[ch];
             const int16_t a = x[i];
             if (transparentMode) {
                 Store((x + a) >> 1, m_near[ch]);
@@ -93,7 +95,7 @@ template <bool Whole> class RowErrors {
     }
 
     DXT_LANES_INLINE int operator()(int j) const {
-        Wide nearest = Min(m_rows[size_t(m_i)], m_rows[size_t(j)]);
+        V nearest = Min(m_rows[size_t(m_i)], m_rows[size_t(j)]);
         nearest = Min(nearest, To(m_near, j));
         if (!m_transparent)
             nearest = Min(nearest, To(m_far, j));
@@ -102,12 +104,12 @@ template <bool Whole> class RowErrors {
 
   private:
     using Entries = std::array<std::array<int16_t, 16>, 3>;
-    DXT_LANES_INLINE Wide To(const Entries& e, int j) const {
+    DXT_LANES_INLINE V To(const Entries& e, int j) const {
         return Abs(m_c.r - e[0][size_t(j)]) + Abs(m_c.g - e[1][size_t(j)]) + Abs(m_c.b - e[2][size_t(j)]);
     }
 
-    const Colours& m_c;
-    const std::array<Wide, 16>& m_rows;
+    const Colours<V>& m_c;
+    const std::array<V, 16>& m_rows;
     int m_i;
     bool m_transparent;
     // Per j, the entry nearer colour i (the only one in three-colour mode) and the one nearer j.
@@ -158,15 +160,15 @@ DXT_LANES_INLINE int CollectColours(const std::array<QRgb, 16>& truncatedBlock, 
     return std::popcount(LaneBits(~seen));
 }
 
-// Indices (i, j) of the chosen pair among the n colours.
-template <bool Whole>
-DXT_LANES_INLINE std::pair<int, int> SearchPairs(const ColourList& r, const ColourList& g, const ColourList& b,
-                                                 const ColourList& weight, int n, bool transparentMode) {
-    const Colours c{Load(r), Load(g), Load(b), Load(weight)};
-    std::array<Wide, 16> rows;
+// Indices (i, j) of the chosen pair among the n colours, n <= lanes of V.
+template <bool Whole, typename V>
+DXT_LANES_INLINE std::pair<int, int> SearchPairsIn(const ColourList& r, const ColourList& g, const ColourList& b,
+                                                   const ColourList& weight, int n, bool transparentMode) {
+    const Colours<V> c{Load<V>(r), Load<V>(g), Load<V>(b), Load<V>(weight)};
+    std::array<V, 16> rows;
     for (int i = 0; i < n; ++i)
         rows[size_t(i)] = Abs(c.r - c.r[i]) + Abs(c.g - c.g[i]) + Abs(c.b - c.b[i]);
-    const Bounds bounds(c, n);
+    const Bounds<V> bounds(c, n);
 
     // The first pair starts as the best; a later one must be strictly
     // better, so it is skipped when its bound already reaches the best.
@@ -174,16 +176,16 @@ DXT_LANES_INLINE std::pair<int, int> SearchPairs(const ColourList& r, const Colo
     // none then waits for the previous one's sum and compare, and a pair
     // measured needlessly (the best fell within the row) changes nothing,
     // since only a strictly smaller error replaces the best.
-    int bestI = 0, bestJ = n - 1, best = RowErrors<Whole>(c, rows, transparentMode, 0)(n - 1);
+    int bestI = 0, bestJ = n - 1, best = RowErrors<Whole, V>(c, rows, transparentMode, 0)(n - 1);
     const unsigned inBlock = (1u << n) - 1;
     for (int i = 0; i < n - 1 && best > 0; ++i) {
-        const Wide row = bounds.Row(i);
-        unsigned open = LaneBits(Less<Whole>(row, Wide{} + int16_t(best))) & inBlock & ~((2u << i) - 1);
+        const V row = bounds.Row(i);
+        unsigned open = LaneBits(Less<Whole>(row, V{} + int16_t(best))) & inBlock & ~((2u << i) - 1);
         if (i == 0)
             open &= ~(1u << (n - 1)); // already measured
         if (open == 0)
             continue; // most rows of near-identical colours: no trial entries to work out
-        const RowErrors<Whole> error(c, rows, transparentMode, i);
+        const RowErrors<Whole, V> error(c, rows, transparentMode, i);
         std::array<int, 16> errors;
         for (unsigned rest = open; rest != 0; rest &= rest - 1) {
             const int j = std::countr_zero(rest);
@@ -200,6 +202,16 @@ DXT_LANES_INLINE std::pair<int, int> SearchPairs(const ColourList& r, const Colo
         }
     }
     return {bestI, bestJ};
+}
+
+// Up to eight colours fit eight lanes: half the work where sixteen lanes
+// take two registers.
+template <bool Whole>
+DXT_LANES_INLINE std::pair<int, int> SearchPairs(const ColourList& r, const ColourList& g, const ColourList& b,
+                                                 const ColourList& weight, int n, bool transparentMode) {
+    if (n <= Width)
+        return SearchPairsIn<Whole, Lanes>(r, g, b, weight, n, transparentMode);
+    return SearchPairsIn<Whole, Wide>(r, g, b, weight, n, transparentMode);
 }
 
 // Both are built for the compiler's target and, on x86-64, for AVX2, picked

@@ -43,6 +43,10 @@ inline Lanes Min(Lanes a, Lanes b) {
     return a < b ? a : b;
 }
 
+inline Lanes Max(Lanes a, Lanes b) {
+    return a > b ? a : b;
+}
+
 // Sixteen lanes: one per pixel or colour of a block.
 using Wide = int16_t __attribute__((vector_size(32)));
 
@@ -90,6 +94,11 @@ template <bool Whole> DXT_LANES_INLINE Wide Less(Wide a, Wide b) {
         return Join(Low(a) < Low(b), High(a) < High(b));
 }
 
+// Eight lanes are always one register.
+template <bool Whole> DXT_LANES_INLINE Lanes Less(Lanes a, Lanes b) {
+    return a < b;
+}
+
 template <bool Whole> DXT_LANES_INLINE Wide Equal(Wide a, Wide b) {
     if constexpr (Whole)
         return a == b;
@@ -110,6 +119,10 @@ template <bool Whole> DXT_LANES_INLINE Wide Third(Wide v) {
         return Join(Low(v) / 3, High(v) / 3);
 }
 
+template <bool Whole> DXT_LANES_INLINE Lanes Third(Lanes v) {
+    return v / 3;
+}
+
 #if defined(DXT_LANES_AVX2)
 // Whether this processor runs the functions built for AVX2.
 inline bool HasAvx2() {
@@ -118,13 +131,15 @@ inline bool HasAvx2() {
 }
 #endif
 
-// Sum of the sixteen lanes; it must fit 16 bits.
+// Sum of the lanes; it must fit 16 bits.
+DXT_LANES_INLINE int Sum(Lanes v) {
+    v += __builtin_shufflevector(v, v, 4, 5, 6, 7, 0, 1, 2, 3);
+    v += __builtin_shufflevector(v, v, 2, 3, 0, 1, 2, 3, 0, 1);
+    return v[0] + v[1];
+}
+
 DXT_LANES_INLINE int Sum(Wide v) {
-    Lanes s = __builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7) +
-              __builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15);
-    s += __builtin_shufflevector(s, s, 4, 5, 6, 7, 0, 1, 2, 3);
-    s += __builtin_shufflevector(s, s, 2, 3, 0, 1, 2, 3, 0, 1);
-    return s[0] + s[1];
+    return Sum(Low(v) + High(v));
 }
 
 // Bit k set where lane k of a comparison result is true.
@@ -137,6 +152,10 @@ DXT_LANES_INLINE unsigned LaneBits(Wide mask) {
         bits |= unsigned(mask[k] != 0) << k;
     return bits;
 #endif
+}
+
+DXT_LANES_INLINE unsigned LaneBits(Lanes mask) {
+    return LaneBits(Join(mask, Lanes{}));
 }
 
 struct Rgb {
