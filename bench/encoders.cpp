@@ -4,6 +4,8 @@
 // and DXT5 against stb_dxt in interleaved rounds on those photographs and
 // the extra ones bench/photos unpacks (or $VXG_MORE_PHOTOS), scaled to 800x480.
 // Usage: encoders [--runs N] [--rounds N] [--skip-reference] [--rounds-only]
+// The path of processors without AVX2 is measured on one that has it by a
+// build configured with -DCMAKE_CXX_FLAGS="-msse4.1 -DDXT_LANES_NO_AVX2".
 #include "support/EncoderOracle.h"
 #include "texture/DxtEncoder.h"
 #include "texture/PaletteEncoder.h"
