@@ -1,6 +1,7 @@
 #pragma once
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -82,8 +83,13 @@ DXT_LANES_INLINE Lanes High(Wide v) {
     return __builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15);
 }
 
+// Copied whole rather than shuffled: without 256-bit registers GCC would
+// put the shuffle's sixteen lanes together one by one.
 DXT_LANES_INLINE Wide Join(Lanes low, Lanes high) {
-    return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    Wide joined;
+    std::memcpy(&joined, &low, sizeof low);
+    std::memcpy(reinterpret_cast<char*>(&joined) + sizeof low, &high, sizeof high);
+    return joined;
 }
 
 // -1 where a < b, 0 elsewhere.
