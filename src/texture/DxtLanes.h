@@ -1,6 +1,7 @@
 #pragma once
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -130,9 +131,11 @@ template <bool Whole> DXT_LANES_INLINE Lanes Third(Lanes v) {
 }
 
 #if defined(DXT_LANES_AVX2)
-// Whether this processor runs the functions built for AVX2.
+// Whether this processor runs the functions built for AVX2 (of the colour
+// search; target clones pick their own). VXG_DXT_NO_AVX2 in the environment
+// says no, so that tests and benchmarks reach the other path on any machine.
 inline bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
+    static const bool has = __builtin_cpu_supports("avx2") && !std::getenv("VXG_DXT_NO_AVX2");
     return has;
 }
 #endif

@@ -5,6 +5,7 @@
 #include "texture/PaletteEncoder.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -169,6 +170,7 @@ class TestEncoders : public QObject {
     void photographsMatchOracle();
     void darkNoisyBlocksMatchOracle_data();
     void darkNoisyBlocksMatchOracle();
+    void pathWithoutAvx2MatchesOracle();
     void paletteKeepsFewColoursThenBlack();
     void paletteReductionKeepsFarthestColours();
     void paletteRejectsBadArguments();
@@ -485,6 +487,27 @@ void TestEncoders::darkNoisyBlocksMatchOracle() {
         QCOMPARE(DxtEncoder::EncodeDxt2(picture, side, side, threads), dxt2);
         QCOMPARE(DxtEncoder::EncodeDxt5(picture, side, side, threads), dxt5);
     }
+}
+
+// The colour search is built twice, for AVX2 and for processors without it,
+// and each build makes its comparisons its own way; a machine with AVX2
+// only runs the first. The oracle comparisons run again in a child process
+// told to take the other path.
+void TestEncoders::pathWithoutAvx2MatchesOracle() {
+    if (qEnvironmentVariableIsSet("VXG_DXT_NO_AVX2"))
+        QSKIP("already on the path without AVX2");
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VXG_DXT_NO_AVX2"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("dxtMatchesOracle"), QStringLiteral("hardBlocksMatchOracle"),
+                 QStringLiteral("darkNoisyBlocksMatchOracle"), QStringLiteral("photographsMatchOracle"),
+                 QStringLiteral("tiedPairsKeepTheFirstInSearchOrder")});
+    QVERIFY(child.waitForFinished(240000));
+    const QByteArray output = child.readAllStandardOutput();
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+    QVERIFY2(output.contains(" 0 failed"), output.constData());
 }
 
 void TestEncoders::paletteKeepsFewColoursThenBlack() {
