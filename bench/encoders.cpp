@@ -4,8 +4,10 @@
 // and DXT5 against stb_dxt in interleaved rounds on those photographs and
 // the extra ones bench/photos unpacks (or $VXG_MORE_PHOTOS), scaled to 800x480.
 // Usage: encoders [--runs N] [--rounds N] [--skip-reference] [--rounds-only]
-// The path of processors without AVX2 is measured on one that has it by a
-// build configured with -DCMAKE_CXX_FLAGS="-msse4.1 -DDXT_LANES_NO_AVX2".
+// The path of processors without AVX2 is measured on one that has it with
+// VXG_DXT_NO_AVX2=1 in the environment (as shipped, for the baseline x86-64
+// target), or by a build configured with
+// -DCMAKE_CXX_FLAGS="-msse4.1 -DDXT_LANES_NO_AVX2" (the SSE4.1 path).
 #include "support/EncoderOracle.h"
 #include "texture/DxtEncoder.h"
 #include "texture/PaletteEncoder.h"
@@ -433,9 +435,17 @@ QImage ScreenSized(const QImage& photo) {
 void BenchRounds(const std::vector<std::pair<QString, QImage>>& photos, int rounds) {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     std::printf("\nDXT against stb_dxt (-O3 -march=native), %d interleaved rounds, photographs scaled to 800x480;\n"
+                "our colour search: %s;\n"
                 "1 thread: CPU-time ratio (wall in brackets); %u threads: our wall time / stb_dxt's one-thread wall time\n"
                 "  %-28s %-5s %10s %10s %24s %24s %24s  %s\n",
-                rounds, cores, "photograph", "kind", "stb ms", "ours ms", "1 thread cpu [range]",
+                rounds,
+#if defined(DXT_LANES_NO_AVX2)
+                "built without its AVX2 path (DXT_LANES_NO_AVX2)",
+#else
+                qEnvironmentVariableIsSet("VXG_DXT_NO_AVX2") ? "path without AVX2 (VXG_DXT_NO_AVX2)"
+                                                             : "AVX2 path where the processor has it",
+#endif
+                cores, "photograph", "kind", "stb ms", "ours ms", "1 thread cpu [range]",
                 "1 thread wall [range]", "all cores wall [range]", "ours: sha256, against before");
     for (const auto& [name, picture] : photos) {
         const std::vector<uint8_t> rgba = RgbaBytes(picture);
