@@ -214,9 +214,9 @@ DXT_LANES_INLINE std::pair<int, int> SearchPairs(const ColourList& r, const Colo
     return SearchPairsIn<Whole, Wide>(r, g, b, weight, n, transparentMode);
 }
 
-// Both are built for the compiler's target and, on x86-64, for AVX2, picked
-// at run time; unlike target clones, each build chooses how its
-// comparisons are made (see DxtLanes).
+// Both are built for the compiler's target and, on x86-64, for AVX2 and for
+// SSE4.1, picked at run time; unlike target clones, each build chooses how
+// its comparisons are made (see DxtLanes).
 int CollectDefault(const std::array<QRgb, 16>& block, ColourList& r, ColourList& g, ColourList& b,
                    ColourList& weight) {
     return CollectColours<WholeByDefault>(block, r, g, b, weight);
@@ -238,6 +238,17 @@ __attribute__((target("avx2"))) std::pair<int, int> SearchPairsAvx2(const Colour
                                                                     int n, bool transparentMode) {
     return SearchPairs<true>(r, g, b, weight, n, transparentMode);
 }
+
+__attribute__((target("sse4.1"))) int CollectSse41(const std::array<QRgb, 16>& block, ColourList& r, ColourList& g,
+                                                  ColourList& b, ColourList& weight) {
+    return CollectColours<false>(block, r, g, b, weight);
+}
+
+__attribute__((target("sse4.1"))) std::pair<int, int> SearchPairsSse41(const ColourList& r, const ColourList& g,
+                                                                      const ColourList& b, const ColourList& weight,
+                                                                      int n, bool transparentMode) {
+    return SearchPairs<false>(r, g, b, weight, n, transparentMode);
+}
 #endif
 
 } // namespace
@@ -246,6 +257,10 @@ DxtColorSearch::DxtColorSearch(const std::array<QRgb, 16>& truncatedBlock) {
 #if defined(DXT_LANES_AVX2)
     if (HasAvx2()) {
         m_count = CollectAvx2(truncatedBlock, m_r, m_g, m_b, m_weight);
+        return;
+    }
+    if (HasSse41()) {
+        m_count = CollectSse41(truncatedBlock, m_r, m_g, m_b, m_weight);
         return;
     }
 #endif
@@ -260,6 +275,8 @@ std::pair<int, int> DxtColorSearch::BestPair(bool transparentMode) const {
 #if defined(DXT_LANES_AVX2)
     if (HasAvx2())
         return SearchPairsAvx2(m_r, m_g, m_b, m_weight, m_count, transparentMode);
+    if (HasSse41())
+        return SearchPairsSse41(m_r, m_g, m_b, m_weight, m_count, transparentMode);
 #endif
     return SearchPairsDefault(m_r, m_g, m_b, m_weight, m_count, transparentMode);
 }

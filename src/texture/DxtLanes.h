@@ -138,6 +138,13 @@ inline bool HasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2") && !std::getenv("VXG_DXT_NO_AVX2");
     return has;
 }
+
+// Without AVX2, most processors still have SSE4.1 (and SSSE3's absolute
+// value), which the baseline x86-64 target may not use.
+inline bool HasSse41() {
+    static const bool has = __builtin_cpu_supports("sse4.1");
+    return has;
+}
 #endif
 
 // Sum of the lanes; it must fit 16 bits.

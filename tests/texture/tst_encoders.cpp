@@ -489,10 +489,10 @@ void TestEncoders::darkNoisyBlocksMatchOracle() {
     }
 }
 
-// The colour search is built twice, for AVX2 and for processors without it,
-// and each build makes its comparisons its own way; a machine with AVX2
-// only runs the first. The oracle comparisons run again in a child process
-// told to take the other path.
+// The colour search is built for AVX2 and for processors without it (SSE4.1
+// or the baseline target), and those make their comparisons another way; a
+// machine with AVX2 only runs the first. The oracle comparisons run again
+// in a child process told to leave AVX2 aside.
 void TestEncoders::pathWithoutAvx2MatchesOracle() {
     if (qEnvironmentVariableIsSet("VXG_DXT_NO_AVX2"))
         QSKIP("already on the path without AVX2");
