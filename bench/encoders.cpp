@@ -5,9 +5,9 @@
 // the extra ones bench/photos unpacks (or $VXG_MORE_PHOTOS), scaled to 800x480.
 // Usage: encoders [--runs N] [--rounds N] [--skip-reference] [--rounds-only]
 // The path of processors without AVX2 is measured on one that has it with
-// VXG_DXT_NO_AVX2=1 in the environment (as shipped, for the baseline x86-64
-// target), or by a build configured with
-// -DCMAKE_CXX_FLAGS="-msse4.1 -DDXT_LANES_NO_AVX2" (the SSE4.1 path).
+// VXG_DXT_NO_AVX2=1 in the environment (the colour search's SSE4.1 build),
+// or by a build configured with -DCMAKE_CXX_FLAGS="-msse4.1 -DDXT_LANES_NO_AVX2"
+// (the whole encoder for SSE4.1 alone).
 #include "support/EncoderOracle.h"
 #include "texture/DxtEncoder.h"
 #include "texture/PaletteEncoder.h"
