@@ -122,6 +122,22 @@ QImage DarkNoisy(const QImage& photo, int side, int light, bool seeThrough) {
     return picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+// DXT1 (with its transparency flag), DXT2 and DXT5 of the picture, on each
+// worker count, byte for byte against the plain encoder.
+void CompareWithOracle(const QImage& picture, int W, int H, std::initializer_list<int> workerCounts) {
+    bool oracleTransparent = false;
+    const QByteArray dxt1 = EncoderOracle::EncodeDxt(picture, W, H, 1, &oracleTransparent);
+    const QByteArray dxt2 = EncoderOracle::EncodeDxt(picture, W, H, 2);
+    const QByteArray dxt5 = EncoderOracle::EncodeDxt(picture, W, H, 5);
+    for (int threads : workerCounts) {
+        bool transparent = !oracleTransparent;
+        QCOMPARE(DxtEncoder::EncodeDxt1(picture, W, H, &transparent, threads), dxt1);
+        QCOMPARE(transparent, oracleTransparent);
+        QCOMPARE(DxtEncoder::EncodeDxt2(picture, W, H, threads), dxt2);
+        QCOMPARE(DxtEncoder::EncodeDxt5(picture, W, H, threads), dxt5);
+    }
+}
+
 int RoundUp4(int v) {
     return (v + 3) / 4 * 4;
 }
@@ -364,18 +380,7 @@ void TestEncoders::dxtMatchesOracle() {
     QFETCH(bool, withAlpha);
     QFETCH(quint32, seed);
     const QImage picture = RandomPicture(width, height, Content(content), withAlpha, seed);
-    const int W = RoundUp4(width), H = RoundUp4(height);
-    bool oracleTransparent = false;
-    const QByteArray dxt1 = EncoderOracle::EncodeDxt(picture, W, H, 1, &oracleTransparent);
-    const QByteArray dxt2 = EncoderOracle::EncodeDxt(picture, W, H, 2);
-    const QByteArray dxt5 = EncoderOracle::EncodeDxt(picture, W, H, 5);
-    for (int threads : {1, 2, 3}) {
-        bool transparent = !oracleTransparent;
-        QCOMPARE(DxtEncoder::EncodeDxt1(picture, W, H, &transparent, threads), dxt1);
-        QCOMPARE(transparent, oracleTransparent);
-        QCOMPARE(DxtEncoder::EncodeDxt2(picture, W, H, threads), dxt2);
-        QCOMPARE(DxtEncoder::EncodeDxt5(picture, W, H, threads), dxt5);
-    }
+    CompareWithOracle(picture, RoundUp4(width), RoundUp4(height), {1, 2, 3});
 }
 
 void TestEncoders::hardBlocksMatchOracle_data() {
@@ -476,17 +481,9 @@ void TestEncoders::darkNoisyBlocksMatchOracle() {
     const int side = 96;
     const QImage picture = DarkNoisy(source, side, light, seeThrough);
     bool oracleTransparent = false;
-    const QByteArray dxt1 = EncoderOracle::EncodeDxt(picture, side, side, 1, &oracleTransparent);
+    EncoderOracle::EncodeDxt(picture, side, side, 1, &oracleTransparent);
     QCOMPARE(oracleTransparent, seeThrough);
-    const QByteArray dxt2 = EncoderOracle::EncodeDxt(picture, side, side, 2);
-    const QByteArray dxt5 = EncoderOracle::EncodeDxt(picture, side, side, 5);
-    for (int threads : {1, 2}) {
-        bool transparent = !oracleTransparent;
-        QCOMPARE(DxtEncoder::EncodeDxt1(picture, side, side, &transparent, threads), dxt1);
-        QCOMPARE(transparent, oracleTransparent);
-        QCOMPARE(DxtEncoder::EncodeDxt2(picture, side, side, threads), dxt2);
-        QCOMPARE(DxtEncoder::EncodeDxt5(picture, side, side, threads), dxt5);
-    }
+    CompareWithOracle(picture, side, side, {1, 2});
 }
 
 // The colour search is built for AVX2 and for processors without it (SSE4.1
