@@ -1,7 +1,13 @@
 // Speed and quality of the texture encoders against the plain reference
 // versions, stb_dxt, libsquish and libimagequant, on two generated pictures
-// and the real photographs of ../shared/photos (or $VXG_PHOTOS).
-// Usage: encoders [--runs N] [--skip-reference]
+// and the real photographs of ../shared/photos (or $VXG_PHOTOS), then DXT1
+// and DXT5 against stb_dxt in interleaved rounds on those photographs and
+// the extra ones bench/photos unpacks (or $VXG_MORE_PHOTOS), scaled to 800x480.
+// Usage: encoders [--runs N] [--rounds N] [--skip-reference] [--rounds-only]
+// The path of processors without AVX2 is measured on one that has it with
+// VXG_DXT_NO_AVX2=1 in the environment (the colour search's SSE4.1 build),
+// or by a build configured with -DCMAKE_CXX_FLAGS="-msse4.1 -DDXT_LANES_NO_AVX2"
+// (the whole encoder for SSE4.1 alone).
 #include "support/EncoderOracle.h"
 #include "texture/DxtEncoder.h"
 #include "texture/PaletteEncoder.h"
@@ -9,6 +15,7 @@
 #include "texture/TextureTypes.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -28,6 +35,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -293,7 +301,9 @@ std::vector<uint8_t> ImageQuant(const std::vector<uint8_t>& rgba, int w, int h) 
 
 struct Options {
     int runs = 5;
+    int rounds = 11;
     bool reference = true;
+    bool roundsOnly = false;
 };
 
 void BenchDxt(const QImage& picture, int kind, const Options& opt) {
@@ -357,6 +367,129 @@ void BenchPalette(const QImage& picture, const Options& opt) {
     Row("libimagequant (default)", ms, Compare(rgba, quantised), true);
 }
 
+// ---------------------------------------------------------------- rounds
+
+// Times of one encoding in ms: CPU time of the calling thread (the steady
+// figure for one thread on a shared machine) and wall-clock time.
+struct Sample {
+    double cpu = 0;
+    double wall = 0;
+};
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+Sample Time(const std::function<void()>& work) {
+    QElapsedTimer timer;
+    const double cpuStart = ThreadCpuMs();
+    timer.start();
+    work();
+    return {ThreadCpuMs() - cpuStart, double(timer.nsecsElapsed()) / 1e6};
+}
+
+struct Spread {
+    double median = 0, low = 0, high = 0;
+};
+
+Spread SpreadOf(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return {v[v.size() / 2], v.front(), v.back()};
+}
+
+// First 16 hex digits of the SHA-256 of the bytes.
+QString Checksum(const QByteArray& data) {
+    return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex().left(16));
+}
+
+// Our output as the encoder gave it before its speed-ups (checksum above),
+// per photograph and kind: faster versions must keep every byte.
+QString KnownOutput(const QString& photo, int kind) {
+    static const std::map<std::pair<QString, int>, QString> known{
+        {{"astronaut.png", 1}, "42c6fb4658a264a5"},         {{"astronaut.png", 5}, "65161946708b368a"},
+        {{"chelsea.png", 1}, "c1a9c0866a85d7db"},           {{"chelsea.png", 5}, "d122e06376e80730"},
+        {{"coffee.png", 1}, "1d40c9192d309fb4"},            {{"coffee.png", 5}, "71f7eb07fc7681c2"},
+        {{"hubble_deep_field.jpg", 1}, "dbdd4f1e5d165cc4"}, {{"hubble_deep_field.jpg", 5}, "a872ba223cf5e0fc"},
+        {{"retina.jpg", 1}, "f6369ea5ad647449"},            {{"retina.jpg", 5}, "0dffcce3bb4e05b0"},
+        {{"rocket.jpg", 1}, "eaab1418898c6f42"},            {{"rocket.jpg", 5}, "5bd3b61d9c0479a9"},
+    };
+    const auto it = known.find({photo, kind});
+    return it == known.end() ? QString() : it->second;
+}
+
+// A photograph as the benchmark's screen-sized texture: scaled to cover
+// 800x480, the middle kept.
+QImage ScreenSized(const QImage& photo) {
+    const QImage scaled = photo.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                              .scaled(800, 480, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    return scaled.copy((scaled.width() - 800) / 2, (scaled.height() - 480) / 2, 800, 480);
+}
+
+// DXT1 and DXT5 of each photograph: stb_dxt, ours on one thread and ours on
+// every core, their order turning from round to round so that load from
+// elsewhere on the machine falls on all three alike. Ratios are taken per
+// round (ours / stb_dxt's one-thread time of the same round), then their
+// median and range over the rounds.
+void BenchRounds(const std::vector<std::pair<QString, QImage>>& photos, int rounds) {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    std::printf("\nDXT against stb_dxt (-O3 -march=native), %d interleaved rounds, photographs scaled to 800x480;\n"
+                "our colour search: %s;\n"
+                "1 thread: CPU-time ratio (wall in brackets); %u threads: our wall time / stb_dxt's one-thread wall time\n"
+                "  %-28s %-5s %10s %10s %24s %24s %24s  %s\n",
+                rounds,
+#if defined(DXT_LANES_NO_AVX2)
+                "built without its AVX2 path (DXT_LANES_NO_AVX2)",
+#else
+                qEnvironmentVariableIsSet("VXG_DXT_NO_AVX2") ? "path without AVX2 (VXG_DXT_NO_AVX2)"
+                                                             : "AVX2 path where the processor has it",
+#endif
+                cores, "photograph", "kind", "stb ms", "ours ms", "1 thread cpu [range]",
+                "1 thread wall [range]", "all cores wall [range]", "ours: sha256, against before");
+    for (const auto& [name, picture] : photos) {
+        const std::vector<uint8_t> rgba = RgbaBytes(picture);
+        const int w = picture.width(), h = picture.height();
+        for (int kind : {1, 5}) {
+            const auto ours = [&](int threads) {
+                bool transparent = false;
+                return kind == 1 ? DxtEncoder::EncodeDxt1(picture, w, h, &transparent, threads)
+                                 : DxtEncoder::EncodeDxt5(picture, w, h, threads);
+            };
+            QByteArray one, all, stb;
+            std::vector<double> stbCpu, oursCpu, cpuRatio, wallRatio, allRatio;
+            for (int r = 0; r < rounds; ++r) {
+                Sample s[3];
+                for (int k = 0; k < 3; ++k) {
+                    const int which = (r + k) % 3;
+                    if (which == 0)
+                        s[0] = Time([&] { stb = StbDxt(rgba, w, h, kind); });
+                    else if (which == 1)
+                        s[1] = Time([&] { one = ours(1); });
+                    else
+                        s[2] = Time([&] { all = ours(0); });
+                }
+                stbCpu.push_back(s[0].cpu);
+                oursCpu.push_back(s[1].cpu);
+                cpuRatio.push_back(s[1].cpu / s[0].cpu);
+                wallRatio.push_back(s[1].wall / s[0].wall);
+                allRatio.push_back(s[2].wall / s[0].wall);
+            }
+            char cells[3][48];
+            const Spread spreads[3] = {SpreadOf(cpuRatio), SpreadOf(wallRatio), SpreadOf(allRatio)};
+            for (int k = 0; k < 3; ++k)
+                std::snprintf(cells[k], sizeof cells[k], "%.2f [%.2f-%.2f]", spreads[k].median, spreads[k].low,
+                              spreads[k].high);
+            const QString sum = Checksum(one), known = KnownOutput(name, kind);
+            std::printf("  %-28s %-5s %10.2f %10.2f %24s %24s %24s  %s %s%s\n", qPrintable(name),
+                        kind == 1 ? "DXT1" : "DXT5", SpreadOf(stbCpu).median, SpreadOf(oursCpu).median,
+                        cells[0], cells[1], cells[2], qPrintable(sum),
+                        known.isEmpty() ? "(new photograph)" : known == sum ? "as before" : "CHANGED",
+                        one == all ? "" : ", THREADS DIFFER");
+        }
+    }
+}
+
 // Mean number of distinct 5:6:5 colours per 4x4 block: what the exhaustive
 // endpoint search grows with (a photograph has about 9).
 double ColoursPerBlock(const QImage& img) {
@@ -400,8 +533,12 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--skip-reference"))
             opt.reference = false;
+        else if (!std::strcmp(argv[i], "--rounds-only"))
+            opt.roundsOnly = true;
         else if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
             opt.runs = std::max(1, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--rounds") && i + 1 < argc)
+            opt.rounds = std::max(1, std::atoi(argv[++i]));
     }
     struct Picture {
         QString title;
@@ -420,6 +557,22 @@ int main(int argc, char** argv) {
         pictures.push_back(
             {QStringLiteral("photograph %1, %2x%3").arg(name).arg(photo.width()).arg(photo.height()), photo});
     }
+    // The same photographs scaled to a screen, with the extra ones.
+    std::vector<std::pair<QString, QImage>> screenPhotos;
+    const QDir more(qEnvironmentVariable("VXG_MORE_PHOTOS", QStringLiteral(VXG_MORE_PHOTOS)));
+    for (const QDir& dir : {photos, more})
+        for (const QString& name :
+             dir.entryList({QStringLiteral("*.png"), QStringLiteral("*.jpg")}, QDir::Files, QDir::Name)) {
+            const QImage photo(dir.filePath(name));
+            if (!photo.isNull())
+                screenPhotos.emplace_back(name, ScreenSized(photo));
+        }
+    if (opt.roundsOnly) {
+        std::printf("load average at start: %s", qPrintable(LoadAverage()));
+        BenchRounds(screenPhotos, opt.rounds);
+        std::printf("\nload average at end: %s", qPrintable(LoadAverage()));
+        return 0;
+    }
     std::printf(
         "median of %d runs (reference encoders: one run); all cores = %u threads;\n"
         "stb_dxt, squish and libimagequant run as packaged, on one thread;\n"
@@ -435,6 +588,7 @@ int main(int argc, char** argv) {
             BenchDxt(p.picture, kind, opt);
         BenchPalette(p.picture, opt);
     }
+    BenchRounds(screenPhotos, opt.rounds);
     std::printf("\nload average at end: %s", qPrintable(LoadAverage()));
     return 0;
 }

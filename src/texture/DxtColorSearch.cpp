@@ -9,13 +9,14 @@ namespace {
 
 using namespace DxtLanes;
 
-DXT_LANES_INLINE Wide Load(const std::array<int16_t, 16>& values) {
-    Wide v;
+// V is Wide, or Lanes for the first eight values.
+template <typename V = Wide> DXT_LANES_INLINE V Load(const std::array<int16_t, 16>& values) {
+    V v;
     std::memcpy(&v, values.data(), sizeof v);
     return v;
 }
 
-DXT_LANES_INLINE void Store(Wide v, std::array<int16_t, 16>& values) {
+template <typename V> DXT_LANES_INLINE void Store(V v, std::array<int16_t, 16>& values) {
     std::memcpy(values.data(), &v, sizeof v);
 }
 
@@ -29,9 +30,10 @@ DXT_LANES_INLINE Wide SignedKeys(const std::array<QRgb, 16>& block) {
     return __builtin_convertvector(key ^ 0x8000, Wide);
 }
 
-// The block's colours as three channel vectors and their weights.
-struct Colours {
-    Wide r, g, b, weight;
+// The block's colours as three channel vectors and their weights: Wide,
+// or Lanes when there are at most eight colours.
+template <typename V> struct Colours {
+    V r, g, b, weight;
 };
 
 // Per colour i and channel: how far, weighted, the block's colours lie
@@ -41,73 +43,86 @@ struct Colours {
 // is a lower bound of the pair's error. With below(i) rising and above(i)
 // falling in the channel value, the box of pair (i, j) costs, per channel,
 // min(below(i), below(j)) + min(above(i), above(j)).
-struct Bounds {
+template <typename V> struct Bounds {
     std::array<std::array<int16_t, 16>, 3> below, above;
 
-    DXT_LANES_INLINE Bounds(const Colours& c, int count) {
-        const Wide* channels[3] = {&c.r, &c.g, &c.b};
+    DXT_LANES_INLINE Bounds(const Colours<V>& c, int count) {
+        const V* channels[3] = {&c.r, &c.g, &c.b};
         for (int ch = 0; ch < 3; ++ch) {
-            const Wide& x = *channels[ch];
-            Wide lower{};
+            const V& x = *channels[ch];
+            V lower{};
             int weightedSum = 0;
             for (int k = 0; k < count; ++k) {
-                lower += Max(x - x[k], Wide{}) * c.weight[k];
+                lower += Max(x - x[k], V{}) * c.weight[k];
                 weightedSum += c.weight[k] * x[k];
             }
             // above = sum of w * max(0, x_k - x) = below - 16x + sum of w * x_k
-            const Wide upper = lower - x * 16 + int16_t(weightedSum);
+            const V upper = lower - x * 16 + int16_t(weightedSum);
             Store(lower, below[size_t(ch)]);
             Store(upper, above[size_t(ch)]);
         }
     }
 
     // Bounds of the pairs (i, j) for every j at once.
-    DXT_LANES_INLINE Wide Row(int i) const {
-        Wide sum{};
+    DXT_LANES_INLINE V Row(int i) const {
+        V sum{};
         for (size_t ch = 0; ch < 3; ++ch)
-            sum += Min(Load(below[ch]), Wide{} + below[ch][size_t(i)]) +
-                   Min(Load(above[ch]), Wide{} + above[ch][size_t(i)]);
+            sum += Min(Load<V>(below[ch]), V{} + below[ch][size_t(i)]) +
+                   Min(Load<V>(above[ch]), V{} + above[ch][size_t(i)]);
         return sum;
     }
 };
 
-// Error of one pair: every colour's weighted distance to the nearest trial
-// entry. The endpoint distances come from the block's distance rows.
-class PairError {
+// Errors of the pairs (i, j) of one row i: every colour's weighted
+// distance to the nearest trial entry. The endpoint distances come from the
+// block's distance rows; the trial entries between the endpoints are worked
+// out for every j of the row at once.
+template <bool Whole, typename V> class RowErrors {
   public:
-    PairError(const Colours& c, const std::array<Wide, 16>& rows, bool transparentMode)
-        : m_c(c), m_rows(rows), m_transparent(transparentMode) {}
-
-    DXT_LANES_INLINE int operator()(int i, int j) const {
-        const int ar = m_c.r[i], ag = m_c.g[i], ab = m_c.b[i];
-        const int br = m_c.r[j], bg = m_c.g[j], bb = m_c.b[j];
-        Wide nearest = Min(m_rows[size_t(i)], m_rows[size_t(j)]);
-        if (m_transparent) {
-            nearest = Min(nearest, To((ar + br) / 2, (ag + bg) / 2, (ab + bb) / 2));
-        } else {
-            nearest = Min(nearest, To((2 * ar + br) / 3, (2 * ag + bg) / 3, (2 * ab + bb) / 3));
-            nearest = Min(nearest, To((ar + 2 * br) / 3, (ag + 2 * bg) / 3, (ab + 2 * bb) / 3));
+    DXT_LANES_INLINE RowErrors(const Colours<V>& c, const std::array<V, 16>& rows, bool transparentMode, int i)
+        : m_c(c), m_rows(rows), m_i(i), m_transparent(transparentMode) {
+        const V* channels[3] = {&c.r, &c.g, &c.b};
+        for (size_t ch = 0; ch < 3; ++ch) {
+            const V x = *channels[ch];
+            const int16_t a = x[i];
+            if (transparentMode) {
+                Store((x + a) >> 1, m_near[ch]);
+            } else {
+                Store(Third<Whole>(x + int16_t(2 * a)), m_near[ch]);
+                Store(Third<Whole>(x * 2 + a), m_far[ch]);
+            }
         }
+    }
+
+    DXT_LANES_INLINE int operator()(int j) const {
+        V nearest = Min(m_rows[size_t(m_i)], m_rows[size_t(j)]);
+        nearest = Min(nearest, To(m_near, j));
+        if (!m_transparent)
+            nearest = Min(nearest, To(m_far, j));
         return Sum(nearest * m_c.weight);
     }
 
   private:
-    DXT_LANES_INLINE Wide To(int r, int g, int b) const {
-        return Abs(m_c.r - int16_t(r)) + Abs(m_c.g - int16_t(g)) + Abs(m_c.b - int16_t(b));
+    using Entries = std::array<std::array<int16_t, 16>, 3>;
+    DXT_LANES_INLINE V To(const Entries& e, int j) const {
+        return Abs(m_c.r - e[0][size_t(j)]) + Abs(m_c.g - e[1][size_t(j)]) + Abs(m_c.b - e[2][size_t(j)]);
     }
 
-    const Colours& m_c;
-    const std::array<Wide, 16>& m_rows;
+    const Colours<V>& m_c;
+    const std::array<V, 16>& m_rows;
+    int m_i;
     bool m_transparent;
+    // Per j, the entry nearer colour i (the only one in three-colour mode) and the one nearer j.
+    alignas(32) Entries m_near, m_far;
 };
 
-} // namespace
+using ColourList = std::array<int16_t, 16>;
 
-DxtColorSearch::DxtColorSearch(const std::array<QRgb, 16>& truncatedBlock) {
-    Collect(truncatedBlock);
-}
-
-DXT_LANES_HOT void DxtColorSearch::Collect(const std::array<QRgb, 16>& truncatedBlock) {
+// The block's distinct colours into r, g, b and weight, sorted; returns
+// their count.
+template <bool Whole>
+DXT_LANES_INLINE int CollectColours(const std::array<QRgb, 16>& truncatedBlock, ColourList& r, ColourList& g,
+                                    ColourList& b, ColourList& weights) {
     // Truncated colours map one-to-one onto 5:6:5 keys, and key order is
     // red, green, blue order. Without branches, each pixel learns how many
     // pixels share its key (its weight) and whether an earlier pixel had it
@@ -118,17 +133,16 @@ DXT_LANES_HOT void DxtColorSearch::Collect(const std::array<QRgb, 16>& truncated
     const Wide keys = SignedKeys(truncatedBlock);
     Wide same{}, seen{};
     for (int p = 0; p < 16; ++p) {
-        const Wide equal = keys == keys[p];
+        const Wide equal = Equal<Whole>(keys, Wide{} + keys[p]);
         same -= equal;
-        seen |= equal & (lane > int16_t(p));
+        seen |= equal & Less<Whole>(Wide{} + int16_t(p), lane);
     }
     // Keys of pixels that repeat an earlier one become the largest value,
     // which no key exceeds, so each colour is counted once below.
-    const Wide firstKeys = seen ? Wide{} + INT16_MAX : keys;
+    const Wide firstKeys = Select(seen, Wide{} + INT16_MAX, keys);
     Wide place{};
     for (int p = 0; p < 16; ++p)
-        place -= keys > firstKeys[p];
-    m_count = std::popcount(LaneBits(seen == 0));
+        place -= Less<Whole>(Wide{} + firstKeys[p], keys);
     alignas(32) std::array<int16_t, 16> sorted, at, weight;
     Store(Wide{} + int16_t(0x8000), sorted); // black beyond the colours
     Store(keys, at);
@@ -137,47 +151,132 @@ DXT_LANES_HOT void DxtColorSearch::Collect(const std::array<QRgb, 16>& truncated
     Store(place, places);
     for (size_t p = 0; p < 16; ++p) {
         sorted[size_t(places[p])] = at[p];
-        m_weight[size_t(places[p])] = weight[p];
+        weights[size_t(places[p])] = weight[p];
     }
     const Wide key = Load(sorted) ^ int16_t(0x8000);
-    Store((key >> 8) & 0xF8, m_r);
-    Store((key >> 3) & 0xFC, m_g);
-    Store((key << 3) & 0xF8, m_b);
+    Store((key >> 8) & 0xF8, r);
+    Store((key >> 3) & 0xFC, g);
+    Store((key << 3) & 0xF8, b);
+    return std::popcount(LaneBits(~seen));
+}
+
+// Indices (i, j) of the chosen pair among the n colours, n <= lanes of V.
+template <bool Whole, typename V>
+DXT_LANES_INLINE std::pair<int, int> SearchPairsIn(const ColourList& r, const ColourList& g, const ColourList& b,
+                                                   const ColourList& weight, int n, bool transparentMode) {
+    const Colours<V> c{Load<V>(r), Load<V>(g), Load<V>(b), Load<V>(weight)};
+    std::array<V, 16> rows;
+    for (int i = 0; i < n; ++i)
+        rows[size_t(i)] = Abs(c.r - c.r[i]) + Abs(c.g - c.g[i]) + Abs(c.b - c.b[i]);
+    const Bounds<V> bounds(c, n);
+
+    // The first pair starts as the best; a later one must be strictly
+    // better, so it is skipped when its bound already reaches the best.
+    // The open pairs of a row are all measured before any is compared:
+    // none then waits for the previous one's sum and compare, and a pair
+    // measured needlessly (the best fell within the row) changes nothing,
+    // since only a strictly smaller error replaces the best.
+    int bestI = 0, bestJ = n - 1, best = RowErrors<Whole, V>(c, rows, transparentMode, 0)(n - 1);
+    const unsigned inBlock = (1u << n) - 1;
+    for (int i = 0; i < n - 1 && best > 0; ++i) {
+        const V row = bounds.Row(i);
+        unsigned open = LaneBits(Less<Whole>(row, V{} + int16_t(best))) & inBlock & ~((2u << i) - 1);
+        if (i == 0)
+            open &= ~(1u << (n - 1)); // already measured
+        if (open == 0)
+            continue; // most rows of near-identical colours: no trial entries to work out
+        const RowErrors<Whole, V> error(c, rows, transparentMode, i);
+        std::array<int, 16> errors;
+        for (unsigned rest = open; rest != 0; rest &= rest - 1) {
+            const int j = std::countr_zero(rest);
+            errors[size_t(j)] = error(j);
+        }
+        while (open != 0) {
+            const int j = 31 - std::countl_zero(open); // j downwards
+            open &= ~(1u << j);
+            const int e = errors[size_t(j)];
+            const bool better = e < best;
+            best = better ? e : best;
+            bestJ = better ? j : bestJ;
+            bestI = better ? i : bestI;
+        }
+    }
+    return {bestI, bestJ};
+}
+
+// Up to eight colours fit eight lanes: half the work where sixteen lanes
+// take two registers.
+template <bool Whole>
+DXT_LANES_INLINE std::pair<int, int> SearchPairs(const ColourList& r, const ColourList& g, const ColourList& b,
+                                                 const ColourList& weight, int n, bool transparentMode) {
+    if (n <= Width)
+        return SearchPairsIn<Whole, Lanes>(r, g, b, weight, n, transparentMode);
+    return SearchPairsIn<Whole, Wide>(r, g, b, weight, n, transparentMode);
+}
+
+// Both are built for the compiler's target and, on x86-64, for AVX2 and for
+// SSE4.1, picked at run time; unlike target clones, each build chooses how
+// its comparisons are made (see DxtLanes).
+int CollectDefault(const std::array<QRgb, 16>& block, ColourList& r, ColourList& g, ColourList& b,
+                   ColourList& weight) {
+    return CollectColours<WholeByDefault>(block, r, g, b, weight);
+}
+
+std::pair<int, int> SearchPairsDefault(const ColourList& r, const ColourList& g, const ColourList& b,
+                                       const ColourList& weight, int n, bool transparentMode) {
+    return SearchPairs<WholeByDefault>(r, g, b, weight, n, transparentMode);
+}
+
+#if defined(DXT_LANES_AVX2)
+__attribute__((target("avx2"))) int CollectAvx2(const std::array<QRgb, 16>& block, ColourList& r, ColourList& g,
+                                                ColourList& b, ColourList& weight) {
+    return CollectColours<true>(block, r, g, b, weight);
+}
+
+__attribute__((target("avx2"))) std::pair<int, int> SearchPairsAvx2(const ColourList& r, const ColourList& g,
+                                                                    const ColourList& b, const ColourList& weight,
+                                                                    int n, bool transparentMode) {
+    return SearchPairs<true>(r, g, b, weight, n, transparentMode);
+}
+
+__attribute__((target("sse4.1"))) int CollectSse41(const std::array<QRgb, 16>& block, ColourList& r, ColourList& g,
+                                                  ColourList& b, ColourList& weight) {
+    return CollectColours<false>(block, r, g, b, weight);
+}
+
+__attribute__((target("sse4.1"))) std::pair<int, int> SearchPairsSse41(const ColourList& r, const ColourList& g,
+                                                                      const ColourList& b, const ColourList& weight,
+                                                                      int n, bool transparentMode) {
+    return SearchPairs<false>(r, g, b, weight, n, transparentMode);
+}
+#endif
+
+} // namespace
+
+DxtColorSearch::DxtColorSearch(const std::array<QRgb, 16>& truncatedBlock) {
+#if defined(DXT_LANES_AVX2)
+    if (HasAvx2()) {
+        m_count = CollectAvx2(truncatedBlock, m_r, m_g, m_b, m_weight);
+        return;
+    }
+    if (HasSse41()) {
+        m_count = CollectSse41(truncatedBlock, m_r, m_g, m_b, m_weight);
+        return;
+    }
+#endif
+    m_count = CollectDefault(truncatedBlock, m_r, m_g, m_b, m_weight);
 }
 
 QRgb DxtColorSearch::Colour(int i) const {
     return qRgb(m_r[size_t(i)], m_g[size_t(i)], m_b[size_t(i)]);
 }
 
-DXT_LANES_HOT std::pair<int, int> DxtColorSearch::BestPair(bool transparentMode) const {
-    const int n = m_count;
-    const Colours c{Load(m_r), Load(m_g), Load(m_b), Load(m_weight)};
-    std::array<Wide, 16> rows;
-    for (int i = 0; i < n; ++i)
-        rows[size_t(i)] = Abs(c.r - c.r[i]) + Abs(c.g - c.g[i]) + Abs(c.b - c.b[i]);
-    const PairError error(c, rows, transparentMode);
-    const Bounds bounds(c, n);
-
-    // The first pair starts as the best; a later one must be strictly
-    // better, so it is skipped when its bound already reaches the best.
-    int bestI = 0, bestJ = n - 1, best = error(0, n - 1);
-    const unsigned inBlock = (1u << n) - 1;
-    for (int i = 0; i < n - 1 && best > 0; ++i) {
-        std::array<int16_t, 16> bound;
-        const Wide row = bounds.Row(i);
-        Store(row, bound);
-        unsigned open = LaneBits(row < int16_t(best)) & inBlock & ~((2u << i) - 1);
-        if (i == 0)
-            open &= ~(1u << (n - 1)); // already measured
-        while (open != 0 && best > 0) {
-            const int j = 31 - std::countl_zero(open); // j downwards
-            open &= ~(1u << j);
-            if (bound[size_t(j)] >= best)
-                continue;
-            const int e = error(i, j);
-            if (e < best)
-                best = e, bestI = i, bestJ = j;
-        }
-    }
-    return {bestI, bestJ};
+std::pair<int, int> DxtColorSearch::BestPair(bool transparentMode) const {
+#if defined(DXT_LANES_AVX2)
+    if (HasAvx2())
+        return SearchPairsAvx2(m_r, m_g, m_b, m_weight, m_count, transparentMode);
+    if (HasSse41())
+        return SearchPairsSse41(m_r, m_g, m_b, m_weight, m_count, transparentMode);
+#endif
+    return SearchPairsDefault(m_r, m_g, m_b, m_weight, m_count, transparentMode);
 }

@@ -12,9 +12,10 @@
 // that never change the winner: a pair whose lower bound (below) already
 // reaches the best error so far is skipped, since a later pair must be
 // strictly better; the distances between the block's own colours, which
-// are every pair's endpoint distances, are measured once per block; and
-// one pair's error is taken over all colours at once, one colour per
-// 16-bit lane. Lane values stay small: a block's error is at most
+// are every pair's endpoint distances, are measured once per block, and
+// the trial entries between them once per row i for every j; and one
+// pair's error is taken over all colours at once, one colour per 16-bit
+// lane. Lane values stay small: a block's error is at most
 // 16 pixels x 765.
 class DxtColorSearch {
   public:
@@ -26,8 +27,6 @@ class DxtColorSearch {
     std::pair<int, int> BestPair(bool transparentMode) const;
 
   private:
-    void Collect(const std::array<QRgb, 16>& truncatedBlock);
-
     int m_count = 0;
     // Colours beyond m_count are black with weight 0, so whole-vector sums
     // over all sixteen lanes count only the block's own colours.

@@ -5,6 +5,7 @@
 #include "texture/PaletteEncoder.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -99,6 +100,43 @@ QDir PhotoFolder() {
     return QDir(qEnvironmentVariable("VXG_PHOTOS", QStringLiteral(VXG_PHOTOS_DIR)));
 }
 
+// The repository's own photographs, beside the editor's sample data.
+QImage RepositoryPhoto(const QString& name) {
+    const QDir folder(QDir::cleanPath(QStringLiteral(VXG_FIXTURES "/../../src/sample/photos")));
+    return QImage(folder.filePath(name)).convertToFormat(QImage::Format_ARGB32);
+}
+
+// The middle of a photograph with its light cut to light/256, so that its
+// grain turns into many near-identical dark colours per block (a night sky
+// or a dim interior), premultiplied. seeThrough makes every fifth pixel
+// transparent, which puts DXT1 blocks into three-colour mode.
+QImage DarkNoisy(const QImage& photo, int side, int light, bool seeThrough) {
+    QImage picture = photo.copy((photo.width() - side) / 2, (photo.height() - side) / 2, side, side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const QRgb c = picture.pixel(x, y);
+            const int alpha = seeThrough && (x + 3 * y) % 5 == 0 ? 0 : 255;
+            picture.setPixel(x, y, qRgba(qRed(c) * light / 256, qGreen(c) * light / 256, qBlue(c) * light / 256, alpha));
+        }
+    return picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// DXT1 (with its transparency flag), DXT2 and DXT5 of the picture, on each
+// worker count, byte for byte against the plain encoder.
+void CompareWithOracle(const QImage& picture, int W, int H, std::initializer_list<int> workerCounts) {
+    bool oracleTransparent = false;
+    const QByteArray dxt1 = EncoderOracle::EncodeDxt(picture, W, H, 1, &oracleTransparent);
+    const QByteArray dxt2 = EncoderOracle::EncodeDxt(picture, W, H, 2);
+    const QByteArray dxt5 = EncoderOracle::EncodeDxt(picture, W, H, 5);
+    for (int threads : workerCounts) {
+        bool transparent = !oracleTransparent;
+        QCOMPARE(DxtEncoder::EncodeDxt1(picture, W, H, &transparent, threads), dxt1);
+        QCOMPARE(transparent, oracleTransparent);
+        QCOMPARE(DxtEncoder::EncodeDxt2(picture, W, H, threads), dxt2);
+        QCOMPARE(DxtEncoder::EncodeDxt5(picture, W, H, threads), dxt5);
+    }
+}
+
 int RoundUp4(int v) {
     return (v + 3) / 4 * 4;
 }
@@ -145,6 +183,9 @@ class TestEncoders : public QObject {
     void hardBlocksMatchOracle_data();
     void hardBlocksMatchOracle();
     void photographsMatchOracle();
+    void darkNoisyBlocksMatchOracle_data();
+    void darkNoisyBlocksMatchOracle();
+    void pathWithoutAvx2MatchesOracle();
     void paletteKeepsFewColoursThenBlack();
     void paletteReductionKeepsFarthestColours();
     void paletteRejectsBadArguments();
@@ -338,18 +379,7 @@ void TestEncoders::dxtMatchesOracle() {
     QFETCH(bool, withAlpha);
     QFETCH(quint32, seed);
     const QImage picture = RandomPicture(width, height, Content(content), withAlpha, seed);
-    const int W = RoundUp4(width), H = RoundUp4(height);
-    bool oracleTransparent = false;
-    const QByteArray dxt1 = EncoderOracle::EncodeDxt(picture, W, H, 1, &oracleTransparent);
-    const QByteArray dxt2 = EncoderOracle::EncodeDxt(picture, W, H, 2);
-    const QByteArray dxt5 = EncoderOracle::EncodeDxt(picture, W, H, 5);
-    for (int threads : {1, 2, 3}) {
-        bool transparent = !oracleTransparent;
-        QCOMPARE(DxtEncoder::EncodeDxt1(picture, W, H, &transparent, threads), dxt1);
-        QCOMPARE(transparent, oracleTransparent);
-        QCOMPARE(DxtEncoder::EncodeDxt2(picture, W, H, threads), dxt2);
-        QCOMPARE(DxtEncoder::EncodeDxt5(picture, W, H, threads), dxt5);
-    }
+    CompareWithOracle(picture, RoundUp4(width), RoundUp4(height), {1, 2, 3});
 }
 
 void TestEncoders::hardBlocksMatchOracle_data() {
@@ -423,6 +453,56 @@ void TestEncoders::photographsMatchOracle() {
             }
         }
     }
+}
+
+// Near-identical colours leave the search's bounds weak, so most endpoint
+// pairs of a row are measured together and compared afterwards; ties
+// between them are common and must still go to the first in search order.
+void TestEncoders::darkNoisyBlocksMatchOracle_data() {
+    QTest::addColumn<QString>("photo");
+    QTest::addColumn<int>("light");
+    QTest::addColumn<bool>("seeThrough");
+    QTest::newRow("astronaut, 1/8 light") << "astronaut.png" << 32 << false;
+    QTest::newRow("astronaut, 1/32 light") << "astronaut.png" << 8 << false;
+    QTest::newRow("chelsea, 1/8 light") << "chelsea.png" << 32 << false;
+    QTest::newRow("coffee, 1/16 light") << "coffee.png" << 16 << false;
+    QTest::newRow("coffee, 1/8 light, see-through pixels") << "coffee.png" << 32 << true;
+    QTest::newRow("chelsea, 1/16 light, see-through pixels") << "chelsea.png" << 16 << true;
+}
+
+void TestEncoders::darkNoisyBlocksMatchOracle() {
+    QFETCH(QString, photo);
+    QFETCH(int, light);
+    QFETCH(bool, seeThrough);
+    const QImage source = RepositoryPhoto(photo);
+    QVERIFY2(!source.isNull(), qPrintable(photo));
+    const int side = 96;
+    const QImage picture = DarkNoisy(source, side, light, seeThrough);
+    bool oracleTransparent = false;
+    EncoderOracle::EncodeDxt(picture, side, side, 1, &oracleTransparent);
+    QCOMPARE(oracleTransparent, seeThrough);
+    CompareWithOracle(picture, side, side, {1, 2});
+}
+
+// The colour search is built for AVX2 and for processors without it (SSE4.1
+// or the baseline target), and those make their comparisons another way; a
+// machine with AVX2 only runs the first. The oracle comparisons run again
+// in a child process told to leave AVX2 aside.
+void TestEncoders::pathWithoutAvx2MatchesOracle() {
+    if (qEnvironmentVariableIsSet("VXG_DXT_NO_AVX2"))
+        QSKIP("already on the path without AVX2");
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VXG_DXT_NO_AVX2"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("dxtMatchesOracle"), QStringLiteral("hardBlocksMatchOracle"),
+                 QStringLiteral("darkNoisyBlocksMatchOracle"), QStringLiteral("photographsMatchOracle"),
+                 QStringLiteral("tiedPairsKeepTheFirstInSearchOrder")});
+    QVERIFY(child.waitForFinished(240000));
+    const QByteArray output = child.readAllStandardOutput();
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+    QVERIFY2(output.contains(" 0 failed"), output.constData());
 }
 
 void TestEncoders::paletteKeepsFewColoursThenBlack() {
