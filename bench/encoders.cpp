@@ -1,6 +1,6 @@
 // Speed and quality of the texture encoders against the plain reference
 // versions, stb_dxt, libsquish and libimagequant, on two generated pictures
-// and the real photographs of ../shared/photos (or $VXG_PHOTOS), then DXT1
+// and the repository's own photographs, src/sample/photos (or $VXG_PHOTOS), then DXT1
 // and DXT5 against stb_dxt in interleaved rounds on those photographs and
 // the extra ones bench/photos unpacks (or $VXG_MORE_PHOTOS), scaled to 800x480.
 // Usage: encoders [--runs N] [--rounds N] [--skip-reference] [--rounds-only]
@@ -547,7 +547,7 @@ int main(int argc, char** argv) {
     std::vector<Picture> pictures{{"picture with alpha, 1024x512", WithAlpha(1024, 512)},
                                   {"photo-like picture, 800x480", PhotoLike(800, 480)}};
     // Real photographs (public domain / CC0, see their README), cut to whole blocks.
-    const QDir photos(qEnvironmentVariable("VXG_PHOTOS", QStringLiteral(VXG_SOURCE_DIR "/../shared/photos")));
+    const QDir photos(qEnvironmentVariable("VXG_PHOTOS", QStringLiteral(VXG_SOURCE_DIR "/src/sample/photos")));
     for (const QString& name : photos.entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name)) {
         QImage photo(photos.filePath(name));
         if (photo.isNull())

@@ -71,7 +71,7 @@ QImage fullStrip(const GraphicDB& db, int section, int element) {
     FontFaces faces;
     SystemGlyphs glyphs(faces, 0, record.characterHeight());
     FontSourceTable sources;
-    sources.addAll(faces.faceOf(QStringLiteral("DejaVu Sans")));
+    sources.addAll(faces.faceOf(QStringLiteral("DejaVu Sans")), 0);
     return FontRebuild::AssembleStrip(record, FontRebuild::ResultGlyphs(record, sources, glyphs, 0, 0), sources);
 }
 

@@ -4,6 +4,7 @@
 // GUI thread. The figure is the longest gap between ticks of a 1 ms timer.
 //   bench_guiblock [FILE [RUNS]]   (run with QT_QPA_PLATFORM=offscreen)
 // Without a file it uses the large sample, bzip2-compressed.
+#include "app/gui/DocumentManager.h"
 #include "app/gui/VXG_EDITOR.h"
 #include "db/Bzip2.h"
 #include "db/DatabaseFile.h"
@@ -70,10 +71,10 @@ int main(int argc, char** argv) {
         bool compressed = false;
         inlineGap << watch([&] { DatabaseFile::Load(db, path, compressed); }).first;
         VXG_EDITOR editor;
-        const auto load = watch([&] { editor.LoadFile(copy); });
+        const auto load = watch([&] { editor.documents().LoadFile(copy); });
         loadGap << load.first;
         loadTime << load.second;
-        const auto save = watch([&] { editor.SaveInPlace(); });
+        const auto save = watch([&] { editor.documents().SaveInPlace(); });
         saveGap << save.first;
         saveTime << save.second;
     }

@@ -8,10 +8,13 @@
 //   users     which images use each texture: one pass for all textures,
 //             against asking once per texture
 // Usage: imagelist [RUNS]
+#include "app/gui/DocumentManager.h"
+#include "app/gui/ListPane.h"
+#include "app/gui/SectionTree.h"
 #include "app/gui/VXG_EDITOR.h"
 #include "sample/SampleDatabase.h"
 #include "texture/ImagePicture.h"
-#include "texture/gui/ModifyIMAGDlg.h"
+#include "texture/gui/ImageEditorDlg.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -67,7 +70,7 @@ int main(int argc, char** argv)
     VXG_EDITOR window;
     window.resize(1280, 800);
     window.show();
-    if (!window.LoadFile(path))
+    if (!window.documents().LoadFile(path))
         qFatal("cannot load the large sample");
     QApplication::processEvents();
     GraphicDB& db = window.database();
@@ -79,17 +82,17 @@ int main(int argc, char** argv)
     for (int r = 0; r < runs; ++r) {
         window.sectionTree()->setCurrentItem(window.sectionTree()->topLevelItem(0));  // the summary
         QApplication::processEvents();
-        const double b = timeIt([&] { window.SelectSectionNode("IMAG2000"); });
-        const double p = timeIt([&] { window.acView()->viewport()->repaint(); });
+        const double b = timeIt([&] { window.tree().SelectSection("IMAG2000"); });
+        const double p = timeIt([&] { window.listPane().acView()->viewport()->repaint(); });
         build.append(b);
         paint.append(p);
         total.append(b + p);
         sort.append(timeIt([&] {
-            window.acView()->sortByColumn(8, r % 2 ? Qt::DescendingOrder : Qt::AscendingOrder);
-            window.acView()->viewport()->repaint();
+            window.listPane().acView()->sortByColumn(8, r % 2 ? Qt::DescendingOrder : Qt::AscendingOrder);
+            window.listPane().acView()->viewport()->repaint();
         }));
     }
-    if (window.acView()->model()->rowCount() < images / 2)
+    if (window.listPane().acView()->model()->rowCount() < images / 2)
         qFatal("the image list did not show");
     report("list: build model", build);
     report("list: first paint", paint);
@@ -98,9 +101,9 @@ int main(int argc, char** argv)
 
     QList<double> open, drop;
     for (int r = 0; r < runs; ++r) {
-        std::unique_ptr<ModifyIMAGDlg> dialog;
+        std::unique_ptr<ImageEditorDlg> dialog;
         open.append(timeIt([&] {
-            dialog = std::make_unique<ModifyIMAGDlg>(db, 5, &window);
+            dialog = std::make_unique<ImageEditorDlg>(db, 5, &window);
             dialog->show();
             dialog->repaint();
         }));

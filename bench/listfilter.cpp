@@ -5,6 +5,9 @@
 // that keeps a few rows, then by one that keeps most, then cleared, as a
 // user typing, correcting and starting again would.
 // Usage: listfilter [RUNS]
+#include "app/gui/DocumentManager.h"
+#include "app/gui/ListPane.h"
+#include "app/gui/SectionTree.h"
 #include "app/gui/VXG_EDITOR.h"
 #include "sample/SampleDatabase.h"
 
@@ -35,9 +38,9 @@ double timeIt(const std::function<void()>& work)
 Q_NEVER_INLINE double Keystroke(VXG_EDITOR& window, const QString& text)
 {
     return timeIt([&] {
-        window.setFilterText(text);
+        window.listPane().setFilterText(text);
         QApplication::processEvents();
-        window.acView()->viewport()->repaint();
+        window.listPane().acView()->viewport()->repaint();
     });
 }
 
@@ -69,7 +72,7 @@ int main(int argc, char** argv)
     VXG_EDITOR window;
     window.resize(1280, 800);
     window.show();
-    if (!window.LoadFile(path))
+    if (!window.documents().LoadFile(path))
         qFatal("cannot load the large sample");
     QApplication::processEvents();
     // Only these sections, e.g. "TXUR2000" (all three when empty).
@@ -86,17 +89,17 @@ int main(int argc, char** argv)
     for (const Case& c : cases) {
         if (!only.isEmpty() && c.section != only)
             continue;
-        window.SelectSectionNode(c.section);
+        window.tree().SelectSection(c.section);
         QApplication::processEvents();
-        const int all = window.acView()->model()->rowCount();
+        const int all = window.listPane().acView()->model()->rowCount();
         QList<double> few, many, clear;
         int fewRows = 0, manyRows = 0;
         for (int r = 0; r < runs; ++r) {
             const auto keystroke = [&](const QString& text) { return Keystroke(window, text); };
             few.append(keystroke(c.few));
-            fewRows = window.acView()->model()->rowCount();
+            fewRows = window.listPane().acView()->model()->rowCount();
             many.append(keystroke(c.many));
-            manyRows = window.acView()->model()->rowCount();
+            manyRows = window.listPane().acView()->model()->rowCount();
             clear.append(keystroke(QString()));
         }
         const QString name = QString::fromLatin1(c.section.left(4));
