@@ -8,21 +8,24 @@ namespace {
 constexpr uint64_t Low48 = (uint64_t(1) << 48) - 1;
 
 // For each byte value, which signatures (bit 0-7: a block's starting at that
-// shift in the byte before; bit 8-15: the end's) have it as their second
-// byte. Every signature starting in byte i covers byte i+1 whole, so one
-// look-up per byte rules out nearly every place without a full compare.
-using SecondByte = std::array<uint16_t, 256>;
+// shift in the byte `after` bytes before; bit 8-15: the end's) have it
+// there. Every signature starting in byte i covers bytes i+1 and i+2 whole,
+// so two look-ups per byte rule out all but one place in 4096 without a
+// full compare.
+using ByteTable = std::array<uint16_t, 256>;
 
-constexpr SecondByte MakeSecondByte() {
-    SecondByte table{};
+constexpr ByteTable MakeTable(int after) {
+    ByteTable table{};
     for (int shift = 0; shift < 8; ++shift) {
-        table[(Bzip2Bits::BlockMagic >> (32 + shift)) & 0xFF] |= uint16_t(1u << shift);
-        table[(Bzip2Bits::EndMagic >> (32 + shift)) & 0xFF] |= uint16_t(1u << (8 + shift));
+        const int down = 48 - 8 * (after + 1) + shift;
+        table[(Bzip2Bits::BlockMagic >> down) & 0xFF] |= uint16_t(1u << shift);
+        table[(Bzip2Bits::EndMagic >> down) & 0xFF] |= uint16_t(1u << (8 + shift));
     }
     return table;
 }
 
-constexpr SecondByte Second = MakeSecondByte();
+constexpr ByteTable Second = MakeTable(1);
+constexpr ByteTable Third = MakeTable(2);
 
 // Eight bytes from `at`, big-endian, zeros past `size`.
 uint64_t Window(const unsigned char* p, qint64 size, qint64 at) {
@@ -69,8 +72,8 @@ QByteArray Bzip2Bits::Extract(const char* bytes, qint64 from, qint64 to) {
 
 void Bzip2Bits::FindMarks(const char* bytes, qint64 size, qint64 first, qint64 last, std::vector<Mark>& out) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes);
-    for (qint64 i = first; i < last && i + 1 < size; ++i) {
-        const uint16_t hits = Second[p[i + 1]];
+    for (qint64 i = first; i < last && i + 2 < size; ++i) {
+        const uint16_t hits = Second[p[i + 1]] & Third[p[i + 2]];
         if (!hits)
             continue;
         const uint64_t w = Window(p, size, i);
