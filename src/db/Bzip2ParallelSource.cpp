@@ -25,6 +25,8 @@ constexpr size_t MostJoined = 4;
 // A block's signature and CRC: anything shorter is no block.
 constexpr qint64 BlockHeadBits = 48 + 32;
 constexpr qint64 OutputStep = 1 << 20;
+constexpr qint64 MostMarksFrom = 1024;
+constexpr qint64 MarkSpacing = 64;
 
 // The block at bits [from, to) of `input` as a stream of its own: its
 // stream CRC is the block's CRC, so libbz2 checks both as for any stream.
@@ -128,6 +130,8 @@ bool Bzip2ParallelSource::nextBlock() {
     keepSpare(std::exchange(m_block, {}));
     m_blockAt = 0;
     while (!error()) {
+        if (m_tooManyMarks)
+            return handOver();
         if (!m_inStream && !startStream())
             return false;
         dispatch();
@@ -269,9 +273,13 @@ bool Bzip2ParallelSource::readMore() {
     m_inputEnded = got < InputChunk;
     // A signature starting in the last 6 bytes may go on in the next chunk.
     const qint64 last = m_inputEnded ? m_inputSize : m_inputSize - 6;
-    if (last > m_scanned) {
+    if (last > m_scanned && !m_tooManyMarks) {
         Bzip2Bits::FindMarks(m_input.constData(), m_inputSize, m_scanned, last, m_marks);
         m_scanned = last;
+        // Blocks are far apart in any stream worth threads; signatures
+        // packed closer (a made-up file) would take more memory than the
+        // data, so libbz2 alone reads such a file.
+        m_tooManyMarks = m_marks.size() > size_t(MostMarksFrom + m_inputSize / MarkSpacing);
     }
     return got > 0;
 }
@@ -306,6 +314,7 @@ void Bzip2ParallelSource::keepSpare(QByteArray bytes) {
 
 bool Bzip2ParallelSource::handOver() {
     dropPieces();
+    m_marks = {};
     while (readMore()) {
     }
     if (error())

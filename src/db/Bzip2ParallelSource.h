@@ -86,6 +86,7 @@ private:
     bool m_inputEnded = false;
     qint64 m_scanned = 0;  // bytes searched for signatures
     std::vector<Bzip2Bits::Mark> m_marks;
+    bool m_tooManyMarks = false;
 
     qint64 m_streamStart = 0;  // byte offset of the current stream in m_input
     bool m_inStream = false;

@@ -278,6 +278,8 @@ void TestBzip2Parallel::unpacksAsLibbz2Alone_data() {
     QTest::newRow("second stream of level 0") << ours + level << int(DbTooShort) << true;
     QTest::newRow("not bzip2") << randomBytes(300000, 23) << int(DbTooShort) << true;
     QTest::newRow("nothing") << QByteArray() << int(DbTooShort) << true;
+    QTest::newRow("signatures closer than any block") << QByteArray("BZh9") + QByteArray::fromHex("314159265359").repeated(20000)
+                                                      << int(DbTooShort) << true;
 
     const QByteArray chance = parallel(runs(Block, 24) + falseSignatures(2 * Block, 25) + randomBytes(Block, 26), 3);
     std::vector<Bzip2Bits::Mark> marks;
