@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <system_error>
 
 namespace {
 
@@ -235,18 +236,28 @@ std::future<Bzip2ParallelSource::Unpacked> Bzip2ParallelSource::unpack(size_t fr
         return none.get_future();
     }
     // Framed here: the input buffer may move as it grows, the frame does not.
-    Unpacked out;
+    struct Job {
+        QByteArray framed;
+        Unpacked out;
+    };
+    auto job = std::make_shared<Job>();
+    job->framed = frame(m_input.constData(), first, last, m_level);
     if (!m_spare.empty()) {
-        out.bytes = std::move(m_spare.back());
+        job->out.bytes = std::move(m_spare.back());
         m_spare.pop_back();
     }
-    auto work = [framed = frame(m_input.constData(), first, last, m_level), out = std::move(out),
-                 memory = &m_memory]() mutable {
-        out.status = unpackFrame(framed, out.bytes, *memory);
-        return std::move(out);
+    // Shared, so the work is still here to do if no thread takes it.
+    auto work = [job, memory = &m_memory] {
+        job->out.status = unpackFrame(job->framed, job->out.bytes, *memory);
+        return std::move(job->out);
     };
-    if (!now)
-        return std::async(std::launch::async, std::move(work));
+    if (!now) {
+        try {
+            return std::async(std::launch::async, work);
+        } catch (const std::system_error&) {
+            // No thread to be had: this one does the work.
+        }
+    }
     std::promise<Unpacked> done;
     done.set_value(work());
     return done.get_future();
