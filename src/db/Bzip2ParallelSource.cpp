@@ -93,7 +93,9 @@ qint64 Bzip2ParallelSource::fill(char* buffer, qint64 capacity) {
     if (!m_decided) {
         m_decided = true;
         const qint64 known = m_in.remaining();
-        if (m_threads < 2 || known < 0 || known < m_parallelFrom)
+        // The compressed data is kept while it is read: past what any
+        // database unpacks to, libbz2 alone streams it instead.
+        if (m_threads < 2 || known < 0 || known < m_parallelFrom || known > Bzip2::MaxDecompressed)
             m_sequential = std::make_unique<Bzip2Source>(m_in);
     }
     if (m_sequential)
