@@ -21,9 +21,10 @@ class MemorySource;
 // Anything else that does not go as expected (a damaged block, a stream CRC
 // that does not match, a truncated file, a header libbz2 would refuse) hands
 // the rest over to the sequential reader, from the start of the stream it
-// occurs in, so the bytes and the error are always the ones libbz2 alone
-// would give. Small inputs, and a single core, use the sequential reader
-// from the start.
+// occurs in (what was handed out already is skipped), so the bytes and the
+// error are always the ones libbz2 alone would give. A single core, inputs
+// too small for threads to pay, of unknown size, or larger than any
+// database use the sequential reader from the start.
 //
 // Memory: the compressed data read so far, kept until the end, and one
 // unpacked block per thread.
