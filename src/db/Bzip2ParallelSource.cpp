@@ -188,7 +188,6 @@ bool Bzip2ParallelSource::startStream() {
         return handOver();
     m_level = level - '0';
     m_combined = 0;
-    m_streamOut = 0;
     m_committed = m_next = size_t(found - m_marks.begin());
     m_inStream = true;
     return true;
@@ -200,6 +199,7 @@ bool Bzip2ParallelSource::endStream() {
         return handOver();
     dropPieces();
     m_streamStart = (end + 80 + 7) / 8;
+    m_streamOut = 0;
     m_inStream = false;
     return true;
 }
