@@ -7,7 +7,9 @@
 //   the same two on the small sample: the large run minus the small one is
 //   the work the file's size costs, without the fixed start-up of either
 //   program, and that difference is what info and copy are held to
-//   vxgtool info FILE.bz2          vs  bzip2 -dc FILE.bz2 > /dev/null
+//   vxgtool info FILE.bz2          vs  bzip2 -dc FILE.bz2 > /dev/null           (all cores and 1 core;
+//                                      the file written by bzip2 -9 and the one vxgtool saved)
+//   vxgtool copy FILE OUT.bz2      vs  bzip2 -9c FILE > OUT.bz2                  (all cores and 1 core)
 //   vxgtool copy FILE.bz2 OUT.bz2  vs  bzip2 -dc FILE.bz2 | bzip2 -9c > OUT.bz2   (1 core and all cores)
 //   bzip2 save in-process          vs  bzip2 -9c FILE > OUT.bz2                   (1, 2 and all threads)
 //   vxgtool texture-export         vs  cp -r of the same files, then sync -f
@@ -201,6 +203,9 @@ int main(int argc, char** argv) {
     AtomicFile::Write(small, SampleDatabase::Build(false));
     const QString packed = dir.filePath(QStringLiteral("large.vxg.bz2"));
     shell(QStringLiteral("bzip2 -9c %1 > %2").arg(quoted(plain), quoted(packed)));
+    // The same database packed by vxgtool's own save.
+    const QString ownPacked = dir.filePath(QStringLiteral("own.vxg.bz2"));
+    shell(QStringLiteral("%1 copy %2 %3").arg(tool, quoted(plain), quoted(ownPacked)));
 
     GraphicDB db;
     bool compressed = false;
@@ -231,8 +236,18 @@ int main(int argc, char** argv) {
          QStringLiteral("dd if=%1 of=%2/dd.vxg bs=1M conv=fsync status=none").arg(quoted(plain), d), {}, 0},
         {"copy, small sample", QStringLiteral("%1 copy %2 %3/outs.vxg").arg(tool, quoted(small), d),
          QStringLiteral("dd if=%1 of=%2/dds.vxg bs=1M conv=fsync status=none").arg(quoted(small), d), {}, 0},
-        {"info .bz2", QStringLiteral("%1 info %2 > /dev/null").arg(tool, quoted(packed)),
-         QStringLiteral("bzip2 -dc %1 > /dev/null").arg(quoted(packed)), {}, 1.1},
+        {"info .bz2 (bzip2 -9's), all cores", QStringLiteral("%1 info %2 > /dev/null").arg(tool, quoted(packed)),
+         QStringLiteral("bzip2 -dc %1 > /dev/null").arg(quoted(packed)), {}, 0.6},
+        {"info .bz2 (bzip2 -9's), 1 core",
+         QStringLiteral("taskset -c 0 %1 info %2 > /dev/null").arg(tool, quoted(packed)),
+         QStringLiteral("taskset -c 0 bzip2 -dc %1 > /dev/null").arg(quoted(packed)), {}, 1.1},
+        {"info .bz2 (ours), all cores", QStringLiteral("%1 info %2 > /dev/null").arg(tool, quoted(ownPacked)),
+         QStringLiteral("bzip2 -dc %1 > /dev/null").arg(quoted(ownPacked)), {}, 0.6},
+        {"save .bz2 (copy plain), all cores", QStringLiteral("%1 copy %2 %3/saved.vxg.bz2").arg(tool, quoted(plain), d),
+         QStringLiteral("bzip2 -9c %1 > %2/bz9.bz2").arg(quoted(plain), d), {}, 0.6},
+        {"save .bz2 (copy plain), 1 core",
+         QStringLiteral("taskset -c 0 %1 copy %2 %3/saved1.vxg.bz2").arg(tool, quoted(plain), d),
+         QStringLiteral("taskset -c 0 bzip2 -9c %1 > %2/bz9one.bz2").arg(quoted(plain), d), {}, 1.1},
         {"copy .bz2, all cores", QStringLiteral("%1 copy %2 %3/out.vxg.bz2").arg(tool, quoted(packed), d),
          QStringLiteral("bzip2 -dc %1 | bzip2 -9c > %2/ref.vxg.bz2").arg(quoted(packed), d), {}, 0},
         {"copy .bz2, 1 core (taskset)",
@@ -285,10 +300,10 @@ int main(int argc, char** argv) {
     QList<Row> inProcess{
         {"load plain", {}, QStringLiteral("cat"), {}, 2.0, loadPlain, catMs},
         {"save plain (durable)", {}, QStringLiteral("dd conv=fsync"), {}, 1.5, savePlain, ddMs},
-        {"load .bz2", {}, QStringLiteral("bzip2 -dc"), {}, 1.1, loadPacked, dcMs},
+        {"load .bz2, all cores", {}, QStringLiteral("bzip2 -dc"), {}, 0.6, loadPacked, dcMs},
     };
     for (int i = 0; i < 3; ++i)
-        inProcess.append({QStringLiteral("bzip2 save, %1 thread(s)").arg(threadCounts[i]), {}, {}, {},
+        inProcess.append({QStringLiteral("bzip2 save, %1 thread(s)%2").arg(threadCounts[i]).arg(i == 2 ? " (all)" : ""), {}, {}, {},
                           i == 1 ? 0.6 : 0, packs[i], bzMs});
     printRows(QStringLiteral("in-process (reference still a whole process: cat, dd, bzip2 -dc, bzip2 -9c)"),
               inProcess);

@@ -1,4 +1,5 @@
 #include "db/Bzip2Block.h"
+#include "db/Bzip2Bits.h"
 #include "db/Bzip2Memory.h"
 
 #include <bzlib.h>
@@ -6,19 +7,9 @@
 
 namespace {
 
-constexpr uint64_t BlockMagic = 0x314159265359ull;
-constexpr uint64_t EndMagic = 0x177245385090ull;
 constexpr qint64 HeaderBits = 32;  // "BZh9"
 
-// `count` bits (at most 64) of `bytes` from bit `at`, most significant first.
-uint64_t bitsAt(const QByteArray& bytes, qint64 at, int count) {
-    uint64_t v = 0;
-    for (int i = 0; i < count; ++i) {
-        const qint64 bit = at + i;
-        v = v << 1 | ((uint8_t(bytes[bit / 8]) >> (7 - bit % 8)) & 1u);
-    }
-    return v;
-}
+uint64_t bitsAt(const QByteArray& bytes, qint64 at, int count) { return Bzip2Bits::At(bytes.constData(), at, count); }
 
 // The whole stream of one block, as BZ2_bzBuffToBuffCompress would make it
 // but with the working memory from `memory`; BZ_OK or libbz2's error.
@@ -57,7 +48,7 @@ bool Bzip2Block::Compress(const char* data, qint64 n, Bzip2Block& out, Bzip2Memo
     const qint64 size = stream.size();
     if (rc != BZ_OK || size < 4 + 10 + 10 || !stream.startsWith("BZh9"))
         return false;
-    if (bitsAt(stream, HeaderBits, 48) != BlockMagic)
+    if (bitsAt(stream, HeaderBits, 48) != Bzip2Bits::BlockMagic)
         return false;
     const uint32_t crc = uint32_t(bitsAt(stream, HeaderBits + 48, 32));
     // The stream ends with the end signature and the stream CRC, padded with
@@ -67,7 +58,7 @@ bool Bzip2Block::Compress(const char* data, qint64 n, Bzip2Block& out, Bzip2Memo
         const qint64 end = total - pad - 80;
         if (end <= HeaderBits + 80 || bitsAt(stream, total - pad, pad) != 0)
             continue;
-        if (bitsAt(stream, end, 48) != EndMagic || bitsAt(stream, end + 48, 32) != crc)
+        if (bitsAt(stream, end, 48) != Bzip2Bits::EndMagic || bitsAt(stream, end + 48, 32) != crc)
             continue;
         out.bits = stream.mid(HeaderBits / 8);
         out.bitCount = end - HeaderBits;

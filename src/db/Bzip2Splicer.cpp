@@ -1,9 +1,9 @@
 #include "db/Bzip2Splicer.h"
 #include "db/Bzip2Block.h"
+#include "db/Bzip2Bits.h"
 #include "db/ByteSink.h"
 
 namespace {
-constexpr uint64_t EndMagic = 0x177245385090ull;
 constexpr qint64 SendAt = 1 << 20;
 }  // namespace
 
@@ -40,7 +40,8 @@ bool Bzip2Splicer::start() {
     if (m_started)
         return true;
     m_started = true;
-    m_bytes.append("BZh9", 4);
+    m_bytes.append("BZh", 3);
+    m_bytes.append(char('0' + m_level));
     return true;
 }
 
@@ -57,7 +58,7 @@ bool Bzip2Splicer::add(const Bzip2Block& block) {
 
 bool Bzip2Splicer::finish() {
     start();
-    putBits(EndMagic, 48);
+    putBits(Bzip2Bits::EndMagic, 48);
     putBits(m_streamCrc, 32);
     if (m_accBits)
         putBits(0, 8 - m_accBits);

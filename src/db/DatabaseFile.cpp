@@ -2,7 +2,7 @@
 #include "db/GraphicDB.h"
 #include "db/AtomicFile.h"
 #include "db/Bzip2Sink.h"
-#include "db/Bzip2Source.h"
+#include "db/Bzip2ParallelSource.h"
 #include "db/ContainerFormat.h"
 #include "db/FileSink.h"
 #include "db/FileSource.h"
@@ -39,7 +39,7 @@ int DatabaseFile::Read(DbStore& db, const QString& path, bool& compressed, const
     const bool mapgfx = ContainerFormat::IsMapgfxPath(IsCompressedPath(path) ? path.chopped(4) : path);
     if (!compressed)
         return layoutOnly ? db.LoadLayoutFrom(raw, mapgfx) : db.LoadFrom(raw, mapgfx);
-    Bzip2Source container(raw);
+    Bzip2ParallelSource container(raw);
     return layoutOnly ? db.LoadLayoutFrom(container, mapgfx) : db.LoadFrom(container, mapgfx);
 }
 

@@ -20,3 +20,11 @@ Container Filled(qsizetype n, typename Container::value_type value) {
 QList<bool> SizedAllocation::Flags(qsizetype n) { return Filled<QList<bool>>(n, false); }
 
 QByteArray SizedAllocation::Zeros(qsizetype n) { return Filled<QByteArray>(n, '\0'); }
+
+void SizedAllocation::Reserve(QByteArray& bytes, qsizetype n) {
+    if (n < 0)
+        throw std::bad_alloc();
+    bytes.reserve(n);
+    if (bytes.capacity() < n)
+        throw std::bad_alloc();
+}

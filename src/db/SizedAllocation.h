@@ -13,4 +13,7 @@ public:
     static QList<bool> Flags(qsizetype n);
     // `n` zero bytes.
     static QByteArray Zeros(qsizetype n);
+    // Room for at least `n` bytes in `bytes`, so growing it up to `n` by
+    // resize allocates nothing more.
+    static void Reserve(QByteArray& bytes, qsizetype n);
 };

@@ -1,11 +1,15 @@
 #include "TestSupport.h"
 #include "db/Bzip2.h"
+#include "db/Bzip2Bits.h"
 #include "db/Bzip2Block.h"
 #include "db/Bzip2BlockCut.h"
 #include "db/Bzip2Memory.h"
+#include "db/Bzip2ParallelSource.h"
 #include "db/Bzip2Sink.h"
+#include "db/Bzip2Source.h"
 #include "db/Bzip2Splicer.h"
 #include "db/DbStatus.h"
+#include "db/MemorySource.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -75,6 +79,72 @@ QByteArray fours(qint64 n) {
     return b;
 }
 
+// What the bzip2 program makes of `data` at `level`.
+QByteArray bzipProgram(const QByteArray& data, int level) {
+    QProcess p;
+    p.start(QStringLiteral("bzip2"), {QStringLiteral("-%1c").arg(level)});
+    p.waitForStarted();
+    p.write(data);
+    p.closeWriteChannel();
+    p.waitForFinished(120000);
+    return p.readAllStandardOutput();
+}
+
+// Bytes whose block's map of used byte values (16 bits for which groups of
+// 16 values occur, then 16 bits per group) spells a block signature and
+// then an end signature: every block made of them carries both by chance,
+// 121 and 169 bits after its own signature.
+QByteArray falseSignatures(qint64 n, quint32 seed) {
+    const quint16 groups[16] = {0x3141, 0x5926, 0x5359, 0x1772, 0x4538, 0x5090, 0xFFFF, 0xFFFF,
+                                0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+    QByteArray values;
+    for (int g = 0; g < 16; ++g)
+        for (int v = 0; v < 16; ++v)
+            if (groups[g] >> (15 - v) & 1)
+                values.append(char(g * 16 + v));
+    QRandomGenerator rng(seed);
+    QByteArray b(n, Qt::Uninitialized);
+    for (char& c : b)
+        c = values[rng.bounded(int(values.size()))];
+    return b;
+}
+
+// A byte in the middle of block `k` (from 0) of the first stream of `packed`.
+qsizetype insideBlock(const QByteArray& packed, size_t k) {
+    std::vector<Bzip2Bits::Mark> marks;
+    Bzip2Bits::FindMarks(packed.constData(), packed.size(), 0, packed.size(), marks);
+    if (marks.size() < k + 2)
+        return -1;
+    return (marks[k].bit + marks[k + 1].bit) / 16;
+}
+
+struct Unpacked {
+    int status = DbOk;
+    QByteArray bytes;
+    bool sequential = false;
+};
+
+Unpacked readWhole(ByteSource& source) {
+    Unpacked u;
+    u.status = source.readAll(u.bytes, Bzip2::MaxDecompressed);
+    return u;
+}
+
+// libbz2 alone, stream after stream: the reference for every case.
+Unpacked sequential(const QByteArray& packed) {
+    MemorySource in(packed);
+    Bzip2Source source(in);
+    return readWhole(source);
+}
+
+Unpacked onThreads(const QByteArray& packed, int threads) {
+    MemorySource in(packed);
+    Bzip2ParallelSource source(in, threads, 0);
+    Unpacked u = readWhole(source);
+    u.sequential = source.handedOver();
+    return u;
+}
+
 }  // namespace
 
 class TestBzip2Parallel : public QObject {
@@ -85,6 +155,9 @@ private slots:
     void bzipProgramAcceptsIt();
     void damagedBlockIsRefused();
     void workingMemoryIsReusedAndBounded();
+    void unpacksAsLibbz2Alone_data();
+    void unpacksAsLibbz2Alone();
+    void signaturesAreFoundAtAnyBit();
 };
 
 void TestBzip2Parallel::sameStreamAsSingleThreaded_data() {
@@ -166,6 +239,106 @@ void TestBzip2Parallel::workingMemoryIsReusedAndBounded() {
     QCOMPARE(Bzip2Memory::Allocate(&memory, std::numeric_limits<int>::max(), std::numeric_limits<int>::max()),
              nullptr);
     QCOMPARE(Bzip2Memory::Allocate(&memory, -1, 4), nullptr);
+}
+
+void TestBzip2Parallel::unpacksAsLibbz2Alone_data() {
+    QTest::addColumn<QByteArray>("packed");
+    QTest::addColumn<int>("status");
+    // Whether libbz2 alone has to finish the work: where the data is not
+    // what the blocks and CRCs say, and only there.
+    QTest::addColumn<bool>("handedOver");
+    const QByteArray mixed = randomBytes(Block, 21) + runs(2 * Block, 22) + fours(Block / 3);
+    const QByteArray ours = parallel(mixed, 3);
+    const QByteArray program9 = bzipProgram(mixed, 9);
+    // Level 1: 100 kB blocks, many of them, and a level digit to carry over.
+    const QByteArray program1 = bzipProgram(mixed.left(Block), 1);
+    const QByteArray empty = parallel({}, 1);
+    QVERIFY(!ours.isEmpty() && !program9.isEmpty() && !program1.isEmpty());
+    const qsizetype middle = insideBlock(ours, 1);
+    QVERIFY(middle > 0);
+
+    QTest::newRow("ours, four blocks") << ours << int(DbOk) << false;
+    QTest::newRow("bzip2 -9") << program9 << int(DbOk) << false;
+    QTest::newRow("bzip2 -1, ten blocks") << program1 << int(DbOk) << false;
+    QTest::newRow("empty stream") << empty << int(DbOk) << false;
+    QTest::newRow("concatenated streams") << program1 + empty + ours + program1 << int(DbOk) << false;
+    QTest::newRow("padding after the last stream") << ours + QByteArray(5000, '\0') << int(DbOk) << false;
+
+    QByteArray damaged = ours;
+    damaged[middle] = char(damaged[middle] ^ 0x20);
+    QTest::newRow("one damaged byte in a middle block") << damaged << int(DbTooShort) << true;
+    QByteArray crc = ours;
+    crc[crc.size() - 2] = char(crc[crc.size() - 2] ^ 0x01);
+    QTest::newRow("damaged stream CRC") << crc << int(DbTooShort) << true;
+    QTest::newRow("truncated inside a block") << ours.left(middle) << int(DbTooShort) << true;
+    QTest::newRow("truncated inside the end") << ours.chopped(3) << int(DbTooShort) << true;
+    QTest::newRow("truncated second stream") << ours + program1.left(program1.size() / 2) << int(DbTooShort) << true;
+    QByteArray level = program1;
+    level[3] = '0';
+    QTest::newRow("second stream of level 0") << ours + level << int(DbTooShort) << true;
+    QTest::newRow("not bzip2") << randomBytes(300000, 23) << int(DbTooShort) << true;
+    QTest::newRow("nothing") << QByteArray() << int(DbTooShort) << true;
+    QTest::newRow("signatures closer than any block") << QByteArray("BZh9") + QByteArray::fromHex("314159265359").repeated(20000)
+                                                      << int(DbTooShort) << true;
+
+    const QByteArray chance = parallel(runs(Block, 24) + falseSignatures(2 * Block, 25) + randomBytes(Block, 26), 3);
+    std::vector<Bzip2Bits::Mark> marks;
+    Bzip2Bits::FindMarks(chance.constData(), chance.size(), 0, chance.size(), marks);
+    const auto at = [&](qint64 bit, bool end) {
+        return std::any_of(marks.begin(), marks.end(), [&](const auto& m) { return m.bit == bit && m.end == end; });
+    };
+    QVERIFY(std::any_of(marks.begin(), marks.end(),
+                        [&](const auto& m) { return !m.end && at(m.bit + 121, false) && at(m.bit + 169, true); }));
+    QTest::newRow("signatures by chance inside blocks") << chance << int(DbOk) << false;
+    QByteArray chanceDamaged = chance;
+    const qsizetype chanceMiddle = insideBlock(chance, 2);
+    QVERIFY(chanceMiddle > 0);
+    chanceDamaged[chanceMiddle] = char(chanceDamaged[chanceMiddle] ^ 0x04);
+    QTest::newRow("signatures by chance, damaged") << chanceDamaged << int(DbTooShort) << true;
+}
+
+// Every case unpacks on several threads to exactly what libbz2 alone makes
+// of it, and fails with the same status where libbz2 fails.
+void TestBzip2Parallel::unpacksAsLibbz2Alone() {
+    QFETCH(QByteArray, packed);
+    QFETCH(int, status);
+    QFETCH(bool, handedOver);
+    const Unpacked reference = sequential(packed);
+    QCOMPARE(reference.status, status);
+    for (int threads : {2, 3}) {
+        const Unpacked got = onThreads(packed, threads);
+        QCOMPARE(got.status, status);
+        QCOMPARE(got.sequential, handedOver);
+        if (status == DbOk)
+            QVERIFY2(got.bytes == reference.bytes, qPrintable(QStringLiteral("%1 threads").arg(threads)));
+    }
+}
+
+// Both signatures at each of the eight bit offsets, across the end of the
+// searched range and not past the end of the bytes.
+void TestBzip2Parallel::signaturesAreFoundAtAnyBit() {
+    for (const bool end : {false, true})
+        for (int shift = 0; shift < 8; ++shift) {
+            const uint64_t magic = end ? Bzip2Bits::EndMagic : Bzip2Bits::BlockMagic;
+            QByteArray bytes(20, '\0');
+            const qint64 bit = 5 * 8 + shift;
+            for (int i = 0; i < 48; ++i)
+                if (magic >> (47 - i) & 1)
+                    bytes[(bit + i) / 8] = char(bytes[(bit + i) / 8] | (0x80 >> ((bit + i) % 8)));
+            std::vector<Bzip2Bits::Mark> marks;
+            Bzip2Bits::FindMarks(bytes.constData(), bytes.size(), 0, bytes.size(), marks);
+            QCOMPARE(marks.size(), size_t(1));
+            QCOMPARE(marks[0].bit, bit);
+            QCOMPARE(marks[0].end, end);
+            QCOMPARE(Bzip2Bits::At(bytes.constData(), bit, 48), magic);
+            QCOMPARE(Bzip2Bits::Extract(bytes.constData(), bit, bit + 48), bytes.mid(0, 0) + QByteArray::fromHex(
+                QByteArray::number(qulonglong(magic), 16).rightJustified(12, '0')));
+            // Searching only up to the byte it starts in, or cut short, finds nothing.
+            marks.clear();
+            Bzip2Bits::FindMarks(bytes.constData(), bytes.size(), 0, 5, marks);
+            Bzip2Bits::FindMarks(bytes.constData(), (bit + 47) / 8, 0, 20, marks);
+            QCOMPARE(marks.size(), size_t(0));
+        }
 }
 
 QTEST_GUILESS_MAIN(TestBzip2Parallel)

@@ -6,6 +6,7 @@
 #include "db/GraphicDB.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -41,6 +42,7 @@ private slots:
     void handedOutElementsOutliveTheDatabase();
     void signatureDecides_data();
     void signatureDecides();
+    void loadReportsProgressAndCanBeCancelled_data();
     void loadReportsProgressAndCanBeCancelled();
     void takeContentReplacesEverything();
 };
@@ -215,10 +217,25 @@ void TestDatabaseFile::signatureDecides() {
     QCOMPARE(db.GetElement(0, 2), QByteArray("BBBBBBBB"));
 }
 
+void TestDatabaseFile::loadReportsProgressAndCanBeCancelled_data() {
+    QTest::addColumn<QList<QByteArray>>("elements");
+    QTest::newRow("packs small: one core") << QList<QByteArray>(64, QByteArray(64 * 1024, 'x'));
+    // Random bytes do not shrink: megabytes of blocks, unpacked on every core.
+    QList<QByteArray> noise;
+    QRandomGenerator rng(7);
+    for (int i = 0; i < 40; ++i) {
+        QByteArray element(64 * 1024, Qt::Uninitialized);
+        rng.fillRange(reinterpret_cast<quint32*>(element.data()), element.size() / 4);
+        noise.append(element);
+    }
+    QTest::newRow("packs large: every core") << noise;
+}
+
 void TestDatabaseFile::loadReportsProgressAndCanBeCancelled() {
+    QFETCH(QList<QByteArray>, elements);
     QTemporaryDir dir;
     const QString path = dir.filePath("big.vxg.bz2");
-    QList<DbSection> sections{DbSection{"RAWD2000", 0, QList<QByteArray>(64, QByteArray(64 * 1024, 'x'))}};
+    QList<DbSection> sections{DbSection{"RAWD2000", 0, elements}};
     const QByteArray file = packed(ContainerFormat::Write(DbHeader::Default(), sections, false));
     QVERIFY(TestSupport::WriteFile(path, file));
     GraphicDB db;
@@ -235,7 +252,16 @@ void TestDatabaseFile::loadReportsProgressAndCanBeCancelled() {
     QVERIFY(!backwards);
     QCOMPARE(total, file.size());
     QCOMPARE(lastDone, file.size());
+    QCOMPARE(db.GetElementCount(0), elements.size());
+    QVERIFY(db.GetElement(0, elements.size() - 1) == elements.last());
     QVERIFY(DatabaseFile::Load(db, path, compressed, [](qint64, qint64) { return false; }) < 0);
+    // Stopped part-way, with blocks already being unpacked.
+    if (file.size() > 2 * 1024 * 1024) {
+        int calls = 0;
+        QCOMPARE(DatabaseFile::Load(db, path, compressed, [&](qint64, qint64) { return ++calls < 2; }),
+                 int(DbTooShort));
+        QCOMPARE(db.GetSectionCount(), 0);
+    }
 }
 
 void TestDatabaseFile::takeContentReplacesEverything() {

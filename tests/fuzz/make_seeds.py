@@ -154,6 +154,9 @@ def font_table(blocks):
     return be32(0) + be32(0) + be32(12) + table + body
 
 
+# Three 100 kB blocks (level 1) that pack into a few hundred bytes.
+BLOCKS = bz2.compress(b"".join(bytes([65 + i % 7]) * (1 + i % 300) for i in range(2000)), 1)
+
 SEEDS = {
     "container": {
         "plain": b"\0" + container(SMALL_DB),
@@ -161,6 +164,11 @@ SEEDS = {
         "bzip2": b"\2" + bz2.compress(container(SMALL_DB)),
     },
     "check": {"small": container(SMALL_DB)},
+    "bzip2": {
+        "blocks": BLOCKS,
+        "streams": bz2.compress(b"", 9) + bz2.compress(b"abc" * 70000, 1) + bz2.compress(b"x", 9),
+        "damaged": BLOCKS[: len(BLOCKS) // 2] + bytes([BLOCKS[len(BLOCKS) // 2] ^ 8]) + BLOCKS[len(BLOCKS) // 2 + 1 :],
+    },
     "texture": {"type_%04x" % i: t for i, t in enumerate(TEXTURES)},
     "texts": {"hello": text("Hello"), "break": text("|A|B"), "cut": text("abc")[:-2]},
     "text_colours": {"orange": be32(0) + bytes([255, 128, 0, 255]), "half": be32(0) + bytes([100, 50, 0, 128])},
