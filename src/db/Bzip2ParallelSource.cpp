@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr qint64 InputChunk = 1 << 20;
+constexpr qint64 ParallelInputChunk = 1 << 20;
 // A piece that fails is joined with up to this many following ones before
 // the sequential reader takes over: false signatures are rare (about one in
 // 2^47 bit positions), so more than one inside a block means damage.
@@ -268,14 +268,14 @@ std::future<Bzip2ParallelSource::Unpacked> Bzip2ParallelSource::unpack(size_t fr
 bool Bzip2ParallelSource::readMore() {
     if (m_inputEnded || error())
         return false;
-    if (m_input.size() < m_inputSize + InputChunk) {
+    if (m_input.size() < m_inputSize + ParallelInputChunk) {
         // The whole file in one allocation when its size is known.
         const qint64 known = qMax<qint64>(m_in.remaining(), 0);
-        SizedAllocation::Reserve(m_input, std::max({m_inputSize + InputChunk, m_inputSize + known + 1, 2 * m_inputSize}));
+        SizedAllocation::Reserve(m_input, std::max({m_inputSize + ParallelInputChunk, m_inputSize + known + 1, 2 * m_inputSize}));
         m_input.resize(m_input.capacity());
     }
     const qint64 before = m_in.position();
-    m_in.read(m_input.data() + m_inputSize, InputChunk);
+    m_in.read(m_input.data() + m_inputSize, ParallelInputChunk);
     const qint64 got = m_in.position() - before;
     m_inputSize += got;
     if (m_in.error()) {
@@ -283,7 +283,7 @@ bool Bzip2ParallelSource::readMore() {
         setError(DbTooShort);
         return false;
     }
-    m_inputEnded = got < InputChunk;
+    m_inputEnded = got < ParallelInputChunk;
     // A signature starting in the last 6 bytes may go on in the next chunk.
     const qint64 last = m_inputEnded ? m_inputSize : m_inputSize - 6;
     if (last > m_scanned && !m_tooManyMarks) {

@@ -35,3 +35,7 @@ FileError FileError::Of(const std::error_code& error) {
         return OfNumber(condition.value());
     return {QString::fromLocal8Bit(error.message()), 0};
 }
+
+QString FileError::WithCause(const QString& first, const QString& cause) {
+    return cause.isEmpty() ? first : first + u'\n' + cause;
+}

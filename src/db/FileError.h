@@ -17,6 +17,8 @@ struct FileError {
     QString below() const;
     // What a batch says, once, when it stops at a failure that repeats.
     static QString StopNote();
+    // `first`, and `cause` on a line of its own when there is one.
+    static QString WithCause(const QString& first, const QString& cause);
     // The system's error number `code` with its words.
     static FileError OfNumber(int code);
     // A C++ library error, with the error number it stands for where there is one.

@@ -6,21 +6,16 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace {
-QByteArray hex4(uint16_t v) { return QByteArray::number(v, 16).rightJustified(4, '0'); }
-
-}  // namespace
-
 QString DescriptorCheck::ProblemOf(const QByteArray& descriptor, qint64 dataSize, uint16_t dataCrc) {
     if (descriptor.size() < 8)
         return QStringLiteral("the descriptor is too short to hold its checksums");
-    const QByteArray own = hex4(DescriptorFile::DescriptorCrc(descriptor.mid(4)));
+    const QByteArray own = DescriptorFile::CrcText(DescriptorFile::DescriptorCrc(descriptor.mid(4)));
     if (descriptor.left(4).toLower() != own)
         return QStringLiteral("the descriptor's own checksum reads %1; its text gives %2")
             .arg(QString::fromLatin1(descriptor.left(4)), QString::fromLatin1(own));
-    if (descriptor.mid(4, 4).toLower() != hex4(dataCrc))
+    if (descriptor.mid(4, 4).toLower() != DescriptorFile::CrcText(dataCrc))
         return QStringLiteral("the descriptor gives the checksum %1; the file's is %2")
-            .arg(QString::fromLatin1(descriptor.mid(4, 4)), QString::fromLatin1(hex4(dataCrc)));
+            .arg(QString::fromLatin1(descriptor.mid(4, 4)), QString::fromLatin1(DescriptorFile::CrcText(dataCrc)));
     const QByteArray size = DescriptorFile::KeyValue(descriptor, "SIZE:");
     if (size != QByteArray::number(dataSize))
         return QStringLiteral("the descriptor gives the size %1; the file has %2 bytes")

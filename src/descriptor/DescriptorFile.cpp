@@ -118,7 +118,6 @@ CRC_CLMUL uint16_t foldingCrc(uint16_t crc, const uint8_t* p, qint64 length) {
 }
 #endif
 
-QByteArray hex4(uint16_t v) { return QByteArray::number(v, 16).rightJustified(4, '0'); }
 
 // Start of the first line that begins with `key`; lines start at 0 and after
 // each break, where a CR or LF directly following a break belongs to it.
@@ -176,7 +175,7 @@ QByteArray DescriptorFile::Refreshed(QByteArray text, const uint16_t* dataCrc, c
     if (text.size() < 8)
         text = NewContent;
     if (dataCrc)
-        text.replace(4, 4, hex4(*dataCrc));
+        text.replace(4, 4, CrcText(*dataCrc));
     if (!key.isEmpty()) {
         const qsizetype start = findKeyLine(text, key);
         if (start >= 0) {
@@ -186,7 +185,7 @@ QByteArray DescriptorFile::Refreshed(QByteArray text, const uint16_t* dataCrc, c
             text.replace(start, end - start, key + value);
         }
     }
-    text.replace(0, 4, hex4(DescriptorCrc(text.mid(4))));
+    text.replace(0, 4, CrcText(DescriptorCrc(text.mid(4))));
     return text;
 }
 
@@ -237,3 +236,5 @@ bool DescriptorFile::UpdateDescriptor(const QString& dataPath) {
     file.close();
     return WriteDescriptor(dataPath, "SIZE:", QByteArray::number(size));
 }
+
+QByteArray DescriptorFile::CrcText(uint16_t crc) { return QByteArray::number(crc, 16).rightJustified(4, '0'); }

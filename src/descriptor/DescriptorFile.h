@@ -15,6 +15,8 @@ public:
     static const QByteArray NewContent;
 
     static uint16_t DescriptorCrc(const QByteArray& bytes);
+    // A checksum as the descriptor writes it: four lower-case hex digits.
+    static QByteArray CrcText(uint16_t crc);
     // Continues a checksum over more bytes (start from CrcStart).
     static uint16_t CrcUpdate(uint16_t crc, const char* data, qint64 length);
     // False when the file cannot be read.

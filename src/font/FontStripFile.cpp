@@ -6,12 +6,6 @@
 #include "db/FileError.h"
 #include "texture/PictureFile.h"
 
-namespace {
-QString withCause(const QString& first, const QString& cause) {
-    return cause.isEmpty() ? first : first + u'\n' + cause;
-}
-}  // namespace
-
 QString FontStripFile::FileName(int element) { return QString::asprintf("BFNT%04X.BMP", element); }
 
 FontStripFile::Result FontStripFile::Export(const GraphicDB& db, int section, int element, const QString& path,
@@ -52,9 +46,9 @@ QString FontStripFile::Message(Result result, const QString& path, bool exportin
     case Result::NoElement:
         return QStringLiteral("The base font element is empty.");
     case Result::SaveFailed:
-        return withCause(QStringLiteral("Error saving ") + path, why);
+        return FileError::WithCause(QStringLiteral("Error saving ") + path, why);
     case Result::LoadFailed:
-        return withCause(QStringLiteral("Error loading ") + path, why);
+        return FileError::WithCause(QStringLiteral("Error loading ") + path, why);
     case Result::BuildFailed:
         return why.isEmpty() ? QStringLiteral("Error loading BFNT") : QStringLiteral("Error loading BFNT\n") + why;
     case Result::UpdateFailed:

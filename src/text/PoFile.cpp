@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr char16_t LineFeed = 10;
 constexpr char16_t LineBreak = TextRecord::LineBreak;
 
 // What the library reports while it reads or writes. Its handlers are plain
@@ -80,7 +79,7 @@ QString Hex4(int value) { return QString::asprintf("%04X", value); }
 // A stored text as a PO string: UTF-8, the line break a "\n".
 QByteArray ToPo(const QString& stored) {
     QString text = stored;
-    text.replace(QChar(LineBreak), QChar(LineFeed));
+    text.replace(QChar(LineBreak), QChar(u'\n'));
     return text.toUtf8();
 }
 
@@ -91,7 +90,7 @@ std::optional<QString> FromPo(const char* utf8) {
     if (text.toUtf8() != bytes)
         return std::nullopt;
     text.replace(QStringLiteral("\r\n"), QString(QChar(LineBreak)));
-    text.replace(QChar(LineFeed), QChar(LineBreak));
+    text.replace(QChar(u'\n'), QChar(LineBreak));
     text.replace(u'\r', QChar(LineBreak));
     return text;
 }
@@ -131,7 +130,7 @@ QStringList PoFile::Uncarried(const GraphicDB& db) {
     const QMap<int, QString> texts = TextSection::StoredTexts(db);
     for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
         QStringList what;
-        if (it.value().contains(QChar(LineFeed)))
+        if (it.value().contains(QChar(u'\n')))
             what.append(QStringLiteral("a line feed (U+000A)"));
         if (QString::fromUtf8(it.value().toUtf8()) != it.value())
             what.append(QStringLiteral("half a surrogate pair"));

@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr int FileHeaderSize = 14;
+constexpr int MaskFileHeaderSize = 14;
 constexpr int InfoHeaderSize = 40;
 constexpr int PaletteEntries = 256;
-constexpr int PixelOffset = FileHeaderSize + InfoHeaderSize + 4 * PaletteEntries;  // 1078
+constexpr int MaskPixelOffset = MaskFileHeaderSize + InfoHeaderSize + 4 * PaletteEntries;  // 1078
 
 int Stride(int width) { return (width + 3) & ~3; }
 
@@ -62,15 +62,15 @@ QByteArray MaskFile::EncodeMask(const QImage& picture)
     const QImage src = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int w = src.width(), h = src.height(), stride = Stride(w);
     const qint64 imageSize = qint64(h) * stride;
-    QByteArray out = BmpWriter::Start(PixelOffset, InfoHeaderSize, w, h, 8, imageSize);
+    QByteArray out = BmpWriter::Start(MaskPixelOffset, InfoHeaderSize, w, h, 8, imageSize);
     for (int i = 0; i < PaletteEntries; ++i) {
-        char* e = out.data() + FileHeaderSize + InfoHeaderSize + 4 * i;
+        char* e = out.data() + MaskFileHeaderSize + InfoHeaderSize + 4 * i;
         e[0] = e[1] = e[2] = char(i);
         e[3] = char(255);
     }
     for (int y = 0; y < h; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(src.constScanLine(h - 1 - y));
-        char* row = out.data() + PixelOffset + qint64(y) * stride;
+        char* row = out.data() + MaskPixelOffset + qint64(y) * stride;
         for (int x = 0; x < stride; ++x)
             row[x] = char(qAlpha(line[qMin(x, w - 1)]));
     }
@@ -95,7 +95,7 @@ bool MaskFile::ApplyMaskFile(const QString& picturePath, QImage& picture)
     if (!RegularFile::Open(file))
         return false;  // a pipe or a device is never read as a mask
     // A mask larger than any picture could need is damaged; don't read it all.
-    const qint64 limit = PixelOffset + qint64(Stride(picture.width())) * picture.height() + (1 << 16);
+    const qint64 limit = MaskPixelOffset + qint64(Stride(picture.width())) * picture.height() + (1 << 16);
     if (file.size() > limit)
         return false;
     return ApplyMask(file.readAll(), picture);
@@ -106,12 +106,12 @@ bool MaskFile::ApplyMask(const QByteArray& mask, QImage& picture)
     const LeReader in(mask);
     const int w = picture.width(), h = picture.height();
     const uint32_t infoSize = in.u32(14);
-    if (!in.has(0, FileHeaderSize + InfoHeaderSize) || mask[0] != 'B' || mask[1] != 'M' || infoSize < InfoHeaderSize
+    if (!in.has(0, MaskFileHeaderSize + InfoHeaderSize) || mask[0] != 'B' || mask[1] != 'M' || infoSize < InfoHeaderSize
         || in.u32(18) != uint32_t(w) || in.u32(22) != uint32_t(h) || in.u16(26) != 1 || in.u16(28) != 8
         || in.u32(30) != 0)
         return false;
     const uint32_t used = in.u32(46);
-    const qint64 paletteAt = FileHeaderSize + qint64(infoSize);
+    const qint64 paletteAt = MaskFileHeaderSize + qint64(infoSize);
     const auto grey = GreyTable(in, paletteAt, used == 0 ? PaletteEntries : used);
     if (!grey)
         return false;

@@ -114,21 +114,14 @@ QString TextureTransfer::ErrorSyncing(const QString& folder)
     return QStringLiteral("Error writing the exported files to disk in ") + folder;
 }
 
-namespace {
-QString withCause(const QString& first, const QString& cause)
-{
-    return cause.isEmpty() ? first : first + u'\n' + cause;
-}
-}  // namespace
-
 QString TextureTransfer::ErrorSaving(const QString& path, const QString& cause)
 {
-    return withCause(QStringLiteral("Error saving ") + path, cause);
+    return FileError::WithCause(QStringLiteral("Error saving ") + path, cause);
 }
 
 QString TextureTransfer::ErrorCreatingMask(const QString& path, const QString& cause)
 {
-    return withCause(QStringLiteral("Error creating Transparent Mask file ") + path, cause);
+    return FileError::WithCause(QStringLiteral("Error creating Transparent Mask file ") + path, cause);
 }
 
 QString TextureTransfer::NoPictureFor(const QString& folder, int element)
@@ -143,7 +136,7 @@ QString TextureTransfer::NoPictureFor(const QString& folder, int element)
 
 QString TextureTransfer::ErrorLoading(const QString& path, const QString& cause)
 {
-    return withCause(QStringLiteral("Error loading ") + path, cause);
+    return FileError::WithCause(QStringLiteral("Error loading ") + path, cause);
 }
 
 QString TextureTransfer::ErrorReadingMask(const QString& path)

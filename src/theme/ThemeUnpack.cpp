@@ -27,7 +27,7 @@ struct Plan {
     int count = 0;
 };
 
-struct Job {
+struct WriteJob {
     int plan;
     int section;
     int slot;
@@ -122,7 +122,7 @@ QString SectionNote(const Plan& p, int elements) {
         .arg(shown).arg(elements);
 }
 
-bool WriteAll(const DbStore& db, const QString& dir, const QList<Plan>& plans, const QList<Job>& jobs,
+bool WriteAll(const DbStore& db, const QString& dir, const QList<Plan>& plans, const QList<WriteJob>& jobs,
               const QList<Result>& results, QString& error) {
     ThemeManifest manifest;
     manifest.header = db.GetHeader();
@@ -144,7 +144,7 @@ bool WriteAll(const DbStore& db, const QString& dir, const QList<Plan>& plans, c
         manifest.sections.append({p.name, p.folder, p.count, {}});
     }
     for (qsizetype i = 0; i < jobs.size(); ++i) {
-        const Job& job = jobs[i];
+        const WriteJob& job = jobs[i];
         const Result& r = results[i];
         manifest.sections[job.plan].files.insert(job.slot, {r.file, r.textureHeader});
         if (r.bytes.isNull() && !r.file.endsWith(QLatin1String(".bin")))
@@ -184,14 +184,14 @@ bool ThemeUnpack::Unpack(const DbStore& db, const QString& dir, QStringList& not
         return false;
     }
     const QList<Plan> plans = MakePlans(db);
-    QList<Job> jobs;
+    QList<WriteJob> jobs;
     for (int p = 0; p < plans.size(); ++p)
         for (int e = 0; e < plans[p].count; ++e)
             if (db.HasElement(p, e))
                 jobs.append({p, p, e});
     QList<Result> results(jobs.size());
     ThemeWorkers::ForEach(int(jobs.size()), [&](int i) {
-        const Job& job = jobs[i];
+        const WriteJob& job = jobs[i];
         results[i] = Convert(plans[job.plan], job.slot, db.GetElement(job.section, job.slot));
     });
 

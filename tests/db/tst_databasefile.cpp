@@ -238,7 +238,7 @@ void TestDatabaseFile::loadReportsProgressAndCanBeCancelled() {
     QList<DbSection> sections{DbSection{"RAWD2000", 0, elements}};
     const QByteArray file = packed(ContainerFormat::Write(DbHeader::Default(), sections, false));
     QVERIFY(TestSupport::WriteFile(path, file));
-    GraphicDB db;
+    DbStore db;
     bool compressed = false;
     qint64 lastDone = -1, total = -1;
     bool backwards = false;

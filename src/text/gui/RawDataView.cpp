@@ -13,7 +13,7 @@
 #include <QTableView>
 
 namespace {
-constexpr int RowHeight = 20;
+constexpr int RawDataRowHeight = 20;
 }  // namespace
 
 void RawDataView::Show(ViewHost& host, bool changed, int section, int element) {
@@ -39,7 +39,7 @@ void RawDataView::PrepareList(const QStringList& headings, const QList<int>& wid
     model->clear();
     model->setHorizontalHeaderLabels(headings);
     m_host->setColumnWidths(widths);
-    view->verticalHeader()->setDefaultSectionSize(RowHeight);
+    view->verticalHeader()->setDefaultSectionSize(RawDataRowHeight);
     view->setSelectionMode(multiple ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
     for (QPushButton* b : {m_host->btExport(), m_host->btImport(), m_host->btModify(), m_host->btAdd()}) {
         b->setEnabled(false);

@@ -13,9 +13,8 @@
 #include <QTableView>
 
 namespace {
-constexpr int IndexColumn = ElementRows::IndexColumn;
 constexpr int ColourColumn = 2;
-constexpr int RowHeight = 25;
+constexpr int ColourRowHeight = 25;
 }  // namespace
 
 void TextColourView::Show(ViewHost& host, bool changed, int section, int element) {
@@ -32,7 +31,7 @@ void TextColourView::Build(int element) {
     QTableView* view = m_host->acView();
     model->setHorizontalHeaderLabels({QStringLiteral("# (hex)"), QStringLiteral("Description"), QStringLiteral("Color")});
     m_host->setColumnWidths({100, 500, 400});
-    view->verticalHeader()->setDefaultSectionSize(RowHeight);
+    view->verticalHeader()->setDefaultSectionSize(ColourRowHeight);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setItemDelegateForColumn(ColourColumn, mColorDisplay::instance());
     const GraphicDB& db = m_host->database();

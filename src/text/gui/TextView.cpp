@@ -21,9 +21,8 @@
 #include <QUndoStack>
 
 namespace {
-constexpr int IndexColumn = ElementRows::IndexColumn;
 constexpr int TextColumn = 1;
-constexpr int RowHeight = 25;
+constexpr int TextRowHeight = 25;
 
 // The texts an import changed: its one history step's parts.
 int ChangedBy(QUndoStack* history, int before) {
@@ -80,13 +79,13 @@ void TextView::Build(int element) {
     m_building = true;
     model->setHorizontalHeaderLabels(
         {QStringLiteral("# (hex)"), QStringLiteral("Text"), QStringLiteral("Drawn by FONT")});
-    model->setHeaderData(IndexColumn, Qt::Horizontal, QStringList{MissingWord}, ListFilterProxy::WordsRole);
+    model->setHeaderData(ElementRows::IndexColumn, Qt::Horizontal, QStringList{MissingWord}, ListFilterProxy::WordsRole);
     model->setHeaderData(FontsColumn, Qt::Horizontal,
                          QStringLiteral("The FONT elements (hex) that have a glyph for every character of the text"),
                          Qt::ToolTipRole);
     m_host->setColumnWidths({30, 300, 80});
     LoadFonts();
-    view->verticalHeader()->setDefaultSectionSize(RowHeight);
+    view->verticalHeader()->setDefaultSectionSize(TextRowHeight);
     // Typing on a row starts editing its text, as F2, Enter and a double click do.
     view->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -154,7 +153,7 @@ void TextView::LoadFonts() {
 // when some FONT element cannot.
 void TextView::MarkFonts(int row) {
     QStandardItemModel* model = m_host->viewModel();
-    QStandardItem* index = model->item(row, IndexColumn);
+    QStandardItem* index = model->item(row, ElementRows::IndexColumn);
     QStandardItem* fonts = model->item(row, FontsColumn);
     if (!index || !fonts)
         return;
@@ -228,7 +227,7 @@ void TextView::Modify() {
 void TextView::StoreEditedText(QStandardItem* item) {
     if (m_building || !m_host || item->column() != TextColumn || !item->data(SectionRole).isValid())
         return;
-    const QStandardItem* index = item->model()->item(item->row(), IndexColumn);
+    const QStandardItem* index = item->model()->item(item->row(), ElementRows::IndexColumn);
     if (!index)
         return;
     // The cell names its own section: a second TEXT section stays apart.
