@@ -14,6 +14,7 @@
 #include "theme/ThemeManifest.h"
 #include "theme/ThemeNames.h"
 #include "theme/ThemeWorkers.h"
+#include "text/RawDataPath.h"
 
 #include <QDir>
 #include <QFile>
@@ -149,8 +150,11 @@ bool Packer::Plan(QString& error) {
 }
 
 QString Packer::Path(const Job& job) const {
+    // Planning checked that the name stays inside the folder; joining it
+    // again is string work only, no look at the file system.
     QString unused;
-    return ThemeNames::Inside(m_folders[job.section], m_manifest.sections[job.section].files[job.slot].file, unused);
+    return RawDataPath::Resolve(m_folders[job.section], m_manifest.sections[job.section].files[job.slot].file,
+                                unused);
 }
 
 QString Packer::Shown(const Job& job) const {
