@@ -41,14 +41,12 @@ struct Stats {
     double median = 0, low = 0, high = 0;
 };
 
-Stats stats(QList<double> v)
-{
+Stats stats(QList<double> v) {
     std::sort(v.begin(), v.end());
     return {v[v.size() / 2], v.first(), v.last()};
 }
 
-QString range(const Stats& s, int precision = 0)
-{
+QString range(const Stats& s, int precision = 0) {
     return QStringLiteral("%1 (%2-%3)")
         .arg(s.median, 0, 'f', precision)
         .arg(s.low, 0, 'f', precision)
@@ -59,8 +57,7 @@ QString tool;
 
 // Runs vxgtool with `args`, output discarded; the wall time in ms. A failing
 // exit is fine (check reports problems with exit 1), a crash is not.
-double runTool(const QStringList& args)
-{
+double runTool(const QStringList& args) {
     QProcess p;
     p.setStandardOutputFile(QProcess::nullDevice());
     p.setStandardErrorFile(QProcess::nullDevice());
@@ -74,8 +71,7 @@ double runTool(const QStringList& args)
     return ms;
 }
 
-QStringList asArgs(const QList<int>& indices)
-{
+QStringList asArgs(const QList<int>& indices) {
     QStringList args;
     for (int i : indices)
         args.append(QString::number(i));
@@ -84,8 +80,7 @@ QStringList asArgs(const QList<int>& indices)
 
 // `n` of `textures`, spread at random over the whole section (the same every
 // run), ascending.
-QList<int> pick(const QList<int>& textures, int n)
-{
+QList<int> pick(const QList<int>& textures, int n) {
     QList<int> all = textures;
     QRandomGenerator random{quint32(n)};
     std::shuffle(all.begin(), all.end(), random);
@@ -96,8 +91,7 @@ QList<int> pick(const QList<int>& textures, int n)
 
 // The large sample keeping only `keep` of its textures and the images whose
 // entries all name one of them; every other section as it was.
-void writeSubset(const QString& large, const QList<int>& keep, const QString& path)
-{
+void writeSubset(const QString& large, const QList<int>& keep, const QString& path) {
     GraphicDB db;
     bool compressed = false;
     if (DatabaseFile::Load(db, large, compressed) != DbOk)
@@ -111,15 +105,15 @@ void writeSubset(const QString& large, const QList<int>& keep, const QString& pa
         if (!db.HasElement(imag, i))
             continue;
         const QList<ImageEntry> entries = ImageRecord(db.GetElement(imag, i)).entries();
-        if (!std::all_of(entries.begin(), entries.end(), [&](const ImageEntry& e) { return kept.contains(e.texture); }))
+        if (!std::all_of(entries.begin(), entries.end(),
+                         [&](const ImageEntry& e) { return kept.contains(e.texture); }))
             db.RemoveElement(imag, i);
     }
     if (DatabaseFile::Save(db, path, false) != DbOk)
         qFatal("cannot write %s", qPrintable(path));
 }
 
-int countOf(const QString& path, const QByteArray& section)
-{
+int countOf(const QString& path, const QByteArray& section) {
     GraphicDB db;
     bool compressed = false;
     DatabaseFile::Load(db, path, compressed);
@@ -133,17 +127,17 @@ int countOf(const QString& path, const QByteArray& section)
 struct Batch {
     QString what;
     std::function<QStringList(int n)> args;  // the command for the subset of size n
-    std::function<void(int n)> prepare = {};  // untimed, before each run
+    std::function<void(int n)> prepare = {}; // untimed, before each run
     QMap<int, QList<double>> ms = {};
 };
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int runs = qMax(1, app.arguments().value(1, QStringLiteral("3")).toInt());
-    tool = qEnvironmentVariable("VXG_TOOL", QCoreApplication::applicationDirPath() + QStringLiteral("/vxgtool"));
+    tool =
+        qEnvironmentVariable("VXG_TOOL", QCoreApplication::applicationDirPath() + QStringLiteral("/vxgtool"));
     QTemporaryDir dir;
     const QString d = dir.path();
     const QString large = dir.filePath(QStringLiteral("large.vxg"));
@@ -186,15 +180,28 @@ int main(int argc, char** argv)
     const auto sub = [&](int n) { return d + QStringLiteral("/sub%1.vxg").arg(n); };
     const auto exportTo = [&](int n) { return d + QStringLiteral("/exp%1").arg(n); };
     QList<Batch> batches{
-        {"import", [&](int n) {
-             return QStringList{"texture-import", large, d + QStringLiteral("/own%1").arg(n)} + asArgs(picked[n]) +
-                    QStringList{"-o", imported};
+        {"import",
+         [&](int n) {
+             return QStringList{"texture-import", large, d + QStringLiteral("/own%1").arg(n)} +
+                    asArgs(picked[n]) + QStringList{"-o", imported};
          }},
-        {"export", [&](int n) { return QStringList{"texture-export", large, exportTo(n)} + asArgs(picked[n]); },
+        {"export",
+         [&](int n) {
+             return QStringList{"texture-export", large, exportTo(n)} + asArgs(picked[n]);
+         },
          [&](int n) { QDir(exportTo(n)).removeRecursively(); }},
-        {"image list", [&](int n) { return QStringList{"images", sub(n)}; }},
-        {"check", [&](int n) { return QStringList{"check", sub(n)}; }},
-        {"save", [&](int n) { return QStringList{"copy", sub(n), dir.filePath(QStringLiteral("saved.vxg"))}; }},
+        {"image list",
+         [&](int n) {
+             return QStringList{"images", sub(n)};
+         }},
+        {"check",
+         [&](int n) {
+             return QStringList{"check", sub(n)};
+         }},
+        {"save",
+         [&](int n) {
+             return QStringList{"copy", sub(n), dir.filePath(QStringLiteral("saved.vxg"))};
+         }},
     };
     QList<double> ownMs, wholeMs;
     const QStringList importArgs = asArgs(picked[250]) + QStringList{"-o", imported};
@@ -209,7 +216,8 @@ int main(int argc, char** argv)
         wholeMs << runTool(QStringList{"texture-import", large, whole} + importArgs);
     }
 
-    out << "\nper batch: whole-process ms, per item whole (ms), per item without a one-item run's time (ms)\n";
+    out << "\nper batch: whole-process ms, per item whole (ms), per item without a one-item run's time "
+           "(ms)\n";
     out << QStringLiteral("  %1 %2 %3 %4 %5\n")
                .arg("batch", -11)
                .arg("N", 5)
@@ -257,13 +265,15 @@ int main(int argc, char** argv)
                                        .arg(base)
                                        .arg(measured, 0, 'f', 2)
                                        .arg(holds ? "holds" : "MISSED")
-                                 : QStringLiteral("only the full batch stands out, %1 ms of work: no growth to see")
+                                 : QStringLiteral(
+                                       "only the full batch stands out, %1 ms of work: no growth to see")
                                        .arg(stats(b.ms[all]).median - one.median, 0, 'f', 1));
     }
     const Stats own = stats(ownMs), all = stats(wholeMs);
     const double fromWhole = all.median / own.median;
-    out << QStringLiteral("\n250 textures imported by index: own folder %1 ms, whole folder (%2 files) %3 ms, "
-                          "ratio %4 (target <= 1.3) %5\n")
+    out << QStringLiteral(
+               "\n250 textures imported by index: own folder %1 ms, whole folder (%2 files) %3 ms, "
+               "ratio %4 (target <= 1.3) %5\n")
                .arg(range(own))
                .arg(QDir(whole).count() - 2)
                .arg(range(all))

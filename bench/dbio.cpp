@@ -70,13 +70,16 @@ void shell(const QString& command) {
         qFatal("command failed: %s\n%s", qPrintable(command), p.readAllStandardError().constData());
 }
 
-QString quoted(const QString& s) { return QLatin1Char('\'') + s + QLatin1Char('\''); }
+QString quoted(const QString& s) {
+    return QLatin1Char('\'') + s + QLatin1Char('\'');
+}
 
 // Peak resident size of a whole command, in KiB (GNU time).
 long peakKiB(const QString& command) {
     QProcess p;
-    p.start(QStringLiteral("/usr/bin/time"), {QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("/bin/sh"),
-                                              QStringLiteral("-c"), command + QStringLiteral(" > /dev/null")});
+    p.start(QStringLiteral("/usr/bin/time"),
+            {QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+             command + QStringLiteral(" > /dev/null")});
     p.waitForFinished(-1);
     const QList<QByteArray> lines = p.readAllStandardError().trimmed().split('\n');
     return lines.last().trimmed().toLong();
@@ -84,15 +87,16 @@ long peakKiB(const QString& command) {
 
 struct Row {
     QString what;
-    QString ours;       // shell command
-    QString reference;  // shell command
-    QString prepare;    // shell command run untimed before each pair, or empty
-    double target;      // ratio to stay under; 0: none
+    QString ours;      // shell command
+    QString reference; // shell command
+    QString prepare;   // shell command run untimed before each pair, or empty
+    double target;     // ratio to stay under; 0: none
     QList<double> oursMs = {}, refMs = {};
 };
 
 void printRows(const QString& title, const QList<Row>& rows) {
-    out << '\n' << title << "\n"
+    out << '\n'
+        << title << "\n"
         << QStringLiteral("  %1 %2 %3 %4 %5\n")
                .arg("operation", -34)
                .arg("ours ms (range)", -24)
@@ -111,7 +115,7 @@ void printRows(const QString& title, const QList<Row>& rows) {
 }
 
 void runRows(QList<Row>& rows, int runs) {
-    for (int run = 0; run <= runs; ++run)  // run 0 warms the caches and is not counted
+    for (int run = 0; run <= runs; ++run) // run 0 warms the caches and is not counted
         for (Row& r : rows) {
             if (!r.prepare.isEmpty())
                 shell(r.prepare);
@@ -183,7 +187,7 @@ void printDifference(const QString& what, const Row& large, const Row& small, do
                .arg(ratio <= target ? "holds" : "MISSED");
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -225,40 +229,77 @@ int main(int argc, char** argv) {
         << " cores; bzip2 and the other reference tools are single-threaded as packaged\n";
 
     QList<Row> whole{
-        {"info", QStringLiteral("%1 info %2 > /dev/null").arg(tool, quoted(plain)),
-         QStringLiteral("cat %1 > /dev/null").arg(quoted(plain)), {}, 0},
-        {"info, small sample (start-up)", QStringLiteral("%1 info %2 > /dev/null").arg(tool, quoted(small)),
-         QStringLiteral("cat %1 > /dev/null").arg(quoted(small)), {}, 0},
+        {"info",
+         QStringLiteral("%1 info %2 > /dev/null").arg(tool, quoted(plain)),
+         QStringLiteral("cat %1 > /dev/null").arg(quoted(plain)),
+         {},
+         0},
+        {"info, small sample (start-up)",
+         QStringLiteral("%1 info %2 > /dev/null").arg(tool, quoted(small)),
+         QStringLiteral("cat %1 > /dev/null").arg(quoted(small)),
+         {},
+         0},
         // What any run of the program costs before it reads a byte: the floor under the info ratio.
-        {"start-up alone (info --help)", QStringLiteral("%1 info --help > /dev/null").arg(tool),
-         QStringLiteral("cat %1 > /dev/null").arg(quoted(plain)), {}, 0},
-        {"copy (plain, durable)", QStringLiteral("%1 copy %2 %3/out.vxg").arg(tool, quoted(plain), d),
-         QStringLiteral("dd if=%1 of=%2/dd.vxg bs=1M conv=fsync status=none").arg(quoted(plain), d), {}, 0},
-        {"copy, small sample", QStringLiteral("%1 copy %2 %3/outs.vxg").arg(tool, quoted(small), d),
-         QStringLiteral("dd if=%1 of=%2/dds.vxg bs=1M conv=fsync status=none").arg(quoted(small), d), {}, 0},
-        {"info .bz2 (bzip2 -9's), all cores", QStringLiteral("%1 info %2 > /dev/null").arg(tool, quoted(packed)),
-         QStringLiteral("bzip2 -dc %1 > /dev/null").arg(quoted(packed)), {}, 0.6},
+        {"start-up alone (info --help)",
+         QStringLiteral("%1 info --help > /dev/null").arg(tool),
+         QStringLiteral("cat %1 > /dev/null").arg(quoted(plain)),
+         {},
+         0},
+        {"copy (plain, durable)",
+         QStringLiteral("%1 copy %2 %3/out.vxg").arg(tool, quoted(plain), d),
+         QStringLiteral("dd if=%1 of=%2/dd.vxg bs=1M conv=fsync status=none").arg(quoted(plain), d),
+         {},
+         0},
+        {"copy, small sample",
+         QStringLiteral("%1 copy %2 %3/outs.vxg").arg(tool, quoted(small), d),
+         QStringLiteral("dd if=%1 of=%2/dds.vxg bs=1M conv=fsync status=none").arg(quoted(small), d),
+         {},
+         0},
+        {"info .bz2 (bzip2 -9's), all cores",
+         QStringLiteral("%1 info %2 > /dev/null").arg(tool, quoted(packed)),
+         QStringLiteral("bzip2 -dc %1 > /dev/null").arg(quoted(packed)),
+         {},
+         0.6},
         {"info .bz2 (bzip2 -9's), 1 core",
          QStringLiteral("taskset -c 0 %1 info %2 > /dev/null").arg(tool, quoted(packed)),
-         QStringLiteral("taskset -c 0 bzip2 -dc %1 > /dev/null").arg(quoted(packed)), {}, 1.1},
-        {"info .bz2 (ours), all cores", QStringLiteral("%1 info %2 > /dev/null").arg(tool, quoted(ownPacked)),
-         QStringLiteral("bzip2 -dc %1 > /dev/null").arg(quoted(ownPacked)), {}, 0.6},
-        {"save .bz2 (copy plain), all cores", QStringLiteral("%1 copy %2 %3/saved.vxg.bz2").arg(tool, quoted(plain), d),
-         QStringLiteral("bzip2 -9c %1 > %2/bz9.bz2").arg(quoted(plain), d), {}, 0.6},
+         QStringLiteral("taskset -c 0 bzip2 -dc %1 > /dev/null").arg(quoted(packed)),
+         {},
+         1.1},
+        {"info .bz2 (ours), all cores",
+         QStringLiteral("%1 info %2 > /dev/null").arg(tool, quoted(ownPacked)),
+         QStringLiteral("bzip2 -dc %1 > /dev/null").arg(quoted(ownPacked)),
+         {},
+         0.6},
+        {"save .bz2 (copy plain), all cores",
+         QStringLiteral("%1 copy %2 %3/saved.vxg.bz2").arg(tool, quoted(plain), d),
+         QStringLiteral("bzip2 -9c %1 > %2/bz9.bz2").arg(quoted(plain), d),
+         {},
+         0.6},
         {"save .bz2 (copy plain), 1 core",
          QStringLiteral("taskset -c 0 %1 copy %2 %3/saved1.vxg.bz2").arg(tool, quoted(plain), d),
-         QStringLiteral("taskset -c 0 bzip2 -9c %1 > %2/bz9one.bz2").arg(quoted(plain), d), {}, 1.1},
-        {"copy .bz2, all cores", QStringLiteral("%1 copy %2 %3/out.vxg.bz2").arg(tool, quoted(packed), d),
-         QStringLiteral("bzip2 -dc %1 | bzip2 -9c > %2/ref.vxg.bz2").arg(quoted(packed), d), {}, 0},
+         QStringLiteral("taskset -c 0 bzip2 -9c %1 > %2/bz9one.bz2").arg(quoted(plain), d),
+         {},
+         1.1},
+        {"copy .bz2, all cores",
+         QStringLiteral("%1 copy %2 %3/out.vxg.bz2").arg(tool, quoted(packed), d),
+         QStringLiteral("bzip2 -dc %1 | bzip2 -9c > %2/ref.vxg.bz2").arg(quoted(packed), d),
+         {},
+         0},
         {"copy .bz2, 1 core (taskset)",
          QStringLiteral("taskset -c 0 %1 copy %2 %3/out1.vxg.bz2").arg(tool, quoted(packed), d),
-         QStringLiteral("taskset -c 0 sh -c 'bzip2 -dc %1 | bzip2 -9c > %2/ref1.vxg.bz2'").arg(quoted(packed), d), {},
+         QStringLiteral("taskset -c 0 sh -c 'bzip2 -dc %1 | bzip2 -9c > %2/ref1.vxg.bz2'")
+             .arg(quoted(packed), d),
+         {},
          0},
-        {"texture-export, all textures", QStringLiteral("%1 texture-export %2 %3/tex1 > /dev/null").arg(tool, quoted(plain), d),
+        {"texture-export, all textures",
+         QStringLiteral("%1 texture-export %2 %3/tex1 > /dev/null").arg(tool, quoted(plain), d),
          QStringLiteral("cp -r %1/tex0 %1/tex2 && sync -f %1/tex2").arg(d),
          QStringLiteral("rm -rf %1/tex1 %1/tex2").arg(d), 1.5},
-        {"element dump, 1.5 MB texture", QStringLiteral("%1 element %2 TXUR 0 > /dev/null").arg(tool, quoted(plain)),
-         QStringLiteral("xxd %1 > /dev/null").arg(quoted(element)), {}, 3.0},
+        {"element dump, 1.5 MB texture",
+         QStringLiteral("%1 element %2 TXUR 0 > /dev/null").arg(tool, quoted(plain)),
+         QStringLiteral("xxd %1 > /dev/null").arg(quoted(element)),
+         {},
+         3.0},
     };
     runRows(whole, runs);
     printRows(QStringLiteral("whole processes, interleaved with the reference"), whole);
@@ -271,7 +312,8 @@ int main(int argc, char** argv) {
                .arg("target", 7);
     printDifference(QStringLiteral("info - info small vs cat"), whole[0], whole[1], 1.5);
     printDifference(QStringLiteral("copy - copy small vs dd conv=fsync"), whole[3], whole[4], 1.5);
-    out << QStringLiteral("  start-up (info on the small sample): %1 ms\n").arg(range(stats(whole[1].oursMs)));
+    out << QStringLiteral("  start-up (info on the small sample): %1 ms\n")
+               .arg(range(stats(whole[1].oursMs)));
 
     // In-process: the same work without process start-up.
     QList<double> loadPlain, catMs, savePlain, ddMs, loadPacked, dcMs;
@@ -284,10 +326,13 @@ int main(int argc, char** argv) {
         const double dd = timeIt([&] {
             shell(QStringLiteral("dd if=%1 of=%2/dd.vxg bs=1M conv=fsync status=none").arg(quoted(plain), d));
         });
-        const double s = timeIt([&] { DatabaseSave::Save(db, dir.filePath(QStringLiteral("saved.vxg")), false); });
-        const double dc = timeIt([&] { shell(QStringLiteral("bzip2 -dc %1 > /dev/null").arg(quoted(packed))); });
+        const double s =
+            timeIt([&] { DatabaseSave::Save(db, dir.filePath(QStringLiteral("saved.vxg")), false); });
+        const double dc =
+            timeIt([&] { shell(QStringLiteral("bzip2 -dc %1 > /dev/null").arg(quoted(packed))); });
         const double lp = timeIt([&] { DatabaseFile::Load(db, packed, compressed); });
-        const double bz = timeIt([&] { shell(QStringLiteral("bzip2 -9c %1 > %2/bz.bz2").arg(quoted(plain), d)); });
+        const double bz =
+            timeIt([&] { shell(QStringLiteral("bzip2 -9c %1 > %2/bz.bz2").arg(quoted(plain), d)); });
         QList<double> p;
         for (int t : threadCounts)
             p << packedSave(db, dir.filePath(QStringLiteral("saved.vxg.bz2")), t);
@@ -303,29 +348,40 @@ int main(int argc, char** argv) {
         {"load .bz2, all cores", {}, QStringLiteral("bzip2 -dc"), {}, 0.6, loadPacked, dcMs},
     };
     for (int i = 0; i < 3; ++i)
-        inProcess.append({QStringLiteral("bzip2 save, %1 thread(s)%2").arg(threadCounts[i]).arg(i == 2 ? " (all)" : ""), {}, {}, {},
-                          i == 1 ? 0.6 : 0, packs[i], bzMs});
+        inProcess.append(
+            {QStringLiteral("bzip2 save, %1 thread(s)%2").arg(threadCounts[i]).arg(i == 2 ? " (all)" : ""),
+             {},
+             {},
+             {},
+             i == 1 ? 0.6 : 0,
+             packs[i],
+             bzMs});
     printRows(QStringLiteral("in-process (reference still a whole process: cat, dd, bzip2 -dc, bzip2 -9c)"),
               inProcess);
     const qint64 ours = QFile(dir.filePath(QStringLiteral("saved.vxg.bz2"))).size();
-    out << "  packed size: ours " << ours << " bytes, bzip2 -9c " << QFile(dir.filePath(QStringLiteral("bz.bz2"))).size()
-        << " bytes" << '\n';
+    out << "  packed size: ours " << ours << " bytes, bzip2 -9c "
+        << QFile(dir.filePath(QStringLiteral("bz.bz2"))).size() << " bytes" << '\n';
 
     const long loaded = loadedRssKiB(plain);
     const double loadedRatio = loaded * 1024.0 / size;
-    out << QStringLiteral("\nanonymous memory at the end of a load (RssAnon): %1 KiB, %2x the file (target <= 1.1) %3\n")
+    out << QStringLiteral(
+               "\nanonymous memory at the end of a load (RssAnon): %1 KiB, %2x the file (target <= 1.1) %3\n")
                .arg(loaded)
                .arg(loadedRatio, 0, 'f', 2)
                .arg(loadedRatio <= 1.1 ? "holds" : "MISSED");
     out << "peak memory, whole process (printed; the file is " << size / 1024 << " KiB):\n";
     const auto peak = [&](const QString& what, const QString& command, qint64 of) {
         const long kib = peakKiB(command);
-        out << QStringLiteral("  %1 %2 KiB (%3x)\n").arg(what, -34).arg(kib).arg(kib * 1024.0 / of, 0, 'f', 2);
+        out << QStringLiteral("  %1 %2 KiB (%3x)\n")
+                   .arg(what, -34)
+                   .arg(kib)
+                   .arg(kib * 1024.0 / of, 0, 'f', 2);
     };
     peak(QStringLiteral("info"), QStringLiteral("%1 info %2").arg(tool, quoted(plain)), size);
     peak(QStringLiteral("copy"), QStringLiteral("%1 copy %2 %3/out.vxg").arg(tool, quoted(plain), d), size);
-    peak(QStringLiteral("copy .bz2"), QStringLiteral("%1 copy %2 %3/out.vxg.bz2").arg(tool, quoted(packed), d), size);
-    peak(QStringLiteral("element dump (x the file)"), QStringLiteral("%1 element %2 TXUR 0").arg(tool, quoted(plain)),
-         size);
+    peak(QStringLiteral("copy .bz2"),
+         QStringLiteral("%1 copy %2 %3/out.vxg.bz2").arg(tool, quoted(packed), d), size);
+    peak(QStringLiteral("element dump (x the file)"),
+         QStringLiteral("%1 element %2 TXUR 0").arg(tool, quoted(plain)), size);
     return 0;
 }

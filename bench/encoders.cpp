@@ -408,12 +408,18 @@ QString Checksum(const QByteArray& data) {
 // per photograph and kind: faster versions must keep every byte.
 QString KnownOutput(const QString& photo, int kind) {
     static const std::map<std::pair<QString, int>, QString> known{
-        {{"astronaut.png", 1}, "42c6fb4658a264a5"},         {{"astronaut.png", 5}, "65161946708b368a"},
-        {{"chelsea.png", 1}, "c1a9c0866a85d7db"},           {{"chelsea.png", 5}, "d122e06376e80730"},
-        {{"coffee.png", 1}, "1d40c9192d309fb4"},            {{"coffee.png", 5}, "71f7eb07fc7681c2"},
-        {{"hubble_deep_field.jpg", 1}, "dbdd4f1e5d165cc4"}, {{"hubble_deep_field.jpg", 5}, "a872ba223cf5e0fc"},
-        {{"retina.jpg", 1}, "f6369ea5ad647449"},            {{"retina.jpg", 5}, "0dffcce3bb4e05b0"},
-        {{"rocket.jpg", 1}, "eaab1418898c6f42"},            {{"rocket.jpg", 5}, "5bd3b61d9c0479a9"},
+        {{"astronaut.png", 1}, "42c6fb4658a264a5"},
+        {{"astronaut.png", 5}, "65161946708b368a"},
+        {{"chelsea.png", 1}, "c1a9c0866a85d7db"},
+        {{"chelsea.png", 5}, "d122e06376e80730"},
+        {{"coffee.png", 1}, "1d40c9192d309fb4"},
+        {{"coffee.png", 5}, "71f7eb07fc7681c2"},
+        {{"hubble_deep_field.jpg", 1}, "dbdd4f1e5d165cc4"},
+        {{"hubble_deep_field.jpg", 5}, "a872ba223cf5e0fc"},
+        {{"retina.jpg", 1}, "f6369ea5ad647449"},
+        {{"retina.jpg", 5}, "0dffcce3bb4e05b0"},
+        {{"rocket.jpg", 1}, "eaab1418898c6f42"},
+        {{"rocket.jpg", 5}, "5bd3b61d9c0479a9"},
     };
     const auto it = known.find({photo, kind});
     return it == known.end() ? QString() : it->second;
@@ -434,19 +440,21 @@ QImage ScreenSized(const QImage& photo) {
 // median and range over the rounds.
 void BenchRounds(const std::vector<std::pair<QString, QImage>>& photos, int rounds) {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    std::printf("\nDXT against stb_dxt (-O3 -march=native), %d interleaved rounds, photographs scaled to 800x480;\n"
-                "our colour search: %s;\n"
-                "1 thread: CPU-time ratio (wall in brackets); %u threads: our wall time / stb_dxt's one-thread wall time\n"
-                "  %-28s %-5s %10s %10s %24s %24s %24s  %s\n",
-                rounds,
+    std::printf(
+        "\nDXT against stb_dxt (-O3 -march=native), %d interleaved rounds, photographs scaled to 800x480;\n"
+        "our colour search: %s;\n"
+        "1 thread: CPU-time ratio (wall in brackets); %u threads: our wall time / stb_dxt's one-thread wall "
+        "time\n"
+        "  %-28s %-5s %10s %10s %24s %24s %24s  %s\n",
+        rounds,
 #if defined(DXT_LANES_NO_AVX2)
-                "built without its AVX2 path (DXT_LANES_NO_AVX2)",
+        "built without its AVX2 path (DXT_LANES_NO_AVX2)",
 #else
-                qEnvironmentVariableIsSet("VXG_DXT_NO_AVX2") ? "path without AVX2 (VXG_DXT_NO_AVX2)"
-                                                             : "AVX2 path where the processor has it",
+        qEnvironmentVariableIsSet("VXG_DXT_NO_AVX2") ? "path without AVX2 (VXG_DXT_NO_AVX2)"
+                                                     : "AVX2 path where the processor has it",
 #endif
-                cores, "photograph", "kind", "stb ms", "ours ms", "1 thread cpu [range]",
-                "1 thread wall [range]", "all cores wall [range]", "ours: sha256, against before");
+        cores, "photograph", "kind", "stb ms", "ours ms", "1 thread cpu [range]", "1 thread wall [range]",
+        "all cores wall [range]", "ours: sha256, against before");
     for (const auto& [name, picture] : photos) {
         const std::vector<uint8_t> rgba = RgbaBytes(picture);
         const int w = picture.width(), h = picture.height();
@@ -478,13 +486,15 @@ void BenchRounds(const std::vector<std::pair<QString, QImage>>& photos, int roun
             char cells[3][48];
             const Spread spreads[3] = {SpreadOf(cpuRatio), SpreadOf(wallRatio), SpreadOf(allRatio)};
             for (int k = 0; k < 3; ++k)
-                std::snprintf(cells[k], sizeof cells[k], "%.2f [%.2f-%.2f]", spreads[k].median, spreads[k].low,
-                              spreads[k].high);
+                std::snprintf(cells[k], sizeof cells[k], "%.2f [%.2f-%.2f]", spreads[k].median,
+                              spreads[k].low, spreads[k].high);
             const QString sum = Checksum(one), known = KnownOutput(name, kind);
             std::printf("  %-28s %-5s %10.2f %10.2f %24s %24s %24s  %s %s%s\n", qPrintable(name),
                         kind == 1 ? "DXT1" : "DXT5", SpreadOf(stbCpu).median, SpreadOf(oursCpu).median,
                         cells[0], cells[1], cells[2], qPrintable(sum),
-                        known.isEmpty() ? "(new photograph)" : known == sum ? "as before" : "CHANGED",
+                        known.isEmpty() ? "(new photograph)"
+                        : known == sum  ? "as before"
+                                        : "CHANGED",
                         one == all ? "" : ", THREADS DIFFER");
         }
     }
@@ -547,7 +557,8 @@ int main(int argc, char** argv) {
     std::vector<Picture> pictures{{"picture with alpha, 1024x512", WithAlpha(1024, 512)},
                                   {"photo-like picture, 800x480", PhotoLike(800, 480)}};
     // Real photographs (public domain / CC0, see their README), cut to whole blocks.
-    const QDir photos(qEnvironmentVariable("VXG_PHOTOS", QStringLiteral(VXG_SOURCE_DIR "/src/sample/photos")));
+    const QDir photos(
+        qEnvironmentVariable("VXG_PHOTOS", QStringLiteral(VXG_SOURCE_DIR "/src/sample/photos")));
     for (const QString& name : photos.entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name)) {
         QImage photo(photos.filePath(name));
         if (photo.isNull())

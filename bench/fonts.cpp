@@ -72,7 +72,8 @@ QImage fullStrip(const GraphicDB& db, int section, int element) {
     SystemGlyphs glyphs(faces, 0, record.characterHeight());
     FontSourceTable sources;
     sources.addAll(faces.faceOf(QStringLiteral("DejaVu Sans")), 0);
-    return FontRebuild::AssembleStrip(record, FontRebuild::ResultGlyphs(record, sources, glyphs, 0, 0), sources);
+    return FontRebuild::AssembleStrip(record, FontRebuild::ResultGlyphs(record, sources, glyphs, 0, 0),
+                                      sources);
 }
 
 int runTool(const QStringList& args) {
@@ -82,7 +83,7 @@ int runTool(const QStringList& args) {
     return p.exitCode();
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -111,7 +112,7 @@ int main(int argc, char** argv) {
         QList<double> repaint;
         for (int i = 0; i < runs; ++i)
             repaint.append(timeIt([&] {
-                top->setValue((i % 4) + 1 + 4 * (i / 4 % 2));  // a new trim each time: rendered afresh
+                top->setValue((i % 4) + 1 + 4 * (i / 4 % 2)); // a new trim each time: rendered afresh
                 dialog.grab();
             }));
         report(QStringLiteral("trim change: render page + repaint both"), repaint);
@@ -133,7 +134,9 @@ int main(int argc, char** argv) {
     const QString bmp = dir.filePath(QStringLiteral("BFNT0003.BMP"));
     QList<double> exports, imports;
     for (int i = 0; i < qMin(runs, 7); ++i) {
-        exports.append(timeIt([&] { runTool({QStringLiteral("font-export"), sample, QStringLiteral("3"), bmp}); }));
+        exports.append(timeIt([&] {
+            runTool({QStringLiteral("font-export"), sample, QStringLiteral("3"), bmp});
+        }));
         imports.append(timeIt([&] {
             runTool({QStringLiteral("font-import"), sample, QStringLiteral("3"), bmp, QStringLiteral("-o"),
                      dir.filePath(QStringLiteral("out.vxg"))});

@@ -23,8 +23,7 @@
 
 namespace {
 // Runs `work` while a 1 ms timer ticks; returns {longest gap, total} in ms.
-template <typename Work>
-QPair<qint64, qint64> watch(Work work) {
+template <typename Work> QPair<qint64, qint64> watch(Work work) {
     QElapsedTimer clock;
     clock.start();
     qint64 last = 0, longest = 0;
@@ -46,7 +45,7 @@ QString summary(QList<qint64> v) {
     std::sort(v.begin(), v.end());
     return QStringLiteral("median %1 ms (range %2-%3)").arg(v[v.size() / 2]).arg(v.first()).arg(v.last());
 }
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -80,7 +79,9 @@ int main(int argc, char** argv) {
     }
     out << "file " << path << ", " << runs << " runs\n"
         << "load on the GUI thread:   GUI blocked " << summary(inlineGap) << '\n'
-        << "window load beside it:    GUI blocked " << summary(loadGap) << ", load took " << summary(loadTime) << '\n'
-        << "window save beside it:    GUI blocked " << summary(saveGap) << ", save took " << summary(saveTime) << '\n';
+        << "window load beside it:    GUI blocked " << summary(loadGap) << ", load took " << summary(loadTime)
+        << '\n'
+        << "window save beside it:    GUI blocked " << summary(saveGap) << ", save took " << summary(saveTime)
+        << '\n';
     return 0;
 }

@@ -34,16 +34,14 @@ namespace {
 
 QTextStream out(stdout);
 
-double timeIt(const std::function<void()>& work)
-{
+double timeIt(const std::function<void()>& work) {
     QElapsedTimer t;
     t.start();
     work();
     return t.nsecsElapsed() / 1e6;
 }
 
-void report(const QString& what, QList<double> ms)
-{
+void report(const QString& what, QList<double> ms) {
     std::sort(ms.begin(), ms.end());
     out << QStringLiteral("%1  median %2 ms  (range %3 - %4, %5 runs)\n")
                .arg(what, -34)
@@ -54,10 +52,9 @@ void report(const QString& what, QList<double> ms)
     out.flush();
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int runs = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 7;
     QTemporaryDir dir;
@@ -75,12 +72,12 @@ int main(int argc, char** argv)
     QApplication::processEvents();
     GraphicDB& db = window.database();
     const int images = db.GetElementCount(ImagePicture::ImageSection(db));
-    out << "large sample: " << images << " image slots, "
-        << db.GetElementCount(db.FindSection("TXUR")) << " textures\n";
+    out << "large sample: " << images << " image slots, " << db.GetElementCount(db.FindSection("TXUR"))
+        << " textures\n";
 
     QList<double> build, paint, total, sort;
     for (int r = 0; r < runs; ++r) {
-        window.sectionTree()->setCurrentItem(window.sectionTree()->topLevelItem(0));  // the summary
+        window.sectionTree()->setCurrentItem(window.sectionTree()->topLevelItem(0)); // the summary
         QApplication::processEvents();
         const double b = timeIt([&] { window.tree().SelectSection("IMAG2000"); });
         const double p = timeIt([&] { window.listPane().acView()->viewport()->repaint(); });

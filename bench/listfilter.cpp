@@ -25,8 +25,7 @@ namespace {
 
 QTextStream out(stdout);
 
-double timeIt(const std::function<void()>& work)
-{
+double timeIt(const std::function<void()>& work) {
     QElapsedTimer t;
     t.start();
     work();
@@ -35,8 +34,7 @@ double timeIt(const std::function<void()>& work)
 
 // One keystroke, on its own so that an instruction counter can be limited to
 // it (valgrind --tool=callgrind --toggle-collect='*Keystroke*').
-Q_NEVER_INLINE double Keystroke(VXG_EDITOR& window, const QString& text)
-{
+Q_NEVER_INLINE double Keystroke(VXG_EDITOR& window, const QString& text) {
     return timeIt([&] {
         window.listPane().setFilterText(text);
         QApplication::processEvents();
@@ -44,8 +42,7 @@ Q_NEVER_INLINE double Keystroke(VXG_EDITOR& window, const QString& text)
     });
 }
 
-void report(const QString& what, QList<double> ms)
-{
+void report(const QString& what, QList<double> ms) {
     std::sort(ms.begin(), ms.end());
     out << QStringLiteral("%1  median %2 ms  (range %3 - %4, %5 runs)\n")
                .arg(what, -40)
@@ -56,10 +53,9 @@ void report(const QString& what, QList<double> ms)
     out.flush();
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int runs = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 7;
     QTemporaryDir dir;
@@ -80,8 +76,8 @@ int main(int argc, char** argv)
 
     struct Case {
         QByteArray section;
-        QString few;   // keeps a handful of rows
-        QString many;  // keeps most rows
+        QString few;  // keeps a handful of rows
+        QString many; // keeps most rows
     };
     const QList<Case> cases{{"TXUR2000", QStringLiteral("0FA"), QStringLiteral("x")},
                             {"IMAG2000", QStringLiteral("TXUR0FA"), QStringLiteral("none")},

@@ -27,10 +27,11 @@ namespace {
 
 QTextStream out(stdout);
 
-QString Tool() { return QCoreApplication::applicationDirPath() + QStringLiteral("/vxgtool"); }
+QString Tool() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/vxgtool");
+}
 
-double Run(const QStringList& args)
-{
+double Run(const QStringList& args) {
     QElapsedTimer t;
     t.start();
     QProcess p;
@@ -42,8 +43,7 @@ double Run(const QStringList& args)
 }
 
 // Peak resident size of one vxgtool run, in KiB (GNU time).
-long PeakKiB(const QStringList& args)
-{
+long PeakKiB(const QStringList& args) {
     QProcess p;
     p.start(QStringLiteral("/usr/bin/time"), QStringList{"-f", "%M", Tool()} + args);
     p.waitForFinished(-1);
@@ -53,8 +53,7 @@ long PeakKiB(const QStringList& args)
 
 // One texture per core, in KiB: the largest texture as a worker holds it
 // (its element, its picture and the new element) times the cores.
-long PerCoreKiB(const QString& db)
-{
+long PerCoreKiB(const QString& db) {
     DbStore store;
     if (store.Load(db) != DbOk)
         qFatal("cannot load %s", qPrintable(db));
@@ -63,13 +62,13 @@ long PerCoreKiB(const QString& db)
     for (int i = 0; i < store.GetElementCount(section); ++i) {
         const auto header = TxurHeader::FromElement(store.GetElementHead(section, i, TxurHeader::Size));
         if (header)
-            largest = std::max(largest, qint64(header->width) * header->height * 4 + 2 * (header->dataSize + TxurHeader::Size));
+            largest = std::max(largest, qint64(header->width) * header->height * 4 +
+                                            2 * (header->dataSize + TxurHeader::Size));
     }
     return long(QThread::idealThreadCount() * largest / 1024);
 }
 
-QString Range(QList<double> ms)
-{
+QString Range(QList<double> ms) {
     std::sort(ms.begin(), ms.end());
     return QStringLiteral("median %1 ms (%2 - %3, %4 runs)")
         .arg(ms[ms.size() / 2], 0, 'f', 0)
@@ -78,10 +77,9 @@ QString Range(QList<double> ms)
         .arg(ms.size());
 }
 
-}  // namespace
+} // namespace
 
-void PreviewTimes(const QString& db, int runs)
-{
+void PreviewTimes(const QString& db, int runs) {
     GraphicDB database;
     if (database.Load(db) != DbOk)
         qFatal("cannot load %s", qPrintable(db));
@@ -93,15 +91,14 @@ void PreviewTimes(const QString& db, int runs)
         QElapsedTimer t;
         t.start();
         slider->setValue(slider->value() == 90 ? -90 : 90);
-        dialog.UpdatePreview();  // what the queued update runs
+        dialog.UpdatePreview(); // what the queued update runs
         ms.append(t.nsecsElapsed() / 1e6);
     }
     out << "preview after a slider move (" << dialog.previewTiles() << " tiles, " << dialog.previewColours()
         << " colours)  " << Range(ms) << '\n';
 }
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int runs = std::max(1, app.arguments().value(1, QStringLiteral("5")).toInt());
     QTemporaryDir dir;
@@ -112,8 +109,8 @@ int main(int argc, char** argv)
         if (!f.open(QIODevice::WriteOnly) || f.write(SampleDatabase::Build(true)) < 0)
             qFatal("cannot write the large sample");
     }
-    const QStringList recolour{"recolor", db, "--hue", "120", "--saturation", "110", "--textures", "all",
-                               "--no-colours", "--no-widgets", "-o", target};
+    const QStringList recolour{"recolor",    db,    "--hue",        "120",          "--saturation", "110",
+                               "--textures", "all", "--no-colours", "--no-widgets", "-o",           target};
     const QStringList exportAll{"texture-export", db, folder};
     const QStringList importAll{"texture-import", db, folder, "-o", target};
     const auto roundTrip = [&] {
@@ -123,7 +120,7 @@ int main(int argc, char** argv)
     };
 
     QList<double> ours, reference;
-    for (int i = 0; i <= runs; ++i) {  // run 0 warms the caches and is not counted
+    for (int i = 0; i <= runs; ++i) { // run 0 warms the caches and is not counted
         const bool oursFirst = i % 2 == 0;
         const double a = oursFirst ? Run(recolour) : roundTrip();
         const double b = oursFirst ? roundTrip() : Run(recolour);
@@ -134,7 +131,8 @@ int main(int argc, char** argv)
     }
     std::sort(ours.begin(), ours.end());
     std::sort(reference.begin(), reference.end());
-    out << "large sample: " << QFileInfo(db).size() / 1024 << " KiB, " << QThread::idealThreadCount() << " cores\n";
+    out << "large sample: " << QFileInfo(db).size() / 1024 << " KiB, " << QThread::idealThreadCount()
+        << " cores\n";
     out << "recolor, all textures (process)            " << Range(ours) << '\n';
     out << "texture-export + texture-import (processes) " << Range(reference) << '\n';
     out << QStringLiteral("ratio of medians %1 (target <= 1.2)\n")
@@ -148,9 +146,11 @@ int main(int argc, char** argv)
     identity[3] = QStringLiteral("0");
     identity[5] = QStringLiteral("100");
     const long peak = PeakKiB(recolour), base = PeakKiB(identity), perCore = PerCoreKiB(db);
-    out << "peak memory: recolor " << peak << " KiB; the same run changing nothing (database and program) " << base
-        << " KiB; texture-export " << PeakKiB(exportAll) << " KiB; texture-import " << PeakKiB(importAll) << " KiB\n";
-    out << QStringLiteral("working memory %1 KiB against one texture per core %2 KiB (target: not above) %3\n")
+    out << "peak memory: recolor " << peak << " KiB; the same run changing nothing (database and program) "
+        << base << " KiB; texture-export " << PeakKiB(exportAll) << " KiB; texture-import "
+        << PeakKiB(importAll) << " KiB\n";
+    out << QStringLiteral(
+               "working memory %1 KiB against one texture per core %2 KiB (target: not above) %3\n")
                .arg(peak - base)
                .arg(perCore)
                .arg(peak - base <= perCore ? "holds" : "MISSED");

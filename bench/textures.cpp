@@ -36,8 +36,7 @@ struct Stats {
     double median = 0, low = 0, high = 0;
 };
 
-Stats measure(int runs, const std::function<void()>& prepare, const std::function<void()>& work)
-{
+Stats measure(int runs, const std::function<void()>& prepare, const std::function<void()>& work) {
     QList<double> times;
     for (int i = 0; i < runs; ++i) {
         if (prepare)
@@ -51,8 +50,7 @@ Stats measure(int runs, const std::function<void()>& prepare, const std::functio
     return {times[times.size() / 2], times.first(), times.last()};
 }
 
-void report(const QString& what, const Stats& s, const Stats& decode)
-{
+void report(const QString& what, const Stats& s, const Stats& decode) {
     out << QStringLiteral("%1 %2 ms (%3-%4)   decoding alone %5 ms (%6-%7)\n")
                .arg(what, -16)
                .arg(s.median, 9, 'f', 1)
@@ -64,16 +62,14 @@ void report(const QString& what, const Stats& s, const Stats& decode)
     out.flush();
 }
 
-Stats decodeAlone(int runs, const GraphicDB& db, const QList<int>& elements)
-{
+Stats decodeAlone(int runs, const GraphicDB& db, const QList<int>& elements) {
     return measure(runs, {}, [&] {
         for (int e : elements)
             TexturePicture::LoadTexturePicture(db, e);
     });
 }
 
-QList<int> visibleElements(FakeViewHost& host, TextureListModel& model)
-{
+QList<int> visibleElements(FakeViewHost& host, TextureListModel& model) {
     QList<int> elements;
     QTableView* view = host.acView();
     for (int row = 0; row < model.rowCount(); ++row) {
@@ -84,10 +80,9 @@ QList<int> visibleElements(FakeViewHost& host, TextureListModel& model)
     return elements;
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, QString(argv[1]).toInt()) : 5;
     FakeViewHost host;
@@ -104,7 +99,8 @@ int main(int argc, char** argv)
     host.window()->resize(1280, 800);
     host.window()->show();
     TextureListView view;
-    report("list model", measure(runs, {}, [&] { view.Show(host, true, section, 0); }), decodeAlone(runs, db, all));
+    report("list model", measure(runs, {}, [&] { view.Show(host, true, section, 0); }),
+           decodeAlone(runs, db, all));
 
     host.acView()->setColumnWidth(TextureListModel::PictureColumn, 440);
     const QList<int> visible = visibleElements(host, view.model());
@@ -129,12 +125,15 @@ int main(int argc, char** argv)
     const int decodesBefore = view.model().decodeCount();
     const Stats repaint = measure(
         runs, [&] { view.Show(host, true, section, 0); }, [&] { host.acView()->viewport()->grab(); });
-    report(QStringLiteral("rebuilt screen (%1 decodes in %2 runs)").arg(view.model().decodeCount() - decodesBefore).arg(runs), repaint,
-           decodeAlone(runs, db, visible));
+    report(QStringLiteral("rebuilt screen (%1 decodes in %2 runs)")
+               .arg(view.model().decodeCount() - decodesBefore)
+               .arg(runs),
+           repaint, decodeAlone(runs, db, visible));
 
     const QList<int> batch = all.mid(0, 500);
     QTemporaryDir dir;
-    const Stats exported = measure(runs, {}, [&] { TextureTransfer::ExportTextures(db, batch, dir.path(), {}); });
+    const Stats exported =
+        measure(runs, {}, [&] { TextureTransfer::ExportTextures(db, batch, dir.path(), {}); });
     report("export 500", exported, decodeAlone(runs, db, batch));
 
     const Stats imported = measure(runs, {}, [&] {

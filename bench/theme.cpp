@@ -48,7 +48,8 @@ double peakKiB(const QStringList& args) {
     QProcess p;
     p.start(QStringLiteral("/usr/bin/time"),
             QStringList{QStringLiteral("-f"), QStringLiteral("%M"),
-                        QCoreApplication::applicationDirPath() + QStringLiteral("/vxgtool")} + args);
+                        QCoreApplication::applicationDirPath() + QStringLiteral("/vxgtool")} +
+                args);
     if (!p.waitForFinished(-1) || p.exitCode() != 0)
         qFatal("vxgtool %s failed", qPrintable(args.join(' ')));
     return p.readAllStandardError().trimmed().split('\n').last().trimmed().toDouble();
@@ -69,7 +70,7 @@ QByteArray read(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -93,7 +94,7 @@ int main(int argc, char** argv) {
             qFatal("pack(unpack(T)) differs from T");
         packPeaks.append(peakKiB({"pack", dir.filePath("theme" + n), dir.filePath("packed" + n + ".vxg")}));
         copyPeaks.append(peakKiB({"copy", database, dir.filePath("copy" + n + ".vxg")}));
-        peakRatios.append(packPeaks.last() / copyPeaks.last() * 1000);  // reported as per mille
+        peakRatios.append(packPeaks.last() / copyPeaks.last() * 1000); // reported as per mille
         QFile::remove(dir.filePath("copy" + n + ".vxg"));
         QDir(dir.filePath("export" + n)).removeRecursively();
         QDir(dir.filePath("theme" + n)).removeRecursively();

@@ -28,8 +28,7 @@ namespace {
 QTextStream out(stdout);
 
 // Median and range of `runs` timings, in milliseconds.
-void report(const QString& what, int runs, const std::function<void()>& work)
-{
+void report(const QString& what, int runs, const std::function<void()>& work) {
     QList<double> ms;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
@@ -47,29 +46,32 @@ void report(const QString& what, int runs, const std::function<void()>& work)
     out.flush();
 }
 
-QString PhotoFolder() { return qEnvironmentVariable("VXG_PHOTOS", QStringLiteral(VXG_PHOTOS)); }
+QString PhotoFolder() {
+    return qEnvironmentVariable("VXG_PHOTOS", QStringLiteral(VXG_PHOTOS));
+}
 
-QImage Photo(const QString& name)
-{
+QImage Photo(const QString& name) {
     const QImage photo = PictureFile::Load(PhotoFolder() + u'/' + name);
     if (photo.isNull())
         qFatal("cannot read %s/%s", qPrintable(PhotoFolder()), qPrintable(name));
     return photo;
 }
 
-void Recomputes(const GraphicDB& db, int runs)
-{
+void Recomputes(const GraphicDB& db, int runs) {
     const QImage astronaut = Photo("astronaut.png"), coffee = Photo("coffee.png"), cat = Photo("chelsea.png");
 
-    const QList<QImage> c1 = CompassTool::LoadCompassFrames(db, 1), c2 = CompassTool::LoadCompassFrames(db, 2);
+    const QList<QImage> c1 = CompassTool::LoadCompassFrames(db, 1),
+                        c2 = CompassTool::LoadCompassFrames(db, 2);
     out << "compass frames: " << c1.value(0).width() << 'x' << c1.value(0).height() << " and "
         << c2.value(0).width() << 'x' << c2.value(0).height() << '\n';
     CompassPlacement p;
     p.fixedScale = 90;
     p.turnScale = 80;
     report("compass: both 17-frame compasses (crop + compose)", runs, [&] {
-        const QImage turn = ToolPicture::Crop(astronaut, ToolPicture::ClampCrop(astronaut.size(), {0, 0, 512, 512}, true));
-        const QImage fixed = ToolPicture::Crop(coffee, ToolPicture::ClampCrop(coffee.size(), {100, 0, 400, 400}, true));
+        const QImage turn =
+            ToolPicture::Crop(astronaut, ToolPicture::ClampCrop(astronaut.size(), {0, 0, 512, 512}, true));
+        const QImage fixed =
+            ToolPicture::Crop(coffee, ToolPicture::ClampCrop(coffee.size(), {100, 0, 400, 400}, true));
         CompassCompose::ComposeFrames(c1, turn, fixed, p);
         CompassCompose::ComposeFrames(c2, turn, fixed, p);
     });
@@ -77,10 +79,11 @@ void Recomputes(const GraphicDB& db, int runs)
     const CarShapeTool car(db);
     out << "car shape layout: " << (car.layout() == LayoutSize::Large ? "large" : "small") << '\n';
     report("car shape: the four previews (crop + compose)", runs, [&] {
-        const QImage crop = ToolPicture::Crop(cat, ToolPicture::ClampCrop(cat.size(), {0, 0, 451, 300}, false));
+        const QImage crop =
+            ToolPicture::Crop(cat, ToolPicture::ClampCrop(cat.size(), {0, 0, 451, 300}, false));
         for (CarTarget t : CarShapeTables::Targets)
-            CarShapeCompose::Preview(t, car.canvas(t), true, crop, CarShapeTables::DefaultPlacement(t, car.layout()),
-                                     true);
+            CarShapeCompose::Preview(t, car.canvas(t), true, crop,
+                                     CarShapeTables::DefaultPlacement(t, car.layout()), true);
     });
 
     const MainPageTool page(db);
@@ -88,13 +91,13 @@ void Recomputes(const GraphicDB& db, int runs)
     out << "main page: variant " << page.variant().number << ", " << g.W << 'x' << g.H << '\n';
     for (int decoration : {0, 1, 2, 3, 4})
         report(QStringLiteral("main page: compose + preview, decoration %1").arg(decoration), runs, [&] {
-            const QImage crop = ToolPicture::Crop(coffee, ToolPicture::ClampCrop(coffee.size(), {0, 0, 600, 400}, true));
+            const QImage crop =
+                ToolPicture::Crop(coffee, ToolPicture::ClampCrop(coffee.size(), {0, 0, 600, 400}, true));
             MainPageCompose::Preview(MainPageCompose::Compose(crop, g, decoration, Qt::white));
         });
 }
 
-void Writes(const QByteArray& file, int runs)
-{
+void Writes(const QByteArray& file, int runs) {
     const QImage astronaut = Photo("astronaut.png"), coffee = Photo("coffee.png"), cat = Photo("chelsea.png");
     auto fresh = [&](GraphicDB& db) {
         if (db.LoadBytes(file, false) < 0)
@@ -114,31 +117,33 @@ void Writes(const QByteArray& file, int runs)
     report("main page OK: pieces written", runs, [&] {
         fresh(db);
         const MainPageTool page(db);
-        ToolWriter::Store(db, page.Writes(MainPageCompose::Compose(coffee, page.geometry(), 4, Qt::white)), "Main page");
+        ToolWriter::Store(db, page.Writes(MainPageCompose::Compose(coffee, page.geometry(), 4, Qt::white)),
+                          "Main page");
     });
     report("compass OK: both compasses, 34 frames written", runs, [&] {
         fresh(db);
         ImageWrites writes;
         for (int c : {1, 2})
-            writes += CompassCompose::Writes(
-                c, CompassCompose::ComposeFrames(CompassTool::LoadCompassFrames(db, c), astronaut, coffee, {}));
+            writes +=
+                CompassCompose::Writes(c, CompassCompose::ComposeFrames(CompassTool::LoadCompassFrames(db, c),
+                                                                        astronaut, coffee, {}));
         ToolWriter::Store(db, writes, "Compass");
     });
 }
 
-void Processes(const QString& database, int runs)
-{
+void Processes(const QString& database, int runs) {
     const QString tool = QCoreApplication::applicationDirPath() + QStringLiteral("/vxgtool");
     const QString photos = PhotoFolder();
     QTemporaryDir dir;
     const QString target = dir.filePath("out.vxg");
     const QList<QPair<QString, QStringList>> commands = {
-        {"vxgtool main-page (process)", {"main-page", database, photos + "/coffee.png", "--decoration", "4", "-o", target}},
+        {"vxgtool main-page (process)",
+         {"main-page", database, photos + "/coffee.png", "--decoration", "4", "-o", target}},
         {"vxgtool compass both (process)",
          {"compass", database, photos + "/astronaut.png", "--fixed", photos + "/coffee.png", "-o", target}},
         {"vxgtool car-shape, all four targets (process)",
-         {"car-shape", database, photos + "/chelsea.png", "--target", "tire-diag", "--target", "obd", "--target",
-          "doors", "--target", "park-assist", "-o", target}},
+         {"car-shape", database, photos + "/chelsea.png", "--target", "tire-diag", "--target", "obd",
+          "--target", "doors", "--target", "park-assist", "-o", target}},
     };
     for (const auto& [what, args] : commands)
         report(what, runs, [&] {
@@ -150,10 +155,9 @@ void Processes(const QString& database, int runs)
         });
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const int runs = args.size() > 2 ? std::max(1, args[2].toInt()) : 15;

@@ -12,7 +12,7 @@ void Document::Adopt(DbStore& loaded, const QString& path, const QString& source
 QString Document::displayName() const {
     QString where = m_path.isEmpty() ? m_source : m_path;
     while (where.size() > 1 && (where.endsWith(u'/') || where.endsWith(u'\\')))
-        where.chop(1);  // a folder chosen as "theme/"
+        where.chop(1); // a folder chosen as "theme/"
     return ContainerFormat::LastPathComponent(where);
 }
 

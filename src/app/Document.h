@@ -11,7 +11,7 @@ class DbStore;
 // for), whether that file is compressed, and the edit history. It holds no
 // widgets; the window and its document manager show and change it.
 class Document {
-public:
+  public:
     GraphicDB& database() { return m_db; }
     const GraphicDB& database() const { return m_db; }
     // The file that Save writes in place; empty until the document has one.
@@ -32,7 +32,7 @@ public:
     // so the next save tries the same place.
     DatabaseSave::SaveResult Save(const QString& path);
 
-private:
+  private:
     GraphicDB m_db;
     QString m_path;
     QString m_source;

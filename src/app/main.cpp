@@ -38,7 +38,7 @@ bool answerInformationRequest(int argc, char** argv) {
     return false;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (answerInformationRequest(argc, argv))
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VXG_EDITOR"));
     QApplication::setOrganizationName(QStringLiteral("VXG_EDITOR"));
-    MessageBoxWidth::Install();  // before the first question, the update check's
+    MessageBoxWidth::Install(); // before the first question, the update check's
     VXG_EDITOR editor;
     editor.restoreSettings();
     QStringList args = app.arguments().mid(1);

@@ -17,11 +17,11 @@ enum FieldKind : int {
 // One row of a record layout: where a field lives in the element, how to read
 // it and how to show it.
 struct FieldDesc {
-    int kind;            // FieldKind, negative when read-only
-    int offset;          // byte offset inside the element
-    int size;            // 1, 2 or 4 bytes; for constants the value itself
-    const char* format;  // printf-style format of the shown value
-    const char* name;    // label in the element view
+    int kind;           // FieldKind, negative when read-only
+    int offset;         // byte offset inside the element
+    int size;           // 1, 2 or 4 bytes; for constants the value itself
+    const char* format; // printf-style format of the shown value
+    const char* name;   // label in the element view
 
     FieldKind valueKind() const { return FieldKind(kind < 0 ? -kind : kind); }
     bool editable() const { return kind > 0; }

@@ -6,8 +6,12 @@
 #include <QRegularExpression>
 
 namespace {
-FieldInput::Parsed refuse(const QString& why) { return {false, {}, why}; }
-FieldInput::Parsed accept(FieldCell cell) { return {true, std::move(cell), {}}; }
+FieldInput::Parsed refuse(const QString& why) {
+    return {false, {}, why};
+}
+FieldInput::Parsed accept(FieldCell cell) {
+    return {true, std::move(cell), {}};
+}
 
 FieldInput::Parsed parseInteger(const FieldDesc& field, const QString& text) {
     const QString trimmed = text.trimmed();
@@ -41,16 +45,20 @@ FieldInput::Parsed parseText(const FieldDesc& field, const QString& text) {
             return refuse(QStringLiteral("'%1' holds characters the field cannot store").arg(text));
     return accept(FieldValue::FromText(text));
 }
-}  // namespace
+} // namespace
 
 FieldInput::Parsed FieldInput::Parse(const FieldDesc& field, const QString& text) {
     if (!field.editable())
         return refuse(QStringLiteral("Field %1 is read-only").arg(QLatin1String(field.name)));
     switch (field.valueKind()) {
     case KindInteger:
-    case KindImage: return parseInteger(field, text);
-    case KindColour: return parseColour(text);
-    case KindText: return parseText(field, text);
-    default: return refuse(QStringLiteral("Field %1 cannot be changed").arg(QLatin1String(field.name)));
+    case KindImage:
+        return parseInteger(field, text);
+    case KindColour:
+        return parseColour(text);
+    case KindText:
+        return parseText(field, text);
+    default:
+        return refuse(QStringLiteral("Field %1 cannot be changed").arg(QLatin1String(field.name)));
     }
 }

@@ -8,11 +8,11 @@
 // 8-bit characters. Unlike the dialogs, it refuses what it cannot read
 // instead of storing 0.
 class FieldInput {
-public:
+  public:
     struct Parsed {
         bool ok = false;
         FieldCell cell;
-        QString error;  // why the value was refused
+        QString error; // why the value was refused
     };
     static Parsed Parse(const FieldDesc& field, const QString& text);
 };

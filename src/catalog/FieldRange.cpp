@@ -8,7 +8,7 @@ bool isHexFormat(const char* format) {
     const QByteArray f(format ? format : "");
     return f.startsWith('%') && (f.endsWith('X') || f.endsWith('x'));
 }
-}  // namespace
+} // namespace
 
 FieldRange FieldRange::Of(const FieldDesc& field) {
     const int size = field.size == 1 || field.size == 2 ? field.size : 4;

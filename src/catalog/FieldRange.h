@@ -9,7 +9,7 @@
 // takes the signed reading of its bytes (-5 in two bytes is FF FB), as the
 // head unit's own tables are written.
 class FieldRange {
-public:
+  public:
     qint64 min = 0;
     qint64 max = 0;
     int base = 10;

@@ -13,7 +13,7 @@ bool fitsRange(const FieldDesc& field, const FieldCell& cell) {
     const std::optional<FormatScanner::Result> scanned = FormatScanner::ScanInt(field.format, cell.text);
     return !scanned || FieldRange::Of(field).Contains(scanned->exact);
 }
-}  // namespace
+} // namespace
 
 FieldStore::Result FieldStore::Store(GraphicDB& db, int section, int element, const FieldDesc& field,
                                      const FieldCell& cell) {
@@ -40,11 +40,16 @@ FieldStore::Result FieldStore::Store(GraphicDB& db, int section, int element, co
 
 QString FieldStore::Message(Result result, const FieldDesc& field, const FieldCell& cell) {
     switch (result) {
-    case Stored: return {};
-    case NoElement: return QStringLiteral("The element is empty or does not exist.");
-    case OutsideElement: return QStringLiteral("The field lies outside the element's bytes.");
-    case NotStorable: return QStringLiteral("This field's value cannot be stored.");
-    case OutOfRange: return FieldRange::Of(field).Refusal(cell.text.trimmed(), QLatin1String(field.name));
+    case Stored:
+        return {};
+    case NoElement:
+        return QStringLiteral("The element is empty or does not exist.");
+    case OutsideElement:
+        return QStringLiteral("The field lies outside the element's bytes.");
+    case NotStorable:
+        return QStringLiteral("This field's value cannot be stored.");
+    case OutOfRange:
+        return FieldRange::Of(field).Refusal(cell.text.trimmed(), QLatin1String(field.name));
     }
     return {};
 }

@@ -8,12 +8,13 @@ class GraphicDB;
 // element, writes the cell into it and stores the whole copy back with
 // SetElement, so every change is undoable and marks the database modified.
 class FieldStore {
-public:
+  public:
     enum Result { Stored, NoElement, OutsideElement, NotStorable, OutOfRange };
 
     // An integer that does not fit the field is refused (OutOfRange), never cut.
     // A value that leaves every byte as it was is Stored without touching the database.
-    static Result Store(GraphicDB& db, int section, int element, const FieldDesc& field, const FieldCell& cell);
+    static Result Store(GraphicDB& db, int section, int element, const FieldDesc& field,
+                        const FieldCell& cell);
     // The user's message for a result other than Stored.
     static QString Message(Result result, const FieldDesc& field, const FieldCell& cell);
 };

@@ -9,14 +9,14 @@ enum class SectionViewKind { Fields, Textures, Images, BaseFonts, Texts, TextCol
 struct SectionTypeEntry {
     const char* code;
     const char* description;
-    bool hexDump;  // element views end with a hexadecimal dump
+    bool hexDump; // element views end with a hexadecimal dump
     SectionViewKind view;
-    std::span<const VersionTable> versions;  // record layouts, default first; empty for types without one
+    std::span<const VersionTable> versions; // record layouts, default first; empty for types without one
 };
 
 // The registered section types and their record layouts.
 class FieldTables {
-public:
+  public:
     // Every type, in registration order with the fallback "_UNKNOWN" last.
     static std::span<const SectionTypeEntry> All();
     // The layouts of a type code ("ACLK", ..., "_UNKNOWN"), default first;

@@ -5,9 +5,13 @@
 #include <QRegularExpression>
 
 namespace {
-bool isIntegerKind(FieldKind kind) { return kind == KindInteger || kind == KindImage; }
+bool isIntegerKind(FieldKind kind) {
+    return kind == KindInteger || kind == KindImage;
+}
 
-bool validIntegerSize(int size) { return size == 1 || size == 2 || size == 4; }
+bool validIntegerSize(int size) {
+    return size == 1 || size == 2 || size == 4;
+}
 
 // Applies a "%s" or "%.Ns" format to a text; the only text format in use.
 QString formatText(const char* format, const QString& text) {
@@ -22,10 +26,14 @@ std::optional<int> readInteger(const FieldDesc& field, const ByteBuffer& element
     if (!element.has(field.offset, field.size))
         return std::nullopt;
     switch (field.size) {
-    case 1: return element.u8(field.offset);
-    case 2: return element.u16(field.offset);
-    case 4: return element.s32(field.offset);
-    default: return std::nullopt;
+    case 1:
+        return element.u8(field.offset);
+    case 2:
+        return element.u16(field.offset);
+    case 4:
+        return element.s32(field.offset);
+    default:
+        return std::nullopt;
     }
 }
 
@@ -36,15 +44,18 @@ QString readText(const FieldDesc& field, const ByteBuffer& element) {
         bytes.truncate(zero);
     return QString::fromLatin1(bytes);
 }
-}  // namespace
+} // namespace
 
 bool FieldValue::Fits(const FieldDesc& field, qsizetype elementSize) {
     switch (field.valueKind()) {
     case KindInteger:
     case KindImage:
-    case KindText: return field.offset >= 0 && field.size > 0 && field.offset + qint64(field.size) <= elementSize;
-    case KindColour: return field.offset >= 0 && field.offset + 4 <= elementSize;
-    default: return true;  // reads no bytes
+    case KindText:
+        return field.offset >= 0 && field.size > 0 && field.offset + qint64(field.size) <= elementSize;
+    case KindColour:
+        return field.offset >= 0 && field.offset + 4 <= elementSize;
+    default:
+        return true; // reads no bytes
     }
 }
 
@@ -76,11 +87,15 @@ FieldCell FieldValue::Decode(const FieldDesc& field, const ByteBuffer& element) 
         if (!Fits(field, element.size()))
             return {};
         const int o = field.offset;
-        return FromColour(DecodeColour(element.u8(o), element.u8(o + 1), element.u8(o + 2), element.u8(o + 3)));
+        return FromColour(
+            DecodeColour(element.u8(o), element.u8(o + 1), element.u8(o + 2), element.u8(o + 3)));
     }
-    case KindText: return FromText(formatText(field.format, readText(field, element)));
-    case KindConstant: return FromInteger(field, field.size);
-    default: return {};
+    case KindText:
+        return FromText(formatText(field.format, readText(field, element)));
+    case KindConstant:
+        return FromInteger(field, field.size);
+    default:
+        return {};
     }
 }
 
@@ -90,9 +105,13 @@ FieldCell FieldValue::FromInteger(const FieldDesc& field, int value) {
     return FieldCell{QString::asprintf(format, value), {}};
 }
 
-FieldCell FieldValue::FromColour(const QColor& colour) { return FieldCell{ColourText(colour), colour}; }
+FieldCell FieldValue::FromColour(const QColor& colour) {
+    return FieldCell{ColourText(colour), colour};
+}
 
-FieldCell FieldValue::FromText(const QString& text) { return FieldCell{text, {}}; }
+FieldCell FieldValue::FromText(const QString& text) {
+    return FieldCell{text, {}};
+}
 
 std::optional<int> FieldValue::ScanCell(const FieldDesc& field, const QString& text) {
     const std::optional<FormatScanner::Result> scanned = FormatScanner::ScanInt(field.format, text);
@@ -117,7 +136,9 @@ bool FieldValue::Store(const FieldDesc& field, const FieldCell& cell, ByteBuffer
     }
     if (kind == KindColour) {
         const QColor& c = cell.colour;
-        const uint32_t rgba = c.isValid() ? uint32_t(c.red()) << 24 | uint32_t(c.green()) << 16 | uint32_t(c.blue()) << 8 | 0xFF : 0;
+        const uint32_t rgba =
+            c.isValid() ? uint32_t(c.red()) << 24 | uint32_t(c.green()) << 16 | uint32_t(c.blue()) << 8 | 0xFF
+                        : 0;
         return element.setU32(field.offset, rgba);
     }
     if (kind == KindText) {
@@ -131,9 +152,13 @@ bool FieldValue::Store(const FieldDesc& field, const FieldCell& cell, ByteBuffer
 
 qint64 FieldValue::ReadUnsigned(const FieldDesc& field, const ByteBuffer& element) {
     switch (field.size) {
-    case 1: return element.u8(field.offset);
-    case 2: return element.u16(field.offset);
-    case 4: return element.u32(field.offset);
-    default: return -1;
+    case 1:
+        return element.u8(field.offset);
+    case 2:
+        return element.u16(field.offset);
+    case 4:
+        return element.u32(field.offset);
+    default:
+        return -1;
     }
 }

@@ -8,7 +8,7 @@ class ByteBuffer;
 // Integers of 1 and 2 bytes are unsigned, of 4 bytes signed; colours are
 // red, green, blue and a premultiplying alpha; texts end at a zero byte.
 class FieldValue {
-public:
+  public:
     // Whether every byte the field names lies inside an element of that size.
     static bool Fits(const FieldDesc& field, qsizetype elementSize);
 

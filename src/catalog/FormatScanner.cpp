@@ -15,11 +15,19 @@ std::optional<Conversion> parseConversion(const char* format) {
     const char* p = format + 1;
     Conversion c;
     while (*p >= '0' && *p <= '9')
-        ++p;  // the width pads when printing; it does not limit reading
+        ++p; // the width pads when printing; it does not limit reading
     switch (*p) {
-    case 'd': case 'i': case 'u': c.base = 10; break;
-    case 'x': case 'X': c.base = 16; break;
-    default: return std::nullopt;
+    case 'd':
+    case 'i':
+    case 'u':
+        c.base = 10;
+        break;
+    case 'x':
+    case 'X':
+        c.base = 16;
+        break;
+    default:
+        return std::nullopt;
     }
     if (p[1] != '\0')
         return std::nullopt;
@@ -37,9 +45,11 @@ int digitValue(QChar ch, int base) {
         v = u - 'A' + 10;
     return v < base ? v : -1;
 }
-}  // namespace
+} // namespace
 
-bool FormatScanner::IsIntegerFormat(const char* format) { return parseConversion(format).has_value(); }
+bool FormatScanner::IsIntegerFormat(const char* format) {
+    return parseConversion(format).has_value();
+}
 
 std::optional<FormatScanner::Result> FormatScanner::ScanInt(const char* format, const QString& text) {
     const std::optional<Conversion> conv = parseConversion(format);
@@ -53,7 +63,8 @@ std::optional<FormatScanner::Result> FormatScanner::ScanInt(const char* format, 
     if (pos < end && (text[pos] == '+' || text[pos] == '-'))
         negative = text[pos++] == '-';
     const bool hexPrefix = conv->base == 16 && pos + 2 < end && text[pos] == u'0' &&
-                           (text[pos + 1] == u'x' || text[pos + 1] == u'X') && digitValue(text[pos + 2], 16) >= 0;
+                           (text[pos + 1] == u'x' || text[pos + 1] == u'X') &&
+                           digitValue(text[pos + 2], 16) >= 0;
     if (hexPrefix)
         pos += 2;
     uint64_t magnitude = 0;

@@ -10,11 +10,11 @@
 // the first character that does not belong. `value` wraps to 32 bits;
 // `exact` keeps the number read, for range checks.
 class FormatScanner {
-public:
+  public:
     struct Result {
         int value = 0;
-        int consumed = 0;  // characters of the text used, leading blanks included
-        qint64 exact = 0;  // the number read, saturated far beyond 32 bits
+        int consumed = 0; // characters of the text used, leading blanks included
+        qint64 exact = 0; // the number read, saturated far beyond 32 bits
     };
     // Nothing when the format is not a single integer conversion or no digit
     // could be read.

@@ -6,7 +6,7 @@ namespace {
 constexpr char Digits[] = "0123456789ABCDEF";
 constexpr int HexColumns = 16 * 3 + 3;
 constexpr int TextColumns = 16 + 3;
-}  // namespace
+} // namespace
 
 std::pair<int, int> HexDump::Format(const QByteArray& bytes, qsizetype row, char* hex, char* text) {
     const qsizetype start = row * 16;

@@ -14,7 +14,7 @@ struct HexDumpRow {
 };
 
 class HexDump {
-public:
+  public:
     static QList<HexDumpRow> Rows(const QByteArray& bytes);
     // How many rows `bytes` make, and one of them: a big element's dump is
     // made row by row as it is shown or printed, never all at once.
@@ -26,7 +26,7 @@ public:
     // without a detour through wide strings.
     static void AppendPrinted(QByteArray& out, const QByteArray& bytes, qsizetype row);
 
-private:
+  private:
     // The row's hex groups and text column; returns their lengths.
     static std::pair<int, int> Format(const QByteArray& bytes, qsizetype row, char* hex, char* text);
 };

@@ -10,7 +10,7 @@ QString describe(int index, const ImageRecord& image) {
     const auto first = image.entry(0);
     return first ? text + QString::asprintf("TXUR%04X", first->texture) : text + QStringLiteral("no texture");
 }
-}  // namespace
+} // namespace
 
 QList<ImageChoices::Choice> ImageChoices::List(const GraphicDB& db) {
     QList<Choice> choices;

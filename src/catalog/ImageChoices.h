@@ -8,10 +8,10 @@ class GraphicDB;
 // section, keyed by its element index, described by its display size and
 // the texture of its first entry.
 class ImageChoices {
-public:
+  public:
     struct Choice {
         int index = 0;
-        QString text;  // "IMAG%04X (%dx%d) TXUR%04X"
+        QString text; // "IMAG%04X (%dx%d) TXUR%04X"
     };
     static QList<Choice> List(const GraphicDB& db);
 };

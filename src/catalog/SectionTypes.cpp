@@ -29,9 +29,11 @@ const SectionTypeEntry* entryOf(const QByteArray& sectionName) {
             return &entry;
     return nullptr;
 }
-}  // namespace
+} // namespace
 
-const QList<ViewParameter*>& SectionTypes::All() { return registry().all; }
+const QList<ViewParameter*>& SectionTypes::All() {
+    return registry().all;
+}
 
 ViewParameter* SectionTypes::Find(const QByteArray& code) {
     for (ViewParameter* type : All())
@@ -40,7 +42,9 @@ ViewParameter* SectionTypes::Find(const QByteArray& code) {
     return nullptr;
 }
 
-ViewParameter& SectionTypes::Unknown() { return *All().back(); }
+ViewParameter& SectionTypes::Unknown() {
+    return *All().back();
+}
 
 ViewParameter& SectionTypes::ForSection(const QByteArray& sectionName) {
     ViewParameter* type = sectionName.size() >= 4 ? Find(sectionName.left(4)) : nullptr;

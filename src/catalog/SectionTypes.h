@@ -7,7 +7,7 @@
 // about a type code (its description, its view, its layouts) is answered
 // here, from the one table of FieldTables.
 class SectionTypes {
-public:
+  public:
     // The types with record layouts, in registration order with the
     // fallback "_UNKNOWN" last.
     static const QList<ViewParameter*>& All();

@@ -8,7 +8,7 @@
 // dump flag and one layout per version. Asking for a section's layout
 // changes nothing, so every caller gets the same answer for the same name.
 class ViewParameter {
-public:
+  public:
     explicit ViewParameter(const SectionTypeEntry& entry);
     ViewParameter(const ViewParameter&) = delete;
     ViewParameter& operator=(const ViewParameter&) = delete;
@@ -33,7 +33,7 @@ public:
     // four characters, ending at a zero byte.
     static QByteArray VersionOf(const QByteArray& sectionName);
 
-private:
+  private:
     QByteArray m_code;
     QString m_description;
     bool m_hexDump;

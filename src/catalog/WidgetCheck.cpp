@@ -7,8 +7,10 @@
 
 namespace {
 // An image reference of all one bits names no image on purpose.
-bool isNoImage(qint64 value, int size) { return value == (qint64(1) << (8 * size)) - 1; }
-}  // namespace
+bool isNoImage(qint64 value, int size) {
+    return value == (qint64(1) << (8 * size)) - 1;
+}
+} // namespace
 
 void WidgetCheck::Check(CheckReport& report) {
     const GraphicDB& db = report.database();
@@ -31,12 +33,13 @@ void WidgetCheck::CheckElement(CheckReport& report, int section, int element, Fi
         if (field.valueKind() == KindConstant || field.valueKind() == KindEmpty)
             continue;
         if (!FieldValue::Fits(field, bytes.size())) {
-            report.Add(section, element,
-                       QStringLiteral("field \"%1\" (offset %2, %3 bytes) lies outside the element of %4 bytes")
-                           .arg(QLatin1String(field.name))
-                           .arg(field.offset)
-                           .arg(field.size)
-                           .arg(bytes.size()));
+            report.Add(
+                section, element,
+                QStringLiteral("field \"%1\" (offset %2, %3 bytes) lies outside the element of %4 bytes")
+                    .arg(QLatin1String(field.name))
+                    .arg(field.offset)
+                    .arg(field.size)
+                    .arg(bytes.size()));
             continue;
         }
         if (field.valueKind() != KindImage)

@@ -9,10 +9,10 @@ class ViewParameter;
 // The integrity check of widget records: fields that lie outside their
 // element and image references that name no image element.
 class WidgetCheck {
-public:
+  public:
     static void Check(CheckReport& report);
 
-private:
+  private:
     static void CheckElement(CheckReport& report, int section, int element, FieldTable fields,
                              const QByteArray& bytes);
 };

@@ -11,8 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-QList<CheckReport::Problem> DatabaseCheck::Run(const GraphicDB& db, const QString& path)
-{
+QList<CheckReport::Problem> DatabaseCheck::Run(const GraphicDB& db, const QString& path) {
     CheckReport report(db);
     TextureCheck::Check(report);
     ImageCheck::Check(report);
@@ -23,10 +22,10 @@ QList<CheckReport::Problem> DatabaseCheck::Run(const GraphicDB& db, const QStrin
     return report.problems();
 }
 
-QByteArray DatabaseCheck::ToJson(const QList<CheckReport::Problem>& problems)
-{
+QByteArray DatabaseCheck::ToJson(const QList<CheckReport::Problem>& problems) {
     QJsonArray list;
     for (const CheckReport::Problem& p : problems)
-        list.append(QJsonObject{{"section", QString::fromLatin1(p.sectionName)}, {"element", p.element}, {"what", p.what}});
+        list.append(QJsonObject{
+            {"section", QString::fromLatin1(p.sectionName)}, {"element", p.element}, {"what", p.what}});
     return QJsonDocument(QJsonObject{{"problems", list}}).toJson(QJsonDocument::Indented);
 }

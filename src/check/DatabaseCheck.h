@@ -10,7 +10,7 @@ class GraphicDB;
 // would trip over, gathered from each layer's own record checks. The CLI's
 // "check" and the editor's "Check database" both run this.
 class DatabaseCheck {
-public:
+  public:
     // `path` is the file the database was loaded from, for the descriptor
     // beside it; empty to leave the descriptor out.
     static QList<CheckReport::Problem> Run(const GraphicDB& db, const QString& path = {});

@@ -14,8 +14,12 @@ namespace {
 const QByteArray WidgetCode = "FXTX";
 const QByteArray MeasuredVersion = "2006";
 
-QString Hex4(int value) { return QString::asprintf("%04X", value); }
-QString FontName(int font) { return QStringLiteral("FONT_") + Hex4(font); }
+QString Hex4(int value) {
+    return QString::asprintf("%04X", value);
+}
+QString FontName(int font) {
+    return QStringLiteral("FONT_") + Hex4(font);
+}
 
 const FieldDesc* FieldNamed(FieldTable fields, const char* name) {
     for (const FieldDesc& field : fields)
@@ -31,7 +35,7 @@ FieldTable MeasuredLayout() {
     return {};
 }
 
-}  // namespace
+} // namespace
 
 bool TextsCheck::Report::passed() const {
     if (!widgets.isEmpty())
@@ -127,11 +131,12 @@ int TextsCheck::FontOfText(const GraphicDB& db, int text) {
 void TextsCheck::CheckWidgets(const GraphicDB& db, const QList<int>& fonts, const QList<TextLayout>& layouts,
                               const QMap<int, QString>& texts, Report& report) {
     for (const FixedText& fixed : FixedTexts(db, &report.notes)) {
-        const QString where = QString::fromLatin1(fixed.sectionName) + u' ' + Hex4(fixed.element) +
-                              QStringLiteral(": ");
+        const QString where =
+            QString::fromLatin1(fixed.sectionName) + u' ' + Hex4(fixed.element) + QStringLiteral(": ");
         const qsizetype k = fixed.font <= INT_MAX ? fonts.indexOf(int(fixed.font)) : -1;
         if (k < 0) {
-            report.notes.append(where + QStringLiteral("Font %1 names no FONT element; not measured.").arg(fixed.font));
+            report.notes.append(
+                where + QStringLiteral("Font %1 names no FONT element; not measured.").arg(fixed.font));
             continue;
         }
         if (fixed.text > INT_MAX || !texts.contains(int(fixed.text))) {

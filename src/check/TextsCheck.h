@@ -14,15 +14,15 @@ class GraphicDB;
 // are TextLayout's estimates. The CLI's texts-check and the editor's report
 // both run this and show the same findings.
 class TextsCheck {
-public:
+  public:
     struct FontGaps {
-        int font = 0;  // FONT element
+        int font = 0; // FONT element
         QList<TextLayout::Missing> missing;
     };
     struct TextFinding {
-        int text = 0;  // TEXT element
-        QList<FontGaps> fonts;  // only the FONT elements that miss something
-        bool drawable = false;  // some FONT element draws every character
+        int text = 0;          // TEXT element
+        QList<FontGaps> fonts; // only the FONT elements that miss something
+        bool drawable = false; // some FONT element draws every character
     };
     // A fixed-text widget of the measured layout: the text it shows, in which
     // FONT element, within how many texels.
@@ -68,7 +68,7 @@ public:
     static inline const char* const TextField = "TextIndex";
     static inline const char* const WidthField = "TextWidth";
 
-private:
+  private:
     static void CheckWidgets(const GraphicDB& db, const QList<int>& fonts, const QList<TextLayout>& layouts,
                              const QMap<int, QString>& texts, Report& report);
 };

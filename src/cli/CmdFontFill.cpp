@@ -54,9 +54,11 @@ const CommandRegistrar registrar(
      QStringLiteral("FILE"),
      1,
      1,
-     QStringLiteral("render the characters the texts need into the base fonts whose page a FONT block maps, from a "
-                    "desktop font family, keeping every existing glyph (exit 1 when a page has no base font)"),
-     {CommandOption::Text(QStringLiteral("--family"), QStringLiteral("NAME"), QStringLiteral("the desktop font family"))
+     QStringLiteral(
+         "render the characters the texts need into the base fonts whose page a FONT block maps, from a "
+         "desktop font family, keeping every existing glyph (exit 1 when a page has no base font)"),
+     {CommandOption::Text(QStringLiteral("--family"), QStringLiteral("NAME"),
+                          QStringLiteral("the desktop font family"))
           .Required(),
       CommandOption::Integer(QStringLiteral("--font"), QStringLiteral("N"), 0, 0xFFFF,
                              QStringLiteral("only the base fonts this FONT element maps")),
@@ -68,4 +70,4 @@ const CommandRegistrar registrar(
      run,
      true});
 
-}  // namespace
+} // namespace

@@ -32,10 +32,11 @@ const CommandRegistrar registrar(
      QStringLiteral("FILE"),
      1,
      1,
-     QStringLiteral("list the characters each FONT element cannot draw and the fixed texts wider than their widget "
-                    "(widths are estimates; exit 1 when a text has no FONT element drawing it all, or is too wide)"),
+     QStringLiteral(
+         "list the characters each FONT element cannot draw and the fixed texts wider than their widget "
+         "(widths are estimates; exit 1 when a text has no FONT element drawing it all, or is too wide)"),
      {CommandOption::Flag(QStringLiteral("--json"), QStringLiteral("write the report as JSON"))},
      false,
      run});
 
-}  // namespace
+} // namespace

@@ -52,12 +52,14 @@ const CommandRegistrar registrar(
      QStringLiteral("FILE OUT"),
      2,
      2,
-     QStringLiteral("write the texts of the first TEXT section to a UTF-16 text file, or to a gettext PO file when OUT "
-                    "ends in .po or .pot (msgctxt the index, msgid the text of SOURCE_FILE, default FILE itself)"),
+     QStringLiteral(
+         "write the texts of the first TEXT section to a UTF-16 text file, or to a gettext PO file when OUT "
+         "ends in .po or .pot (msgctxt the index, msgid the text of SOURCE_FILE, default FILE itself)"),
      {CommandOption::Text(Source, QStringLiteral("SOURCE_FILE"),
                           QStringLiteral("the database whose texts are the msgids (PO only)")),
-      CommandOption::Text(Language, QStringLiteral("CODE"), QStringLiteral("the language of the PO file (PO only)"))},
+      CommandOption::Text(Language, QStringLiteral("CODE"),
+                          QStringLiteral("the language of the PO file (PO only)"))},
      false,
      run});
 
-}  // namespace
+} // namespace

@@ -48,11 +48,12 @@ const CommandRegistrar registrar(
      QStringLiteral("FILE IN"),
      2,
      2,
-     QStringLiteral("replace texts of the first TEXT section from a UTF-16 text file (HEX<tab>TEXT lines; key 10 "
-                    "means 0010; a refused line imports nothing), or from the msgstr of a gettext PO file when IN "
-                    "ends in .po or .pot (empty msgstr keeps the text; fuzzy and obsolete entries are skipped)"),
+     QStringLiteral(
+         "replace texts of the first TEXT section from a UTF-16 text file (HEX<tab>TEXT lines; key 10 "
+         "means 0010; a refused line imports nothing), or from the msgstr of a gettext PO file when IN "
+         "ends in .po or .pot (empty msgstr keeps the text; fuzzy and obsolete entries are skipped)"),
      {},
      true,
      run});
 
-}  // namespace
+} // namespace

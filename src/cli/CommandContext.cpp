@@ -48,7 +48,9 @@ int CommandContext::LoadSection(DbStore& db, const QString& path, const QByteArr
     return Load(db, path) ? FindSection(db, code) : -1;
 }
 
-int CommandContext::FindSection(const GraphicDB& db, const QByteArray& code) { return FindSection(db.store(), code); }
+int CommandContext::FindSection(const GraphicDB& db, const QByteArray& code) {
+    return FindSection(db.store(), code);
+}
 
 int CommandContext::LoadSection(GraphicDB& db, const QString& path, const QByteArray& code) {
     return Load(db, path) ? FindSection(db, code) : -1;
@@ -68,7 +70,9 @@ bool CommandContext::Save(DbStore& db) const {
 }
 
 bool CommandContext::Save(GraphicDB& db, const QString& path) {
-    return db.SaveWith([&path](DbStore& store) { return Save(store, path) ? int(DbOk) : int(DbWriteFailed); }) == DbOk;
+    return db.SaveWith([&path](DbStore& store) {
+        return Save(store, path) ? int(DbOk) : int(DbWriteFailed);
+    }) == DbOk;
 }
 
 bool CommandContext::Save(GraphicDB& db) const {

@@ -13,7 +13,9 @@
 
 AtomicFile::AtomicFile(const QString& path) : m_path(path) {}
 
-AtomicFile::~AtomicFile() { discard(); }
+AtomicFile::~AtomicFile() {
+    discard();
+}
 
 QString AtomicFile::ResolveLinks(const QString& path, QString* cause) {
     QString current = path;
@@ -41,7 +43,9 @@ bool AtomicFile::fail(int status, const QString& cause, int code) {
     return false;
 }
 
-bool AtomicFile::fail(int status, const FileError& error) { return fail(status, error.cause, error.code); }
+bool AtomicFile::fail(int status, const FileError& error) {
+    return fail(status, error.cause, error.code);
+}
 
 // What the name stands for now: nothing (a new file), a regular file that may
 // be replaced, or something that must stay as it is.
@@ -111,7 +115,9 @@ bool AtomicFile::write(const char* data, qint64 n) {
     return m_file.write(data, n) || fail(DbWriteFailed, m_file.error());
 }
 
-bool AtomicFile::closeFile() { return m_file.close() || fail(DbWriteFailed, m_file.error()); }
+bool AtomicFile::closeFile() {
+    return m_file.close() || fail(DbWriteFailed, m_file.error());
+}
 
 // The target's name was taken while the unnamed file was written: it gets
 // a temporary name instead and is renamed over the target like a named one.
@@ -173,9 +179,13 @@ void AtomicFile::discard() {
     }
 }
 
-void AtomicFile::ReportSizeLimitAsError() { ThisProcess::ReportSizeLimitAsError(); }
+void AtomicFile::ReportSizeLimitAsError() {
+    ThisProcess::ReportSizeLimitAsError();
+}
 
-FileError AtomicFile::error() const { return {m_cause, m_errorCode}; }
+FileError AtomicFile::error() const {
+    return {m_cause, m_errorCode};
+}
 
 int AtomicFile::Write(const QString& path, const QByteArray& bytes, FileError* error) {
     AtomicFile file(path);

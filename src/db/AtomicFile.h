@@ -17,7 +17,7 @@
 // followed and stays a link. A target that exists and is not a regular file
 // (a folder, a device, a pipe) is refused, never replaced.
 class AtomicFile {
-public:
+  public:
     explicit AtomicFile(const QString& path);
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
@@ -59,7 +59,7 @@ public:
     // for a loop of links.
     static QString ResolveLinks(const QString& path, QString* cause = nullptr);
 
-private:
+  private:
     bool fail(int status, const QString& cause, int code = 0);
     bool fail(int status, const FileError& error);
     bool checkReplaceable();
@@ -72,7 +72,7 @@ private:
 
     QString m_path;
     QString m_target;
-    QString m_temp;  // empty for an unnamed temporary file
+    QString m_temp; // empty for an unnamed temporary file
     FileHandle m_file;
     bool m_replaces = false;
     unsigned m_mode = 0;

@@ -7,7 +7,7 @@
 // malformed record can never make a caller touch memory it does not own;
 // callers that must tell "absent" from "zero" ask has() first.
 class ByteBuffer {
-public:
+  public:
     ByteBuffer() = default;
     explicit ByteBuffer(QByteArray bytes) : m_bytes(std::move(bytes)) {}
 
@@ -65,7 +65,7 @@ public:
     const QByteArray& bytes() const { return m_bytes; }
     QByteArray& bytes() { return m_bytes; }
 
-private:
+  private:
     // Callers check has() first. The null test tells an optimiser that
     // inlines both what has() already knows: a null array's constData()
     // points at a shared one-byte constant, which it would otherwise warn of

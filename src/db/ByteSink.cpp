@@ -23,6 +23,6 @@ bool ByteSink::write(const char* data, qint64 n) {
 bool ByteSink::flush() {
     if (!m_failed && !m_buffer.isEmpty())
         m_failed = !store(m_buffer.constData(), m_buffer.size());
-    m_buffer.resize(0);  // keeps the allocation for the next fields
+    m_buffer.resize(0); // keeps the allocation for the next fields
     return !m_failed;
 }

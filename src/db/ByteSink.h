@@ -4,7 +4,7 @@
 // Sequential output of the container writer. Small fields collect in a
 // staging buffer and leave in large blocks, the way a copy tool writes.
 class ByteSink {
-public:
+  public:
     virtual ~ByteSink() = default;
 
     bool write(const char* data, qint64 n);
@@ -13,11 +13,11 @@ public:
     bool flush();
     qint64 position() const { return m_position; }
 
-protected:
+  protected:
     // Stores `n` bytes; false on failure.
     virtual bool store(const char* data, qint64 n) = 0;
 
-private:
+  private:
     static constexpr qint64 Staging = 1 << 20;
     static constexpr qint64 Direct = 64 << 10;
     QByteArray m_buffer;
@@ -27,10 +27,10 @@ private:
 
 // Collects everything in memory.
 class MemorySink : public ByteSink {
-public:
+  public:
     QByteArray bytes;
 
-protected:
+  protected:
     bool store(const char* data, qint64 n) override {
         bytes.append(data, n);
         return true;

@@ -6,7 +6,7 @@
 // fields cost no system calls, while large element reads go straight to their
 // destination.
 class ByteSource {
-public:
+  public:
     virtual ~ByteSource() = default;
 
     // Reads exactly `n` bytes into `dst`; false when the data ends first.
@@ -23,13 +23,13 @@ public:
     // A DbStatus when the underlying data is damaged or unreadable, 0 otherwise.
     int error() const { return m_error; }
 
-protected:
+  protected:
     // Fills `buffer` with up to `capacity` bytes: the count, 0 at the end, -1 on error.
     virtual qint64 fill(char* buffer, qint64 capacity) = 0;
     void setError(int status) { m_error = status; }
     qint64 buffered() const { return m_end - m_begin; }
 
-private:
+  private:
     qint64 drain(char* dst, qint64 n);
 
     static constexpr qint64 Staging = 1 << 20;

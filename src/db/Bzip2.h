@@ -4,7 +4,7 @@
 // bzip2 in memory. Decompression reads every stream of a file made of several
 // concatenated streams, as parallel compressors write them.
 class Bzip2 {
-public:
+  public:
     // Above this the decompressed database could not be held anyway.
     static constexpr qint64 MaxDecompressed = qint64(1) << 31;
 

@@ -35,7 +35,7 @@ uint64_t Window(const unsigned char* p, qint64 size, qint64 at) {
     return w;
 }
 
-}  // namespace
+} // namespace
 
 uint64_t Bzip2Bits::At(const char* bytes, qint64 at, int count) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes);
@@ -54,7 +54,7 @@ QByteArray Bzip2Bits::Extract(const char* bytes, qint64 from, qint64 to) {
     auto* dst = reinterpret_cast<unsigned char*>(out.data());
     const qint64 first = from / 8;
     const int shift = int(from % 8);
-    const qint64 lastByte = (to - 1) / 8;  // the last source byte that holds a wanted bit
+    const qint64 lastByte = (to - 1) / 8; // the last source byte that holds a wanted bit
     if (shift == 0) {
         for (qint64 i = 0; i < n; ++i)
             dst[i] = p[first + i];

@@ -7,15 +7,15 @@
 // byte-aligned: each starts with a 48-bit signature at any bit offset, and
 // the stream ends with another one followed by the stream CRC.
 class Bzip2Bits {
-public:
+  public:
     static constexpr uint64_t BlockMagic = 0x314159265359ull;
     static constexpr uint64_t EndMagic = 0x177245385090ull;
 
     // A place where one of the two signatures appears. Inside compressed
     // data the same 48 bits can occur by chance: a mark is only a candidate.
     struct Mark {
-        qint64 bit;  // from the start of the bytes searched
-        bool end;    // the end-of-stream signature, else a block's
+        qint64 bit; // from the start of the bytes searched
+        bool end;   // the end-of-stream signature, else a block's
     };
 
     // `count` bits (at most 64) of `bytes` from bit `at`, most significant

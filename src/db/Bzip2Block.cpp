@@ -7,9 +7,11 @@
 
 namespace {
 
-constexpr qint64 HeaderBits = 32;  // "BZh9"
+constexpr qint64 HeaderBits = 32; // "BZh9"
 
-uint64_t bitsAt(const QByteArray& bytes, qint64 at, int count) { return Bzip2Bits::At(bytes.constData(), at, count); }
+uint64_t bitsAt(const QByteArray& bytes, qint64 at, int count) {
+    return Bzip2Bits::At(bytes.constData(), at, count);
+}
 
 // The whole stream of one block, as BZ2_bzBuffToBuffCompress would make it
 // but with the working memory from `memory`; BZ_OK or libbz2's error.
@@ -37,7 +39,7 @@ int compressStream(const char* data, qint64 n, QByteArray& stream, Bzip2Memory* 
     return rc;
 }
 
-}  // namespace
+} // namespace
 
 bool Bzip2Block::Compress(const char* data, qint64 n, Bzip2Block& out, Bzip2Memory* memory) {
     // A block never grows past its input by more than this (libbz2's own bound).

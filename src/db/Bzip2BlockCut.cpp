@@ -2,8 +2,10 @@
 
 namespace {
 // Bytes a closed run of `len` adds to the block.
-int runBytes(int len) { return len < 4 ? len : 5; }
-}  // namespace
+int runBytes(int len) {
+    return len < 4 ? len : 5;
+}
+} // namespace
 
 qint64 Bzip2BlockCut::scan(const char* data, qint64 n) {
     const auto* p = reinterpret_cast<const unsigned char*>(data);

@@ -8,7 +8,7 @@
 // be compressed on its own, in parallel, and come out bit for bit as the
 // single-threaded compressor would have made it.
 class Bzip2BlockCut {
-public:
+  public:
     // Scans `n` more bytes; returns the offset (counted from the first byte
     // scanned since the last cut) where the current block ends, or -1 when it
     // does not end within what was scanned. After a cut, scan again from it.
@@ -17,9 +17,9 @@ public:
 
     static constexpr qint64 BlockLimit = 100000 * 9 - 19;
 
-private:
-    int m_ch = 256;  // the byte of the open run; 256 before the first
-    int m_len = 0;   // length of the open run
+  private:
+    int m_ch = 256; // the byte of the open run; 256 before the first
+    int m_len = 0;  // length of the open run
     qint64 m_block = 0;
     qint64 m_scanned = 0;
 };

@@ -9,7 +9,7 @@ namespace {
 // Each piece starts with its size, in a header that keeps the payload aligned
 // as malloc's own would be.
 constexpr size_t Header = alignof(std::max_align_t);
-}  // namespace
+} // namespace
 
 Bzip2Memory::~Bzip2Memory() {
     for (const Piece& piece : m_free)
@@ -17,7 +17,8 @@ Bzip2Memory::~Bzip2Memory() {
 }
 
 void* Bzip2Memory::Allocate(void* self, int items, int size) {
-    if (items < 0 || size < 0 || (size && size_t(items) > (std::numeric_limits<size_t>::max() - Header) / size_t(size)))
+    if (items < 0 || size < 0 ||
+        (size && size_t(items) > (std::numeric_limits<size_t>::max() - Header) / size_t(size)))
         return nullptr;
     const size_t bytes = size_t(items) * size_t(size);
     auto* memory = static_cast<Bzip2Memory*>(self);
@@ -49,6 +50,6 @@ void Bzip2Memory::Release(void* self, void* piece) {
         const std::lock_guard<std::mutex> hold(memory->m_lock);
         memory->m_free.push_back({bytes, base});
     } catch (const std::bad_alloc&) {
-        std::free(base);  // no room to keep it: give it back instead
+        std::free(base); // no room to keep it: give it back instead
     }
 }

@@ -10,7 +10,7 @@
 // block. Holds at most what the compressors running at once use, and gives
 // it all back when destroyed.
 class Bzip2Memory {
-public:
+  public:
     Bzip2Memory() = default;
     ~Bzip2Memory();
     Bzip2Memory(const Bzip2Memory&) = delete;
@@ -20,7 +20,7 @@ public:
     static void* Allocate(void* self, int items, int size);
     static void Release(void* self, void* piece);
 
-private:
+  private:
     struct Piece {
         size_t size;
         void* base;

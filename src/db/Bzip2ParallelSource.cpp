@@ -82,12 +82,15 @@ int unpackFrame(const QByteArray& framed, QByteArray& out, Bzip2Memory& memory) 
     return rc == BZ_STREAM_END && bz.avail_in == 0 ? int(DbOk) : int(DbTooShort);
 }
 
-}  // namespace
+} // namespace
 
 Bzip2ParallelSource::Bzip2ParallelSource(ByteSource& compressed, int threads, qint64 parallelFrom)
-    : m_in(compressed), m_threads(threads > 0 ? threads : ThisProcess::UsableCores()), m_parallelFrom(parallelFrom) {}
+    : m_in(compressed), m_threads(threads > 0 ? threads : ThisProcess::UsableCores()),
+      m_parallelFrom(parallelFrom) {}
 
-Bzip2ParallelSource::~Bzip2ParallelSource() { dropPieces(); }
+Bzip2ParallelSource::~Bzip2ParallelSource() {
+    dropPieces();
+}
 
 qint64 Bzip2ParallelSource::fill(char* buffer, qint64 capacity) {
     if (!m_decided) {
@@ -206,7 +209,8 @@ bool Bzip2ParallelSource::endStream() {
 
 void Bzip2ParallelSource::dispatch() {
     m_next = qMax(m_next, m_committed);
-    while (int(m_pieces.size()) < m_threads && haveMark(m_next) && !m_marks[m_next].end && haveMark(m_next + 1)) {
+    while (int(m_pieces.size()) < m_threads && haveMark(m_next) && !m_marks[m_next].end &&
+           haveMark(m_next + 1)) {
         m_pieces.push_back({m_next, m_next + 1, unpack(m_next, m_next + 1, false)});
         ++m_next;
     }
@@ -271,7 +275,8 @@ bool Bzip2ParallelSource::readMore() {
     if (m_input.size() < m_inputSize + ParallelInputChunk) {
         // The whole file in one allocation when its size is known.
         const qint64 known = qMax<qint64>(m_in.remaining(), 0);
-        SizedAllocation::Reserve(m_input, std::max({m_inputSize + ParallelInputChunk, m_inputSize + known + 1, 2 * m_inputSize}));
+        SizedAllocation::Reserve(
+            m_input, std::max({m_inputSize + ParallelInputChunk, m_inputSize + known + 1, 2 * m_inputSize}));
         m_input.resize(m_input.capacity());
     }
     const qint64 before = m_in.position();

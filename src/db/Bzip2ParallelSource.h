@@ -29,7 +29,7 @@ class MemorySource;
 // Memory: the compressed data read so far, kept until the end, and one
 // unpacked block per thread.
 class Bzip2ParallelSource : public ByteSource {
-public:
+  public:
     // Below this many compressed bytes the threads cost more than they save.
     static constexpr qint64 DefaultParallelFrom = 256 << 10;
 
@@ -42,16 +42,16 @@ public:
     // had started on it.
     bool handedOver() const { return m_rest != nullptr; }
 
-protected:
+  protected:
     qint64 fill(char* buffer, qint64 capacity) override;
 
-private:
+  private:
     struct Unpacked {
         int status = 0;
         QByteArray bytes;
     };
     struct Piece {
-        size_t from, to;  // indices into m_marks
+        size_t from, to; // indices into m_marks
         std::future<Unpacked> result;
     };
 
@@ -82,24 +82,24 @@ private:
     std::unique_ptr<MemorySource> m_rest;
     std::unique_ptr<Bzip2Source> m_sequential;
 
-    QByteArray m_input;  // every compressed byte read so far
+    QByteArray m_input; // every compressed byte read so far
     qint64 m_inputSize = 0;
     bool m_inputEnded = false;
-    qint64 m_scanned = 0;  // bytes searched for signatures
+    qint64 m_scanned = 0; // bytes searched for signatures
     std::vector<Bzip2Bits::Mark> m_marks;
     bool m_tooManyMarks = false;
 
-    qint64 m_streamStart = 0;  // byte offset of the current stream in m_input
+    qint64 m_streamStart = 0; // byte offset of the current stream in m_input
     bool m_inStream = false;
     int m_level = 9;
-    uint32_t m_combined = 0;  // the stream CRC of the blocks handed out
-    qint64 m_streamOut = 0;   // bytes handed out from the current stream
-    size_t m_committed = 0;   // mark where the next block to hand out starts
-    size_t m_next = 0;        // mark where the next piece to dispatch starts
+    uint32_t m_combined = 0; // the stream CRC of the blocks handed out
+    qint64 m_streamOut = 0;  // bytes handed out from the current stream
+    size_t m_committed = 0;  // mark where the next block to hand out starts
+    size_t m_next = 0;       // mark where the next piece to dispatch starts
     std::deque<Piece> m_pieces;
 
-    QByteArray m_block;  // the unpacked block being handed out
+    QByteArray m_block; // the unpacked block being handed out
     qint64 m_blockAt = 0;
-    std::vector<QByteArray> m_spare;  // room of blocks handed out, for the next ones
-    Bzip2Memory m_memory;             // libbz2's working memory, shared by the pieces
+    std::vector<QByteArray> m_spare; // room of blocks handed out, for the next ones
+    Bzip2Memory m_memory;            // libbz2's working memory, shared by the pieces
 };

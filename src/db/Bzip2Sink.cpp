@@ -10,7 +10,7 @@ Bzip2Block pack(const QByteArray& chunk, Bzip2Memory* memory) {
     return block;
 }
 
-}  // namespace
+} // namespace
 
 Bzip2Sink::Bzip2Sink(ByteSink& packed, int threads)
     : m_splicer(packed), m_threads(threads > 0 ? threads : ThisProcess::UsableCores()) {}
@@ -44,8 +44,8 @@ bool Bzip2Sink::submit(QByteArray chunk) {
         done.set_value(pack(chunk, &m_memory));
         m_inFlight.push_back(done.get_future());
     } else {
-        m_inFlight.push_back(
-            std::async(std::launch::async, [c = std::move(chunk), memory = &m_memory] { return pack(c, memory); }));
+        m_inFlight.push_back(std::async(
+            std::launch::async, [c = std::move(chunk), memory = &m_memory] { return pack(c, memory); }));
     }
     // Keep every core busy, but hold no more than one block per core in waiting.
     while (!m_inFlight.empty() && int(m_inFlight.size()) >= m_threads)

@@ -7,14 +7,14 @@
 // so a file made of several concatenated streams (as parallel compressors
 // write them) reads whole.
 class Bzip2Source : public ByteSource {
-public:
+  public:
     explicit Bzip2Source(ByteSource& compressed);
     ~Bzip2Source() override;
 
-protected:
+  protected:
     qint64 fill(char* buffer, qint64 capacity) override;
 
-private:
+  private:
     bool startStream();
     bool refillInput();
 

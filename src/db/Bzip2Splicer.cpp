@@ -5,7 +5,7 @@
 
 namespace {
 constexpr qint64 SendAt = 1 << 20;
-}  // namespace
+} // namespace
 
 void Bzip2Splicer::putBits(uint64_t value, int count) {
     for (int i = count - 1; i >= 0; --i) {

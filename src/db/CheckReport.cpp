@@ -5,7 +5,9 @@ void CheckReport::Add(int section, int element, const QString& what) {
     m_problems.append({section, m_db.GetSectionName(section), element, what});
 }
 
-void CheckReport::AddForFile(const QString& what) { m_problems.append({-1, {}, -1, what}); }
+void CheckReport::AddForFile(const QString& what) {
+    m_problems.append({-1, {}, -1, what});
+}
 
 QList<int> CheckReport::SectionsOf(const QByteArray& code) const {
     QList<int> sections;
@@ -24,12 +26,14 @@ void CheckReport::ForEachElement(const QByteArray& code, const ElementVisitor& v
 
 bool CheckReport::HasElementOf(const QByteArray& code, qint64 element) const {
     const int section = m_db.FindSection(code);
-    return section >= 0 && element >= 0 && element < m_db.GetElementCount(section)
-        && m_db.HasElement(section, int(element));
+    return section >= 0 && element >= 0 && element < m_db.GetElementCount(section) &&
+           m_db.HasElement(section, int(element));
 }
 
 QString CheckReport::LineOf(const Problem& problem) {
-    const QString section = problem.section < 0 ? QStringLiteral("file") : QString::fromLatin1(problem.sectionName);
-    const QString element = problem.element < 0 ? QStringLiteral("-") : QString::asprintf("%04X", problem.element);
+    const QString section =
+        problem.section < 0 ? QStringLiteral("file") : QString::fromLatin1(problem.sectionName);
+    const QString element =
+        problem.element < 0 ? QStringLiteral("-") : QString::asprintf("%04X", problem.element);
     return section + u' ' + element + QStringLiteral(": ") + problem.what;
 }

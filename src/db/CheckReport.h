@@ -11,11 +11,11 @@ class GraphicDB;
 // Every layer adds the problems of its own records; the walk over sections
 // and elements is shared here.
 class CheckReport {
-public:
+  public:
     struct Problem {
-        int section = -1;        // section index; -1 for the file as a whole
-        QByteArray sectionName;  // as the tree shows it; empty for the file
-        int element = -1;        // -1 for a whole section or the file
+        int section = -1;       // section index; -1 for the file as a whole
+        QByteArray sectionName; // as the tree shows it; empty for the file
+        int element = -1;       // -1 for a whole section or the file
         QString what;
         bool operator==(const Problem&) const = default;
     };
@@ -38,7 +38,7 @@ public:
     // "SECTION ELEMENT: what", the element as four hexadecimal digits or "-".
     static QString LineOf(const Problem& problem);
 
-private:
+  private:
     const GraphicDB& m_db;
     QList<Problem> m_problems;
 };

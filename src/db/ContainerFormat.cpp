@@ -24,7 +24,7 @@ bool writeU32(ByteSink& out, uint32_t v) {
 // of bytes it is about to read (the header, section headers, slot tables),
 // in file order: element bytes are then never read.
 class Reader {
-public:
+  public:
     using Fetch = std::function<bool(qint64 offset, qint64 length)>;
 
     Reader(const QByteArray& file, bool mapgfx, qint64 limit, Fetch fetch = {})
@@ -49,7 +49,7 @@ public:
         return DbOk;
     }
 
-private:
+  private:
     bool has(qint64 n) const { return n >= 0 && n <= m_file.size() - m_pos; }
     // The `n` bytes at the position are in the buffer (checked with has() first).
     bool fetch(qint64 n) const { return !m_fetch || m_fetch(m_pos, n); }
@@ -66,10 +66,12 @@ private:
         if (count > 0) {
             if (int status = readSlots(count, section, unkept); status != DbOk)
                 return status;
-            const qint64 pad = qMin<qint64>(m_pos % 4 ? 4 - m_pos % 4 : (m_mapgfx ? 4 : 0), m_file.size() - m_pos);
+            const qint64 pad =
+                qMin<qint64>(m_pos % 4 ? 4 - m_pos % 4 : (m_mapgfx ? 4 : 0), m_file.size() - m_pos);
             // Short padding is no error. Padding is fetched with what follows it.
             if (pad > 0 && fetch(pad) && QByteArray(at(), pad).count('\0') != pad)
-                unkept.append(QStringLiteral("section %1: padding bytes that are not zero").arg(shown(section)));
+                unkept.append(
+                    QStringLiteral("section %1: padding bytes that are not zero").arg(shown(section)));
             m_pos += pad;
         }
         if (section.size != quint64(m_pos - start))
@@ -109,16 +111,18 @@ private:
         qint64 lastSlot = -1;
         uint32_t lastEntry = 0;
         bool started = false;
-        int zeroLength = 0;  // slots with an offset but no bytes: written as empty slots
+        int zeroLength = 0; // slots with an offset but no bytes: written as empty slots
         for (qint64 i = 0; i < entries; ++i) {
             const uint32_t entry = readU32(table + 4 * i);
             if (entry == ContainerFormat::EmptySlot)
                 continue;
             if (!started && entry != 0)
-                unkept.append(QStringLiteral("section %1: its offsets start at %2, not 0").arg(shown(section)).arg(entry));
+                unkept.append(QStringLiteral("section %1: its offsets start at %2, not 0")
+                                  .arg(shown(section))
+                                  .arg(entry));
             started = true;
             if (lastSlot >= 0) {
-                const uint32_t diff = entry - lastEntry;  // only differences count, modulo 2^32
+                const uint32_t diff = entry - lastEntry; // only differences count, modulo 2^32
                 const qint64 length = m_mapgfx ? qint64(diff) * 4 : qint64(diff);
                 if (length > m_file.size() - data)
                     return DbTooShort;
@@ -130,10 +134,11 @@ private:
             lastEntry = entry;
         }
         if (zeroLength)
-            unkept.append(QStringLiteral("section %1: %2 slot(s) of no bytes with an offset of their own, written as "
-                                         "empty slots")
-                              .arg(shown(section))
-                              .arg(zeroLength));
+            unkept.append(
+                QStringLiteral("section %1: %2 slot(s) of no bytes with an offset of their own, written as "
+                               "empty slots")
+                    .arg(shown(section))
+                    .arg(zeroLength));
         m_pos = data;
         // An end entry of 0xFFFFFFFF leaves the last element without a length:
         // the table is damaged, and guessing would lose or invent data.
@@ -151,8 +156,12 @@ private:
 // MAPGFX offsets count words, so every element occupies whole words there;
 // a stray length is zero-padded in the file rather than shifting every
 // following offset off by its remainder.
-qint64 storedLength(qint64 size, bool mapgfx) { return mapgfx ? (size + 3) / 4 * 4 : size; }
-qint64 storedLength(const DbElement& e, bool mapgfx) { return storedLength(e.size(), mapgfx); }
+qint64 storedLength(qint64 size, bool mapgfx) {
+    return mapgfx ? (size + 3) / 4 * 4 : size;
+}
+qint64 storedLength(const DbElement& e, bool mapgfx) {
+    return storedLength(e.size(), mapgfx);
+}
 
 QList<qint64> elementLengths(const DbSection& section) {
     QList<qint64> lengths;
@@ -207,7 +216,7 @@ bool writeSection(ByteSink& out, const DbSection& section, uint32_t words, bool 
     return ok && out.write(zeros, p % 4 ? 4 - p % 4 : (mapgfx ? 4 : 0));
 }
 
-}  // namespace
+} // namespace
 
 int ContainerFormat::Read(ByteSource& in, bool mapgfx, Content& out, qint64 limit) {
     QByteArray file;
@@ -286,8 +295,8 @@ bool ContainerFormat::Fits(const QList<DbSection>& sections, bool mapgfx) {
     return layoutWords(sections, mapgfx, total).has_value();
 }
 
-bool ContainerFormat::Write(const DbHeader& header, const QList<DbSection>& sections, bool mapgfx, ByteSink& out,
-                            QList<quint64>& sizes) {
+bool ContainerFormat::Write(const DbHeader& header, const QList<DbSection>& sections, bool mapgfx,
+                            ByteSink& out, QList<quint64>& sizes) {
     quint64 total = 0;
     const auto layout = layoutWords(sections, mapgfx, total);
     sizes.clear();

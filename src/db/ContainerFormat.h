@@ -16,7 +16,7 @@ class ByteSource;
 // elements share, and checks every length against what is left before it
 // uses it.
 class ContainerFormat {
-public:
+  public:
     static constexpr uint32_t EmptySlot = 0xFFFFFFFFu;
 
     struct Content {

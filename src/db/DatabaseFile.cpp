@@ -43,7 +43,8 @@ int DatabaseFile::Read(DbStore& db, const QString& path, bool& compressed, const
     return layoutOnly ? db.LoadLayoutFrom(container, mapgfx) : db.LoadFrom(container, mapgfx);
 }
 
-int DatabaseFile::Save(DbStore& db, const QString& path, bool compressed, ByteTap* tap, QString* systemError) {
+int DatabaseFile::Save(DbStore& db, const QString& path, bool compressed, ByteTap* tap,
+                       QString* systemError) {
     AtomicFile file(path);
     const auto failed = [&](int status) {
         file.discard();
@@ -76,7 +77,7 @@ int DatabaseFile::Load(GraphicDB& db, const QString& path, bool& compressed, con
     return status;
 }
 
-int DatabaseFile::Save(GraphicDB& db, const QString& path, bool compressed, ByteTap* tap, QString* systemError) {
-    return db.SaveWith(
-        [&](DbStore& store) { return Save(store, path, compressed, tap, systemError); });
+int DatabaseFile::Save(GraphicDB& db, const QString& path, bool compressed, ByteTap* tap,
+                       QString* systemError) {
+    return db.SaveWith([&](DbStore& store) { return Save(store, path, compressed, tap, systemError); });
 }

@@ -11,7 +11,7 @@ class GraphicDB;
 // written or removed. Saving compresses by the name (".bz2" in any case);
 // loading knows bzip2 data by its signature, whatever the file is called.
 class DatabaseFile {
-public:
+  public:
     static bool IsCompressedPath(const QString& path);
 
     // Called while loading with the bytes of the file read so far and its
@@ -42,7 +42,7 @@ public:
     static int Save(GraphicDB& db, const QString& path, bool compressed, ByteTap* tap = nullptr,
                     QString* systemError = nullptr);
 
-private:
+  private:
     static int Read(DbStore& db, const QString& path, bool& compressed, const Progress& progress,
                     QString* systemError, bool layoutOnly);
 };

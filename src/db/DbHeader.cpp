@@ -17,7 +17,9 @@ DbHeader DbHeader::FromBytes(const char* data) {
     return h;
 }
 
-bool DbHeader::hasMagic() const { return std::memcmp(bytes.data(), Magic, 8) == 0; }
+bool DbHeader::hasMagic() const {
+    return std::memcmp(bytes.data(), Magic, 8) == 0;
+}
 
 QByteArray DbHeader::name() const {
     const char* p = reinterpret_cast<const char*>(bytes.data()) + 8;

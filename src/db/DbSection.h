@@ -10,10 +10,10 @@
 using DbElement = QByteArray;
 
 struct DbSection {
-    QByteArray name;        // 8 characters as in the file (type code + version)
-    quint64 size = 0;       // length in bytes as last read or written
+    QByteArray name;  // 8 characters as in the file (type code + version)
+    quint64 size = 0; // length in bytes as last read or written
     QList<DbElement> elements;
-    QByteArray storage = {};  // the loaded file the elements' views point into, if any
+    QByteArray storage = {}; // the loaded file the elements' views point into, if any
 
     int count() const { return int(elements.size()); }
 };

@@ -4,7 +4,7 @@
 // Status codes in words, for the messages users read: the first line keeps
 // the code as it always was, the next names the file and says what happened.
 class DbStatusText {
-public:
+  public:
     // What a DbStatus means, as a phrase ("the file ends too early ...").
     static QString Cause(int status);
     // "Error loading VXG file. code : N" and, below it, the file and the

@@ -75,7 +75,8 @@ int DbStore::Save(const QString& path) {
     if (!file.open())
         return file.status();
     FileSink sink(file);
-    const int status = SaveTo(sink, [&] { return sink.flush() && file.commit() ? int(DbOk) : int(DbWriteFailed); });
+    const int status =
+        SaveTo(sink, [&] { return sink.flush() && file.commit() ? int(DbOk) : int(DbWriteFailed); });
     return status != DbOk && file.status() != DbOk ? file.status() : status;
 }
 
@@ -155,7 +156,8 @@ QByteArray DbStore::GetElement(int section, int element) const {
     // gets bytes of its own, never a pointer into the database.
     const DbSection& s = m_sections[section];
     const QByteArray& e = s.elements[element];
-    const bool view = e.constData() >= s.storage.constData() && e.constData() < s.storage.constData() + s.storage.size();
+    const bool view =
+        e.constData() >= s.storage.constData() && e.constData() < s.storage.constData() + s.storage.size();
     return view ? QByteArray(e.constData(), e.size()) : e;
 }
 
@@ -165,7 +167,8 @@ bool DbStore::OverwriteElement(int section, int element, const QByteArray& bytes
     const DbSection& s = m_sections[section];
     const QByteArray& e = s.elements[element];
     const char* const begin = s.storage.constData();
-    if (bytes.size() != e.size() || e.constData() < begin || e.constData() + e.size() > begin + s.storage.size())
+    if (bytes.size() != e.size() || e.constData() < begin ||
+        e.constData() + e.size() > begin + s.storage.size())
         return false;
     // The buffer is shared by this store's sections alone, and the element
     // is a view into it: writing through the view changes nobody else's bytes.

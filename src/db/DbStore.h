@@ -18,7 +18,7 @@ class ByteSource;
 // live here, without an edit history, so tools that only read or copy a
 // database need nothing beyond the core library (GraphicDB adds the history).
 class DbStore {
-public:
+  public:
     DbStore();
     ~DbStore();
     DbStore(const DbStore&) = delete;
@@ -91,8 +91,8 @@ public:
     bool OverwriteElement(int section, int element, const QByteArray& bytes);
     int ReplaceElement(int section, int element, const QByteArray& bytes);
 
-private:
-    friend class GraphicDB;  // whose undo commands change the slots
+  private:
+    friend class GraphicDB; // whose undo commands change the slots
     QList<DbElement>& elementSlots(int section) { return m_sections[section].elements; }
     bool validSection(int section) const { return section >= 0 && section < m_sections.size(); }
 

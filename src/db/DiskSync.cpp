@@ -7,9 +7,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-bool DiskSync::File(QFileDevice& file) { return file.flush() && ::fsync(file.handle()) == 0; }
+bool DiskSync::File(QFileDevice& file) {
+    return file.flush() && ::fsync(file.handle()) == 0;
+}
 
-bool DiskSync::Descriptor(int descriptor) { return ::fsync(descriptor) == 0 || errno == EINVAL; }
+bool DiskSync::Descriptor(int descriptor) {
+    return ::fsync(descriptor) == 0 || errno == EINVAL;
+}
 
 bool DiskSync::Path(const QString& path, FileError* error) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
@@ -45,7 +49,9 @@ bool DiskSync::FileSystemOf(const QString& folder) {
 
 #else
 
-bool DiskSync::File(QFileDevice& file) { return file.flush(); }
+bool DiskSync::File(QFileDevice& file) {
+    return file.flush();
+}
 
 // Only FileHandle's POSIX branch has descriptors.
 bool DiskSync::Descriptor(int descriptor) {
@@ -64,6 +70,8 @@ bool DiskSync::FileSystemOf(const QString& folder) {
     return true;
 }
 
-bool DiskSync::FlushesFileSystems() { return false; }
+bool DiskSync::FlushesFileSystems() {
+    return false;
+}
 
 #endif

@@ -11,7 +11,7 @@ class QFileDevice;
 // such flush: there the bytes are only handed to the system, which writes
 // them out in its own time, and folder flushes do nothing.
 class DiskSync {
-public:
+  public:
     // The data of an open file: Qt's buffer, then the system's.
     static bool File(QFileDevice& file);
     // An open file by the system's descriptor (FileHandle's). A descriptor

@@ -23,8 +23,9 @@ ElementCommand::ElementCommand(GraphicDB& db, Kind kind, int section, int elemen
                                const QString& what)
     : m_db(db), m_kind(kind), m_section(section), m_element(element), m_after(std::move(bytes)) {
     static const char* verbs[] = {"Change", "Insert", "Remove"};
-    setText(!what.isEmpty() ? what
-                            : QLatin1String(verbs[kind]) + u' ' + NodeName(m_db.GetSectionName(section), element));
+    setText(!what.isEmpty()
+                ? what
+                : QLatin1String(verbs[kind]) + u' ' + NodeName(m_db.GetSectionName(section), element));
     QList<DbElement>& list = m_db.elementSlots(section);
     m_countBefore = int(list.size());
     if (kind != Insert)

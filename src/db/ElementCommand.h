@@ -9,12 +9,13 @@ class GraphicDB;
 // One undoable change of one element slot. The database validates indices
 // before it creates a command, so redo/undo never fail.
 class ElementCommand : public QUndoCommand {
-public:
+  public:
     enum Kind { Set, Insert, Remove };
 
     // `what` names the change for the Undo and Redo commands; without it the
     // change is named after the element's tree node ("Change BKGD_0000").
-    ElementCommand(GraphicDB& db, Kind kind, int section, int element, DbElement bytes, const QString& what = {});
+    ElementCommand(GraphicDB& db, Kind kind, int section, int element, DbElement bytes,
+                   const QString& what = {});
 
     void redo() override;
     void undo() override;
@@ -27,12 +28,12 @@ public:
     // "BKGD_0000": the tree node name of an element.
     static QString NodeName(const QByteArray& sectionName, int element);
 
-private:
+  private:
     GraphicDB& m_db;
     Kind m_kind;
     int m_section;
     int m_element;
-    DbElement m_after;   // the slot's content after the change (Set, Insert)
-    DbElement m_before;  // the slot's content before the change (Set, Remove)
+    DbElement m_after;  // the slot's content after the change (Set, Insert)
+    DbElement m_before; // the slot's content before the change (Set, Remove)
     int m_countBefore = 0;
 };

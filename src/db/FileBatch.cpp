@@ -5,18 +5,24 @@
 
 namespace {
 thread_local FileBatch* current = nullptr;
-}  // namespace
+} // namespace
 
-FileBatch::FileBatch() : m_outer(current) { current = this; }
+FileBatch::FileBatch() : m_outer(current) {
+    current = this;
+}
 
 FileBatch::~FileBatch() {
     finish();
     current = m_outer;
 }
 
-FileBatch* FileBatch::Current() { return current; }
+FileBatch* FileBatch::Current() {
+    return current;
+}
 
-void FileBatch::noteWritten(const QString& path) { m_folders.insert(QFileInfo(path).absolutePath()); }
+void FileBatch::noteWritten(const QString& path) {
+    m_folders.insert(QFileInfo(path).absolutePath());
+}
 
 bool FileBatch::finish() {
     bool ok = true;

@@ -10,7 +10,7 @@
 // A batch of thousands of small exports thus waits for the disk once (where
 // the system cannot flush a file system at once, each file is flushed).
 class FileBatch {
-public:
+  public:
     FileBatch();
     ~FileBatch();
     FileBatch(const FileBatch&) = delete;
@@ -23,7 +23,7 @@ public:
     static FileBatch* Current();
     void noteWritten(const QString& path);
 
-private:
+  private:
     QSet<QString> m_folders;
     FileBatch* m_outer;
 };

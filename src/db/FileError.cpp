@@ -5,7 +5,7 @@
 bool FileError::repeats() const {
     switch (code) {
     case ENOSPC:
-#ifdef EDQUOT  // POSIX only: other systems report a full quota as a full disk
+#ifdef EDQUOT // POSIX only: other systems report a full quota as a full disk
     case EDQUOT:
 #endif
     case EFBIG:
@@ -22,12 +22,17 @@ bool FileError::repeats() const {
 }
 
 QString FileError::StopNote() {
-    return QStringLiteral("Stopped: the remaining files would fail the same way. The files already written are kept.");
+    return QStringLiteral(
+        "Stopped: the remaining files would fail the same way. The files already written are kept.");
 }
 
-QString FileError::below() const { return cause.isEmpty() ? QString() : QStringLiteral("\n") + cause; }
+QString FileError::below() const {
+    return cause.isEmpty() ? QString() : QStringLiteral("\n") + cause;
+}
 
-FileError FileError::OfNumber(int code) { return {qt_error_string(code), code}; }
+FileError FileError::OfNumber(int code) {
+    return {qt_error_string(code), code};
+}
 
 FileError FileError::Of(const std::error_code& error) {
     const std::error_condition condition = error.default_error_condition();

@@ -45,7 +45,9 @@ bool FileHandle::openNew(const QString& path) {
     return m_fd >= 0 || failed();
 }
 
-bool FileHandle::isOpen() const { return m_fd >= 0; }
+bool FileHandle::isOpen() const {
+    return m_fd >= 0;
+}
 
 bool FileHandle::write(const char* data, qint64 n) {
     while (n > 0) {
@@ -64,9 +66,13 @@ bool FileHandle::write(const char* data, qint64 n) {
     return true;
 }
 
-bool FileHandle::sync() { return DiskSync::Descriptor(m_fd) || failed(); }
+bool FileHandle::sync() {
+    return DiskSync::Descriptor(m_fd) || failed();
+}
 
-bool FileHandle::setMode(unsigned mode) { return ::fchmod(m_fd, mode_t(mode)) == 0 || failed(); }
+bool FileHandle::setMode(unsigned mode) {
+    return ::fchmod(m_fd, mode_t(mode)) == 0 || failed();
+}
 
 // The unnamed file is still reachable through its descriptor's entry in
 // /proc; linking that entry gives it its first name.
@@ -95,7 +101,9 @@ bool FileHandle::Link(const QString& from, const QString& to) {
     return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
-void FileHandle::Remove(const QString& path) { ::unlink(QFile::encodeName(path).constData()); }
+void FileHandle::Remove(const QString& path) {
+    ::unlink(QFile::encodeName(path).constData());
+}
 
 #else
 
@@ -106,7 +114,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path native(const QString& path) { return fs::path(path.toStdU16String()); }
+fs::path native(const QString& path) {
+    return fs::path(path.toStdU16String());
+}
 
 int numberOf(const QFile& file) {
     switch (file.error()) {
@@ -127,7 +137,7 @@ int creationNumber(const QString& path) {
     return !folder.isDir() ? ENOENT : !folder.isWritable() ? EACCES : 0;
 }
 
-}  // namespace
+} // namespace
 
 bool FileHandle::failed() {
     m_error = {m_file->errorString(), numberOf(*m_file)};
@@ -149,7 +159,9 @@ bool FileHandle::openNew(const QString& path) {
     return false;
 }
 
-bool FileHandle::isOpen() const { return m_file != nullptr; }
+bool FileHandle::isOpen() const {
+    return m_file != nullptr;
+}
 
 bool FileHandle::write(const char* data, qint64 n) {
     while (n > 0) {
@@ -166,7 +178,9 @@ bool FileHandle::write(const char* data, qint64 n) {
     return true;
 }
 
-bool FileHandle::sync() { return DiskSync::File(*m_file) || failed(); }
+bool FileHandle::sync() {
+    return DiskSync::File(*m_file) || failed();
+}
 
 bool FileHandle::setMode(unsigned mode) {
     std::error_code error;
@@ -204,6 +218,8 @@ bool FileHandle::Link(const QString& from, const QString& to) {
     return !failure;
 }
 
-void FileHandle::Remove(const QString& path) { QFile::remove(path); }
+void FileHandle::Remove(const QString& path) {
+    QFile::remove(path);
+}
 
 #endif

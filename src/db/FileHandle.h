@@ -14,7 +14,7 @@ class QFile;
 // place the system's calls for writing files live. Elsewhere Qt's QFile and
 // the C++ library stand in: no unnamed files, a name taken by a rename.
 class FileHandle {
-public:
+  public:
     FileHandle();
     ~FileHandle();
     FileHandle(const FileHandle&) = delete;
@@ -46,10 +46,10 @@ public:
     static bool Link(const QString& from, const QString& to);
     static void Remove(const QString& path);
 
-private:
+  private:
     bool failed();
 
-    int m_fd = -1;                  // the system's descriptor, where its calls are used
-    std::unique_ptr<QFile> m_file;  // Qt's file, where they are not
+    int m_fd = -1;                 // the system's descriptor, where its calls are used
+    std::unique_ptr<QFile> m_file; // Qt's file, where they are not
     FileError m_error;
 };

@@ -51,26 +51,30 @@ QString FileKind::notRegularCause() const {
 
 namespace {
 
-FileKind failure(int code) { return {FileKind::Unknown, 0, FileError::OfNumber(code)}; }
-
-FileKind::Kind kindOf(mode_t mode) {
-    return S_ISREG(mode)                     ? FileKind::Regular
-           : S_ISDIR(mode)                   ? FileKind::Folder
-           : S_ISFIFO(mode)                  ? FileKind::Pipe
-           : S_ISCHR(mode) || S_ISBLK(mode) ? FileKind::Device
-           : S_ISSOCK(mode)                  ? FileKind::Socket
-           : S_ISLNK(mode)                   ? FileKind::Link
-                                             : FileKind::Other;
+FileKind failure(int code) {
+    return {FileKind::Unknown, 0, FileError::OfNumber(code)};
 }
 
-FileKind found(const struct stat& info) { return {kindOf(info.st_mode), unsigned(info.st_mode & 07777)}; }
+FileKind::Kind kindOf(mode_t mode) {
+    return S_ISREG(mode)                    ? FileKind::Regular
+           : S_ISDIR(mode)                  ? FileKind::Folder
+           : S_ISFIFO(mode)                 ? FileKind::Pipe
+           : S_ISCHR(mode) || S_ISBLK(mode) ? FileKind::Device
+           : S_ISSOCK(mode)                 ? FileKind::Socket
+           : S_ISLNK(mode)                  ? FileKind::Link
+                                            : FileKind::Other;
+}
+
+FileKind found(const struct stat& info) {
+    return {kindOf(info.st_mode), unsigned(info.st_mode & 07777)};
+}
 
 // The failure in errno of a call on a name: nothing there is Missing.
 FileKind nameFailure() {
     return errno == ENOENT ? FileKind(FileKind::Missing, 0, FileError::OfNumber(ENOENT)) : failure(errno);
 }
 
-}  // namespace
+} // namespace
 
 FileKind FileKind::Of(const QString& path) {
     struct stat info {};
@@ -134,7 +138,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path native(const QString& path) { return fs::path(path.toStdU16String()); }
+fs::path native(const QString& path) {
+    return fs::path(path.toStdU16String());
+}
 
 FileKind::Kind kindOf(fs::file_type type) {
     switch (type) {
@@ -169,7 +175,7 @@ FileKind found(const fs::file_status& status, const std::error_code& error) {
     return {kindOf(status.type()), unsigned(status.permissions()) & 07777};
 }
 
-}  // namespace
+} // namespace
 
 FileKind FileKind::Of(const QString& path) {
     std::error_code error;

@@ -12,7 +12,7 @@ class QFile;
 // access, the non-blocking open); elsewhere only Qt and the C++ library,
 // which cannot tell pipes apart from devices nor open without blocking.
 class FileKind {
-public:
+  public:
     enum Kind { Missing, Regular, Folder, Pipe, Device, Socket, Link, Other, Unknown };
 
     FileKind(Kind kind = Unknown, unsigned mode = 0, FileError error = {});
@@ -45,7 +45,7 @@ public:
     // link, which is not followed"); for Missing and Unknown the system's cause.
     QString notRegularCause() const;
 
-private:
+  private:
     Kind m_kind = Unknown;
     unsigned m_mode = 0;
     FileError m_error;

@@ -4,12 +4,12 @@
 class AtomicFile;
 
 class FileSink : public ByteSink {
-public:
+  public:
     explicit FileSink(AtomicFile& file) : m_file(file) {}
 
-protected:
+  protected:
     bool store(const char* data, qint64 n) override;
 
-private:
+  private:
     AtomicFile& m_file;
 };

@@ -5,13 +5,13 @@ class QIODevice;
 
 // Reads an open device (a file) from its current position to its end.
 class FileSource : public ByteSource {
-public:
+  public:
     explicit FileSource(QIODevice& device) : m_device(device) {}
     qint64 remaining() const override;
 
-protected:
+  protected:
     qint64 fill(char* buffer, qint64 capacity) override;
 
-private:
+  private:
     QIODevice& m_device;
 };

@@ -46,9 +46,9 @@ bool FailNumber(FileError* error, const QString& where, int code) {
 const QString NotFollowed = FileKind(FileKind::Link).notRegularCause();
 const QString NotFolder = QStringLiteral("it is not a folder");
 const QString NoName = QStringLiteral("not a name inside the folder");
-constexpr int MaxDepth = 64;  // of a tree removed: deeper ones are no update's
+constexpr int MaxDepth = 64; // of a tree removed: deeper ones are no update's
 
-}  // namespace
+} // namespace
 
 FolderHandle::FolderHandle() = default;
 
@@ -70,7 +70,7 @@ namespace {
 
 // A descriptor closed when it goes out of scope.
 class Descriptor {
-public:
+  public:
     explicit Descriptor(int fd = -1) : m_fd(fd) {}
     ~Descriptor() {
         if (m_fd >= 0)
@@ -83,16 +83,16 @@ public:
     }
     int get() const { return m_fd; }
 
-private:
+  private:
     int m_fd;
 };
 
 // The folder the last part of a name is in, and that part.
 struct Place {
-    Descriptor owned;  // that folder, when it is not the handle's own
+    Descriptor owned; // that folder, when it is not the handle's own
     int folder = -1;
     QByteArray leaf;
-    QString path;  // the whole name, for messages
+    QString path; // the whole name, for messages
 };
 
 bool IsLink(int folder, const QByteArray& name) {
@@ -154,9 +154,9 @@ Descriptor OpenRegular(const Place& place, struct stat& info, FileError* error) 
         FailNumber(error, place.path, errno);
         return Descriptor();
     }
-    Descriptor fd(S_ISREG(info.st_mode)
-                      ? ::openat(place.folder, place.leaf.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
-                      : -1);
+    Descriptor fd(S_ISREG(info.st_mode) ? ::openat(place.folder, place.leaf.constData(),
+                                                   O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
+                                        : -1);
     if (S_ISREG(info.st_mode) && (fd.get() < 0 || ::fstat(fd.get(), &info) != 0)) {
         FailNumber(error, place.path, errno);
         return Descriptor();
@@ -216,7 +216,7 @@ bool RemoveContents(int fd, const QString& where, int depth, FileError* error) {
     return ok;
 }
 
-}  // namespace
+} // namespace
 
 FolderHandle::~FolderHandle() {
     if (m_fd >= 0)
@@ -232,14 +232,18 @@ FolderHandle FolderHandle::Open(const QString& path, FileError* error) {
     return FolderHandle(fd, path);
 }
 
-bool FolderHandle::isOpen() const { return m_fd >= 0; }
+bool FolderHandle::isOpen() const {
+    return m_fd >= 0;
+}
 
 FileKind FolderHandle::kindOf(const QString& name) const {
     Place place;
     FileError error;
     if (!Locate(m_fd, m_path, name, place, &error))
-        return {error.code == ENOENT ? FileKind::Missing : error.code == ELOOP ? FileKind::Link : FileKind::Other, 0,
-                error};
+        return {error.code == ENOENT  ? FileKind::Missing
+                : error.code == ELOOP ? FileKind::Link
+                                      : FileKind::Other,
+                0, error};
     struct stat info {};
     if (::fstatat(place.folder, place.leaf.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0)
         return FileKind::OfMode(info.st_mode);
@@ -301,9 +305,10 @@ bool FolderHandle::write(const QString& name, const QByteArray& bytes, FileError
     const QByteArray temporary = place.leaf + ".new";
     ::unlinkat(place.folder, temporary.constData(), 0);
     {
-        const Descriptor fd(
-            ::openat(place.folder, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-        if (fd.get() < 0 || !WriteAll(fd.get(), bytes.constData(), bytes.size()) || !DiskSync::Descriptor(fd.get())) {
+        const Descriptor fd(::openat(place.folder, temporary.constData(),
+                                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (fd.get() < 0 || !WriteAll(fd.get(), bytes.constData(), bytes.size()) ||
+            !DiskSync::Descriptor(fd.get())) {
             const int code = errno;
             ::unlinkat(place.folder, temporary.constData(), 0);
             return FailNumber(error, place.path, code);
@@ -356,7 +361,8 @@ bool FolderHandle::keepCopy(const QString& from, const QString& to, FileError* e
     if (::linkat(a.folder, a.leaf.constData(), b.folder, b.leaf.constData(), 0) != 0) {
         // No hard links on this file system: a copy, flushed.
         const Descriptor copy(::openat(b.folder, b.leaf.constData(),
-                                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, info.st_mode & 07777));
+                                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                       info.st_mode & 07777));
         if (copy.get() < 0 || !CopyData(source.get(), copy.get()) || !DiskSync::Descriptor(copy.get()))
             return FailNumber(error, b.path, errno);
     }
@@ -365,11 +371,12 @@ bool FolderHandle::keepCopy(const QString& from, const QString& to, FileError* e
 
 bool FolderHandle::sameFile(const QString& a, const QString& b) const {
     Place pa, pb;
-    struct stat ia {}, ib {};
+    struct stat ia {
+    }, ib{};
     return Locate(m_fd, m_path, a, pa, nullptr) && Locate(m_fd, m_path, b, pb, nullptr) &&
            ::fstatat(pa.folder, pa.leaf.constData(), &ia, AT_SYMLINK_NOFOLLOW) == 0 &&
-           ::fstatat(pb.folder, pb.leaf.constData(), &ib, AT_SYMLINK_NOFOLLOW) == 0 && ia.st_dev == ib.st_dev &&
-           ia.st_ino == ib.st_ino;
+           ::fstatat(pb.folder, pb.leaf.constData(), &ib, AT_SYMLINK_NOFOLLOW) == 0 &&
+           ia.st_dev == ib.st_dev && ia.st_ino == ib.st_ino;
 }
 
 bool FolderHandle::remove(const QString& name, FileError* error) const {
@@ -417,7 +424,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Native(const QString& path) { return fs::path(path.toStdU16String()); }
+fs::path Native(const QString& path) {
+    return fs::path(path.toStdU16String());
+}
 
 // The whole path of `name` when no folder on its way is a link or missing.
 bool Locate(const QString& root, const QString& name, QString& path, FileError* error) {
@@ -448,7 +457,7 @@ bool IsRegular(const QString& path, FileError* error) {
     return kind.isRegular() || Fail(error, path, kind.notRegularCause(), EINVAL);
 }
 
-}  // namespace
+} // namespace
 
 FolderHandle::~FolderHandle() = default;
 
@@ -460,14 +469,18 @@ FolderHandle FolderHandle::Open(const QString& path, FileError* error) {
     return FolderHandle(0, path);
 }
 
-bool FolderHandle::isOpen() const { return m_fd >= 0; }
+bool FolderHandle::isOpen() const {
+    return m_fd >= 0;
+}
 
 FileKind FolderHandle::kindOf(const QString& name) const {
     QString path;
     FileError error;
     if (!Locate(m_path, name, path, &error))
-        return {error.code == ENOENT ? FileKind::Missing : error.code == ELOOP ? FileKind::Link : FileKind::Other, 0,
-                error};
+        return {error.code == ENOENT  ? FileKind::Missing
+                : error.code == ELOOP ? FileKind::Link
+                                      : FileKind::Other,
+                0, error};
     return FileKind::OfName(path);
 }
 

@@ -17,7 +17,7 @@
 // unlinkat, mkdirat); elsewhere the C++ library's file system calls, each
 // part checked by name just before the call.
 class FolderHandle {
-public:
+  public:
     FolderHandle();
     ~FolderHandle();
     FolderHandle(FolderHandle&& other) noexcept;
@@ -64,9 +64,9 @@ public:
     // Makes the names in the folder `name` (this one when empty) durable.
     bool sync(const QString& name = QString()) const;
 
-private:
+  private:
     explicit FolderHandle(int descriptor, QString path);
 
-    int m_fd = -1;  // the system's descriptor, where its calls are used
+    int m_fd = -1; // the system's descriptor, where its calls are used
     QString m_path;
 };

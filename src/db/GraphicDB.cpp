@@ -7,7 +7,9 @@ GraphicDB::GraphicDB() : m_history(std::make_unique<QUndoStack>()) {}
 
 GraphicDB::~GraphicDB() = default;
 
-bool GraphicDB::IsModified() const { return !m_history->isClean(); }
+bool GraphicDB::IsModified() const {
+    return !m_history->isClean();
+}
 
 int GraphicDB::SetElement(int section, int element, const QByteArray& bytes, const QString& what) {
     if (!validSection(section))
@@ -41,9 +43,15 @@ int GraphicDB::replaced(int status) {
     return status;
 }
 
-int GraphicDB::Load(const QString& path) { return replaced(m_store.Load(path)); }
-int GraphicDB::LoadFrom(ByteSource& in, bool mapgfx) { return replaced(m_store.LoadFrom(in, mapgfx)); }
-int GraphicDB::LoadBytes(const QByteArray& data, bool mapgfx) { return replaced(m_store.LoadBytes(data, mapgfx)); }
+int GraphicDB::Load(const QString& path) {
+    return replaced(m_store.Load(path));
+}
+int GraphicDB::LoadFrom(ByteSource& in, bool mapgfx) {
+    return replaced(m_store.LoadFrom(in, mapgfx));
+}
+int GraphicDB::LoadBytes(const QByteArray& data, bool mapgfx) {
+    return replaced(m_store.LoadBytes(data, mapgfx));
+}
 
 void GraphicDB::Clear() {
     m_store.Clear();

@@ -14,7 +14,7 @@ class ByteSource;
 // undoing back to the saved state clears it. Tools that only read take
 // store(); loading, clearing or taking over content starts a new history.
 class GraphicDB {
-public:
+  public:
     GraphicDB();
     ~GraphicDB();
     GraphicDB(const GraphicDB&) = delete;
@@ -58,7 +58,9 @@ public:
     int GetSectionCount() const { return m_store.GetSectionCount(); }
     QByteArray GetSectionName(int section) const { return m_store.GetSectionName(section); }
     QByteArray GetSectionStoredName(int section) const { return m_store.GetSectionStoredName(section); }
-    bool GetSectionInfo(int section, DbSectionInfo& info) const { return m_store.GetSectionInfo(section, info); }
+    bool GetSectionInfo(int section, DbSectionInfo& info) const {
+        return m_store.GetSectionInfo(section, info);
+    }
     int FindSection(const QByteArray& name) const { return m_store.FindSection(name); }
     int GetElementCount(int section) const { return m_store.GetElementCount(section); }
     bool HasElement(int section, int element) const { return m_store.HasElement(section, element); }
@@ -68,8 +70,8 @@ public:
     }
     int FirstFreeElement(int section) const { return m_store.FirstFreeElement(section); }
 
-private:
-    friend class ElementCommand;  // the one writer of element slots
+  private:
+    friend class ElementCommand; // the one writer of element slots
     QList<DbElement>& elementSlots(int section) { return m_store.elementSlots(section); }
     bool validSection(int section) const { return section >= 0 && section < m_store.GetSectionCount(); }
     // Loads, clears and take-overs give a new history.

@@ -13,7 +13,7 @@ void MemoryHint::HugePages(void* data, qint64 size) {
     const uintptr_t end = begin + uintptr_t(size);
     const uintptr_t first = (begin + Huge - 1) & ~(Huge - 1);
     if (end > first + Huge)
-        madvise(reinterpret_cast<void*>(first), (end - first) & ~(Huge - 1), MADV_HUGEPAGE);  // a hint only
+        madvise(reinterpret_cast<void*>(first), (end - first) & ~(Huge - 1), MADV_HUGEPAGE); // a hint only
 #else
     Q_UNUSED(data);
     Q_UNUSED(size);

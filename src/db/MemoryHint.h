@@ -5,7 +5,7 @@
 // program computes, so where the system takes no hint they do nothing. The
 // one place the system's memory advice calls live (madvise).
 class MemoryHint {
-public:
+  public:
     // The whole 2 MiB pages inside `size` bytes at `data` are to be backed
     // by transparent huge pages: filling tens of megabytes then takes a few
     // dozen page faults instead of thousands.

@@ -21,7 +21,8 @@ bool RegularFile::ReadAll(const QString& path, QByteArray& bytes, QString* cause
     const qint64 size = file.size();
     if (limit >= 0 && size > limit) {
         if (cause)
-            *cause = QStringLiteral("the file is too large (%1 bytes, at most %2 are read)").arg(size).arg(limit);
+            *cause =
+                QStringLiteral("the file is too large (%1 bytes, at most %2 are read)").arg(size).arg(limit);
         return false;
     }
     try {
@@ -33,8 +34,9 @@ bool RegularFile::ReadAll(const QString& path, QByteArray& bytes, QString* cause
     }
     if (file.error() != QFileDevice::NoError || bytes.size() != size) {
         if (cause)
-            *cause = file.error() != QFileDevice::NoError ? file.errorString()
-                                                          : QStringLiteral("the file changed while it was read");
+            *cause = file.error() != QFileDevice::NoError
+                         ? file.errorString()
+                         : QStringLiteral("the file changed while it was read");
         return false;
     }
     return true;

@@ -10,7 +10,7 @@ class QFile;
 // the system allows it (FileKind), so nothing can be swapped in between the
 // check and the read.
 class RegularFile {
-public:
+  public:
     // Opens `file` (named already) read-only; false with the cause in words otherwise.
     static bool Open(QFile& file, QString* cause = nullptr);
     // The whole of a regular file; false with the cause when it cannot be

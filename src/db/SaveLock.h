@@ -11,7 +11,7 @@ class QLockFile;
 // descriptor). A lock left by a program that ended without releasing it is
 // taken over; one held by a running program is waited for a moment.
 class SaveLock {
-public:
+  public:
     explicit SaveLock(const QString& path);
     ~SaveLock();
     SaveLock(const SaveLock&) = delete;
@@ -27,7 +27,7 @@ public:
 
     static constexpr int DefaultWaitMs = 5000;
 
-private:
+  private:
     QString m_path;
     std::unique_ptr<QLockFile> m_lock;
 };

@@ -4,8 +4,7 @@
 
 namespace {
 // Reserves first and checks what was reserved: only then is anything written.
-template <typename Container>
-Container Filled(qsizetype n, typename Container::value_type value) {
+template <typename Container> Container Filled(qsizetype n, typename Container::value_type value) {
     if (n < 0)
         throw std::bad_alloc();
     Container out;
@@ -15,11 +14,15 @@ Container Filled(qsizetype n, typename Container::value_type value) {
     out.resize(n, value);
     return out;
 }
-}  // namespace
+} // namespace
 
-QList<bool> SizedAllocation::Flags(qsizetype n) { return Filled<QList<bool>>(n, false); }
+QList<bool> SizedAllocation::Flags(qsizetype n) {
+    return Filled<QList<bool>>(n, false);
+}
 
-QByteArray SizedAllocation::Zeros(qsizetype n) { return Filled<QByteArray>(n, '\0'); }
+QByteArray SizedAllocation::Zeros(qsizetype n) {
+    return Filled<QByteArray>(n, '\0');
+}
 
 void SizedAllocation::Reserve(QByteArray& bytes, qsizetype n) {
     if (n < 0)

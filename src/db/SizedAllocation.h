@@ -8,7 +8,7 @@
 // turns it into a message. Qt's QList(n, value) does not check what it
 // allocates and writes through a null pointer instead: a crash.
 class SizedAllocation {
-public:
+  public:
     // `n` flags, all false.
     static QList<bool> Flags(qsizetype n);
     // `n` zero bytes.

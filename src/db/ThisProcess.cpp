@@ -33,7 +33,7 @@ int ColumnsVariable() {
     return ok && columns > 0 ? columns : 0;
 }
 
-}  // namespace
+} // namespace
 
 #if defined(Q_OS_UNIX) && !defined(VXG_PORTABLE_FALLBACK)
 
@@ -44,7 +44,9 @@ int ThisProcess::TerminalColumns() {
     return ColumnsVariable();
 }
 
-void ThisProcess::ReportSizeLimitAsError() { ::signal(SIGXFSZ, SIG_IGN); }
+void ThisProcess::ReportSizeLimitAsError() {
+    ::signal(SIGXFSZ, SIG_IGN);
+}
 
 QString ThisProcess::PrivateRuntimeFolder() {
     const QString dir = QDir::tempPath() + QStringLiteral("/runtime-") + QString::number(::getuid());
@@ -63,10 +65,14 @@ QString ThisProcess::PrivateRuntimeFolder() {
 
 #else
 
-int ThisProcess::TerminalColumns() { return ColumnsVariable(); }
+int ThisProcess::TerminalColumns() {
+    return ColumnsVariable();
+}
 
 void ThisProcess::ReportSizeLimitAsError() {}
 
-QString ThisProcess::PrivateRuntimeFolder() { return {}; }
+QString ThisProcess::PrivateRuntimeFolder() {
+    return {};
+}
 
 #endif

@@ -5,7 +5,7 @@
 // place its process calls live (CPU affinity, signals, user ids); where
 // they are missing, the C++ library's answer or nothing.
 class ThisProcess {
-public:
+  public:
     // The cores this process may run on (a `taskset` narrows them); at least 1.
     static int UsableCores();
     // Makes a write past the process's file-size limit fail with "File too

@@ -5,7 +5,7 @@
 // Sums the descriptor checksum of exactly what a save writes, so a saved
 // file need not be read back for it.
 class ChecksumTap : public ByteTap {
-public:
+  public:
     uint16_t crc() const { return m_crc; }
     qint64 written() const { return m_written; }
 
@@ -14,7 +14,7 @@ public:
         m_written += n;
     }
 
-private:
+  private:
     uint16_t m_crc = DescriptorFile::CrcStart;
     qint64 m_written = 0;
 };

@@ -22,7 +22,8 @@ DatabaseSave::SaveResult DatabaseSave::Save(DbStore& db, const QString& path, bo
     ChecksumTap checksum;
     result.status = DatabaseFile::Save(db, path, compressed, &checksum, &result.systemError);
     if (result.status == DbOk)
-        result.descriptor = DescriptorFile::UpdateDescriptor(path, checksum.written(), checksum.crc(), &result.systemError);
+        result.descriptor =
+            DescriptorFile::UpdateDescriptor(path, checksum.written(), checksum.crc(), &result.systemError);
     return result;
 }
 
@@ -30,7 +31,8 @@ QString DatabaseSave::ErrorMessage(const QString& path, const SaveResult& result
     if (result.status != DbOk)
         return DbStatusText::SaveError(path, result.status, result.systemError);
     if (!result.descriptor)
-        return QStringLiteral("The database was saved to %1, but its descriptor file %1.inf could not be written%2.")
+        return QStringLiteral(
+                   "The database was saved to %1, but its descriptor file %1.inf could not be written%2.")
             .arg(QDir::toNativeSeparators(path),
                  result.systemError.isEmpty() ? QString() : QStringLiteral(": ") + result.systemError);
     return {};

@@ -6,11 +6,11 @@ class GraphicDB;
 
 // The editor's save: the database file, then the descriptor beside it.
 class DatabaseSave {
-public:
+  public:
     struct SaveResult {
-        int status = 0;           // DbStatus of the write
-        bool descriptor = false;  // whether the descriptor beside it was refreshed
-        QString systemError;      // why the database or its descriptor was not written, when known
+        int status = 0;          // DbStatus of the write
+        bool descriptor = false; // whether the descriptor beside it was refreshed
+        QString systemError;     // why the database or its descriptor was not written, when known
     };
     // Writes `db` to `path` (compressed when `compressed`, whatever the name
     // ends with), then refreshes the descriptor of the written file.

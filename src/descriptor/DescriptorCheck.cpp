@@ -15,7 +15,8 @@ QString DescriptorCheck::ProblemOf(const QByteArray& descriptor, qint64 dataSize
             .arg(QString::fromLatin1(descriptor.left(4)), QString::fromLatin1(own));
     if (descriptor.mid(4, 4).toLower() != DescriptorFile::CrcText(dataCrc))
         return QStringLiteral("the descriptor gives the checksum %1; the file's is %2")
-            .arg(QString::fromLatin1(descriptor.mid(4, 4)), QString::fromLatin1(DescriptorFile::CrcText(dataCrc)));
+            .arg(QString::fromLatin1(descriptor.mid(4, 4)),
+                 QString::fromLatin1(DescriptorFile::CrcText(dataCrc)));
     const QByteArray size = DescriptorFile::KeyValue(descriptor, "SIZE:");
     if (size != QByteArray::number(dataSize))
         return QStringLiteral("the descriptor gives the size %1; the file has %2 bytes")

@@ -9,7 +9,7 @@ class CheckReport;
 // its descriptor, or a descriptor whose own checksum is wrong. A missing
 // descriptor is no problem: saving writes one.
 class DescriptorCheck {
-public:
+  public:
     static void Check(CheckReport& report, const QString& dataPath);
     // What is wrong with `descriptor` for a data file of that size and
     // checksum; empty when it matches.

@@ -13,8 +13,9 @@
 #define DESCRIPTOR_CRC_CLMUL 1
 #endif
 
-const QByteArray DescriptorFile::NewContent = "00000000\r\nVER:08.08.10.10.10\r\nTYPE:DATA\r\nCOMPRESSED:NO\r\n"
-                                              "SIZE:0\r\nENTRY:NO\r\nSUBVER:\r\n";
+const QByteArray DescriptorFile::NewContent =
+    "00000000\r\nVER:08.08.10.10.10\r\nTYPE:DATA\r\nCOMPRESSED:NO\r\n"
+    "SIZE:0\r\nENTRY:NO\r\nSUBVER:\r\n";
 
 namespace {
 
@@ -76,12 +77,12 @@ constexpr uint64_t xPowMod(int n) {
 // remainder, so the sum stays congruent to the message and fits 128 bits.
 #define CRC_CLMUL __attribute__((target("pclmul,ssse3")))
 CRC_CLMUL inline __m128i foldForward(__m128i block, __m128i constants) {
-    return _mm_xor_si128(_mm_clmulepi64_si128(block, constants, 0x11), _mm_clmulepi64_si128(block, constants, 0x00));
+    return _mm_xor_si128(_mm_clmulepi64_si128(block, constants, 0x11),
+                         _mm_clmulepi64_si128(block, constants, 0x00));
 }
 
 // The pair for a distance, worked out by the compiler, not on every call.
-template <int Bits>
-CRC_CLMUL inline __m128i foldConstants() {
+template <int Bits> CRC_CLMUL inline __m128i foldConstants() {
     constexpr uint64_t high = xPowMod(Bits + 64), low = xPowMod(Bits);
     return _mm_set_epi64x(int64_t(high), int64_t(low));
 }
@@ -107,7 +108,8 @@ CRC_CLMUL uint16_t foldingCrc(uint16_t crc, const uint8_t* p, qint64 length) {
     for (; length >= 64; p += 64, length -= 64)
         for (int k = 0; k < 4; ++k)
             acc[k] = _mm_xor_si128(foldForward(acc[k], by512), loadBlock(p + 16 * k));
-    __m128i one = _mm_xor_si128(foldForward(acc[0], foldConstants<384>()), foldForward(acc[1], foldConstants<256>()));
+    __m128i one =
+        _mm_xor_si128(foldForward(acc[0], foldConstants<384>()), foldForward(acc[1], foldConstants<256>()));
     one = _mm_xor_si128(one, _mm_xor_si128(foldForward(acc[2], foldConstants<128>()), acc[3]));
     const __m128i by128 = foldConstants<128>();
     for (; length >= 16; p += 16, length -= 16)
@@ -117,7 +119,6 @@ CRC_CLMUL uint16_t foldingCrc(uint16_t crc, const uint8_t* p, qint64 length) {
     return tableCrc(tableCrc(0, last, 16), p, length);
 }
 #endif
-
 
 // Start of the first line that begins with `key`; lines start at 0 and after
 // each break, where a CR or LF directly following a break belongs to it.
@@ -141,7 +142,7 @@ qsizetype findKeyLine(const QByteArray& text, const QByteArray& key) {
     return -1;
 }
 
-}  // namespace
+} // namespace
 
 uint16_t DescriptorFile::CrcUpdate(uint16_t crc, const char* data, qint64 length) {
     const auto* p = reinterpret_cast<const uint8_t*>(data);
@@ -200,7 +201,8 @@ QByteArray DescriptorFile::KeyValue(const QByteArray& descriptor, const QByteArr
     return value.isNull() ? QByteArray("") : value;
 }
 
-bool DescriptorFile::WriteDescriptor(const QString& dataPath, const QByteArray& key, const QByteArray& value) {
+bool DescriptorFile::WriteDescriptor(const QString& dataPath, const QByteArray& key,
+                                     const QByteArray& value) {
     uint16_t dataCrc = 0;
     const bool haveData = !dataPath.isEmpty();
     if (haveData && !DescriptorCrcOfFile(dataPath, dataCrc))
@@ -224,7 +226,8 @@ bool DescriptorFile::writeDescriptor(const QString& dataPath, const uint16_t* da
     return false;
 }
 
-bool DescriptorFile::UpdateDescriptor(const QString& dataPath, qint64 size, uint16_t dataCrc, QString* cause) {
+bool DescriptorFile::UpdateDescriptor(const QString& dataPath, qint64 size, uint16_t dataCrc,
+                                      QString* cause) {
     return writeDescriptor(dataPath, &dataCrc, "SIZE:", QByteArray::number(size), cause);
 }
 
@@ -237,4 +240,6 @@ bool DescriptorFile::UpdateDescriptor(const QString& dataPath) {
     return WriteDescriptor(dataPath, "SIZE:", QByteArray::number(size));
 }
 
-QByteArray DescriptorFile::CrcText(uint16_t crc) { return QByteArray::number(crc, 16).rightJustified(4, '0'); }
+QByteArray DescriptorFile::CrcText(uint16_t crc) {
+    return QByteArray::number(crc, 16).rightJustified(4, '0');
+}

@@ -6,7 +6,7 @@
 // The descriptor the head unit's updater reads beside a database: the saved
 // file's size and checksum, and a checksum of the descriptor itself.
 class DescriptorFile {
-public:
+  public:
     // The updater decides these two: MSB-first CRC-16 over this generator
     // polynomial, starting from this value, without final inversion.
     static constexpr uint16_t CrcPolynomial = 0x1021;
@@ -25,7 +25,8 @@ public:
     // Refreshes the descriptor of `dataPath` with the data file's size.
     static bool UpdateDescriptor(const QString& dataPath);
     // The same, for a data file whose size and checksum are known from writing it.
-    static bool UpdateDescriptor(const QString& dataPath, qint64 size, uint16_t dataCrc, QString* cause = nullptr);
+    static bool UpdateDescriptor(const QString& dataPath, qint64 size, uint16_t dataCrc,
+                                 QString* cause = nullptr);
     // Refreshes the checksums of the descriptor of `dataPath` and, with a key,
     // sets the first line starting with that key to key + value.
     static bool WriteDescriptor(const QString& dataPath, const QByteArray& key, const QByteArray& value);
@@ -38,7 +39,7 @@ public:
     static QByteArray Refreshed(QByteArray descriptor, const uint16_t* dataCrc, const QByteArray& key,
                                 const QByteArray& value);
 
-private:
+  private:
     static bool writeDescriptor(const QString& dataPath, const uint16_t* dataCrc, const QByteArray& key,
                                 const QByteArray& value, QString* cause = nullptr);
 };

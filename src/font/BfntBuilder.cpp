@@ -10,16 +10,16 @@
 namespace {
 
 struct Slot {
-    int begin = 0;  // first strip column
-    int end = 0;    // one past the last
+    int begin = 0; // first strip column
+    int end = 0;   // one past the last
     bool defined() const { return end - begin >= 2; }
 };
 
 struct Layout {
     QList<Slot> slotList;
-    int defined = 0;    // slotList that hold a glyph
-    int widest = 0;     // widest glyph in the texture, extra column included
-    qint64 footprint = 0;  // texture columns of every glyph, each with its separating column
+    int defined = 0;      // slotList that hold a glyph
+    int widest = 0;       // widest glyph in the texture, extra column included
+    qint64 footprint = 0; // texture columns of every glyph, each with its separating column
     int textureWidth = 0;
     int textureHeight = 0;
 };
@@ -28,10 +28,12 @@ struct Failure {
     QString why;
 };
 
-qint64 RoundUp4(qint64 n) { return (n + 3) / 4 * 4; }
+qint64 RoundUp4(qint64 n) {
+    return (n + 3) / 4 * 4;
+}
 
 class StripReader {
-public:
+  public:
     explicit StripReader(const QImage& strip)
         : m_strip(strip.format() == QImage::Format_ARGB32_Premultiplied
                       ? strip
@@ -43,7 +45,7 @@ public:
     const QRgb* row(int y) const { return reinterpret_cast<const QRgb*>(m_strip.constScanLine(y)); }
     bool isNull() const { return m_strip.isNull(); }
 
-private:
+  private:
     QImage m_strip;
 };
 
@@ -208,7 +210,7 @@ int ExtraColumnFlag(const StripReader& strip) {
     return !strip.isNull() && strip.width() > 0 && strip.markerAt(0) ? 1 : 0;
 }
 
-}  // namespace
+} // namespace
 
 bool BfntBuilder::CanBuild(const QImage& picture, QString* why) {
     const StripReader strip(picture);

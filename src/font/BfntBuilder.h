@@ -9,10 +9,10 @@
 // strip-height rows (each followed by an empty column), stores their coverage
 // (red + green + blue) / 3 and writes header, character table and entries.
 class BfntBuilder {
-public:
+  public:
     static constexpr int MaxSlots = 256;
     static constexpr int MaxTextureSide = 65535;
-    static constexpr int MaxGlyphWidth = 255;  // a character entry holds the width in one byte
+    static constexpr int MaxGlyphWidth = 255; // a character entry holds the width in one byte
 
     // The record's bytes in file order, ready for SetElement; nothing (with
     // `why` set) when the strip cannot be packed.

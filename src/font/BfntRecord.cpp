@@ -55,7 +55,9 @@ std::optional<CharInfo> BfntRecord::charInfo(int c) const {
     return info;
 }
 
-bool BfntRecord::isDamaged(int c) const { return isDefined(c) && !charInfo(c); }
+bool BfntRecord::isDamaged(int c) const {
+    return isDefined(c) && !charInfo(c);
+}
 
 QList<int> BfntRecord::definedSlots() const {
     QList<int> slotList;

@@ -15,12 +15,12 @@
 // land inside the element: a character whose entry or glyph lies outside it
 // is absent and counts as damaged.
 class BfntRecord {
-public:
+  public:
     static constexpr int HeaderSize = 28;
     static constexpr int SlotCount = 256;
     static constexpr int EntrySize = 8;
     static constexpr int TableOffset = HeaderSize;                    // where this program puts the table
-    static constexpr int TextureOffset = TableOffset + SlotCount * 4;  // 1052, where it puts the texture
+    static constexpr int TextureOffset = TableOffset + SlotCount * 4; // 1052, where it puts the texture
     static constexpr uint32_t TexelUnsignedByte = 5121;               // GL_UNSIGNED_BYTE
     static constexpr int32_t Undefined = -1;
 
@@ -69,14 +69,16 @@ public:
 
     const QByteArray& bytes() const { return m_buffer.bytes(); }
 
-private:
+  private:
     bool glyphInside(const CharInfo& info) const;
 
     ByteBuffer m_buffer;
 };
 
 // The names the font code is known by elsewhere.
-inline std::optional<CharInfo> BfntCharInfo(const BfntRecord& record, int c) { return record.charInfo(c); }
+inline std::optional<CharInfo> BfntCharInfo(const BfntRecord& record, int c) {
+    return record.charInfo(c);
+}
 inline QImage BfntDecodeGlyph(const BfntRecord& record, int c, const QColor& ink) {
     return record.decodeGlyph(c, ink);
 }

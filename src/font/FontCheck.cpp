@@ -45,7 +45,7 @@ void CheckCharacters(CheckReport& report, int section, int element, const BfntRe
     }
 }
 
-}  // namespace
+} // namespace
 
 void FontCheck::CheckBaseFonts(CheckReport& report) {
     report.ForEachElement("BFNT", [&report](int section, int element, const QByteArray& bytes) {
@@ -59,7 +59,8 @@ void FontCheck::CheckBaseFonts(CheckReport& report) {
         }
         if (!font.tableEntry(0) || !font.tableEntry(BfntRecord::SlotCount - 1)) {
             report.Add(section, element,
-                       QStringLiteral("the character table (offset %1) lies outside the element").arg(font.tablePtr()));
+                       QStringLiteral("the character table (offset %1) lies outside the element")
+                           .arg(font.tablePtr()));
             return;
         }
         // Every glyph is cut from the texture: one problem says it all.
@@ -79,7 +80,8 @@ void FontCheck::CheckFonts(CheckReport& report) {
     report.ForEachElement("FONT", [&report](int section, int element, const QByteArray& bytes) {
         const FontRecord font(bytes);
         if (font.isDamaged())
-            report.Add(section, element, QStringLiteral("a block or the block table lies outside the element"));
+            report.Add(section, element,
+                       QStringLiteral("a block or the block table lies outside the element"));
         for (const FontBlock& block : font.blocks())
             if (!report.HasElementOf("BFNT", block.baseFont))
                 report.Add(section, element,

@@ -6,10 +6,10 @@ class CheckReport;
 // the element or their texture, and FONT blocks that lie outside their
 // element or name a missing base font.
 class FontCheck {
-public:
+  public:
     static void Check(CheckReport& report);
 
-private:
+  private:
     static void CheckBaseFonts(CheckReport& report);
     static void CheckFonts(CheckReport& report);
 };

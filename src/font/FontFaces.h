@@ -6,7 +6,7 @@
 // ... name the families sorted by name in byte order (0 and -1 are taken by
 // the source table for "keep" and "drop").
 class FontFaces {
-public:
+  public:
     FontFaces();
     // A fixed list, for tests and for a chosen family.
     explicit FontFaces(QStringList families);
@@ -20,6 +20,6 @@ public:
     int defaultFace() const;
     const QStringList& families() const { return m_families; }
 
-private:
+  private:
     QStringList m_families;
 };

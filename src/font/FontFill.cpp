@@ -13,8 +13,8 @@
 
 namespace {
 constexpr char16_t LineBreak = 13;
-constexpr int Face = 1;  // the one face of the fill's font list
-}  // namespace
+constexpr int Face = 1; // the one face of the fill's font list
+} // namespace
 
 bool FontFill::Run(GraphicDB& db, const QList<QString>& texts, const Options& options, Result& result,
                    QString& error) {
@@ -47,7 +47,7 @@ bool FontFill::Run(GraphicDB& db, const QList<QString>& texts, const Options& op
     std::sort(sorted.begin(), sorted.end());
 
     const int bfntSection = db.FindSection("BFNT");
-    QMap<int, QList<char16_t>> wanted;  // base font -> characters it lacks
+    QMap<int, QList<char16_t>> wanted; // base font -> characters it lacks
     QMap<int, int> pageOf;
     for (char16_t code : sorted) {
         const auto mapped = pages.constFind(code >> 8);

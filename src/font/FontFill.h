@@ -13,18 +13,18 @@ class GraphicDB;
 // rebuilt by the builder. Characters on pages no block maps are only listed:
 // there is no base font to put them in.
 class FontFill {
-public:
+  public:
     struct Options {
         QString family;
-        int font = -1;  // one FONT element's blocks only; -1 for every FONT element
-        int top = 0;    // rows trimmed off each rendered glyph
+        int font = -1; // one FONT element's blocks only; -1 for every FONT element
+        int top = 0;   // rows trimmed off each rendered glyph
         int bottom = 0;
     };
     struct Result {
-        QMap<int, QList<char16_t>> added;  // base font element -> characters it gained
-        QList<char16_t> unmapped;          // on a page no block (of the chosen FONT elements) maps
-        QList<char16_t> undrawn;           // the family draws nothing for them
-        QStringList refused;               // base fonts left as they were, and why
+        QMap<int, QList<char16_t>> added; // base font element -> characters it gained
+        QList<char16_t> unmapped;         // on a page no block (of the chosen FONT elements) maps
+        QList<char16_t> undrawn;          // the family draws nothing for them
+        QStringList refused;              // base fonts left as they were, and why
     };
 
     // `texts` as stored (code unit 13 a line break). The rebuilt base fonts
@@ -33,7 +33,7 @@ public:
     static bool Run(GraphicDB& db, const QList<QString>& texts, const Options& options, Result& result,
                     QString& error);
 
-private:
+  private:
     static bool Fill(GraphicDB& db, int section, int baseFont, int page, const QList<char16_t>& wanted,
                      const Options& options, Result& result);
 };

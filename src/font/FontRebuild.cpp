@@ -5,8 +5,8 @@
 #include "font/FontStrip.h"
 #include "font/SystemGlyphs.h"
 
-QImage FontRebuild::ResultGlyph(const BfntRecord& record, const FontSourceTable& sources, SystemGlyphs& glyphs,
-                                int slot, int top, int bottom) {
+QImage FontRebuild::ResultGlyph(const BfntRecord& record, const FontSourceTable& sources,
+                                SystemGlyphs& glyphs, int slot, int top, int bottom) {
     const int source = sources.at(slot);
     if (source == FontSourceTable::Dropped || source == FontSourceTable::Kept)
         return record.decodeGlyph(slot, Qt::white);

@@ -11,12 +11,12 @@ class SystemGlyphs;
 // source table says (dropped: none; kept: the base font's glyph in white; a
 // face: that face's rendering with the current trims).
 class FontRebuild {
-public:
+  public:
     static QImage ResultGlyph(const BfntRecord& record, const FontSourceTable& sources, SystemGlyphs& glyphs,
                               int slot, int top, int bottom);
     // ResultGlyph of every slot.
-    static QList<QImage> ResultGlyphs(const BfntRecord& record, const FontSourceTable& sources, SystemGlyphs& glyphs,
-                                      int top, int bottom);
+    static QList<QImage> ResultGlyphs(const BfntRecord& record, const FontSourceTable& sources,
+                                      SystemGlyphs& glyphs, int top, int bottom);
     // The strip for the builder; `refitted` counts glyphs of another height.
     // Kept slots carry the base font's texels exactly (opaque grey), so a
     // rebuild changes only the glyphs newly taken from a desktop face.

@@ -11,7 +11,7 @@ class GraphicDB;
 // ties a Unicode page to a base font. The element stays a private copy in
 // file order; blocks outside the element are skipped and make it damaged.
 class FontRecord {
-public:
+  public:
     static constexpr int TablePtrOffset = 8;
     static constexpr int BlockSlots = 256;
 
@@ -26,7 +26,7 @@ public:
     // of version 2000 or 2007; 0 when none does.
     static int FindUnicodeHighByte(const GraphicDB& db, int baseFont);
 
-private:
+  private:
     ByteBuffer m_buffer;
 };
 

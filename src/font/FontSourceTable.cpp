@@ -6,11 +6,17 @@ void FontSourceTable::set(int slot, int source) {
         m_sources[slot] = source;
 }
 
-void FontSourceTable::toggleResult(int slot) { set(slot, at(slot) >= 0 ? Dropped : Kept); }
+void FontSourceTable::toggleResult(int slot) {
+    set(slot, at(slot) >= 0 ? Dropped : Kept);
+}
 
-void FontSourceTable::toggleSystem(int slot, int face) { set(slot, at(slot) == face ? Kept : face); }
+void FontSourceTable::toggleSystem(int slot, int face) {
+    set(slot, at(slot) == face ? Kept : face);
+}
 
-void FontSourceTable::restore() { m_sources.fill(Kept); }
+void FontSourceTable::restore() {
+    m_sources.fill(Kept);
+}
 
 bool FontSourceTable::IsControl(int page, int slot) {
     const int code = (page & 0xFF00) | (slot & 0xFF);

@@ -8,8 +8,8 @@ namespace {
 // The glyph at the strip's height: as it is, or rescaled when it has another.
 QImage FittedGlyph(const QImage& glyph, int heightCharacter, int* refitted) {
     QImage fitted = glyph.format() == QImage::Format_ARGB32_Premultiplied
-        ? glyph
-        : glyph.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+                        ? glyph
+                        : glyph.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (fitted.height() == heightCharacter)
         return fitted;
     if (refitted)
@@ -22,7 +22,7 @@ bool IsSlotGlyph(const QImage& glyph, int heightCharacter) {
     return !glyph.isNull() && glyph.width() > 0 && heightCharacter > 0;
 }
 
-}  // namespace
+} // namespace
 
 QImage FontStrip::Compose(int heightCharacter, int baseline, const QList<QImage>& glyphs, int* refitted) {
     if (refitted)

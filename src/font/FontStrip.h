@@ -11,9 +11,9 @@ class BfntRecord;
 // coverage in the colour channels: grey for exported fonts, premultiplied
 // white for rendered ones.
 class FontStrip {
-public:
+  public:
     static constexpr QRgb OpaqueBlack = 0xFF000000u;
-    static constexpr QRgb Marker = 0xFF00FF00u;  // green, as every writer marks
+    static constexpr QRgb Marker = 0xFF00FF00u; // green, as every writer marks
 
     static bool IsBlack(QRgb pixel) { return pixel == OpaqueBlack; }
 
@@ -21,7 +21,8 @@ public:
     // empty glyph becomes a one-column undefined slot whose rows are opaque
     // black. A glyph of another height is rescaled to `heightCharacter` rows
     // (counted in `refitted`), so nothing is ever written past the strip.
-    static QImage Compose(int heightCharacter, int baseline, const QList<QImage>& glyphs, int* refitted = nullptr);
+    static QImage Compose(int heightCharacter, int baseline, const QList<QImage>& glyphs,
+                          int* refitted = nullptr);
 
     // The strip of a base font as the export writes it: defined glyphs in grey
     // (v, v, v), undefined, damaged and zero-width characters as one-column slots.

@@ -6,10 +6,12 @@
 #include "db/FileError.h"
 #include "texture/PictureFile.h"
 
-QString FontStripFile::FileName(int element) { return QString::asprintf("BFNT%04X.BMP", element); }
+QString FontStripFile::FileName(int element) {
+    return QString::asprintf("BFNT%04X.BMP", element);
+}
 
-FontStripFile::Result FontStripFile::Export(const GraphicDB& db, int section, int element, const QString& path,
-                                            QString* why) {
+FontStripFile::Result FontStripFile::Export(const GraphicDB& db, int section, int element,
+                                            const QString& path, QString* why) {
     const BfntRecord record(db.GetElement(section, element));
     if (record.isEmpty())
         return Result::NoElement;
@@ -50,7 +52,8 @@ QString FontStripFile::Message(Result result, const QString& path, bool exportin
     case Result::LoadFailed:
         return FileError::WithCause(QStringLiteral("Error loading ") + path, why);
     case Result::BuildFailed:
-        return why.isEmpty() ? QStringLiteral("Error loading BFNT") : QStringLiteral("Error loading BFNT\n") + why;
+        return why.isEmpty() ? QStringLiteral("Error loading BFNT")
+                             : QStringLiteral("Error loading BFNT\n") + why;
     case Result::UpdateFailed:
         return QStringLiteral("Error updating DB");
     }

@@ -10,8 +10,8 @@ QFont GlyphRenderer::FontFor(const QString& family, int height) {
     return font;
 }
 
-QImage GlyphRenderer::RenderSystemGlyph(const QFont& font, char16_t code, const QColor& ink, int top, int bottom,
-                                        int height) {
+QImage GlyphRenderer::RenderSystemGlyph(const QFont& font, char16_t code, const QColor& ink, int top,
+                                        int bottom, int height) {
     const QFontMetrics metrics(font);
     const QString text(QChar{code});
     const int width = metrics.horizontalAdvance(text);

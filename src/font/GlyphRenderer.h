@@ -6,7 +6,7 @@
 // Glyphs of desktop fonts at a base font's character height. Needs a
 // QGuiApplication (fonts are a GUI service) but never a display.
 class GlyphRenderer {
-public:
+  public:
     // The desktop font `family` at a pixel size of `height`, no style.
     static QFont FontFor(const QString& family, int height);
 

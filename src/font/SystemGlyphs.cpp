@@ -24,7 +24,7 @@ QList<QImage> SystemGlyphs::Render(int face, int top, int bottom) const {
         return page;
     const QFont font = GlyphRenderer::FontFor(family, m_height);
     for (int slot = 0; slot < 256; ++slot)
-        page[slot] = GlyphRenderer::RenderSystemGlyph(font, char16_t((m_page & 0xFF00) + slot), Qt::white, top,
-                                                      bottom, m_height);
+        page[slot] = GlyphRenderer::RenderSystemGlyph(font, char16_t((m_page & 0xFF00) + slot), Qt::white,
+                                                      top, bottom, m_height);
     return page;
 }

@@ -9,7 +9,7 @@
 // font's character height. Each face and trim setting is rendered once, all
 // 256 characters together, and kept for as long as this object lives.
 class SystemGlyphs {
-public:
+  public:
     SystemGlyphs(FontFaces faces, int page, int height);
 
     const FontFaces& faces() const { return m_faces; }
@@ -19,11 +19,11 @@ public:
     const QList<QImage>& glyphs(int face, int top, int bottom);
     QImage glyph(int face, int slot, int top, int bottom);
 
-private:
+  private:
     QList<QImage> Render(int face, int top, int bottom) const;
 
     FontFaces m_faces;
     int m_page = 0;
     int m_height = 0;
-    QHash<quint64, QList<QImage>> m_cache;  // face, top and bottom trim packed
+    QHash<quint64, QList<QImage>> m_cache; // face, top and bottom trim packed
 };

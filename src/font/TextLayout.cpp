@@ -19,9 +19,10 @@ TextLayout::TextLayout(const GraphicDB& db, int fontElement) {
     const int bfntSection = db.FindSection("BFNT");
     for (const FontBlock& block : FontRecord(db.GetElement(fontSection, fontElement)).blocks()) {
         if (m_pages.contains(block.page))
-            continue;  // the first block of a page is the one read
+            continue; // the first block of a page is the one read
         m_pages.insert(block.page, block.baseFont);
-        if (m_baseFonts.contains(block.baseFont) || bfntSection < 0 || !db.HasElement(bfntSection, block.baseFont))
+        if (m_baseFonts.contains(block.baseFont) || bfntSection < 0 ||
+            !db.HasElement(bfntSection, block.baseFont))
             continue;
         BfntRecord record(db.GetElement(bfntSection, block.baseFont));
         if (!record.tableEntry(0) || !record.tableEntry(BfntRecord::SlotCount - 1))
@@ -125,10 +126,14 @@ QString TextLayout::Why(const Missing& missing) {
     const QString slot = QString::asprintf("%02X", missing.code & 0xFF);
     const QString font = QString::asprintf("BFNT %04X", missing.baseFont);
     switch (missing.reason) {
-    case Reason::NoBlock: return QStringLiteral("no block for page ") + page;
-    case Reason::NoBaseFont: return QStringLiteral("page %1 names %2, which is missing or unreadable").arg(page, font);
-    case Reason::SlotUndefined: return QStringLiteral("slot %1 undefined in %2").arg(slot, font);
-    case Reason::SlotDamaged: return QStringLiteral("slot %1 damaged in %2").arg(slot, font);
+    case Reason::NoBlock:
+        return QStringLiteral("no block for page ") + page;
+    case Reason::NoBaseFont:
+        return QStringLiteral("page %1 names %2, which is missing or unreadable").arg(page, font);
+    case Reason::SlotUndefined:
+        return QStringLiteral("slot %1 undefined in %2").arg(slot, font);
+    case Reason::SlotDamaged:
+        return QStringLiteral("slot %1 damaged in %2").arg(slot, font);
     }
     return {};
 }

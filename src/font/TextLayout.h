@@ -17,20 +17,20 @@ class GraphicDB;
 // since the unit's own spacing rules (advance, kerning, the FONT element's
 // scale) are not in the records.
 class TextLayout {
-public:
+  public:
     static constexpr char16_t LineBreak = 13;
 
     enum class Reason {
-        NoBlock,        // no block of the FONT element names the page
-        NoBaseFont,     // the block names a base font that is missing or unreadable
-        SlotUndefined,  // the base font leaves the slot undefined
-        SlotDamaged,    // defined, but its entry or glyph lies outside the element
+        NoBlock,       // no block of the FONT element names the page
+        NoBaseFont,    // the block names a base font that is missing or unreadable
+        SlotUndefined, // the base font leaves the slot undefined
+        SlotDamaged,   // defined, but its entry or glyph lies outside the element
     };
 
     struct Missing {
         char16_t code = 0;
         Reason reason = Reason::NoBlock;
-        int baseFont = -1;  // the BFNT element of the page, -1 without a block
+        int baseFont = -1; // the BFNT element of the page, -1 without a block
         bool operator==(const Missing&) const = default;
     };
 
@@ -38,18 +38,18 @@ public:
     struct Placed {
         char16_t code = 0;
         int line = 0;
-        int x = 0;          // texels from the left of its line, glyphs only counted
-        int width = 0;      // texels; 0 for a missing character
+        int x = 0;     // texels from the left of its line, glyphs only counted
+        int width = 0; // texels; 0 for a missing character
         int baseFont = -1;
         bool drawn = false;
     };
 
     struct Result {
-        QList<int> lineWidths;  // texels, one per line
-        int height = 0;         // lines x HeightCharacter
+        QList<int> lineWidths; // texels, one per line
+        int height = 0;        // lines x HeightCharacter
         QList<Placed> characters;
-        QList<Missing> missing;  // each character once, in the order of first use
-        int width() const;       // the widest line
+        QList<Missing> missing; // each character once, in the order of first use
+        int width() const;      // the widest line
         bool drawable() const { return missing.isEmpty(); }
     };
 
@@ -75,12 +75,12 @@ public:
     // The width of the placeholder box of a line of `height` rows.
     static int PlaceholderWidth(int height) { return qMax(3, height / 2); }
 
-private:
+  private:
     const BfntRecord* baseFont(int index) const;
     std::optional<Missing> lookUp(char16_t code, int* width) const;
 
     bool m_exists = false;
     int m_lineHeight = 0;
-    QHash<int, int> m_pages;             // page -> base font element
-    QHash<int, BfntRecord> m_baseFonts;  // readable base fonts the blocks name
+    QHash<int, int> m_pages;            // page -> base font element
+    QHash<int, BfntRecord> m_baseFonts; // readable base fonts the blocks name
 };

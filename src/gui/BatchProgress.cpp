@@ -5,20 +5,17 @@
 #include <QProgressDialog>
 
 BatchProgress::BatchProgress(QWidget* parent, const QString& title, int count, bool cancellable)
-    : m_parent(parent), m_title(title), m_count(qMax(count, 0)), m_cancellable(cancellable)
-{
+    : m_parent(parent), m_title(title), m_count(qMax(count, 0)), m_cancellable(cancellable) {
     m_working.start();
     qApp->installEventFilter(this);
 }
 
-BatchProgress::~BatchProgress()
-{
+BatchProgress::~BatchProgress() {
     qApp->removeEventFilter(this);
     close();
 }
 
-bool BatchProgress::Step(int done, const QString& text)
-{
+bool BatchProgress::Step(int done, const QString& text) {
     m_done = done;
     m_text = text;
     if (!m_dialog && (m_count > ShowAtOnceAbove || m_working.elapsed() >= ShowAfterMs))
@@ -34,13 +31,12 @@ bool BatchProgress::Step(int done, const QString& text)
     return !m_cancelled;
 }
 
-void BatchProgress::open()
-{
+void BatchProgress::open() {
     // QProgressDialog's own timer could show it later, at a moment nobody
     // chose (over an editor the batch opened): it is shown here, by hand, and
     // destroyed rather than hidden, so nothing can bring it back.
-    m_dialog = new QProgressDialog(m_text, m_cancellable ? QStringLiteral("Cancel") : QString(), 0, qMax(m_count, 1),
-                                   m_parent);
+    m_dialog = new QProgressDialog(m_text, m_cancellable ? QStringLiteral("Cancel") : QString(), 0,
+                                   qMax(m_count, 1), m_parent);
     m_dialog->setObjectName(QStringLiteral("batchProgress"));
     m_dialog->setWindowTitle(m_title);
     m_dialog->setWindowModality(Qt::WindowModal);
@@ -52,8 +48,7 @@ void BatchProgress::open()
     m_dialog->show();
 }
 
-void BatchProgress::close()
-{
+void BatchProgress::close() {
     if (!m_dialog)
         return;
     QProgressDialog* dialog = m_dialog;
@@ -61,13 +56,12 @@ void BatchProgress::close()
     if (dialog->wasCanceled())
         m_cancelled = true;
     disconnect(dialog, nullptr, this, nullptr);
-    dialog->reset();  // stops its show timer
+    dialog->reset(); // stops its show timer
     dialog->hide();
     dialog->deleteLater();
 }
 
-bool BatchProgress::eventFilter(QObject* watched, QEvent* event)
-{
+bool BatchProgress::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Show && m_dialog && watched != m_dialog) {
         auto* widget = qobject_cast<QWidget*>(watched);
         const Qt::WindowType type = widget ? widget->windowType() : Qt::Widget;

@@ -15,7 +15,7 @@ class QWidget;
 // never covered or blocked by it. The next step opens it again.
 class BatchProgress : public QObject {
     Q_OBJECT
-public:
+  public:
     BatchProgress(QWidget* parent, const QString& title, int count, bool cancellable = true);
     ~BatchProgress() override;
     BatchProgress(const BatchProgress&) = delete;
@@ -32,10 +32,10 @@ public:
     // Work time after which a short batch shows its window too.
     static constexpr int ShowAfterMs = 800;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void open();
     void close();
 
@@ -47,5 +47,5 @@ private:
     bool m_cancellable;
     bool m_cancelled = false;
     QPointer<QProgressDialog> m_dialog;
-    QElapsedTimer m_working;  // work time since the batch began or a window closed it
+    QElapsedTimer m_working; // work time since the batch began or a window closed it
 };

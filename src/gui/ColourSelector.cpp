@@ -21,7 +21,7 @@ QList<QColor> paletteColours() {
         colours.append(QColor::fromRgb(255 * i / (PaletteColumns - 1), 255 * i / (PaletteColumns - 1),
                                        255 * i / (PaletteColumns - 1)));
     const int hues[PaletteColumns] = {0, 30, 60, 120, 180, 210, 270, 300};
-    const int shades[][2] = {{255, 255}, {255, 160}, {110, 255}, {255, 96}};  // saturation, value
+    const int shades[][2] = {{255, 255}, {255, 160}, {110, 255}, {255, 96}}; // saturation, value
     for (const auto& shade : shades)
         for (int hue : hues)
             colours.append(QColor::fromHsv(hue, shade[0], shade[1]));
@@ -31,7 +31,7 @@ QList<QColor> paletteColours() {
 QString swatchStyle(const QColor& c) {
     return QStringLiteral("background-color: %1; border: 1px solid palette(text);").arg(c.name());
 }
-}  // namespace
+} // namespace
 
 ColourSelector::ColourSelector(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
@@ -86,7 +86,8 @@ QWidget* ColourSelector::buildValues() {
     grid->addWidget(m_preview, 0, 0, 2, 1);
     m_text = new QLineEdit(values);
     m_text->setToolTip(tr("Colour as #RRGGBB"));
-    m_text->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("#?[0-9A-Fa-f]{0,6}")), m_text));
+    m_text->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("#?[0-9A-Fa-f]{0,6}")), m_text));
     connect(m_text, &QLineEdit::textEdited, this, &ColourSelector::textEdited);
     grid->addWidget(m_text, 0, 1, 1, 3);
     const char* names[3] = {"R", "G", "B"};
@@ -101,7 +102,9 @@ QWidget* ColourSelector::buildValues() {
     return values;
 }
 
-QColor ColourSelector::colour() const { return m_none ? QColor() : m_colour; }
+QColor ColourSelector::colour() const {
+    return m_none ? QColor() : m_colour;
+}
 
 void ColourSelector::setColour(const QColor& colour) {
     m_none = !colour.isValid();
@@ -127,7 +130,7 @@ void ColourSelector::textEdited() {
     if (!text.startsWith(QLatin1Char('#')))
         text.prepend(QLatin1Char('#'));
     if (text.size() != 7)
-        return;  // wait for all six digits
+        return; // wait for all six digits
     m_none = false;
     m_colour = QColor::fromString(text);
     const int cursor = m_text->cursorPosition();
@@ -136,7 +139,8 @@ void ColourSelector::textEdited() {
 }
 
 void ColourSelector::chooseMore() {
-    const QColor chosen = QColorDialog::getColor(m_colour, this, tr("Colour"), QColorDialog::DontUseNativeDialog);
+    const QColor chosen =
+        QColorDialog::getColor(m_colour, this, tr("Colour"), QColorDialog::DontUseNativeDialog);
     if (chosen.isValid())
         pick(chosen);
 }
@@ -144,7 +148,8 @@ void ColourSelector::chooseMore() {
 void ColourSelector::refresh() {
     m_refreshing = true;
     m_noColour->setChecked(m_none);
-    m_preview->setStyleSheet(m_none ? QStringLiteral("border: 1px solid palette(text);") : swatchStyle(m_colour));
+    m_preview->setStyleSheet(m_none ? QStringLiteral("border: 1px solid palette(text);")
+                                    : swatchStyle(m_colour));
     m_preview->setText(m_none ? tr("none") : QString());
     m_preview->setAlignment(Qt::AlignCenter);
     m_text->setText(m_none ? QString() : m_colour.name().toUpper());

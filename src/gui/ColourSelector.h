@@ -13,13 +13,13 @@ class QSpinBox;
 // colour or no colour (an invalid QColor).
 class ColourSelector : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit ColourSelector(QWidget* parent = nullptr);
 
     QColor colour() const;
     void setColour(const QColor& colour);
 
-private:
+  private:
     QWidget* buildPalette();
     QWidget* buildValues();
     void pick(const QColor& colour);

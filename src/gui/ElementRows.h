@@ -7,7 +7,7 @@ class QStandardItemModel;
 // element index in ElementRole, which survives sorting the table. The tree's
 // nodes and the comparison's rows carry their element in the same role.
 class ElementRows {
-public:
+  public:
     static constexpr int IndexColumn = 0;
     static constexpr int ElementRole = Qt::UserRole;
 

@@ -8,16 +8,14 @@
 #include <QPainter>
 #include <QPixmap>
 
-ImagePreview::ImagePreview(QWidget* parent) : QLabel(parent)
-{
+ImagePreview::ImagePreview(QWidget* parent) : QLabel(parent) {
     setAlignment(Qt::AlignCenter);
     setFrameShape(QFrame::StyledPanel);
     setMinimumSize(160, 160);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
-void ImagePreview::SetData(const QString& path)
-{
+void ImagePreview::SetData(const QString& path) {
     // Folders and unreadable files keep the last picture on show.
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
@@ -28,14 +26,12 @@ void ImagePreview::SetData(const QString& path)
     showFitted();
 }
 
-void ImagePreview::resizeEvent(QResizeEvent* event)
-{
+void ImagePreview::resizeEvent(QResizeEvent* event) {
     QLabel::resizeEvent(event);
     showFitted();
 }
 
-void ImagePreview::showFitted()
-{
+void ImagePreview::showFitted() {
     if (m_picture.isNull())
         return;
     const QRect box = contentsRect();

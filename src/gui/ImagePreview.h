@@ -7,7 +7,7 @@
 // leaves the last picture shown.
 class ImagePreview : public QLabel {
     Q_OBJECT
-public:
+  public:
     explicit ImagePreview(QWidget* parent = nullptr);
 
     // Reads the picture at `path` and shows it (nothing changes when it is not one).
@@ -15,10 +15,10 @@ public:
     // The full picture last read, not the fitted one shown.
     const QImage& picture() const { return m_picture; }
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void showFitted();
 
     QImage m_picture;

@@ -2,13 +2,11 @@
 
 #include <QTableView>
 
-ListFilterProxy::ListFilterProxy(QObject* parent) : QSortFilterProxyModel(parent)
-{
+ListFilterProxy::ListFilterProxy(QObject* parent) : QSortFilterProxyModel(parent) {
     setDynamicSortFilter(false);
 }
 
-void ListFilterProxy::setText(const QString& text)
-{
+void ListFilterProxy::setText(const QString& text) {
     const QString trimmed = text.trimmed();
     if (trimmed == m_text)
         return;
@@ -16,21 +14,21 @@ void ListFilterProxy::setText(const QString& text)
     invalidateRowsFilter();
 }
 
-void ListFilterProxy::sort(int column, Qt::SortOrder order)
-{
+void ListFilterProxy::sort(int column, Qt::SortOrder order) {
     if (sourceModel())
         sourceModel()->sort(column, order);
 }
 
-bool ListFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
-{
+bool ListFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
     if (m_text.isEmpty())
         return true;
     const QAbstractItemModel* model = sourceModel();
     if (const QStringList words = model->headerData(0, Qt::Horizontal, WordsRole).toStringList();
         words.contains(m_text, Qt::CaseInsensitive))
-        return model->index(sourceRow, 0, sourceParent).data(WordsRole).toStringList().contains(m_text,
-                                                                                                Qt::CaseInsensitive);
+        return model->index(sourceRow, 0, sourceParent)
+            .data(WordsRole)
+            .toStringList()
+            .contains(m_text, Qt::CaseInsensitive);
     if (const QVariant whole = model->index(sourceRow, 0, sourceParent).data(RowTextRole); whole.isValid())
         return whole.toString().contains(m_text, Qt::CaseInsensitive);
     const int columns = model->columnCount(sourceParent);
@@ -42,20 +40,17 @@ bool ListFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sourceP
     return false;
 }
 
-QModelIndex ListFilterProxy::ToSource(const QModelIndex& index)
-{
+QModelIndex ListFilterProxy::ToSource(const QModelIndex& index) {
     const auto* proxy = qobject_cast<const QAbstractProxyModel*>(index.model());
     return proxy ? proxy->mapToSource(index) : index;
 }
 
-QModelIndex ListFilterProxy::FromSource(const QTableView* list, const QModelIndex& source)
-{
+QModelIndex ListFilterProxy::FromSource(const QTableView* list, const QModelIndex& source) {
     const auto* proxy = qobject_cast<const QAbstractProxyModel*>(list->model());
     return proxy && source.model() == proxy->sourceModel() ? proxy->mapFromSource(source) : source;
 }
 
-const QAbstractItemModel* ListFilterProxy::SourceModel(const QTableView* list)
-{
+const QAbstractItemModel* ListFilterProxy::SourceModel(const QTableView* list) {
     const auto* proxy = qobject_cast<const QAbstractProxyModel*>(list->model());
     return proxy ? proxy->sourceModel() : list->model();
 }

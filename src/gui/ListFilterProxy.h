@@ -9,7 +9,7 @@ class QTableView;
 // so a view's sort rules stay what they were.
 class ListFilterProxy : public QSortFilterProxyModel {
     Q_OBJECT
-public:
+  public:
     // A model that keeps its rows' texts can answer this role on column 0
     // with all the row's cell texts in one string, each cell ended by
     // CellEnd: a keystroke then reads one string per row instead of making
@@ -39,9 +39,9 @@ public:
     // filter hides it.
     static QModelIndex FromSource(const QTableView* list, const QModelIndex& source);
 
-protected:
+  protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 
-private:
+  private:
     QString m_text;
 };

@@ -7,9 +7,9 @@
 #include <QTimer>
 #include <algorithm>
 
-ListRowHeights::ListRowHeights(QTableView* list, const QAbstractItemModel* source, Height height, QObject* parent)
-    : QObject(parent), m_list(list), m_source(source), m_height(std::move(height))
-{
+ListRowHeights::ListRowHeights(QTableView* list, const QAbstractItemModel* source, Height height,
+                               QObject* parent)
+    : QObject(parent), m_list(list), m_source(source), m_height(std::move(height)) {
     const QAbstractItemModel* shown = list->model();
     connect(shown, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex&, int first, int last) { apply(first, last); });
@@ -20,10 +20,11 @@ ListRowHeights::ListRowHeights(QTableView* list, const QAbstractItemModel* sourc
     connect(shown, &QAbstractItemModel::modelReset, this, &ListRowHeights::schedule);
 }
 
-bool ListRowHeights::active() const { return m_list && ListFilterProxy::SourceModel(m_list) == m_source; }
+bool ListRowHeights::active() const {
+    return m_list && ListFilterProxy::SourceModel(m_list) == m_source;
+}
 
-void ListRowHeights::apply(int first, int last)
-{
+void ListRowHeights::apply(int first, int last) {
     if (!active())
         return;
     const QAbstractItemModel* shown = m_list->model();
@@ -43,8 +44,7 @@ void ListRowHeights::apply(int first, int last)
     m_list->viewport()->update();
 }
 
-void ListRowHeights::schedule()
-{
+void ListRowHeights::schedule() {
     if (m_pending)
         return;
     m_pending = true;

@@ -14,17 +14,18 @@ class QTableView;
 // Only while the list shows `source`: the list is shared by every view.
 class ListRowHeights : public QObject {
     Q_OBJECT
-public:
+  public:
     using Height = std::function<int(int sourceRow)>;
 
-    ListRowHeights(QTableView* list, const QAbstractItemModel* source, Height height, QObject* parent = nullptr);
+    ListRowHeights(QTableView* list, const QAbstractItemModel* source, Height height,
+                   QObject* parent = nullptr);
 
     // Sizes the list's rows first..last (all rows with last < 0) now.
     void apply(int first = 0, int last = -1);
     // A full pass on the next turn of the event loop.
     void schedule();
 
-private:
+  private:
     bool active() const;
 
     QPointer<QTableView> m_list;

@@ -14,10 +14,9 @@ const char* const InstalledName = "messageBoxWidth";
 constexpr int TitleBarButtons = 4;
 constexpr int ButtonPadding = 8;
 constexpr int ScreenMargin = 40;
-}  // namespace
+} // namespace
 
-void MessageBoxWidth::Install()
-{
+void MessageBoxWidth::Install() {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || app->findChild<MessageBoxWidth*>(QLatin1String(InstalledName), Qt::FindDirectChildrenOnly))
         return;
@@ -26,21 +25,18 @@ void MessageBoxWidth::Install()
     app->installEventFilter(filter);
 }
 
-QFont MessageBoxWidth::TitleFont()
-{
+QFont MessageBoxWidth::TitleFont() {
     QFont font = QApplication::font("QMdiSubWindowTitleBar");
     font.setBold(true);
     return font;
 }
 
-int MessageBoxWidth::TitleRoom(const QString& title)
-{
+int MessageBoxWidth::TitleRoom(const QString& title) {
     const QFontMetrics metrics(TitleFont());
     return metrics.horizontalAdvance(title) + TitleBarButtons * (metrics.height() + ButtonPadding);
 }
 
-void MessageBoxWidth::Fit(QMessageBox& box)
-{
+void MessageBoxWidth::Fit(QMessageBox& box) {
     // The box fixes its own size from its layout whenever it lays out, so
     // the title's room goes into the layout: the button row spans the box.
     auto* buttons = box.findChild<QDialogButtonBox*>();
@@ -53,8 +49,7 @@ void MessageBoxWidth::Fit(QMessageBox& box)
     buttons->setMinimumWidth(std::max(0, room - margins.left() - margins.right()));
 }
 
-bool MessageBoxWidth::eventFilter(QObject* watched, QEvent* event)
-{
+bool MessageBoxWidth::eventFilter(QObject* watched, QEvent* event) {
     // The box answers its show event after this filter, so it sizes itself with the room already set.
     if (event->type() == QEvent::Show)
         if (auto* box = qobject_cast<QMessageBox*>(watched))

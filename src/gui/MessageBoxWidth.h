@@ -11,7 +11,7 @@ class QString;
 // shows; boxes with short titles keep their size.
 class MessageBoxWidth : public QObject {
     Q_OBJECT
-public:
+  public:
     // Once per application; further calls do nothing.
     static void Install();
     // The width a title bar needs to show `title` whole: the text in the
@@ -22,9 +22,9 @@ public:
     // Makes `box` at least TitleRoom() wide, never wider than its screen.
     static void Fit(QMessageBox& box);
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     using QObject::QObject;
 };

@@ -13,14 +13,14 @@ class ColourSelector;
 // the close box.
 class ModifyColDlg : public QDialog {
     Q_OBJECT
-public:
+  public:
     ModifyColDlg(QColor& value, const QString& title, QWidget* parent = nullptr);
     ~ModifyColDlg() override;
 
     int Run();
     ColourSelector* selector() const { return m_selector; }
 
-private:
+  private:
     std::unique_ptr<Ui::ModifyCol> ui;
     QColor& m_value;
     ColourSelector* m_selector = nullptr;

@@ -7,8 +7,7 @@
 #include <QGridLayout>
 
 PictureFileDialog::PictureFileDialog(QWidget* parent, const QString& title, const QString& folder)
-    : QFileDialog(parent, title, folder)
-{
+    : QFileDialog(parent, title, folder) {
     setOption(QFileDialog::DontUseNativeDialog);
     setAcceptMode(QFileDialog::AcceptOpen);
     setFileMode(QFileDialog::ExistingFile);
@@ -26,8 +25,7 @@ PictureFileDialog::PictureFileDialog(QWidget* parent, const QString& title, cons
     connect(this, &QFileDialog::currentChanged, m_preview, &ImagePreview::SetData);
 }
 
-QString PictureFileDialog::ChoosePicture(QWidget* parent, const QString& title, QString& folder)
-{
+QString PictureFileDialog::ChoosePicture(QWidget* parent, const QString& title, QString& folder) {
     PictureFileDialog dialog(parent, title, folder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};

@@ -9,7 +9,7 @@ class ImagePreview;
 // native one has no room for the pane.
 class PictureFileDialog : public QFileDialog {
     Q_OBJECT
-public:
+  public:
     PictureFileDialog(QWidget* parent, const QString& title, const QString& folder);
 
     ImagePreview* preview() const { return m_preview; }
@@ -18,6 +18,6 @@ public:
     // is where it starts and becomes the chosen file's folder.
     static QString ChoosePicture(QWidget* parent, const QString& title, QString& folder);
 
-private:
+  private:
     ImagePreview* m_preview = nullptr;
 };

@@ -4,8 +4,7 @@
 #include <QPainter>
 #include <QPixmap>
 
-QRect TXURDisplay::ThumbnailRect(const QSize& picture, const QRect& cell)
-{
+QRect TXURDisplay::ThumbnailRect(const QSize& picture, const QRect& cell) {
     if (picture.isEmpty() || cell.width() <= 2 || cell.height() <= 2)
         return {};
     qint64 w = picture.width(), h = picture.height();
@@ -18,12 +17,12 @@ QRect TXURDisplay::ThumbnailRect(const QSize& picture, const QRect& cell)
         w = w * maxH / h;
         h = maxH;
     }
-    return QRect(cell.left() + (cell.width() - int(w)) / 2, cell.top() + (cell.height() - int(h)) / 2, int(w), int(h));
+    return QRect(cell.left() + (cell.width() - int(w)) / 2, cell.top() + (cell.height() - int(h)) / 2, int(w),
+                 int(h));
 }
 
-void TXURDisplay::PaintThumbnail(QPainter& painter, const QRect& cell, const QImage& picture, const QColor& paper,
-                                 bool selected)
-{
+void TXURDisplay::PaintThumbnail(QPainter& painter, const QRect& cell, const QImage& picture,
+                                 const QColor& paper, bool selected) {
     painter.fillRect(cell, paper);
     const QRect target = ThumbnailRect(picture.size(), cell);
     if (target.isEmpty())
@@ -38,8 +37,8 @@ void TXURDisplay::PaintThumbnail(QPainter& painter, const QRect& cell, const QIm
     painter.restore();
 }
 
-void TXURDisplay::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
+void TXURDisplay::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const {
     const QVariant value = index.data(Qt::DecorationRole);
     QImage picture;
     if (value.canConvert<QImage>())
@@ -49,12 +48,10 @@ void TXURDisplay::paint(QPainter* painter, const QStyleOptionViewItem& option, c
     PaintThumbnail(*painter, option.rect, picture, Paper(option), Selected(option));
 }
 
-bool TXURDisplay::Selected(const QStyleOptionViewItem& option)
-{
+bool TXURDisplay::Selected(const QStyleOptionViewItem& option) {
     return option.state & QStyle::State_Selected;
 }
 
-QColor TXURDisplay::Paper(const QStyleOptionViewItem& option)
-{
+QColor TXURDisplay::Paper(const QStyleOptionViewItem& option) {
     return option.palette.color(Selected(option) ? QPalette::Highlight : QPalette::Base);
 }

@@ -30,9 +30,10 @@ QString ViewDialogs::ChooseTextFile(ViewHost& host, const QString& title, bool s
     dialog.setNameFilters({QStringLiteral("Text file (*.txt)"), poFilter, QStringLiteral("All files (*.*)")});
     dialog.setDefaultSuffix(QStringLiteral("TXT"));
     // A name typed without its extension gets the one of the chosen kind.
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, poFilter](const QString& filter) {
-        dialog.setDefaultSuffix(filter == poFilter ? QStringLiteral("po") : QStringLiteral("TXT"));
-    });
+    QObject::connect(
+        &dialog, &QFileDialog::filterSelected, &dialog, [&dialog, poFilter](const QString& filter) {
+            dialog.setDefaultSuffix(filter == poFilter ? QStringLiteral("po") : QStringLiteral("TXT"));
+        });
     if (!host.textFolder().isEmpty())
         dialog.setDirectory(host.textFolder());
     dialog.selectFile(TextFile::DefaultName);
@@ -44,8 +45,8 @@ QString ViewDialogs::ChooseTextFile(ViewHost& host, const QString& title, bool s
 }
 
 namespace {
-QString RunPictureDialog(ViewHost& host, const QString& title, const QString& fileName, const QStringList& filters,
-                         bool save) {
+QString RunPictureDialog(ViewHost& host, const QString& title, const QString& fileName,
+                         const QStringList& filters, bool save) {
     QFileDialog dialog(host.window(), title);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -61,7 +62,7 @@ QString RunPictureDialog(ViewHost& host, const QString& title, const QString& fi
     host.setPictureFolder(QFileInfo(path).absolutePath());
     return path;
 }
-}  // namespace
+} // namespace
 
 QString ViewDialogs::ChooseBmpFile(ViewHost& host, const QString& title, const QString& fileName) {
     return RunPictureDialog(host, title, fileName, {QStringLiteral("BMP Image file (*.bmp *.BMP)")}, true);

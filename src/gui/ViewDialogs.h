@@ -6,7 +6,7 @@ class ViewHost;
 // The message boxes and file selectors the text, colour and raw data views
 // open over the main window.
 class ViewDialogs {
-public:
+  public:
     static void Message(ViewHost& host, const QString& text);
     // OK / Cancel; true for OK.
     static bool AskOkCancel(ViewHost& host, const QString& text);

@@ -18,11 +18,11 @@ class QWidget;
 // drops every action the previous view bound, so a view never inherits
 // behaviour from another one.
 class ViewHost {
-public:
+  public:
     virtual ~ViewHost() = default;
 
     virtual GraphicDB& database() = 0;
-    virtual QWidget* window() = 0;  // parent for dialogs and message boxes
+    virtual QWidget* window() = 0; // parent for dialogs and message boxes
 
     // Disables the four buttons and clears their handlers, clears the list's
     // model (no columns, no rows), its sorting and its bound actions.
@@ -36,7 +36,7 @@ public:
     virtual void SelectSectionNode(const QByteArray& name) { Q_UNUSED(name); }
 
     virtual QTableView* acView() = 0;
-    virtual QStandardItemModel* viewModel() = 0;  // the model shown by acView
+    virtual QStandardItemModel* viewModel() = 0; // the model shown by acView
     // Shows a view's own model in acView in place of viewModel() until the
     // next ResetView(): for big lists whose rows are made on demand. The model
     // must outlive that; cursorRow() and setCursorRow() then count its rows,

@@ -13,12 +13,11 @@
 
 namespace {
 // The zoom steps of the buttons and keys: powers of two with halves between.
-const double Steps[] = {1.0 / 16, 1.0 / 12, 1.0 / 8, 1.0 / 6, 1.0 / 4, 1.0 / 3, 1.0 / 2, 2.0 / 3, 1, 1.5, 2, 3,
-                        4,        6,        8,        12,       16,       24,       32};
-}  // namespace
+const double Steps[] = {1.0 / 16, 1.0 / 12, 1.0 / 8, 1.0 / 6, 1.0 / 4, 1.0 / 3, 1.0 / 2, 2.0 / 3, 1, 1.5,
+                        2,        3,        4,       6,       8,       12,      16,      24,      32};
+} // namespace
 
-ZoomPictureView::ZoomPictureView(QWidget* parent) : QAbstractScrollArea(parent)
-{
+ZoomPictureView::ZoomPictureView(QWidget* parent) : QAbstractScrollArea(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(64, 64);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -34,29 +33,27 @@ ZoomPictureView::ZoomPictureView(QWidget* parent) : QAbstractScrollArea(parent)
     setToolTip(QStringLiteral("Ctrl+wheel or Ctrl++ / Ctrl+- to zoom, Ctrl+0 to fit, Ctrl+1 for 1:1"));
 }
 
-ZoomPictureView* ZoomPictureView::Replace(QLabel* label)
-{
+ZoomPictureView* ZoomPictureView::Replace(QLabel* label) {
     auto* view = new ZoomPictureView(label->parentWidget());
     PutInPlaceOf(label, view);
     return view;
 }
 
-void ZoomPictureView::PutInPlaceOf(QWidget* old, QWidget* replacement)
-{
+void ZoomPictureView::PutInPlaceOf(QWidget* old, QWidget* replacement) {
     replacement->setObjectName(old->objectName());
     replacement->setMinimumSize(old->minimumSize().expandedTo(QSize(64, 64)));
     replacement->setMaximumSize(old->maximumSize());
     replacement->setSizePolicy(old->sizePolicy());
     QLayout* layout = old->parentWidget() ? old->parentWidget()->layout() : nullptr;
-    QLayoutItem* item = layout ? layout->replaceWidget(old, replacement, Qt::FindChildrenRecursively) : nullptr;
+    QLayoutItem* item =
+        layout ? layout->replaceWidget(old, replacement, Qt::FindChildrenRecursively) : nullptr;
     if (!item)
         replacement->setGeometry(old->geometry());
     delete item;
     delete old;
 }
 
-void ZoomPictureView::setPicture(const QImage& picture)
-{
+void ZoomPictureView::setPicture(const QImage& picture) {
     const bool sameSize = picture.size() == m_picture.size();
     m_picture = picture;
     // A new picture of the same size (another fit method, another colour)
@@ -67,63 +64,60 @@ void ZoomPictureView::setPicture(const QImage& picture)
     viewport()->update();
 }
 
-void ZoomPictureView::setBackground(const QColor& colour)
-{
+void ZoomPictureView::setBackground(const QColor& colour) {
     m_background = colour;
     viewport()->update();
 }
 
-void ZoomPictureView::setChecker(bool on)
-{
+void ZoomPictureView::setChecker(bool on) {
     m_checker = on;
     viewport()->update();
 }
 
-double ZoomPictureView::fitZoom() const
-{
+double ZoomPictureView::fitZoom() const {
     if (m_picture.isNull())
         return 1;
     const QSize room = viewport()->size();
-    return std::clamp(std::min(double(room.width()) / m_picture.width(), double(room.height()) / m_picture.height()),
-                      MinZoom, MaxZoom);
+    return std::clamp(
+        std::min(double(room.width()) / m_picture.width(), double(room.height()) / m_picture.height()),
+        MinZoom, MaxZoom);
 }
 
-double ZoomPictureView::zoom() const { return m_fit ? fitZoom() : m_zoom; }
+double ZoomPictureView::zoom() const {
+    return m_fit ? fitZoom() : m_zoom;
+}
 
-void ZoomPictureView::setZoom(double zoom)
-{
+void ZoomPictureView::setZoom(double zoom) {
     applyZoom(zoom, QPointF(viewport()->width() / 2.0, viewport()->height() / 2.0));
 }
 
-void ZoomPictureView::zoomIn()
-{
+void ZoomPictureView::zoomIn() {
     const double now = zoom();
     for (double step : Steps)
         if (step > now * 1.001)
             return setZoom(step);
 }
 
-void ZoomPictureView::zoomOut()
-{
+void ZoomPictureView::zoomOut() {
     const double now = zoom();
     for (auto it = std::rbegin(Steps); it != std::rend(Steps); ++it)
         if (*it < now / 1.001)
             return setZoom(*it);
 }
 
-void ZoomPictureView::fitToPane()
-{
+void ZoomPictureView::fitToPane() {
     m_fit = true;
     updateScrollBars();
     viewport()->update();
     emit zoomChanged(zoom());
 }
 
-void ZoomPictureView::actualSize() { setZoom(1); }
+void ZoomPictureView::actualSize() {
+    setZoom(1);
+}
 
 // Keeps the picture point under `anchor` (viewport coordinates) where it is.
-void ZoomPictureView::applyZoom(double wanted, const QPointF& anchor)
-{
+void ZoomPictureView::applyZoom(double wanted, const QPointF& anchor) {
     const double before = zoom();
     const QRectF shownBefore = pictureRect();
     const QPointF point = (anchor - shownBefore.topLeft()) / before;
@@ -139,8 +133,7 @@ void ZoomPictureView::applyZoom(double wanted, const QPointF& anchor)
     emit zoomChanged(m_zoom);
 }
 
-void ZoomPictureView::updateScrollBars()
-{
+void ZoomPictureView::updateScrollBars() {
     const QSize scaled = m_fit || m_picture.isNull() ? QSize() : (QSizeF(m_picture.size()) * m_zoom).toSize();
     const QSize room = viewport()->size();
     horizontalScrollBar()->setRange(0, std::max(0, scaled.width() - room.width()));
@@ -149,22 +142,20 @@ void ZoomPictureView::updateScrollBars()
     verticalScrollBar()->setPageStep(room.height());
 }
 
-QRectF ZoomPictureView::pictureRect() const
-{
+QRectF ZoomPictureView::pictureRect() const {
     const double z = zoom();
     const QSizeF scaled = QSizeF(m_picture.size()) * z;
     const QSize room = viewport()->size();
     const double x = scaled.width() <= room.width() ? (room.width() - scaled.width()) / 2
-                                                     : -horizontalScrollBar()->value();
+                                                    : -horizontalScrollBar()->value();
     const double y = scaled.height() <= room.height() ? (room.height() - scaled.height()) / 2
-                                                       : -verticalScrollBar()->value();
+                                                      : -verticalScrollBar()->value();
     // Whole pixels at 1:1 and above, so every texel lands on whole screen pixels.
     return z >= 1 ? QRectF(std::floor(x), std::floor(y), scaled.width(), scaled.height())
                   : QRectF(x, y, scaled.width(), scaled.height());
 }
 
-const QBrush& ZoomPictureView::CheckerBrush()
-{
+const QBrush& ZoomPictureView::CheckerBrush() {
     // One tile of two squares each way, made once: lists paint it in every
     // visible thumbnail on every repaint.
     static const QBrush brush = [] {
@@ -178,8 +169,7 @@ const QBrush& ZoomPictureView::CheckerBrush()
     return brush;
 }
 
-void ZoomPictureView::PaintChecker(QPainter& painter, const QRect& area, const QColor& tint)
-{
+void ZoomPictureView::PaintChecker(QPainter& painter, const QRect& area, const QColor& tint) {
     if (area.isEmpty())
         return;
     painter.save();
@@ -194,8 +184,7 @@ void ZoomPictureView::PaintChecker(QPainter& painter, const QRect& area, const Q
     painter.restore();
 }
 
-void ZoomPictureView::paintEvent(QPaintEvent*)
-{
+void ZoomPictureView::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), m_background);
     if (m_picture.isNull())
@@ -208,14 +197,12 @@ void ZoomPictureView::paintEvent(QPaintEvent*)
     painter.drawImage(target, m_picture);
 }
 
-void ZoomPictureView::resizeEvent(QResizeEvent* event)
-{
+void ZoomPictureView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollBars();
 }
 
-void ZoomPictureView::wheelEvent(QWheelEvent* event)
-{
+void ZoomPictureView::wheelEvent(QWheelEvent* event) {
     if (!(event->modifiers() & Qt::ControlModifier) || m_picture.isNull())
         return QAbstractScrollArea::wheelEvent(event);
     const int delta = event->angleDelta().y();
@@ -240,14 +227,12 @@ void ZoomPictureView::wheelEvent(QWheelEvent* event)
     event->accept();
 }
 
-void ZoomPictureView::mousePressEvent(QMouseEvent* event)
-{
+void ZoomPictureView::mousePressEvent(QMouseEvent* event) {
     m_dragFrom = event->pos();
     QAbstractScrollArea::mousePressEvent(event);
 }
 
-void ZoomPictureView::mouseMoveEvent(QMouseEvent* event)
-{
+void ZoomPictureView::mouseMoveEvent(QMouseEvent* event) {
     if (event->buttons() & Qt::LeftButton) {
         const QPoint moved = event->pos() - m_dragFrom;
         m_dragFrom = event->pos();
@@ -258,8 +243,7 @@ void ZoomPictureView::mouseMoveEvent(QMouseEvent* event)
     QAbstractScrollArea::mouseMoveEvent(event);
 }
 
-void ZoomPictureView::contextMenuEvent(QContextMenuEvent* event)
-{
+void ZoomPictureView::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     menu.addAction(QStringLiteral("Zoom in\tCtrl++"), this, &ZoomPictureView::zoomIn);
     menu.addAction(QStringLiteral("Zoom out\tCtrl+-"), this, &ZoomPictureView::zoomOut);
@@ -268,7 +252,6 @@ void ZoomPictureView::contextMenuEvent(QContextMenuEvent* event)
     menu.exec(event->globalPos());
 }
 
-QImage ZoomPictureView::rendered()
-{
+QImage ZoomPictureView::rendered() {
     return viewport()->grab().toImage();
 }

@@ -14,7 +14,7 @@ class QLabel;
 // is off; the pane around the picture shows that colour too.
 class ZoomPictureView : public QAbstractScrollArea {
     Q_OBJECT
-public:
+  public:
     explicit ZoomPictureView(QWidget* parent = nullptr);
 
     // Puts a zoomable pane in the place (layout, name, size limits) of a
@@ -55,10 +55,10 @@ public:
     // How much of a tint shows over the squares (of 255).
     static constexpr int CheckerTintAlpha = 110;
 
-signals:
+  signals:
     void zoomChanged(double zoom);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -67,7 +67,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     QSize sizeHint() const override { return {240, 180}; }
 
-private:
+  private:
     double fitZoom() const;
     void applyZoom(double zoom, const QPointF& anchor);
     void updateScrollBars();

@@ -9,14 +9,16 @@ mColorDisplay* mColorDisplay::instance() {
     return shared;
 }
 
-void mColorDisplay::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void mColorDisplay::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const {
     const QVariant value = index.data(ColourRole);
     if (!value.isValid()) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
     const bool selected = option.state & QStyle::State_Selected;
-    const QPalette::ColorGroup group = option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    const QPalette::ColorGroup group =
+        option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
     const QColor paper = option.palette.color(group, selected ? QPalette::Highlight : QPalette::Base);
     const QColor ink = option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
     const QRect r = option.rect;

@@ -9,13 +9,14 @@
 // be set for a whole column. One shared instance serves every list.
 class mColorDisplay : public QStyledItemDelegate {
     Q_OBJECT
-public:
+  public:
     static constexpr int ColourRole = Qt::UserRole + 2;
 
     static mColorDisplay* instance();
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
 
-private:
+  private:
     using QStyledItemDelegate::QStyledItemDelegate;
 };

@@ -3,19 +3,19 @@
 #include <QPainter>
 
 namespace {
-int Align(int v) { return (v + 3) & ~3; }
-}  // namespace
+int Align(int v) {
+    return (v + 3) & ~3;
+}
+} // namespace
 
-void SampleAtlas::NewPage()
-{
+void SampleAtlas::NewPage() {
     QImage page(m_pageSize, m_pageSize, QImage::Format_ARGB32_Premultiplied);
     page.fill(Qt::transparent);
     m_pages.append(page);
     m_x = m_y = m_rowHeight = 0;
 }
 
-SampleAtlas::Place SampleAtlas::Add(const QImage& picture)
-{
+SampleAtlas::Place SampleAtlas::Add(const QImage& picture) {
     const int w = Align(picture.width()), h = Align(picture.height());
     if (m_pages.isEmpty())
         NewPage();

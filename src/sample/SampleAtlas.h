@@ -8,7 +8,7 @@
 // boundary and owns whole 4x4 blocks, so block-compressed pages keep each
 // picture's blocks to itself.
 class SampleAtlas {
-public:
+  public:
     explicit SampleAtlas(int pageSize) : m_pageSize(pageSize) {}
 
     struct Place {
@@ -19,7 +19,7 @@ public:
     Place Add(const QImage& picture);
     const QList<QImage>& Pages() const { return m_pages; }
 
-private:
+  private:
     void NewPage();
 
     int m_pageSize;

@@ -6,9 +6,9 @@ namespace {
 
 // Widget sections as a head unit carries them: type code and version.
 const char* const WidgetSections[] = {
-    "ACLK2000", "BKGD2000", "CBTN2006", "CRZO2001", "DBTN2001", "DCBT2000", "DTXT2000", "DYPI2007", "EDTB2006",
-    "EDTX2000", "FBAR2000", "FBTN2006", "FXPI2000", "FXTX2006", "ICBT2000", "IMEN2000", "ITXT2000", "LIST2001",
-    "MCTX2006", "MENU2006", "SEBR2000", "TXIN2000", "VRPI2000", "VWTX2000",
+    "ACLK2000", "BKGD2000", "CBTN2006", "CRZO2001", "DBTN2001", "DCBT2000", "DTXT2000", "DYPI2007",
+    "EDTB2006", "EDTX2000", "FBAR2000", "FBTN2006", "FXPI2000", "FXTX2006", "ICBT2000", "IMEN2000",
+    "ITXT2000", "LIST2001", "MCTX2006", "MENU2006", "SEBR2000", "TXIN2000", "VRPI2000", "VWTX2000",
 };
 
 DbSection makeSection(const char* name, QList<QByteArray> elements) {
@@ -22,12 +22,12 @@ SampleContext contextFor(bool large) {
     SampleContext ctx;
     ctx.large = large;
     ctx.textureCount = (large ? 4000 : 48) + SampleWideTextureCount();
-    ctx.imageCount = large ? 2400 : 832;  // the car shape tiles reach up to image 816
+    ctx.imageCount = large ? 2400 : 832; // the car shape tiles reach up to image 816
     ctx.textCount = large ? 3000 : 400;
     return ctx;
 }
 
-}  // namespace
+} // namespace
 
 QByteArray SampleDatabase::Build(bool large) {
     const SampleContext ctx = contextFor(large);

@@ -5,6 +5,6 @@
 // unit's, so the editor, the tests and the benchmarks work on something real.
 // The large one holds thousands of textures (about 40 MB) for benchmarks.
 class SampleDatabase {
-public:
+  public:
     static QByteArray Build(bool large);
 };

@@ -25,7 +25,9 @@ QString SampleFamily() {
     return family;
 }
 
-bool CanRenderText() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
+bool CanRenderText() {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
 
 // A character the sample defines: printable, and drawn by the font.
 bool Wanted(const QRawFont& raw, char16_t code) {
@@ -47,7 +49,7 @@ QImage BoxGlyph(int height) {
     return glyph;
 }
 
-}  // namespace
+} // namespace
 
 QList<SampleFontPages::Page> SampleFontPages::Pages() {
     QList<Page> pages;

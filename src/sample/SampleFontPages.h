@@ -6,10 +6,10 @@
 // Cyrillic pages at two character heights, packed by the editor's own strip
 // builder, and the FONT elements that map each height's pages to them.
 class SampleFontPages {
-public:
+  public:
     struct Page {
-        int highByte;  // the Unicode page
-        int height;    // HeightCharacter
+        int highByte; // the Unicode page
+        int height;   // HeightCharacter
     };
     // In element order: every page at the small height, then at the large one.
     static QList<Page> Pages();

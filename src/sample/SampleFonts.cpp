@@ -9,4 +9,6 @@ QList<QByteArray> SampleBaseFonts(const SampleContext&) {
     return fonts;
 }
 
-QList<QByteArray> SampleFonts(const QByteArray&, const SampleContext&) { return SampleFontPages::FontElements(); }
+QList<QByteArray> SampleFonts(const QByteArray&, const SampleContext&) {
+    return SampleFontPages::FontElements();
+}

@@ -25,8 +25,7 @@ constexpr auto Encode = &SampleTexture::Encode;
 
 constexpr int SheetSize = 512;
 
-ImageEntry EntryOf(int texture, const QRect& r)
-{
+ImageEntry EntryOf(int texture, const QRect& r) {
     ImageEntry e;
     e.texture = uint16_t(texture);
     e.left = uint16_t(r.left());
@@ -36,25 +35,22 @@ ImageEntry EntryOf(int texture, const QRect& r)
     return e;
 }
 
-QByteArray Record(const ImageSettings& plan)
-{
+QByteArray Record(const ImageSettings& plan) {
     const auto record = ImageEdit::Apply(ImageRecord::Create(int(plan.entries.size())), plan);
     return record ? record->bytes() : QByteArray();
 }
 
 // The images the composition tools work on, over artwork sheets that start at texture `firstTexture`.
 class ToolImages {
-public:
-    ToolImages(int firstTexture) : m_first(firstTexture), m_atlas(SheetSize)
-    {
+  public:
+    ToolImages(int firstTexture) : m_first(firstTexture), m_atlas(SheetSize) {
         for (const SampleTile& tile : SampleToolArtwork::CarShapeTiles() + SampleToolArtwork::CompassTiles())
             AddTile(tile);
         AddMainPage();
     }
 
     const QMap<int, ImageSettings>& Images() const { return m_images; }
-    QList<QByteArray> Textures() const
-    {
+    QList<QByteArray> Textures() const {
         QList<QByteArray> textures;
         for (const QImage& page : m_atlas.Pages())
             textures.append(Encode(TextureDxt5, page));
@@ -62,9 +58,8 @@ public:
         return textures;
     }
 
-private:
-    void AddTile(const SampleTile& tile)
-    {
+  private:
+    void AddTile(const SampleTile& tile) {
         ImageEntry entry;
         if (tile.picture.isNull()) {
             entry = m_images.value(tile.sharedImage).entries.value(0);
@@ -86,8 +81,7 @@ private:
     }
 
     // The page on one sheet, and a second copy of its left piece for the layout's other left element.
-    void AddMainPage()
-    {
+    void AddMainPage() {
         const QImage page = SampleToolArtwork::MainPage();
         m_mainPage = QImage(SheetSize, SheetSize, QImage::Format_ARGB32_Premultiplied);
         m_mainPage.fill(Qt::black);
@@ -101,8 +95,13 @@ private:
                                               {420, QRect(0, 256, 188, 199)},
                                               {0, QRect(188, 35, 292, 199)}};
         for (const auto& [image, rect] : pieces)
-            m_images[image] = ImageSettings{rect.width(), rect.height(), ImageRecord::StretchDirect,
-                                            ImageRecord::StretchDirect, 0, 0, {EntryOf(texture, rect)}};
+            m_images[image] = ImageSettings{rect.width(),
+                                            rect.height(),
+                                            ImageRecord::StretchDirect,
+                                            ImageRecord::StretchDirect,
+                                            0,
+                                            0,
+                                            {EntryOf(texture, rect)}};
     }
 
     int m_first;
@@ -113,27 +112,25 @@ private:
 
 // Ordinary images over the sample textures, varied by index.
 class OrdinaryImages {
-public:
-    explicit OrdinaryImages(const QList<QByteArray>& textures)
-    {
+  public:
+    explicit OrdinaryImages(const QList<QByteArray>& textures) {
         for (int i = 0; i < textures.size(); ++i)
             if (const auto header = TxurHeader::FromElement(textures[i]))
                 m_textures.append({i, QSize(header->width, header->height)});
     }
 
     // Nothing for an empty slot.
-    std::optional<ImageSettings> Image(int i) const
-    {
+    std::optional<ImageSettings> Image(int i) const {
         if (m_textures.isEmpty() || (i % 61 == 60))
             return std::nullopt;
         const auto& [texture, size] = m_textures[(i * 7 + i / 3) % m_textures.size()];
         const QRect whole(QPoint(0, 0), size);
         ImageSettings plan;
         switch (i % 8) {
-        case 3:  // a part: a quarter of an icon sheet, or the middle of a picture
+        case 3: // a part: a quarter of an icon sheet, or the middle of a picture
             plan.entries = {EntryOf(texture, Part(whole, i / 8))};
             break;
-        case 4:  // a part shown larger, smoothed
+        case 4: // a part shown larger, smoothed
             plan.entries = {EntryOf(texture, QRect(0, 0, size.width() / 2, size.height()))};
             plan.hStretch = plan.vStretch = ImageRecord::StretchBilinear;
             return Sized(plan, size.width(), size.height());
@@ -152,16 +149,14 @@ public:
         return Sized(plan, first.width(), first.height());
     }
 
-private:
-    static ImageSettings Sized(ImageSettings plan, int w, int h)
-    {
+  private:
+    static ImageSettings Sized(ImageSettings plan, int w, int h) {
         plan.width = qMin(w, 800);
         plan.height = qMin(h, 480);
         return plan;
     }
 
-    static QRect Part(const QRect& whole, int k)
-    {
+    static QRect Part(const QRect& whole, int k) {
         const int w = whole.width(), h = whole.height();
         if (w == h && w >= 256)
             return QRect((k % 2) * w / 2, ((k / 2) % 2) * h / 2, w / 2, h / 2);
@@ -169,8 +164,7 @@ private:
     }
 
     // Two to four textures of one size, one after the other.
-    ImageSettings SlideShow(int i, int texture, const QSize& size) const
-    {
+    ImageSettings SlideShow(int i, int texture, const QSize& size) const {
         ImageSettings plan;
         const int count = 2 + (i / 8) % 3;
         for (const auto& [index, other] : m_textures) {
@@ -187,10 +181,9 @@ private:
     QList<QPair<int, QSize>> m_textures;
 };
 
-}  // namespace
+} // namespace
 
-SampleImageSection SampleImages(const SampleContext& ctx, const QList<QByteArray>& textures)
-{
+SampleImageSection SampleImages(const SampleContext& ctx, const QList<QByteArray>& textures) {
     const ToolImages tools(int(textures.size()));
     const OrdinaryImages ordinary(textures);
     SampleImageSection section;

@@ -20,12 +20,14 @@ constexpr auto Encode = &SampleTexture::Encode;
 constexpr int PoolSize = 400;
 
 QImage Photo(int which) {
-    static const char* const names[] = {":/sample/astronaut.png", ":/sample/chelsea.png", ":/sample/coffee.png"};
+    static const char* const names[] = {":/sample/astronaut.png", ":/sample/chelsea.png",
+                                        ":/sample/coffee.png"};
     return QImage(QString::fromLatin1(names[which % 3])).convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 QColor RandomColour(QRandomGenerator& rng, int alpha = 255) {
-    return QColor::fromHsv(int(rng.bounded(360)), 80 + int(rng.bounded(170)), 60 + int(rng.bounded(196)), alpha);
+    return QColor::fromHsv(int(rng.bounded(360)), 80 + int(rng.bounded(170)), 60 + int(rng.bounded(196)),
+                           alpha);
 }
 
 QImage PhotoCrop(const QList<QImage>& photos, QRandomGenerator& rng, QSize size) {
@@ -86,7 +88,8 @@ QImage UiArt(QRandomGenerator& rng, QSize size, bool hardEdges) {
     for (int i = 0, n = 2 + int(rng.bounded(5)); i < n; ++i) {
         p.setBrush(RandomColour(rng, hardEdges ? 255 : 90 + int(rng.bounded(166))));
         const QRectF shape(r.width() * rng.generateDouble(), r.height() * rng.generateDouble(),
-                           r.width() * (0.1 + rng.generateDouble() / 3), r.height() * (0.1 + rng.generateDouble() / 3));
+                           r.width() * (0.1 + rng.generateDouble() / 3),
+                           r.height() * (0.1 + rng.generateDouble() / 3));
         if (rng.bounded(2))
             p.drawEllipse(shape);
         else
@@ -101,22 +104,32 @@ QByteArray PoolTexture(const QList<QImage>& photos, int index) {
     const QSize size = sizes[rng.bounded(int(std::size(sizes)))];
     // Photographs go to the colour types, translucent art to the alpha types.
     switch (index % 8) {
-    case 0: return Encode(TextureBmp32, PhotoCrop(photos, rng, size));
-    case 1: return Encode(TextureDxt1A, PhotoCrop(photos, rng, size));
-    case 2: return Encode(TextureDxt1B, UiArt(rng, size, true));
-    case 3: return Encode(TextureDxt2, Gradient(rng, size, true));
-    case 4: return Encode(TextureDxt5, UiArt(rng, size, false));
-    case 5: return Encode(TextureBmp8_3, Gradient(rng, size, false));
-    case 6: return Encode(TextureBmp8_4, UiArt(rng, size, false));
-    default: return Encode(TextureBmp32, rng.bounded(2) ? UiArt(rng, size, false) : Gradient(rng, size, true));
+    case 0:
+        return Encode(TextureBmp32, PhotoCrop(photos, rng, size));
+    case 1:
+        return Encode(TextureDxt1A, PhotoCrop(photos, rng, size));
+    case 2:
+        return Encode(TextureDxt1B, UiArt(rng, size, true));
+    case 3:
+        return Encode(TextureDxt2, Gradient(rng, size, true));
+    case 4:
+        return Encode(TextureDxt5, UiArt(rng, size, false));
+    case 5:
+        return Encode(TextureBmp8_3, Gradient(rng, size, false));
+    case 6:
+        return Encode(TextureBmp8_4, UiArt(rng, size, false));
+    default:
+        return Encode(TextureBmp32, rng.bounded(2) ? UiArt(rng, size, false) : Gradient(rng, size, true));
     }
 }
 
-}  // namespace
+} // namespace
 
 // The photographs live in this static library's resources, which must be
 // registered by name from outside any namespace.
-static void InitPhotos() { Q_INIT_RESOURCE(samplephotos); }
+static void InitPhotos() {
+    Q_INIT_RESOURCE(samplephotos);
+}
 
 QList<QByteArray> SampleLargeTextures(const SampleContext& ctx) {
     InitPhotos();

@@ -6,6 +6,6 @@
 // its own yet: a relocation header (reloc, nreloc) followed by a
 // deterministic byte pattern, sized like a real head unit's records.
 class SamplePlaceholder {
-public:
+  public:
     static QList<QByteArray> Elements(const QByteArray& code, int count, int length);
 };

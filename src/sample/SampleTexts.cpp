@@ -32,7 +32,9 @@ const QStringList& phrases() {
     return list;
 }
 
-bool isEmptySlot(int index) { return index % 29 == 7 || index == 3; }
+bool isEmptySlot(int index) {
+    return index % 29 == 7 || index == 3;
+}
 
 struct RawFile {
     QByteArray name;
@@ -67,7 +69,7 @@ QByteArray pattern(int length, int seed) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
 QList<QByteArray> SampleTexts(const SampleContext& ctx) {
     QList<QByteArray> elements;
@@ -88,13 +90,30 @@ QList<QByteArray> SampleTexts(const SampleContext& ctx) {
 QList<QByteArray> SampleTextColours(const SampleContext&) {
     // One colour per known role (0 to 21) and two beyond; the unused roles
     // carry no colour, as on the head unit.
-    static const QList<QColor> colours{
-        QColor(0xFF, 0xFF, 0xFF), QColor(0xE0, 0xE0, 0xE0), QColor(),                 QColor(0xFF, 0xD0, 0x40),
-        QColor(0x40, 0x80, 0xC0), QColor(0xFF, 0x80, 0x00), QColor(0x80, 0x80, 0x80), QColor(0xC0, 0xF0, 0xFF),
-        QColor(),                 QColor(),                 QColor(),                 QColor(),
-        QColor(),                 QColor(),                 QColor(),                 QColor(),
-        QColor(),                 QColor(),                 QColor(0x20, 0x20, 0x20), QColor(0x00, 0x00, 0x00),
-        QColor(0x60, 0x60, 0x60), QColor(0x10, 0x30, 0x50), QColor(0x12, 0x34, 0x56), QColor(0xAB, 0xCD, 0xEF)};
+    static const QList<QColor> colours{QColor(0xFF, 0xFF, 0xFF),
+                                       QColor(0xE0, 0xE0, 0xE0),
+                                       QColor(),
+                                       QColor(0xFF, 0xD0, 0x40),
+                                       QColor(0x40, 0x80, 0xC0),
+                                       QColor(0xFF, 0x80, 0x00),
+                                       QColor(0x80, 0x80, 0x80),
+                                       QColor(0xC0, 0xF0, 0xFF),
+                                       QColor(),
+                                       QColor(),
+                                       QColor(),
+                                       QColor(),
+                                       QColor(),
+                                       QColor(),
+                                       QColor(),
+                                       QColor(),
+                                       QColor(),
+                                       QColor(),
+                                       QColor(0x20, 0x20, 0x20),
+                                       QColor(0x00, 0x00, 0x00),
+                                       QColor(0x60, 0x60, 0x60),
+                                       QColor(0x10, 0x30, 0x50),
+                                       QColor(0x12, 0x34, 0x56),
+                                       QColor(0xAB, 0xCD, 0xEF)};
     QList<QByteArray> elements;
     for (const QColor& c : colours) {
         QByteArray record(TextColourRecord::MinimumSize, '\0');

@@ -3,8 +3,7 @@
 #include "texture/TextureEncoder.h"
 #include "texture/TxurHeader.h"
 
-QByteArray SampleTexture::Encode(uint32_t type, const QImage& picture)
-{
+QByteArray SampleTexture::Encode(uint32_t type, const QImage& picture) {
     TxurHeader header;
     header.type = type;
     header.width = uint16_t(picture.width());

@@ -19,20 +19,20 @@ namespace {
 constexpr auto Encode = &SampleTexture::Encode;
 
 // Rows of 5 bits, top to bottom.
-const QHash<QChar, std::array<uint8_t, 7>>& BlockFont()
-{
+const QHash<QChar, std::array<uint8_t, 7>>& BlockFont() {
     static const QHash<QChar, std::array<uint8_t, 7>> glyphs{
-        {'A', {14, 17, 17, 31, 17, 17, 17}}, {'D', {30, 17, 17, 17, 17, 17, 30}}, {'E', {31, 16, 16, 30, 16, 16, 31}},
-        {'G', {14, 17, 16, 23, 17, 17, 15}}, {'H', {17, 17, 17, 31, 17, 17, 17}}, {'I', {14, 4, 4, 4, 4, 4, 14}},
-        {'M', {17, 27, 21, 21, 17, 17, 17}}, {'N', {17, 25, 21, 19, 17, 17, 17}}, {'O', {14, 17, 17, 17, 17, 17, 14}},
-        {'P', {30, 17, 17, 30, 16, 16, 16}}, {'R', {30, 17, 17, 30, 20, 18, 17}}, {'V', {17, 17, 17, 17, 17, 10, 4}},
+        {'A', {14, 17, 17, 31, 17, 17, 17}}, {'D', {30, 17, 17, 17, 17, 17, 30}},
+        {'E', {31, 16, 16, 30, 16, 16, 31}}, {'G', {14, 17, 16, 23, 17, 17, 15}},
+        {'H', {17, 17, 17, 31, 17, 17, 17}}, {'I', {14, 4, 4, 4, 4, 4, 14}},
+        {'M', {17, 27, 21, 21, 17, 17, 17}}, {'N', {17, 25, 21, 19, 17, 17, 17}},
+        {'O', {14, 17, 17, 17, 17, 17, 14}}, {'P', {30, 17, 17, 30, 16, 16, 16}},
+        {'R', {30, 17, 17, 30, 20, 18, 17}}, {'V', {17, 17, 17, 17, 17, 10, 4}},
         {'X', {17, 17, 10, 4, 10, 17, 17}},
     };
     return glyphs;
 }
 
-void DrawLettering(QPainter& painter, const QString& text, QPoint at, int cell, const QColor& colour)
-{
+void DrawLettering(QPainter& painter, const QString& text, QPoint at, int cell, const QColor& colour) {
     QPainterPath path;
     for (int i = 0; i < text.size(); ++i) {
         const auto glyph = BlockFont().value(text[i]);
@@ -44,15 +44,13 @@ void DrawLettering(QPainter& painter, const QString& text, QPoint at, int cell, 
     painter.fillPath(path, colour);
 }
 
-QImage Canvas(int w, int h)
-{
+QImage Canvas(int w, int h) {
     QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     return image;
 }
 
-QImage Background(int w, int h)
-{
+QImage Background(int w, int h) {
     QImage image = Canvas(w, h);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -71,11 +69,10 @@ QImage Background(int w, int h)
     return image;
 }
 
-QImage Icon(int size, const QString& label, const QColor& colour, bool cutOut)
-{
+QImage Icon(int size, const QString& label, const QColor& colour, bool cutOut) {
     QImage image = Canvas(size, size);
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing, !cutOut);  // DXT1B keeps 1-bit alpha: hard edges
+    p.setRenderHint(QPainter::Antialiasing, !cutOut); // DXT1B keeps 1-bit alpha: hard edges
     QRadialGradient shine(size * 0.35, size * 0.3, size * 0.8);
     shine.setColorAt(0, colour.lighter(160));
     shine.setColorAt(1, colour.darker(180));
@@ -88,13 +85,12 @@ QImage Icon(int size, const QString& label, const QColor& colour, bool cutOut)
         p.drawRoundedRect(image.rect().adjusted(4, 4, -5, -5), size / 6, size / 6);
     }
     const int cell = qMax(1, size / (6 * int(label.size()) + 4));
-    DrawLettering(p, label, QPoint((size - cell * (6 * int(label.size()) - 1)) / 2, (size - 7 * cell) / 2), cell,
-                  Qt::white);
+    DrawLettering(p, label, QPoint((size - cell * (6 * int(label.size()) - 1)) / 2, (size - 7 * cell) / 2),
+                  cell, Qt::white);
     return image;
 }
 
-QImage Glow(int size)
-{
+QImage Glow(int size) {
     QImage image = Canvas(size, size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -107,12 +103,12 @@ QImage Glow(int size)
 }
 
 // Icons in a grid with soft shadows: what a widget atlas looks like.
-QImage Atlas(int size)
-{
+QImage Atlas(int size) {
     QImage image = Canvas(size, size);
     QPainter p(&image);
     const QStringList labels{"NAVI", "RADIO", "MEDIA", "PHONE"};
-    const QColor colours[] = {QColor(40, 160, 80), QColor(200, 60, 60), QColor(60, 90, 210), QColor(220, 170, 30)};
+    const QColor colours[] = {QColor(40, 160, 80), QColor(200, 60, 60), QColor(60, 90, 210),
+                              QColor(220, 170, 30)};
     const int cell = size / 2;
     for (int i = 0; i < 4; ++i) {
         const QPoint at((i % 2) * cell, (i / 2) * cell);
@@ -123,8 +119,7 @@ QImage Atlas(int size)
 }
 
 // Few flat colours, as paletted artwork usually is.
-QImage Poster(int size, bool translucent)
-{
+QImage Poster(int size, bool translucent) {
     QImage image = Canvas(size, size);
     QPainter p(&image);
     p.fillRect(image.rect(), translucent ? QColor(0, 0, 0, 0) : QColor(16, 32, 48));
@@ -137,15 +132,15 @@ QImage Poster(int size, bool translucent)
 }
 
 struct SampleSet {
-    QList<QByteArray> backgrounds;  // head-unit screen size
-    QList<QByteArray> common;       // icons and small artwork, reused throughout
-    QList<QByteArray> atlases;      // larger sheets, sprinkled in
+    QList<QByteArray> backgrounds; // head-unit screen size
+    QList<QByteArray> common;      // icons and small artwork, reused throughout
+    QList<QByteArray> atlases;     // larger sheets, sprinkled in
 };
 
-SampleSet BuildSet()
-{
+SampleSet BuildSet() {
     SampleSet set;
-    set.backgrounds = {Encode(TextureBmp32, Background(800, 480)), Encode(TextureDxt1A, Background(800, 480))};
+    set.backgrounds = {Encode(TextureBmp32, Background(800, 480)),
+                       Encode(TextureDxt1A, Background(800, 480))};
     set.common = {
         Encode(TextureDxt1A, Icon(128, QStringLiteral("NAVI"), QColor(40, 160, 80), false)),
         Encode(TextureDxt1B, Icon(64, QStringLiteral("RADIO"), QColor(200, 60, 60), true)),
@@ -161,22 +156,24 @@ SampleSet BuildSet()
 
 // Wide and big sheets at the end of the section: their rows in the texture
 // list are as high as the shrunk picture, not the texture.
-QList<QByteArray> WideSheets()
-{
-    return {Encode(TextureDxt1A, Background(512, 512)), Encode(TextureBmp8_3, Poster(256, false).scaled(1024, 256)),
+QList<QByteArray> WideSheets() {
+    return {Encode(TextureDxt1A, Background(512, 512)),
+            Encode(TextureBmp8_3, Poster(256, false).scaled(1024, 256)),
             Encode(TextureDxt5, Glow(128).scaled(1024, 128))};
 }
 
-}  // namespace
+} // namespace
 
-int SampleWideTextureCount() { return 3; }
+int SampleWideTextureCount() {
+    return 3;
+}
 
-QList<QByteArray> SampleTextures(const SampleContext& ctx)
-{
+QList<QByteArray> SampleTextures(const SampleContext& ctx) {
     if (ctx.large)
         return SampleLargeTextures(ctx);
     const SampleSet set = BuildSet();
-    const QList<QByteArray> wide = ctx.textureCount > SampleWideTextureCount() ? WideSheets() : QList<QByteArray>();
+    const QList<QByteArray> wide =
+        ctx.textureCount > SampleWideTextureCount() ? WideSheets() : QList<QByteArray>();
     // Every seventh texture of the small sample is an atlas; the large one stays a plausible size.
     const int atlasEvery = ctx.large ? 50 : 7;
     QList<QByteArray> textures;

@@ -14,16 +14,14 @@ struct Spot {
     QRect rect;
 };
 
-QImage Canvas(int w, int h)
-{
+QImage Canvas(int w, int h) {
     QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     return image;
 }
 
 // The car seen from above, nose up, filling `r`.
-void DrawCar(QPainter& p, const QRectF& r)
-{
+void DrawCar(QPainter& p, const QRectF& r) {
     p.setRenderHint(QPainter::Antialiasing);
     const qreal w = r.width(), h = r.height();
     p.setPen(Qt::NoPen);
@@ -43,8 +41,7 @@ void DrawCar(QPainter& p, const QRectF& r)
     p.drawRoundedRect(QRectF(r.x() + 0.2 * w, r.y() + 0.72 * h, 0.6 * w, 0.1 * h), 3, 3);
 }
 
-void DrawMarks(QPainter& p, const QRectF& r, const QColor& colour)
-{
+void DrawMarks(QPainter& p, const QRectF& r, const QColor& colour) {
     p.setPen(QPen(colour.darker(170), 1));
     p.setBrush(colour);
     const qreal w = r.width(), h = r.height();
@@ -53,8 +50,7 @@ void DrawMarks(QPainter& p, const QRectF& r, const QColor& colour)
             p.drawRect(QRectF(r.x() + fx * w, r.y() + fy * h, 0.2 * w, 0.2 * h));
 }
 
-QImage CarPicture(int w, int h, const QRect& car, const QColor& marks)
-{
+QImage CarPicture(int w, int h, const QRect& car, const QColor& marks) {
     QImage image = Canvas(w, h);
     QPainter p(&image);
     DrawCar(p, car);
@@ -63,8 +59,7 @@ QImage CarPicture(int w, int h, const QRect& car, const QColor& marks)
     return image;
 }
 
-QImage DoorsPicture(bool open)
-{
+QImage DoorsPicture(bool open) {
     const QRect car(8, 0, 35, 78);
     QImage image = CarPicture(52, 78, car, QColor());
     if (open) {
@@ -81,12 +76,12 @@ QImage DoorsPicture(bool open)
 }
 
 // Distance zones ahead of and behind the car: `bars` of them light up.
-QImage ParkAssistPicture(int bars)
-{
+QImage ParkAssistPicture(int bars) {
     QImage image = CarPicture(95, 130, QRect(33, 35, 29, 60), QColor());
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor zones[] = {QColor(230, 40, 30), QColor(240, 200, 20), QColor(60, 200, 60), QColor(60, 200, 60)};
+    const QColor zones[] = {QColor(230, 40, 30), QColor(240, 200, 20), QColor(60, 200, 60),
+                            QColor(60, 200, 60)};
     for (int k = 0; k < bars; ++k) {
         p.setPen(QPen(zones[k], 4, Qt::SolidLine, Qt::FlatCap));
         const QRectF front(47.5 - 20 - 8 * k, 30 - 6 - 7 * k, 40 + 16 * k, 24 + 14 * k);
@@ -96,19 +91,18 @@ QImage ParkAssistPicture(int bars)
     return image;
 }
 
-void Cut(QList<SampleTile>& tiles, const QImage& picture, const QList<Spot>& spots)
-{
+void Cut(QList<SampleTile>& tiles, const QImage& picture, const QList<Spot>& spots) {
     for (const Spot& s : spots)
         if (s.image != 0)
             tiles.append({s.image, s.entry, picture.copy(s.rect), -1});
 }
 
-void TireTiles(QList<SampleTile>& tiles)
-{
+void TireTiles(QList<SampleTile>& tiles) {
     const QRect car(13, 9, 32, 76);
     const QList<QRect> quarters{{0, 0, 29, 48}, {29, 0, 29, 48}, {0, 48, 29, 48}, {29, 48, 29, 48}};
     const QList<int> resting{792, 794, 796, 798}, alert{791, 793, 795, 797};
-    const QImage a = CarPicture(58, 96, car, QColor(200, 200, 200)), b = CarPicture(58, 96, car, QColor(230, 40, 30));
+    const QImage a = CarPicture(58, 96, car, QColor(200, 200, 200)),
+                 b = CarPicture(58, 96, car, QColor(230, 40, 30));
     for (int k = 0; k < 4; ++k) {
         Cut(tiles, a, {{resting[k], 0, quarters[k]}});
         tiles.append({alert[k], 0, QImage(), resting[k]});
@@ -116,12 +110,12 @@ void TireTiles(QList<SampleTile>& tiles)
     }
 }
 
-void ObdTiles(QList<SampleTile>& tiles)
-{
+void ObdTiles(QList<SampleTile>& tiles) {
     const QRect car(15, 7, 40, 90);
     const QList<QRect> quarters{{0, 0, 35, 58}, {35, 0, 35, 58}, {0, 58, 35, 58}, {35, 58, 35, 58}};
     const QList<int> a{816, 814, 812, 810}, bc{815, 813, 811, 809};
-    const QImage pa = CarPicture(70, 116, car, QColor(60, 200, 60)), pb = CarPicture(70, 116, car, QColor(240, 200, 20)),
+    const QImage pa = CarPicture(70, 116, car, QColor(60, 200, 60)),
+                 pb = CarPicture(70, 116, car, QColor(240, 200, 20)),
                  pc = CarPicture(70, 116, car, QColor(230, 40, 30));
     for (int k = 0; k < 4; ++k)
         Cut(tiles, pa, {{a[k], 0, quarters[k]}});
@@ -131,11 +125,11 @@ void ObdTiles(QList<SampleTile>& tiles)
         Cut(tiles, pc, {{bc[k], 1, quarters[k]}});
 }
 
-void DoorTiles(QList<SampleTile>& tiles)
-{
+void DoorTiles(QList<SampleTile>& tiles) {
     const QList<QRect> rects{{6, 0, 40, 28},  {11, 28, 29, 29}, {11, 57, 29, 12}, {8, 69, 36, 9},
                              {0, 28, 11, 16}, {0, 44, 11, 25},  {40, 28, 12, 16}, {40, 44, 12, 25}};
-    const QList<int> open{288, 292, 790, 290, 280, 283, 285, 330}, closed{287, 291, 789, 289, 286, 282, 284, 281};
+    const QList<int> open{288, 292, 790, 290, 280, 283, 285, 330},
+        closed{287, 291, 789, 289, 286, 282, 284, 281};
     const QImage a = DoorsPicture(true), b = DoorsPicture(false);
     for (int k = 0; k < rects.size(); ++k) {
         Cut(tiles, a, {{open[k], 0, rects[k]}});
@@ -143,9 +137,8 @@ void DoorTiles(QList<SampleTile>& tiles)
     }
 }
 
-void ParkAssistTiles(QList<SampleTile>& tiles)
-{
-    const QList<QRect> spots{{0, 0, 38, 39},   {38, 0, 19, 39},  {57, 0, 38, 39}, {32, 39, 31, 51},
+void ParkAssistTiles(QList<SampleTile>& tiles) {
+    const QList<QRect> spots{{0, 0, 38, 39},  {38, 0, 19, 39},  {57, 0, 38, 39}, {32, 39, 31, 51},
                              {0, 90, 36, 40}, {36, 90, 23, 40}, {59, 90, 36, 40}};
     const QList<QList<int>> groups{{650, 659, 642, 0, 625, 633, 616},
                                    {651, 660, 643, 0, 626, 634, 617},
@@ -167,8 +160,7 @@ void ParkAssistTiles(QList<SampleTile>& tiles)
             Cut(tiles, pictures[image % 5], {{image, 0, spots[image % 7]}});
 }
 
-QImage CompassFrame(int size, int k, bool dimmed)
-{
+QImage CompassFrame(int size, int k, bool dimmed) {
     QImage image = Canvas(size, size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -195,10 +187,9 @@ QImage CompassFrame(int size, int k, bool dimmed)
     return image;
 }
 
-}  // namespace
+} // namespace
 
-QList<SampleTile> SampleToolArtwork::CarShapeTiles()
-{
+QList<SampleTile> SampleToolArtwork::CarShapeTiles() {
     QList<SampleTile> tiles;
     TireTiles(tiles);
     ObdTiles(tiles);
@@ -207,10 +198,11 @@ QList<SampleTile> SampleToolArtwork::CarShapeTiles()
     return tiles;
 }
 
-QList<SampleTile> SampleToolArtwork::CompassTiles()
-{
-    const QList<int> first{438, 441, 439, 440, 442, 445, 443, 444, 446, 449, 447, 448, 434, 437, 435, 436, 375};
-    const QList<int> second{450, 451, 452, 453, 454, 455, 456, 457, 458, 459, 460, 461, 462, 463, 464, 465, 347};
+QList<SampleTile> SampleToolArtwork::CompassTiles() {
+    const QList<int> first{438, 441, 439, 440, 442, 445, 443, 444, 446,
+                           449, 447, 448, 434, 437, 435, 436, 375};
+    const QList<int> second{450, 451, 452, 453, 454, 455, 456, 457, 458,
+                            459, 460, 461, 462, 463, 464, 465, 347};
     QList<SampleTile> tiles;
     for (int k = 0; k < 17; ++k) {
         tiles.append({first[k], 0, CompassFrame(64, k % 16, k == 16), -1});
@@ -219,8 +211,7 @@ QList<SampleTile> SampleToolArtwork::CompassTiles()
     return tiles;
 }
 
-QImage SampleToolArtwork::MainPage()
-{
+QImage SampleToolArtwork::MainPage() {
     QImage page(480, 234, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&page);
     QLinearGradient sky(0, 0, 0, 234);

@@ -17,7 +17,7 @@ struct SampleTile {
 // work on, at the small layout's sizes: the car pictures cut into their
 // tiles, the compass frames, and the main page background.
 class SampleToolArtwork {
-public:
+  public:
     static QList<SampleTile> CarShapeTiles();
     static QList<SampleTile> CompassTiles();
     // The 480 x 234 main page; the tools cut it into a 35-row top strip and

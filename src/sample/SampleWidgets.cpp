@@ -23,7 +23,9 @@ bool isPointer(const FieldDesc& f) {
     return name.startsWith(QLatin1String("offset ")) && name.endsWith(QLatin1String(" table"));
 }
 
-bool has(const FieldDesc& f, const char* word) { return QLatin1String(f.name).contains(QLatin1String(word)); }
+bool has(const FieldDesc& f, const char* word) {
+    return QLatin1String(f.name).contains(QLatin1String(word));
+}
 
 int fixedSize(FieldTable fields) {
     int end = 4;
@@ -38,7 +40,8 @@ int imageIndex(const Record& r, int salt) {
 }
 
 bool refersToImage(const FieldDesc& f) {
-    static const char* const imageFields[] = {"Background", "Foreground", "Arrow", "Cursor", "ScrollbarBg", "Scrollbar"};
+    static const char* const imageFields[] = {"Background", "Foreground",  "Arrow",
+                                              "Cursor",     "ScrollbarBg", "Scrollbar"};
     for (const char* name : imageFields)
         if (qstrcmp(f.name, name) == 0)
             return true;
@@ -79,7 +82,8 @@ int integerFor(const FieldDesc& f, const Record& r) {
 }
 
 uint32_t colourFor(const Record& r, int offset) {
-    static const uint32_t colours[] = {0xFFFFFFFF, 0x1E90FFFF, 0xFFA500FF, 0x202020FF, 0xC0C0C0FF, 0x32CD32FF};
+    static const uint32_t colours[] = {0xFFFFFFFF, 0x1E90FFFF, 0xFFA500FF,
+                                       0x202020FF, 0xC0C0C0FF, 0x32CD32FF};
     return colours[(r.index + offset / 4) % (sizeof colours / sizeof colours[0])];
 }
 
@@ -99,11 +103,20 @@ void writeInteger(ByteBuffer& b, const FieldDesc& f, uint32_t value) {
 
 void writeField(ByteBuffer& b, const FieldDesc& f, const Record& r) {
     switch (f.valueKind()) {
-    case KindInteger: writeInteger(b, f, uint32_t(integerFor(f, r))); break;
-    case KindImage: writeInteger(b, f, uint32_t(imageIndex(r, f.offset))); break;
-    case KindColour: b.setU32(f.offset, colourFor(r, f.offset)); break;
-    case KindText: b.write(f.offset, moduleFor(r).left(f.size)); break;
-    default: break;
+    case KindInteger:
+        writeInteger(b, f, uint32_t(integerFor(f, r)));
+        break;
+    case KindImage:
+        writeInteger(b, f, uint32_t(imageIndex(r, f.offset)));
+        break;
+    case KindColour:
+        b.setU32(f.offset, colourFor(r, f.offset));
+        break;
+    case KindText:
+        b.write(f.offset, moduleFor(r).left(f.size));
+        break;
+    default:
+        break;
     }
 }
 
@@ -116,7 +129,8 @@ void appendTables(ByteBuffer& b, FieldTable fields, const Record& r) {
         const int at = int(b.size());
         b.bytes().append(QByteArray(SubTableBytes, '\0'));
         for (int e = 0; e < SubTableEntries; ++e)
-            b.setU16(at + 4 * e, uint16_t(has(f, "Image") || has(f, "Background") ? imageIndex(r, e) : r.index + e));
+            b.setU16(at + 4 * e,
+                     uint16_t(has(f, "Image") || has(f, "Background") ? imageIndex(r, e) : r.index + e));
         b.setU32(f.offset, uint32_t(at));
         if (!pointers.contains(f.offset))
             pointers.append(f.offset);
@@ -138,7 +152,7 @@ QByteArray record(FieldTable fields, const Record& r) {
     return b.bytes();
 }
 
-}  // namespace
+} // namespace
 
 QList<QByteArray> SampleWidgets(const QByteArray& code, const QByteArray& version, const SampleContext& ctx) {
     const ViewParameter* type = SectionTypes::Find(code);

@@ -44,14 +44,16 @@ void InstallFolder::Explain(State state, const QString& dir, QString& text, QStr
         return;
     case State::Managed:
         text = QStringLiteral("This copy of the program was installed by the system's package manager");
-        detail = QStringLiteral("Update it through the package manager (or the way it was installed); it does not "
-                                "replace its own files. Nothing was downloaded or installed.");
+        detail =
+            QStringLiteral("Update it through the package manager (or the way it was installed); it does not "
+                           "replace its own files. Nothing was downloaded or installed.");
         return;
     case State::ReadOnly:
         text = QStringLiteral("The program folder %1 is not writable").arg(shown);
-        detail = QStringLiteral("This user cannot change the program's files. When the program was installed for "
-                                "the whole system, update it the way it was installed (for example with the "
-                                "system's package manager).");
+        detail =
+            QStringLiteral("This user cannot change the program's files. When the program was installed for "
+                           "the whole system, update it the way it was installed (for example with the "
+                           "system's package manager).");
         return;
     }
 }

@@ -23,10 +23,14 @@ const QString JournalFile = QStringLiteral(".vxg-update/journal");
 const QString Staging = QStringLiteral(".vxg-update/staging");
 const QString Backup = QStringLiteral(".vxg-update/backup");
 
-QString Inside(const QString& folder, const QString& name) { return folder + QLatin1Char('/') + name; }
+QString Inside(const QString& folder, const QString& name) {
+    return folder + QLatin1Char('/') + name;
+}
 
 // The folder `name` is in: "" for a name directly in the program folder.
-QString FolderOf(const QString& name) { return name.section(QLatin1Char('/'), 0, -2); }
+QString FolderOf(const QString& name) {
+    return name.section(QLatin1Char('/'), 0, -2);
+}
 
 // The folders of `extra` and above `names` (and those above them), deepest first.
 QStringList FoldersOf(const QStringList& names, const QStringList& extra) {
@@ -43,8 +47,9 @@ QStringList FoldersOf(const QStringList& names, const QStringList& extra) {
         add(FolderOf(name));
     for (const QString& f : extra)
         add(f);
-    std::sort(folders.begin(), folders.end(),
-              [](const QString& a, const QString& b) { return a.count(QLatin1Char('/')) > b.count(QLatin1Char('/')); });
+    std::sort(folders.begin(), folders.end(), [](const QString& a, const QString& b) {
+        return a.count(QLatin1Char('/')) > b.count(QLatin1Char('/'));
+    });
     return folders;
 }
 
@@ -52,8 +57,9 @@ QStringList FoldersOf(const QStringList& names, const QStringList& extra) {
 QString NotRestoredText(const QStringList& notRestored) {
     if (notRestored.isEmpty())
         return QStringLiteral("; the program folder is as it was.");
-    return QStringLiteral("; the update was undone except for %1, which could not be put back and %2 of the new "
-                          "version. The other files are as they were.")
+    return QStringLiteral(
+               "; the update was undone except for %1, which could not be put back and %2 of the new "
+               "version. The other files are as they were.")
         .arg(notRestored.join(QStringLiteral(", ")),
              notRestored.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"));
 }
@@ -84,8 +90,7 @@ QString Misplaced(const FolderHandle& root, const QString& name, FileKind::Kind 
 }
 } // namespace
 
-InstallJournal::InstallJournal(QString dir)
-    : m_dir(std::move(dir)), m_root(FolderHandle::Open(m_dir)) {}
+InstallJournal::InstallJournal(QString dir) : m_dir(std::move(dir)), m_root(FolderHandle::Open(m_dir)) {}
 
 QString InstallJournal::path(const QString& sub, const QString& name) const {
     QString p = InstallFolder::PrivateDir(m_dir);
@@ -105,7 +110,8 @@ bool InstallJournal::PrepareStaging(QString& error) const {
     // goes, never what it points to.
     FileError failure;
     if (!m_root.isOpen() || !m_root.removeTree(Staging, &failure) || !m_root.makeFolders(Staging, &failure)) {
-        error = QStringLiteral("the staging folder %1 cannot be made").arg(QDir::toNativeSeparators(StagingDir())) +
+        error = QStringLiteral("the staging folder %1 cannot be made")
+                    .arg(QDir::toNativeSeparators(StagingDir())) +
                 failure.below();
         return false;
     }
@@ -211,7 +217,8 @@ bool InstallJournal::replaceOne(const Item& item, QString& error) const {
     FileError failure;
     if (item.existed &&
         (!m_root.makeFolders(FolderOf(backup), &failure) || !m_root.keepCopy(item.name, backup, &failure))) {
-        error = QStringLiteral("no backup of %1 could be made").arg(Shown(m_root, item.name)) + failure.below();
+        error =
+            QStringLiteral("no backup of %1 could be made").arg(Shown(m_root, item.name)) + failure.below();
         return false;
     }
     if (!m_root.rename(staged, item.name, &failure)) {

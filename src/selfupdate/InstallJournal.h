@@ -28,7 +28,7 @@ class InstallJournal {
   public:
     enum class Result { Installed, Failed, Interrupted };
     struct Report {
-        QString text;   // empty when there is nothing to say
+        QString text; // empty when there is nothing to say
         QString detail;
         bool ok = true;
         bool completed = false; // an interrupted install was finished

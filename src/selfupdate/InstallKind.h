@@ -6,7 +6,7 @@
 // than to a folder the user unpacked or built: an installed program is
 // updated the way it was installed, never by replacing its own files.
 class InstallKind {
-public:
+  public:
     static bool IsManaged(const QString& programDir);
     static QString MarkerPath(const QString& programDir);
 };

@@ -72,7 +72,8 @@ bool UpdateArchive::checkEntry(quint64 index, UpdateEntry& entry, qint64& total,
         return false;
     }
     if (IsReservedName(entry.name)) {
-        error = QStringLiteral("the entry %1 has a name kept for backups and the updater's own files").arg(quoted);
+        error = QStringLiteral("the entry %1 has a name kept for backups and the updater's own files")
+                    .arg(quoted);
         return false;
     }
     if ((mode & TypeMask) == TypeLink) {
@@ -110,7 +111,8 @@ bool UpdateArchive::Open(const QString& path, QString& error) {
     if (!m_zip) {
         zip_error_t zerr;
         zip_error_init_with_code(&zerr, code);
-        error = QStringLiteral("the archive is not a readable ZIP file: ") + QString::fromUtf8(zip_error_strerror(&zerr));
+        error = QStringLiteral("the archive is not a readable ZIP file: ") +
+                QString::fromUtf8(zip_error_strerror(&zerr));
         zip_error_fini(&zerr);
         return false;
     }
@@ -186,7 +188,7 @@ bool UpdateArchive::Stage(const QString& staging, const QString& installDir, QSt
             return false;
         const QString target = installDir + QLatin1Char('/') + entry.name;
         QFile::setPermissions(path, QFileInfo(target).isFile() ? QFile::permissions(target)
-                                                                : filePermissions(entry.executable));
+                                                               : filePermissions(entry.executable));
     }
     failedEntry.clear();
     return true;

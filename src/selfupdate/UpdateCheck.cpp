@@ -116,7 +116,8 @@ bool UpdateCheck::fetchList(QByteArray& list) {
     if (!ok)
         return false;
     if (!UpdateSignature::Verify(file.body, signature, m_settings.publicKey)) {
-        m_ui.Message(QStringLiteral("The signature of ") + url.toString() + QStringLiteral(" does not verify"),
+        m_ui.Message(QStringLiteral("The signature of ") + url.toString() +
+                         QStringLiteral(" does not verify"),
                      !signature.isEmpty()
                          ? QStringLiteral("The file was changed or signed by another key; it is not used.")
                          : QStringLiteral("The file is not signed; it is not used."));
@@ -129,14 +130,16 @@ bool UpdateCheck::fetchList(QByteArray& list) {
 bool UpdateCheck::listIsCurrent(const QByteArray& list) {
     const auto dates = VersionList::FindDates(list);
     if (!dates) {
-        m_ui.Message(QStringLiteral("The update server's list has no issue and expiry date"),
-                     QStringLiteral("An undated list cannot be told from an old one replayed; it is not used."));
+        m_ui.Message(
+            QStringLiteral("The update server's list has no issue and expiry date"),
+            QStringLiteral("An undated list cannot be told from an old one replayed; it is not used."));
         return false;
     }
     if (dates->expires <= QDateTime::currentDateTimeUtc()) {
-        m_ui.Message(QStringLiteral("The update server's list expired on %1").arg(shownTime(dates->expires)),
-                     QStringLiteral("An expired list may be an old copy replayed by a mirror or an attacker; no "
-                                    "update was looked for. Try again later, or tell the program's maker."));
+        m_ui.Message(
+            QStringLiteral("The update server's list expired on %1").arg(shownTime(dates->expires)),
+            QStringLiteral("An expired list may be an old copy replayed by a mirror or an attacker; no "
+                           "update was looked for. Try again later, or tell the program's maker."));
         return false;
     }
     QString unreadable;
@@ -148,10 +151,11 @@ bool UpdateCheck::listIsCurrent(const QByteArray& list) {
         return false;
     }
     if (newest.isValid() && dates->issued < newest) {
-        m_ui.Message(QStringLiteral("The update server's list is older than one already seen"),
-                     QStringLiteral("It was issued on %1, the newest list seen here on %2. An old list replayed "
-                                    "by a mirror or an attacker is not used.")
-                         .arg(shownTime(dates->issued), shownTime(newest)));
+        m_ui.Message(
+            QStringLiteral("The update server's list is older than one already seen"),
+            QStringLiteral("It was issued on %1, the newest list seen here on %2. An old list replayed "
+                           "by a mirror or an attacker is not used.")
+                .arg(shownTime(dates->issued), shownTime(newest)));
         return false;
     }
     InstallFolder::RememberList(m_settings.installDir, dates->issued);
@@ -207,9 +211,10 @@ bool UpdateCheck::fetchArchive(const QString& file, const VersionEntry& entry, c
     if (!ok)
         return false;
     const uchar* bytes = archive.map(0, archive.size());
-    const bool verified = bytes && UpdateSignature::Verify(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes),
-                                                                                   archive.size()),
-                                                           signature, m_settings.publicKey);
+    const bool verified =
+        bytes &&
+        UpdateSignature::Verify(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), archive.size()),
+                                signature, m_settings.publicKey);
     if (!verified)
         m_ui.Message(QStringLiteral("The signature of ") + shown + QStringLiteral(" does not verify"),
                      !signature.isEmpty()
@@ -222,12 +227,14 @@ UpdateOutcome UpdateCheck::install(const QString& archivePath, const QString& ve
     UpdateArchive archive;
     QString error;
     if (!archive.Open(archivePath, error)) {
-        m_ui.Message(QStringLiteral("The update archive is refused"), error + QStringLiteral("; nothing was changed."));
+        m_ui.Message(QStringLiteral("The update archive is refused"),
+                     error + QStringLiteral("; nothing was changed."));
         return UpdateOutcome::Failed;
     }
     const InstallJournal journal(m_settings.installDir);
     QString failed;
-    if (!journal.PrepareStaging(error) || !archive.Stage(journal.StagingDir(), m_settings.installDir, failed, error)) {
+    if (!journal.PrepareStaging(error) ||
+        !archive.Stage(journal.StagingDir(), m_settings.installDir, failed, error)) {
         journal.DiscardStaging();
         m_ui.Message(QStringLiteral("Error creating file : ") + failed,
                      error + QStringLiteral("; the program folder is as it was."));
@@ -280,7 +287,8 @@ UpdateOutcome UpdateCheck::Run() {
     const auto entry = VersionList::FindEntry(list, m_settings.name.toUtf8());
     if (!entry || entry->size < 0) {
         m_ui.Message(QStringLiteral("The version list does not name the SHA-256 and size of ") + file,
-                     QStringLiteral("An archive the signed list does not describe cannot be checked; it is not used."));
+                     QStringLiteral(
+                         "An archive the signed list does not describe cannot be checked; it is not used."));
         return UpdateOutcome::Failed;
     }
     if (!installFolderReady())
@@ -288,12 +296,14 @@ UpdateOutcome UpdateCheck::Run() {
     QDir().mkpath(InstallFolder::PrivateDir(m_settings.installDir));
     QLockFile lock(InstallJournal::LockPath(m_settings.installDir));
     if (!lock.tryLock(0)) {
-        m_ui.Message(QStringLiteral("Another update of %1 is running").arg(QDir::toNativeSeparators(m_settings.installDir)));
+        m_ui.Message(QStringLiteral("Another update of %1 is running")
+                         .arg(QDir::toNativeSeparators(m_settings.installDir)));
         return UpdateOutcome::Failed;
     }
     const QString archivePath = InstallJournal::DownloadPath(m_settings.installDir);
-    outcome = fetchArchive(file, *entry, archivePath) ? install(archivePath, QString::fromUtf8(entry->version))
-                                                       : UpdateOutcome::Failed;
+    outcome = fetchArchive(file, *entry, archivePath)
+                  ? install(archivePath, QString::fromUtf8(entry->version))
+                  : UpdateOutcome::Failed;
     QFile::remove(archivePath);
     if (outcome == UpdateOutcome::Updated && m_settings.restart && !restartProgram())
         return UpdateOutcome::Failed;

@@ -57,7 +57,8 @@ Download UpdateDownloader::fetch(const QUrl& url, const DownloadLimits& limits, 
     QNetworkRequest request(url);
     request.setTransferTimeout(limits.stallMs);
     // Every redirect is looked at before any connection is made for it.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setMaximumRedirectsAllowed(5);
 
     m_ui.TransferStarted(QStringLiteral("read : ") + url.toString());
@@ -144,11 +145,13 @@ Download UpdateDownloader::fetch(const QUrl& url, const DownloadLimits& limits, 
         result.error = QStringLiteral("cancelled");
         break;
     case GaveUp::TooLarge:
-        result.error = QStringLiteral("the file is larger than %1 bytes; the download was given up").arg(limits.maxBytes);
+        result.error = QStringLiteral("the file is larger than %1 bytes; the download was given up")
+                           .arg(limits.maxBytes);
         break;
     case GaveUp::Deadline:
-        result.error = QStringLiteral("the file did not arrive whole within %1 seconds; the download was given up")
-                           .arg(seconds(limits.deadlineMs));
+        result.error =
+            QStringLiteral("the file did not arrive whole within %1 seconds; the download was given up")
+                .arg(seconds(limits.deadlineMs));
         break;
     case GaveUp::TooSlow:
         result.error = QStringLiteral("the server sent less than %1 bytes per second over %2 seconds; the "
@@ -160,7 +163,8 @@ Download UpdateDownloader::fetch(const QUrl& url, const DownloadLimits& limits, 
         result.error = QStringLiteral("redirected to %1, which is not followed").arg(refused.toString());
         break;
     case GaveUp::WriteFailed:
-        result.error = QStringLiteral("the download cannot be written: ") + (sink ? sink->errorString() : QString());
+        result.error =
+            QStringLiteral("the download cannot be written: ") + (sink ? sink->errorString() : QString());
         break;
     case GaveUp::Status:
         result.error = StatusText(result.httpStatus);
@@ -173,7 +177,8 @@ Download UpdateDownloader::fetch(const QUrl& url, const DownloadLimits& limits, 
         else if (reply->error() != QNetworkReply::NoError)
             result.error = reply->errorString();
         else if (!UpdateSettings::IsAllowedUrl(reply->url()))
-            result.error = QStringLiteral("redirected to %1, which is not accepted").arg(reply->url().toString());
+            result.error =
+                QStringLiteral("redirected to %1, which is not accepted").arg(reply->url().toString());
         else if (result.size == 0)
             result.error = QStringLiteral("the file is empty");
         break;

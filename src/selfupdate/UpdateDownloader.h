@@ -18,10 +18,10 @@ struct Download {
 
 // What one transfer may cost before it is given up.
 struct DownloadLimits {
-    qint64 maxBytes = 0;   // a longer body is refused as soon as it is announced or sent
-    int stallMs = 30000;   // no byte for this long
-    int deadlineMs = 0;    // the whole body within this (0: no overall deadline)
-    qint64 minRate = 0;    // bytes per second, averaged over each rate window (0: none)
+    qint64 maxBytes = 0; // a longer body is refused as soon as it is announced or sent
+    int stallMs = 30000; // no byte for this long
+    int deadlineMs = 0;  // the whole body within this (0: no overall deadline)
+    qint64 minRate = 0;  // bytes per second, averaged over each rate window (0: none)
     int rateWindowMs = 60000;
 };
 

@@ -12,8 +12,8 @@ struct VersionEntry {
     QByteArray version;
     QByteArray date;
     QByteArray file;
-    QByteArray sha256;   // raw 32 bytes; empty when the list does not name it
-    qint64 size = -1;    // -1 when the list does not name it
+    QByteArray sha256; // raw 32 bytes; empty when the list does not name it
+    qint64 size = -1;  // -1 when the list does not name it
 };
 
 // The list's own dates, from its group #list=ISSUED,EXPIRES,lastversions.txt;

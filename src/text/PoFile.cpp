@@ -45,8 +45,8 @@ void OnError(int severity, po_message_t, const char*, size_t lineno, size_t, int
     Collect(severity, lineno, text);
 }
 
-void OnError2(int severity, po_message_t, const char*, size_t lineno1, size_t, int, const char* text1, po_message_t,
-              const char*, size_t, size_t, int, const char* text2) {
+void OnError2(int severity, po_message_t, const char*, size_t lineno1, size_t, int, const char* text1,
+              po_message_t, const char*, size_t, size_t, int, const char* text2) {
     Collect(severity, lineno1, (QByteArray(text1 ? text1 : "") + ' ' + (text2 ? text2 : "")).constData());
 }
 
@@ -54,13 +54,13 @@ const po_xerror_handler Handler = {OnError, OnError2};
 
 // Installs `report` as the one the library's handlers fill, for one call.
 class ReportScope {
-public:
+  public:
     explicit ReportScope(LibraryReport& report) : m_previous(currentReport) { currentReport = &report; }
     ~ReportScope() { currentReport = m_previous; }
     ReportScope(const ReportScope&) = delete;
     ReportScope& operator=(const ReportScope&) = delete;
 
-private:
+  private:
     LibraryReport* m_previous;
 };
 
@@ -74,7 +74,9 @@ struct IteratorDeleter {
 };
 using IteratorPtr = std::unique_ptr<std::remove_pointer_t<po_message_iterator_t>, IteratorDeleter>;
 
-QString Hex4(int value) { return QString::asprintf("%04X", value); }
+QString Hex4(int value) {
+    return QString::asprintf("%04X", value);
+}
 
 // A stored text as a PO string: UTF-8, the line break a "\n".
 QByteArray ToPo(const QString& stored) {
@@ -95,8 +97,12 @@ std::optional<QString> FromPo(const char* utf8) {
     return text;
 }
 
-bool StartsWithBreak(const QByteArray& po) { return po.startsWith('\n'); }
-bool EndsWithBreak(const QByteArray& po) { return po.endsWith('\n'); }
+bool StartsWithBreak(const QByteArray& po) {
+    return po.startsWith('\n');
+}
+bool EndsWithBreak(const QByteArray& po) {
+    return po.endsWith('\n');
+}
 
 // A file name of our own for the library, which reads and writes only by name.
 bool TemporaryName(QTemporaryFile& file, QString& error) {
@@ -113,7 +119,7 @@ void Note(QStringList* list, const QString& what) {
         list->append(what);
 }
 
-}  // namespace
+} // namespace
 
 bool PoFile::IsPoName(const QString& path) {
     return path.endsWith(QStringLiteral(".po"), Qt::CaseInsensitive) ||
@@ -140,25 +146,30 @@ QStringList PoFile::Uncarried(const GraphicDB& db) {
     return uncarried;
 }
 
-QString PoFile::UncarriedMessage(const QStringList& uncarried) { return CannotCarry + u'\n' + uncarried.join(u'\n'); }
+QString PoFile::UncarriedMessage(const QStringList& uncarried) {
+    return CannotCarry + u'\n' + uncarried.join(u'\n');
+}
 
 QByteArray PoFile::Header(const GraphicDB& theme, const ExportOptions& options) {
-    const QDateTime revision = options.revision.isValid() ? options.revision : QDateTime::currentDateTimeUtc();
+    const QDateTime revision =
+        options.revision.isValid() ? options.revision : QDateTime::currentDateTimeUtc();
     QByteArray header;
     header += "Project-Id-Version: " + theme.GetHeader().name() + '\n';
-    header += "PO-Revision-Date: " + revision.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toLatin1() +
-              "+0000\n";
+    header +=
+        "PO-Revision-Date: " + revision.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toLatin1() +
+        "+0000\n";
     header += "Last-Translator: \n";
     header += "Language-Team: \n";
-    header += "Language: " + (IsLanguageCode(options.language) ? options.language.toLatin1() : QByteArray()) + '\n';
+    header +=
+        "Language: " + (IsLanguageCode(options.language) ? options.language.toLatin1() : QByteArray()) + '\n';
     header += "MIME-Version: 1.0\n";
     header += "Content-Type: text/plain; charset=UTF-8\n";
     header += "Content-Transfer-Encoding: 8bit\n";
     return header;
 }
 
-bool PoFile::Export(const GraphicDB& theme, const GraphicDB* source, const ExportOptions& options, QByteArray& file,
-                    QStringList* notes, QString& error) {
+bool PoFile::Export(const GraphicDB& theme, const GraphicDB* source, const ExportOptions& options,
+                    QByteArray& file, QStringList* notes, QString& error) {
     const QMap<int, QString> texts = TextSection::StoredTexts(theme);
     const QMap<int, QString> sourceTexts = source ? TextSection::StoredTexts(*source) : texts;
     const PoFilePtr po(po_file_create());
@@ -174,16 +185,18 @@ bool PoFile::Export(const GraphicDB& theme, const GraphicDB* source, const Expor
             const QByteArray msgstr = ToPo(text.value());
             QByteArray msgid = ToPo(sourceTexts.value(text.key()));
             if (msgid.isEmpty()) {
-                Note(notes, Hex4(text.key()) + QStringLiteral(": the source has no text here; the theme's own text "
-                                                              "is the msgid"));
+                Note(notes,
+                     Hex4(text.key()) + QStringLiteral(": the source has no text here; the theme's own text "
+                                                       "is the msgid"));
                 msgid = msgstr;
             }
-            const bool breaksAgree =
-                StartsWithBreak(msgid) == StartsWithBreak(msgstr) && EndsWithBreak(msgid) == EndsWithBreak(msgstr);
+            const bool breaksAgree = StartsWithBreak(msgid) == StartsWithBreak(msgstr) &&
+                                     EndsWithBreak(msgid) == EndsWithBreak(msgstr);
             if (!breaksAgree)
-                Note(notes, Hex4(text.key()) + QStringLiteral(": a line break at its start or end that the source "
-                                                              "lacks (or the other way round); written untranslated, "
-                                                              "as gettext's tools refuse such an entry"));
+                Note(notes, Hex4(text.key()) +
+                                QStringLiteral(": a line break at its start or end that the source "
+                                               "lacks (or the other way round); written untranslated, "
+                                               "as gettext's tools refuse such an entry"));
             po_message_t message = po_message_create();
             po_message_set_msgctxt(message, Hex4(text.key()).toLatin1().constData());
             po_message_set_msgid(message, msgid.constData());
@@ -255,7 +268,7 @@ bool PoFile::Import(GraphicDB& db, const QByteArray& file, QString& error, QStri
         QString text;
     };
     QList<Entry> entries;
-    QHash<int, int> named;  // element -> entries naming it
+    QHash<int, int> named; // element -> entries naming it
     const char* const* domains = po_file_domains(po.get());
     for (; domains && *domains; ++domains) {
         if (const char* header = po_file_domain_header(po.get(), *domains)) {
@@ -276,7 +289,7 @@ bool PoFile::Import(GraphicDB& db, const QByteArray& file, QString& error, QStri
             const char* context = po_message_msgctxt(message);
             const QString ctx = QString::fromUtf8(context ? context : "");
             if (!context && *po_message_msgid(message) == '\0')
-                continue;  // the header
+                continue; // the header
             const QString entry = context ? QStringLiteral("entry \"%1\"").arg(ctx)
                                           : QStringLiteral("entry without msgctxt (msgid \"%1\")")
                                                 .arg(QString::fromUtf8(po_message_msgid(message)).left(40));
@@ -294,8 +307,9 @@ bool PoFile::Import(GraphicDB& db, const QByteArray& file, QString& error, QStri
             }
             static const QRegularExpression index(QStringLiteral("^[0-9A-Fa-f]{4}$"));
             if (!context || !index.match(ctx).hasMatch()) {
-                Note(problems, entry + QStringLiteral(": the context is not a text index (four hexadecimal digits); "
-                                                      "skipped"));
+                Note(problems,
+                     entry + QStringLiteral(": the context is not a text index (four hexadecimal digits); "
+                                            "skipped"));
                 continue;
             }
             const int element = ctx.toInt(nullptr, 16);
@@ -304,7 +318,7 @@ bool PoFile::Import(GraphicDB& db, const QByteArray& file, QString& error, QStri
                 continue;
             }
             if (*po_message_msgstr(message) == '\0')
-                continue;  // untranslated: the text stays
+                continue; // untranslated: the text stays
             const std::optional<QString> text = FromPo(po_message_msgstr(message));
             if (!text) {
                 Note(problems, entry + QStringLiteral(": the msgstr is not valid UTF-8; skipped"));

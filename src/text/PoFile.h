@@ -13,7 +13,7 @@ class GraphicDB;
 // translated from), msgstr the theme's text; the stored line break (code
 // unit 13) is "\n". Import takes the msgstr of each entry.
 class PoFile {
-public:
+  public:
     // More than any theme's texts; refused before the library reads it, as
     // the library ends the program when it runs out of memory.
     static constexpr qint64 MaxFileSize = qint64(64) << 20;
@@ -22,8 +22,8 @@ public:
         "The PO file cannot carry these texts as they are; they will not come back the same on import:");
 
     struct ExportOptions {
-        QString language;    // the header's Language, e.g. "pl"; may be empty
-        QDateTime revision;  // the header's PO-Revision-Date
+        QString language;   // the header's Language, e.g. "pl"; may be empty
+        QDateTime revision; // the header's PO-Revision-Date
     };
 
     // A name whose extension says PO (".po", ".pot", any letter case).
@@ -55,9 +55,10 @@ public:
     // texts that are not valid UTF-8 are skipped and named in `problems`.
     // False (nothing stored) when the file cannot be read or gettext finds
     // errors in it; `error` then says why.
-    static bool Import(GraphicDB& db, const QByteArray& file, QString& error, QStringList* problems = nullptr);
+    static bool Import(GraphicDB& db, const QByteArray& file, QString& error,
+                       QStringList* problems = nullptr);
     static bool Import(GraphicDB& db, const QString& path, QString& error, QStringList* problems = nullptr);
 
-private:
+  private:
     static QByteArray Header(const GraphicDB& theme, const ExportOptions& options);
 };

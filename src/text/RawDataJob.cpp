@@ -14,7 +14,8 @@ QString entryName(const RawDataRecord& record, int entry) {
 }
 
 // The element's record; nothing, with the result saying so, for an empty slot.
-std::optional<RawDataRecord> recordOf(const GraphicDB& db, int section, int element, RawDataJob::Result& result) {
+std::optional<RawDataRecord> recordOf(const GraphicDB& db, int section, int element,
+                                      RawDataJob::Result& result) {
     const QByteArray bytes = db.GetElement(section, element);
     result.noElement = bytes.isEmpty();
     if (result.noElement)
@@ -47,16 +48,16 @@ void runEntries(Record& record, const QList<int>& entries, const QString& verb, 
         }
     }
 }
-}  // namespace
+} // namespace
 
-RawDataJob::Result RawDataJob::Export(const GraphicDB& db, int section, int element, const QList<int>& entries,
-                                      const QString& folder, const FailureHandler& onFailure,
-                                      const ProgressHandler& onProgress) {
+RawDataJob::Result RawDataJob::Export(const GraphicDB& db, int section, int element,
+                                      const QList<int>& entries, const QString& folder,
+                                      const FailureHandler& onFailure, const ProgressHandler& onProgress) {
     Result result;
     const auto record = recordOf(db, section, element, result);
     if (!record)
         return result;
-    FileBatch durable;  // every entry file atomic, all flushed to disk once
+    FileBatch durable; // every entry file atomic, all flushed to disk once
     runEntries(
         *record, entries, QStringLiteral("Exporting: "),
         [&folder](const RawDataRecord& r, int k, QString& error, bool& repeats) {
@@ -75,7 +76,9 @@ RawDataJob::Result RawDataJob::Import(GraphicDB& db, int section, int element, c
         return result;
     runEntries(
         *record, entries, QStringLiteral("Importing: "),
-        [&folder](RawDataRecord& r, int k, QString& error, bool&) { return RawDataTransfer::Import(r, k, folder, error); },
+        [&folder](RawDataRecord& r, int k, QString& error, bool&) {
+            return RawDataTransfer::Import(r, k, folder, error);
+        },
         RawDataTransfer::ImportFailure, onFailure, onProgress, result);
     if (!result.stopped && result.done > 0)
         db.SetElement(section, element, record->Bytes());

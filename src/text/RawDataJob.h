@@ -9,7 +9,7 @@ class GraphicDB;
 // by entry. The caller decides what a failed entry means: the editor asks
 // whether to go on, vxgtool reports it and goes on.
 class RawDataJob {
-public:
+  public:
     // Gets the failure message ("Error exporting file NAME" and the reason);
     // true goes on with the next entry, false stops the job.
     using FailureHandler = std::function<bool(const QString& message)>;
@@ -17,10 +17,10 @@ public:
     using ProgressHandler = std::function<void(int done, const QString& text)>;
 
     struct Result {
-        bool noElement = false;  // the element is empty or does not exist
-        bool stopped = false;    // a failure handler said stop
+        bool noElement = false; // the element is empty or does not exist
+        bool stopped = false;   // a failure handler said stop
         int failures = 0;
-        int done = 0;            // entries written or read
+        int done = 0; // entries written or read
     };
 
     static Result Export(const GraphicDB& db, int section, int element, const QList<int>& entries,

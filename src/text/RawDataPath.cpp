@@ -8,7 +8,7 @@ namespace {
 QString refused(const QString& name, const QString& why) {
     return QStringLiteral("The entry name \"%1\" is refused: %2.").arg(name, why);
 }
-}  // namespace
+} // namespace
 
 QString RawDataPath::Resolve(const QString& folder, const QString& entryName, QString& error) {
     QString name = entryName;
@@ -53,7 +53,7 @@ bool RawDataPath::StaysInside(const QString& folder, const QString& path) {
     }
     const QString resolved = existing.canonicalFilePath();
     if (resolved.isEmpty())
-        return false;  // a dangling link: its target is unknown, so refuse
+        return false; // a dangling link: its target is unknown, so refuse
     const QString full = rest.isEmpty() ? resolved : resolved + u'/' + rest;
     return full == root || full.startsWith(root.endsWith(u'/') ? root : root + u'/');
 }

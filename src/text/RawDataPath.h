@@ -6,7 +6,7 @@
 // may only ever reach a file inside the chosen folder. Both "/" and "\" part
 // a name into folders.
 class RawDataPath {
-public:
+  public:
     // The file's path (platform separators) for the entry name, or an empty
     // string with `error` set when the name is absolute, starts with a drive
     // letter, has a ".." part or names no file.

@@ -11,7 +11,7 @@
 // in the element are not listed, and entries whose data lies outside it are
 // listed but never read or written.
 class RawDataRecord {
-public:
+  public:
     static constexpr int CountOffset = 12;
     static constexpr int TableOffset = 16;
     static constexpr int EntrySize = 60;
@@ -31,7 +31,7 @@ public:
 
     const QByteArray& Bytes() const { return m_buffer.bytes(); }
 
-private:
+  private:
     RawDataEntry ReadEntry(int index) const;
 
     ByteBuffer m_buffer;

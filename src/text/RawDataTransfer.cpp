@@ -10,7 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-QString RawDataTransfer::EntryPath(const RawDataRecord& record, int entry, const QString& folder, QString& error) {
+QString RawDataTransfer::EntryPath(const RawDataRecord& record, int entry, const QString& folder,
+                                   QString& error) {
     const RawDataEntry* info = record.Entry(entry);
     if (!info) {
         error = QStringLiteral("There is no entry %1 in this element.").arg(entry);
@@ -25,7 +26,8 @@ QString RawDataTransfer::EntryPath(const RawDataRecord& record, int entry, const
     }
     const QString path = RawDataPath::Resolve(folder, info->name, error);
     if (!path.isEmpty() && !RawDataPath::StaysInside(folder, path)) {
-        error = QStringLiteral("The file of entry \"%1\" would lie outside the chosen folder.").arg(info->name);
+        error =
+            QStringLiteral("The file of entry \"%1\" would lie outside the chosen folder.").arg(info->name);
         return {};
     }
     return path;
@@ -77,7 +79,10 @@ bool RawDataTransfer::Import(RawDataRecord& record, int entry, const QString& fo
         return false;
     const qint64 expected = record.Entry(entry)->size;
     if (file.size() != expected) {
-        error = QStringLiteral("%1 has %2 bytes; the entry holds exactly %3.").arg(path).arg(file.size()).arg(expected);
+        error = QStringLiteral("%1 has %2 bytes; the entry holds exactly %3.")
+                    .arg(path)
+                    .arg(file.size())
+                    .arg(expected);
         return false;
     }
     const QByteArray data = file.read(expected);

@@ -8,7 +8,7 @@ class RawDataRecord;
 // either does the whole job or leaves everything as it was and says why in
 // `error`; the caller decides whether to go on with the next entry.
 class RawDataTransfer {
-public:
+  public:
     // Writes the entry's bytes to its file, creating its subfolders inside
     // the folder first. The file is replaced atomically.
     // `repeats` tells a failure every further entry would meet as well (no space, no permission).
@@ -23,7 +23,7 @@ public:
     static QString ExportFailure(const QString& name, const QString& reason);
     static QString ImportFailure(const QString& name, const QString& reason);
 
-private:
+  private:
     // Opens `file` for reading when it is a regular file; else says why.
     static bool OpenRegularFile(QFile& file, QString& error);
     static QString EntryPath(const RawDataRecord& record, int entry, const QString& folder, QString& error);

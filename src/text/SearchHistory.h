@@ -5,7 +5,7 @@
 // The last texts entered in a search field, most recent first. A text that is
 // already listed keeps its place, so the order shows first use, not last use.
 class SearchHistory {
-public:
+  public:
     static constexpr int Size = 20;
 
     SearchHistory();
@@ -20,6 +20,6 @@ public:
     static SearchHistory& Searches();
     static SearchHistory& Replacements();
 
-private:
+  private:
     QStringList m_entries;
 };

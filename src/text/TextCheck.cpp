@@ -12,7 +12,7 @@ bool hasTerminator(const ByteBuffer& record) {
             return true;
     return false;
 }
-}  // namespace
+} // namespace
 
 void TextCheck::Check(CheckReport& report) {
     CheckTexts(report);

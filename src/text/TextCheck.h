@@ -6,10 +6,10 @@ class CheckReport;
 // the head unit would read on past their element, colours too short to hold
 // one, archive entries whose bytes lie outside their element.
 class TextCheck {
-public:
+  public:
     static void Check(CheckReport& report);
 
-private:
+  private:
     static void CheckTexts(CheckReport& report);
     static void CheckColours(CheckReport& report);
     static void CheckRawData(CheckReport& report);

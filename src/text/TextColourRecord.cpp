@@ -8,7 +8,8 @@ QColor TextColourRecord::ReadColour(const QByteArray& record) {
         return {};
     // Stored like every colour field of the widget records.
     const uint32_t rgba = buffer.u32(ColourOffset);
-    return FieldValue::DecodeColour(uint8_t(rgba >> 24), uint8_t(rgba >> 16), uint8_t(rgba >> 8), uint8_t(rgba));
+    return FieldValue::DecodeColour(uint8_t(rgba >> 24), uint8_t(rgba >> 16), uint8_t(rgba >> 8),
+                                    uint8_t(rgba));
 }
 
 bool TextColourRecord::WriteColour(QByteArray& record, const QColor& colour) {
@@ -29,4 +30,6 @@ QString TextColourRecord::ColourText(const QColor& colour) {
     return QString::asprintf("#%02X%02X%02X", colour.red(), colour.green(), colour.blue());
 }
 
-quint32 TextColourRecord::ColourValue(const QColor& colour) { return colour.isValid() ? colour.rgb() : 0; }
+quint32 TextColourRecord::ColourValue(const QColor& colour) {
+    return colour.isValid() ? colour.rgb() : 0;
+}

@@ -6,7 +6,7 @@
 // A TXCO element: reloc and nreloc (16 bits each), then red, green, blue and
 // alpha bytes at 4 to 7. Alpha 0 means "no colour" (an invalid QColor here).
 class TextColourRecord {
-public:
+  public:
     static constexpr int ColourOffset = 4;
     static constexpr int MinimumSize = 8;
 

@@ -3,6 +3,6 @@
 
 // What the head unit uses each text colour for, by element index.
 class TextColourRole {
-public:
+  public:
     static QString Description(int index);
 };

@@ -28,7 +28,7 @@ int hexDigit(char16_t unit) {
         return unit - u'a' + 10;
     return -1;
 }
-}  // namespace
+} // namespace
 
 QByteArray TextFile::Export(const GraphicDB& db, int section) {
     QByteArray out("\xFF\xFE", 2);
@@ -88,8 +88,10 @@ void note(TextFile::Problems* problems, int number, const QString& what) {
 }
 
 // "line N: ..." -> N, so the problems of parsing and of storing read in file order.
-int lineOf(const QString& problem) { return problem.section(u' ', 1, 1).chopped(1).toInt(); }
-}  // namespace
+int lineOf(const QString& problem) {
+    return problem.section(u' ', 1, 1).chopped(1).toInt();
+}
+} // namespace
 
 bool TextFile::Parse(const QByteArray& file, QList<Line>& lines, Problems* problems, int* refused) {
     lines.clear();
@@ -125,18 +127,21 @@ bool TextFile::Parse(const QByteArray& file, QList<Line>& lines, Problems* probl
     // A file shifted by one byte reads its line feeds as U+0A00: its one
     // "line" would be noise.
     if (units.contains(char16_t(LineFeed << 8)))
-        note(problems, number, QStringLiteral("no line feed found; the file seems shifted by one byte; ignored"));
+        note(problems, number,
+             QStringLiteral("no line feed found; the file seems shifted by one byte; ignored"));
     else
         take(units, number);
     if (file.size() % 2)
-        note(problems, number, QStringLiteral("the file ends with a single byte, half a UTF-16 unit; ignored"));
+        note(problems, number,
+             QStringLiteral("the file ends with a single byte, half a UTF-16 unit; ignored"));
     refusals += RefuseRepeatedElements(lines, problems);
     if (refused)
         *refused = refusals;
     return true;
 }
 
-std::optional<TextFile::Line> TextFile::ParseLine(const QList<char16_t>& units, Problems* problems, int number) {
+std::optional<TextFile::Line> TextFile::ParseLine(const QList<char16_t>& units, Problems* problems,
+                                                  int number) {
     const std::optional<int> element = ParseIndex(units);
     if (!element) {
         note(problems, number,
@@ -191,8 +196,8 @@ int TextFile::RefuseRepeatedElements(QList<Line>& lines, Problems* problems) {
             if (n != line.number)
                 others.append(QString::number(n));
         note(problems, line.number,
-             QString::asprintf("element %04X is also named on line ", line.element) + others.join(QStringLiteral(", ")) +
-                 QStringLiteral("; refused"));
+             QString::asprintf("element %04X is also named on line ", line.element) +
+                 others.join(QStringLiteral(", ")) + QStringLiteral("; refused"));
         return true;
     });
     return int(before - lines.size());
@@ -201,7 +206,8 @@ int TextFile::RefuseRepeatedElements(QList<Line>& lines, Problems* problems) {
 bool TextFile::StoreLine(GraphicDB& db, int section, const Line& line, Problems* problems) {
     if (db.SetElement(section, line.element, TextRecord::TextToFile(line.text)) == DbOk)
         return true;
-    note(problems, line.number, QString::asprintf("there is no element %04X in this section; ignored", line.element));
+    note(problems, line.number,
+         QString::asprintf("there is no element %04X in this section; ignored", line.element));
     return false;
 }
 
@@ -216,7 +222,8 @@ QString TextFile::NotUnicodeMessage(const QByteArray& file) {
     return NotUnicode + u'\n' + seems + Expected;
 }
 
-bool TextFile::Import(GraphicDB& db, int section, const QByteArray& file, QString& error, Problems* problems) {
+bool TextFile::Import(GraphicDB& db, int section, const QByteArray& file, QString& error,
+                      Problems* problems) {
     QList<Line> lines;
     int refused = 0;
     if (!Parse(file, lines, problems, &refused)) {
@@ -228,7 +235,9 @@ bool TextFile::Import(GraphicDB& db, int section, const QByteArray& file, QStrin
         // that does not know its form; the keys that still read may be
         // wrong too, so nothing is stored from it.
         note(problems, 0,
-             QStringLiteral("%1 line%2 refused, so no text was imported").arg(refused).arg(refused == 1 ? "" : "s"));
+             QStringLiteral("%1 line%2 refused, so no text was imported")
+                 .arg(refused)
+                 .arg(refused == 1 ? "" : "s"));
         lines.clear();
     }
     if (!lines.isEmpty()) {

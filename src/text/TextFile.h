@@ -13,7 +13,7 @@ class QIODevice;
 // takes what a spreadsheet or another editor makes of it: LF line ends, a
 // last line without one, keys without their leading zeros.
 class TextFile {
-public:
+  public:
     static inline const QString DefaultName = QStringLiteral("TEXT.txt");
     static inline const QString CreateError = QStringLiteral("Error creating export file : ");
     static inline const QString WriteError = QStringLiteral("Error writing export file : ");
@@ -28,7 +28,7 @@ public:
     struct Line {
         int element = 0;
         QString text;
-        int number = 0;  // line number in the file, from 1
+        int number = 0; // line number in the file, from 1
         bool operator==(const Line&) const = default;
     };
     // "line N: what is wrong" for each line that was not imported as written
@@ -72,7 +72,7 @@ public:
     // The message for a file without the FF FE mark: what it seems to be, and what is expected.
     static QString NotUnicodeMessage(const QByteArray& file);
 
-private:
+  private:
     static constexpr qsizetype KeyDigits = 4;
     static std::optional<Line> ParseLine(const QList<char16_t>& units, Problems* problems, int number);
     static std::optional<int> ParseIndex(const QList<char16_t>& units);

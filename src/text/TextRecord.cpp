@@ -39,4 +39,6 @@ QByteArray TextRecord::StoredToFile(const QString& stored) {
     return buffer.bytes();
 }
 
-qsizetype TextRecord::RecordSize(qsizetype codeUnits) { return (2 * codeUnits + 9) & ~qsizetype(3); }
+qsizetype TextRecord::RecordSize(qsizetype codeUnits) {
+    return (2 * codeUnits + 9) & ~qsizetype(3);
+}

@@ -9,7 +9,7 @@
 // one list line. The head unit keeps whatever it finds in the first code unit,
 // so that unit never takes part in the mapping: a leading "|" is a real "|".
 class TextRecord {
-public:
+  public:
     static constexpr char16_t LineBreak = 13;
     static constexpr char16_t ShownLineBreak = u'|';
     static constexpr int TextOffset = 4;

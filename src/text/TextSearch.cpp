@@ -4,8 +4,7 @@ namespace {
 constexpr char16_t FoldLimit = 2048;
 }
 
-template <typename Equal>
-qsizetype TextSearch::Find(QStringView needle, QStringView haystack, Equal equal) {
+template <typename Equal> qsizetype TextSearch::Find(QStringView needle, QStringView haystack, Equal equal) {
     if (haystack.isEmpty())
         return -1;
     for (qsizetype start = 0; start + needle.size() <= haystack.size(); ++start) {

@@ -2,13 +2,16 @@
 
 #include <QtEndian>
 
-void BmpWriter::PutLe16(QByteArray& out, qint64 at, uint16_t value) { qToLittleEndian(value, out.data() + at); }
+void BmpWriter::PutLe16(QByteArray& out, qint64 at, uint16_t value) {
+    qToLittleEndian(value, out.data() + at);
+}
 
-void BmpWriter::PutLe32(QByteArray& out, qint64 at, uint32_t value) { qToLittleEndian(value, out.data() + at); }
+void BmpWriter::PutLe32(QByteArray& out, qint64 at, uint32_t value) {
+    qToLittleEndian(value, out.data() + at);
+}
 
 QByteArray BmpWriter::Start(int pixelOffset, int infoHeaderSize, int width, int height, int bitsPerPixel,
-                            qint64 imageSize)
-{
+                            qint64 imageSize) {
     QByteArray out(pixelOffset + imageSize, '\0');
     out[0] = 'B';
     out[1] = 'M';
@@ -16,7 +19,7 @@ QByteArray BmpWriter::Start(int pixelOffset, int infoHeaderSize, int width, int 
     PutLe32(out, 10, uint32_t(pixelOffset));
     PutLe32(out, 14, uint32_t(infoHeaderSize));
     PutLe32(out, 18, uint32_t(width));
-    PutLe32(out, 22, uint32_t(height));  // positive: rows bottom to top
+    PutLe32(out, 22, uint32_t(height)); // positive: rows bottom to top
     PutLe16(out, 26, 1);
     PutLe16(out, 28, uint16_t(bitsPerPixel));
     PutLe32(out, 34, uint32_t(imageSize));

@@ -32,9 +32,7 @@ DXT_LANES_INLINE Wide SignedKeys(const std::array<QRgb, 16>& block) {
 
 // The block's colours as three channel vectors and their weights: Wide,
 // or Lanes when there are at most eight colours.
-template <typename V> struct Colours {
-    V r, g, b, weight;
-};
+template <typename V> struct Colours { V r, g, b, weight; };
 
 // Per colour i and channel: how far, weighted, the block's colours lie
 // below (or above) colour i's value in that channel. A pair's palette lies
@@ -79,7 +77,8 @@ template <typename V> struct Bounds {
 // out for every j of the row at once.
 template <bool Whole, typename V> class RowErrors {
   public:
-    DXT_LANES_INLINE RowErrors(const Colours<V>& c, const std::array<V, 16>& rows, bool transparentMode, int i)
+    DXT_LANES_INLINE RowErrors(const Colours<V>& c, const std::array<V, 16>& rows, bool transparentMode,
+                               int i)
         : m_c(c), m_rows(rows), m_i(i), m_transparent(transparentMode) {
         const V* channels[3] = {&c.r, &c.g, &c.b};
         for (size_t ch = 0; ch < 3; ++ch) {
@@ -162,8 +161,9 @@ DXT_LANES_INLINE int CollectColours(const std::array<QRgb, 16>& truncatedBlock, 
 
 // Indices (i, j) of the chosen pair among the n colours, n <= lanes of V.
 template <bool Whole, typename V>
-DXT_LANES_INLINE std::pair<int, int> SearchPairsIn(const ColourList& r, const ColourList& g, const ColourList& b,
-                                                   const ColourList& weight, int n, bool transparentMode) {
+DXT_LANES_INLINE std::pair<int, int> SearchPairsIn(const ColourList& r, const ColourList& g,
+                                                   const ColourList& b, const ColourList& weight, int n,
+                                                   bool transparentMode) {
     const Colours<V> c{Load<V>(r), Load<V>(g), Load<V>(b), Load<V>(weight)};
     std::array<V, 16> rows;
     for (int i = 0; i < n; ++i)
@@ -207,8 +207,9 @@ DXT_LANES_INLINE std::pair<int, int> SearchPairsIn(const ColourList& r, const Co
 // Up to eight colours fit eight lanes: half the work where sixteen lanes
 // take two registers.
 template <bool Whole>
-DXT_LANES_INLINE std::pair<int, int> SearchPairs(const ColourList& r, const ColourList& g, const ColourList& b,
-                                                 const ColourList& weight, int n, bool transparentMode) {
+DXT_LANES_INLINE std::pair<int, int> SearchPairs(const ColourList& r, const ColourList& g,
+                                                 const ColourList& b, const ColourList& weight, int n,
+                                                 bool transparentMode) {
     if (n <= Width)
         return SearchPairsIn<Whole, Lanes>(r, g, b, weight, n, transparentMode);
     return SearchPairsIn<Whole, Wide>(r, g, b, weight, n, transparentMode);
@@ -228,25 +229,26 @@ std::pair<int, int> SearchPairsDefault(const ColourList& r, const ColourList& g,
 }
 
 #if defined(DXT_LANES_AVX2)
-__attribute__((target("avx2"))) int CollectAvx2(const std::array<QRgb, 16>& block, ColourList& r, ColourList& g,
-                                                ColourList& b, ColourList& weight) {
+__attribute__((target("avx2"))) int CollectAvx2(const std::array<QRgb, 16>& block, ColourList& r,
+                                                ColourList& g, ColourList& b, ColourList& weight) {
     return CollectColours<true>(block, r, g, b, weight);
 }
 
 __attribute__((target("avx2"))) std::pair<int, int> SearchPairsAvx2(const ColourList& r, const ColourList& g,
-                                                                    const ColourList& b, const ColourList& weight,
-                                                                    int n, bool transparentMode) {
+                                                                    const ColourList& b,
+                                                                    const ColourList& weight, int n,
+                                                                    bool transparentMode) {
     return SearchPairs<true>(r, g, b, weight, n, transparentMode);
 }
 
-__attribute__((target("sse4.1"))) int CollectSse41(const std::array<QRgb, 16>& block, ColourList& r, ColourList& g,
-                                                  ColourList& b, ColourList& weight) {
+__attribute__((target("sse4.1"))) int CollectSse41(const std::array<QRgb, 16>& block, ColourList& r,
+                                                   ColourList& g, ColourList& b, ColourList& weight) {
     return CollectColours<false>(block, r, g, b, weight);
 }
 
-__attribute__((target("sse4.1"))) std::pair<int, int> SearchPairsSse41(const ColourList& r, const ColourList& g,
-                                                                      const ColourList& b, const ColourList& weight,
-                                                                      int n, bool transparentMode) {
+__attribute__((target("sse4.1"))) std::pair<int, int>
+SearchPairsSse41(const ColourList& r, const ColourList& g, const ColourList& b, const ColourList& weight,
+                 int n, bool transparentMode) {
     return SearchPairs<false>(r, g, b, weight, n, transparentMode);
 }
 #endif

@@ -5,7 +5,8 @@
 #include <algorithm>
 
 DxtPictureReader::DxtPictureReader(const QImage& picture)
-    : m_picture(picture.format() == QImage::Format_ARGB32 || picture.format() == QImage::Format_ARGB32_Premultiplied
+    : m_picture(picture.format() == QImage::Format_ARGB32 ||
+                        picture.format() == QImage::Format_ARGB32_Premultiplied
                     ? picture
                     : StraightColour::Of(picture)),
       m_width(m_picture.width()), m_height(m_picture.height()), m_bits(m_picture.constBits()),

@@ -9,20 +9,21 @@
 namespace {
 
 // What is wrong with entry `i` of an image; empty when it is sound.
-QString EntryProblem(const GraphicDB& db, const ImageRecord& image, int i)
-{
+QString EntryProblem(const GraphicDB& db, const ImageRecord& image, int i) {
     const auto entry = image.entry(i);
     if (!entry)
         return QStringLiteral("entry %1 lies outside the element").arg(i);
     const QString texture = QString::asprintf("%04X", entry->texture);
     const int section = TexturePicture::TextureSection(db);
     if (!db.HasElement(section, entry->texture))
-        return QStringLiteral("entry %1 names texture %2, which does not exist or is empty").arg(i).arg(texture);
+        return QStringLiteral("entry %1 names texture %2, which does not exist or is empty")
+            .arg(i)
+            .arg(texture);
     const auto header = TexturePicture::TextureHeader(db, entry->texture);
     if (!header)
-        return {};  // the texture's own check reports it
-    if (entry->width() <= 0 || entry->height() <= 0 || entry->right >= header->width
-        || entry->bottom >= header->height)
+        return {}; // the texture's own check reports it
+    if (entry->width() <= 0 || entry->height() <= 0 || entry->right >= header->width ||
+        entry->bottom >= header->height)
         return QStringLiteral("entry %1: rectangle %2,%3 to %4,%5 lies outside texture %6 of %7 x %8")
             .arg(i)
             .arg(entry->left)
@@ -35,10 +36,9 @@ QString EntryProblem(const GraphicDB& db, const ImageRecord& image, int i)
     return {};
 }
 
-}  // namespace
+} // namespace
 
-void ImageCheck::Check(CheckReport& report)
-{
+void ImageCheck::Check(CheckReport& report) {
     const GraphicDB& db = report.database();
     report.ForEachElement("IMAG", [&](int section, int element, const QByteArray& bytes) {
         const ImageRecord image(bytes);

@@ -6,6 +6,6 @@ class CheckReport;
 // follow, entries naming a missing or empty texture, and rectangles that
 // reach outside their texture.
 class ImageCheck {
-public:
+  public:
     static void Check(CheckReport& report);
 };

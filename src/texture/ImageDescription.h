@@ -9,7 +9,7 @@ struct ImageEntry;
 // The texts the image list, the image editor and vxgtool show for images and
 // the textures they cut from, so all three read alike.
 class ImageDescription {
-public:
+  public:
     // The texture's type name, or "N/A" when the texture element is missing or empty.
     static QString TextureTypeText(const GraphicDB& db, int texture);
     // "-TXUR0012 DXT5(64x32)": one entry with its texture and rectangle size.

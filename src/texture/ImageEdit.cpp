@@ -5,8 +5,7 @@
 #include "texture/TexturePicture.h"
 #include "texture/TxurHeader.h"
 
-ImageSettings ImageEdit::FromRecord(const ImageRecord& record)
-{
+ImageSettings ImageEdit::FromRecord(const ImageRecord& record) {
     ImageSettings s;
     s.width = record.width();
     s.height = record.height();
@@ -18,8 +17,7 @@ ImageSettings ImageEdit::FromRecord(const ImageRecord& record)
     return s;
 }
 
-bool ImageEdit::CorrectEntry(const GraphicDB& db, ImageEntry& entry)
-{
+bool ImageEdit::CorrectEntry(const GraphicDB& db, ImageEntry& entry) {
     const auto header = TexturePicture::TextureHeader(db, entry.texture);
     if (!header)
         return false;
@@ -32,8 +30,7 @@ bool ImageEdit::CorrectEntry(const GraphicDB& db, ImageEntry& entry)
     return true;
 }
 
-std::optional<ImageEntry> ImageEdit::WholeTexture(const GraphicDB& db, int texture)
-{
+std::optional<ImageEntry> ImageEdit::WholeTexture(const GraphicDB& db, int texture) {
     const auto header = TexturePicture::TextureHeader(db, texture);
     if (!header || texture < 0 || texture > 0xFFFF)
         return std::nullopt;
@@ -44,8 +41,7 @@ std::optional<ImageEntry> ImageEdit::WholeTexture(const GraphicDB& db, int textu
     return e;
 }
 
-std::optional<ImageRecord> ImageEdit::Apply(const ImageRecord& stored, const ImageSettings& settings)
-{
+std::optional<ImageRecord> ImageEdit::Apply(const ImageRecord& stored, const ImageSettings& settings) {
     ImageRecord record = stored;
     if (!record.setEntries(settings.entries))
         return std::nullopt;
@@ -59,11 +55,11 @@ std::optional<ImageRecord> ImageEdit::Apply(const ImageRecord& stored, const Ima
     return record;
 }
 
-bool ImageEdit::Store(GraphicDB& db, int image, const ImageSettings& settings)
-{
+bool ImageEdit::Store(GraphicDB& db, int image, const ImageSettings& settings) {
     const int section = ImagePicture::ImageSection(db);
     if (section < 0 || !db.HasElement(section, image))
         return false;
     const auto record = Apply(ImageRecord(db.GetElement(section, image)), settings);
-    return record && db.SetElement(section, image, record->bytes(), QString::asprintf("Modify IMAG%04X", image)) == DbOk;
+    return record && db.SetElement(section, image, record->bytes(),
+                                   QString::asprintf("Modify IMAG%04X", image)) == DbOk;
 }

@@ -8,7 +8,7 @@ class GraphicDB;
 
 // The image editor's rules, shared by the dialog and vxgtool.
 class ImageEdit {
-public:
+  public:
     // The settings an image record holds now (readable entries only).
     static ImageSettings FromRecord(const ImageRecord& record);
 

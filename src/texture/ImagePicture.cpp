@@ -18,8 +18,7 @@
 namespace {
 
 // Distinct textures an image names, ascending.
-QList<int> TexturesOf(const ImageRecord& record)
-{
+QList<int> TexturesOf(const ImageRecord& record) {
     QList<int> textures;
     for (const ImageEntry& e : record.entries())
         textures.append(e.texture);
@@ -28,19 +27,23 @@ QList<int> TexturesOf(const ImageRecord& record)
     return textures;
 }
 
-QRect EntryRectangle(const ImageEntry& e) { return QRect(e.left, e.top, e.width(), e.height()); }
+QRect EntryRectangle(const ImageEntry& e) {
+    return QRect(e.left, e.top, e.width(), e.height());
+}
 
 // A damaged record can ask for 65535 x 65535 pixels: such pictures are refused, not allocated.
-bool PictureSize(int w, int h) { return w > 0 && h > 0 && qint64(w) * h <= PictureFit::MaxScaledPixels; }
+bool PictureSize(int w, int h) {
+    return w > 0 && h > 0 && qint64(w) * h <= PictureFit::MaxScaledPixels;
+}
 
 // Block textures: every 4x4 block that no `changed` rectangle touches takes
 // its bytes from the old element, so re-encoding some rectangles never alters
 // the pixels other images cut from the same texture.
-void KeepUntouchedBlocks(const QByteArray& old, QByteArray& fresh, const QList<QRect>& changed)
-{
+void KeepUntouchedBlocks(const QByteArray& old, QByteArray& fresh, const QList<QRect>& changed) {
     KeptBlocks::Keep(old, fresh, [&changed](int bx, int by) {
         const QRect block(bx * 4, by * 4, 4, 4);
-        return std::none_of(changed.begin(), changed.end(), [&block](const QRect& r) { return r.intersects(block); });
+        return std::none_of(changed.begin(), changed.end(),
+                            [&block](const QRect& r) { return r.intersects(block); });
     });
 }
 
@@ -48,8 +51,7 @@ void KeepUntouchedBlocks(const QByteArray& old, QByteArray& fresh, const QList<Q
 // `picture`, which has the rectangle's size; false when nothing of it lies
 // inside. `texture` is ARGB32, straight or premultiplied: the picture is
 // brought to the same convention.
-bool PasteInPlace(QImage& texture, const QRect& rectangle, const QImage& picture)
-{
+bool PasteInPlace(QImage& texture, const QRect& rectangle, const QImage& picture) {
     const QRect clipped = rectangle.intersected(texture.rect());
     if (clipped.isEmpty() || picture.size() != rectangle.size())
         return false;
@@ -75,8 +77,7 @@ struct Paste {
 
 // The write's picture as its entry's rectangle takes it, or nothing when the
 // record, the entry or the picture is unusable.
-std::optional<Paste> PrepareWrite(const ImageRecord& record, const ImageWrite& w, int index)
-{
+std::optional<Paste> PrepareWrite(const ImageRecord& record, const ImageWrite& w, int index) {
     const auto e = record.entry(w.entry);
     if (!e || w.picture.isNull() || !PictureSize(e->width(), e->height()))
         return std::nullopt;
@@ -90,8 +91,7 @@ std::optional<Paste> PrepareWrite(const ImageRecord& record, const ImageWrite& w
 
 // Decodes `texture` once, pastes every picture into it, encodes it once in
 // its own type and stores it; marks the pastes that went in as stored.
-void StoreIntoTexture(GraphicDB& db, int texture, const QList<Paste>& pastes, QList<bool>& stored)
-{
+void StoreIntoTexture(GraphicDB& db, int texture, const QList<Paste>& pastes, QList<bool>& stored) {
     // Straight, as stored: every pixel outside the rectangles is stored again
     // with exactly the colour it had.
     QImage picture = TexturePicture::LoadStraightPicture(db, texture);
@@ -122,20 +122,20 @@ void StoreIntoTexture(GraphicDB& db, int texture, const QList<Paste>& pastes, QL
         stored[write] = true;
 }
 
-}  // namespace
+} // namespace
 
-int ImagePicture::ImageSection(const GraphicDB& db) { return db.FindSection(QByteArrayLiteral("IMAG")); }
+int ImagePicture::ImageSection(const GraphicDB& db) {
+    return db.FindSection(QByteArrayLiteral("IMAG"));
+}
 
-ImageRecord ImagePicture::LoadImageRecord(const GraphicDB& db, int image)
-{
+ImageRecord ImagePicture::LoadImageRecord(const GraphicDB& db, int image) {
     const int section = ImageSection(db);
     if (section < 0)
         return {};
     return ImageRecord(db.GetElement(section, image));
 }
 
-QList<int> ImagePicture::FindImagesUsingTexture(const GraphicDB& db, int texture)
-{
+QList<int> ImagePicture::FindImagesUsingTexture(const GraphicDB& db, int texture) {
     QList<int> images;
     const int section = ImageSection(db);
     const int n = section < 0 ? 0 : db.GetElementCount(section);
@@ -145,8 +145,7 @@ QList<int> ImagePicture::FindImagesUsingTexture(const GraphicDB& db, int texture
     return images;
 }
 
-QList<TextureUse> ImagePicture::TextureUses(const GraphicDB& db, int texture)
-{
+QList<TextureUse> ImagePicture::TextureUses(const GraphicDB& db, int texture) {
     QList<TextureUse> uses;
     const int section = ImageSection(db);
     const int n = section < 0 ? 0 : db.GetElementCount(section);
@@ -157,8 +156,7 @@ QList<TextureUse> ImagePicture::TextureUses(const GraphicDB& db, int texture)
     return uses;
 }
 
-QHash<int, QList<int>> ImagePicture::ImagesByTexture(const GraphicDB& db)
-{
+QHash<int, QList<int>> ImagePicture::ImagesByTexture(const GraphicDB& db) {
     QHash<int, QList<int>> users;
     const int section = ImageSection(db);
     const int n = section < 0 ? 0 : db.GetElementCount(section);
@@ -168,31 +166,29 @@ QHash<int, QList<int>> ImagePicture::ImagesByTexture(const GraphicDB& db)
     return users;
 }
 
-QImage ImagePicture::LoadImagePicture(const GraphicDB& db, int image, int entry)
-{
+QImage ImagePicture::LoadImagePicture(const GraphicDB& db, int image, int entry) {
     const ImageRecord record = LoadImageRecord(db, image);
     const auto e = record.entry(entry);
     if (!e)
         return {};
     const QImage texture = TexturePicture::LoadTexturePicture(db, e->texture);
-    if (texture.isNull() || !PictureSize(e->width(), e->height()) || !PictureSize(record.width(), record.height()))
+    if (texture.isNull() || !PictureSize(e->width(), e->height()) ||
+        !PictureSize(record.width(), record.height()))
         return {};
     return PictureFit::Rescale(texture.copy(EntryRectangle(*e)), record.width(), record.height());
 }
 
-QImage ImagePicture::PasteIntoRectangle(const QImage& texture, const QRect& rectangle, const QImage& picture)
-{
+QImage ImagePicture::PasteIntoRectangle(const QImage& texture, const QRect& rectangle,
+                                        const QImage& picture) {
     QImage result = texture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     return PasteInPlace(result, rectangle, picture) ? result : QImage();
 }
 
-bool ImagePicture::StoreImagePicture(GraphicDB& db, int image, int entry, const QImage& picture)
-{
+bool ImagePicture::StoreImagePicture(GraphicDB& db, int image, int entry, const QImage& picture) {
     return StoreImagePictures(db, {ImageWrite{image, entry, picture}}).value(0);
 }
 
-QList<bool> ImagePicture::StoreImagePictures(GraphicDB& db, const ImageWrites& writes)
-{
+QList<bool> ImagePicture::StoreImagePictures(GraphicDB& db, const ImageWrites& writes) {
     QList<bool> stored(writes.size(), false);
     // Textures in the order they first appear, each with its pastes in write order.
     QList<int> textures;

@@ -11,7 +11,7 @@ class ImageRecord;
 
 // The pictures of image elements and which images use which texture.
 class ImagePicture {
-public:
+  public:
     // IMAG section index (FindSection "IMAG"), or -1.
     static int ImageSection(const GraphicDB& db);
     // The image element `image` as a record; one without a header when absent.

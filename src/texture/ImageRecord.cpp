@@ -1,7 +1,6 @@
 #include "texture/ImageRecord.h"
 
-ImageRecord ImageRecord::Create(int count)
-{
+ImageRecord ImageRecord::Create(int count) {
     ImageRecord record(QByteArray(HeaderSize, '\0'));
     record.m_bytes.setU16(0, DefaultReloc);
     record.m_bytes.setU32(16, HeaderSize);
@@ -10,16 +9,14 @@ ImageRecord ImageRecord::Create(int count)
     return record;
 }
 
-uint32_t ImageRecord::entryOffset(int i) const
-{
+uint32_t ImageRecord::entryOffset(int i) const {
     const qint64 at = HeaderSize + qint64(OffsetSize) * i;
     if (i < 0 || !m_bytes.has(at, OffsetSize))
         return 0;
     return m_bytes.u32(at);
 }
 
-std::optional<ImageEntry> ImageRecord::entry(int i) const
-{
+std::optional<ImageEntry> ImageRecord::entry(int i) const {
     if (i < 0 || i >= count())
         return std::nullopt;
     const qint64 at = HeaderSize + qint64(OffsetSize) * i;
@@ -38,8 +35,7 @@ std::optional<ImageEntry> ImageRecord::entry(int i) const
     return e;
 }
 
-QList<ImageEntry> ImageRecord::entries() const
-{
+QList<ImageEntry> ImageRecord::entries() const {
     QList<ImageEntry> list;
     for (int i = 0; i < count(); ++i)
         if (const auto e = entry(i))
@@ -47,8 +43,7 @@ QList<ImageEntry> ImageRecord::entries() const
     return list;
 }
 
-bool ImageRecord::setEntry(int i, const ImageEntry& value)
-{
+bool ImageRecord::setEntry(int i, const ImageEntry& value) {
     if (!entry(i))
         return false;
     const qint64 offset = entryOffset(i);
@@ -62,8 +57,7 @@ bool ImageRecord::setEntry(int i, const ImageEntry& value)
     return true;
 }
 
-bool ImageRecord::resize(int n)
-{
+bool ImageRecord::resize(int n) {
     if (n < 1 || n > MaxEntries)
         return false;
     const int kept = qMin(count(), n);
@@ -83,8 +77,7 @@ bool ImageRecord::resize(int n)
     return true;
 }
 
-bool ImageRecord::setEntries(const QList<ImageEntry>& list)
-{
+bool ImageRecord::setEntries(const QList<ImageEntry>& list) {
     if (!resize(int(list.size())))
         return false;
     for (int i = 0; i < list.size(); ++i)
@@ -92,23 +85,30 @@ bool ImageRecord::setEntries(const QList<ImageEntry>& list)
     return true;
 }
 
-QString ImageRecord::FlagName(int flags)
-{
+QString ImageRecord::FlagName(int flags) {
     switch (flags) {
-    case FlagNone: return QStringLiteral("none");
-    case FlagLoop: return QStringLiteral("loop");
-    case FlagAutostart: return QStringLiteral("autostart");
-    case FlagLoopAutostart: return QStringLiteral("loop+autostart");
-    default: return QStringLiteral("unknown");
+    case FlagNone:
+        return QStringLiteral("none");
+    case FlagLoop:
+        return QStringLiteral("loop");
+    case FlagAutostart:
+        return QStringLiteral("autostart");
+    case FlagLoopAutostart:
+        return QStringLiteral("loop+autostart");
+    default:
+        return QStringLiteral("unknown");
     }
 }
 
-QString ImageRecord::StretchName(int stretch)
-{
+QString ImageRecord::StretchName(int stretch) {
     switch (stretch) {
-    case StretchDirect: return QStringLiteral("direct");
-    case StretchThird: return QStringLiteral("third");
-    case StretchBilinear: return QStringLiteral("bilinear");
-    default: return QStringLiteral("unknown");
+    case StretchDirect:
+        return QStringLiteral("direct");
+    case StretchThird:
+        return QStringLiteral("third");
+    case StretchBilinear:
+        return QStringLiteral("bilinear");
+    default:
+        return QStringLiteral("unknown");
     }
 }

@@ -13,7 +13,7 @@
 // checked accessors, so a short or damaged record reads as zeros and an
 // entry offset that points anywhere yields no entry.
 class ImageRecord {
-public:
+  public:
     static constexpr int HeaderSize = 20;
     static constexpr int OffsetSize = 4;
     static constexpr int MaxEntries = 255;
@@ -32,7 +32,9 @@ public:
     // Length of a record with n entries: 20 + 16 n.
     static int RecordSize(int count) { return HeaderSize + (OffsetSize + ImageEntry::Size) * count; }
     // Offset the editor writes for entry i of a record with `count` entries.
-    static int EntryOffset(int count, int i) { return HeaderSize + OffsetSize * count + ImageEntry::Size * i; }
+    static int EntryOffset(int count, int i) {
+        return HeaderSize + OffsetSize * count + ImageEntry::Size * i;
+    }
 
     // True when the whole fixed header is present.
     bool hasHeader() const { return m_bytes.size() >= HeaderSize; }
@@ -81,6 +83,6 @@ public:
     static QList<int> FlagCodes() { return {FlagNone, FlagLoop, FlagAutostart, FlagLoopAutostart}; }
     static QList<int> StretchCodes() { return {StretchDirect, StretchThird, StretchBilinear}; }
 
-private:
+  private:
     ByteBuffer m_bytes;
 };

@@ -9,7 +9,7 @@
 // in any picture, and a decoded block is not the picture it was encoded
 // from), so every block that must not change is copied over instead.
 class KeptBlocks {
-public:
+  public:
     // Copies into `fresh` each block of `old` for which keep(blockX, blockY)
     // holds. Nothing is copied when the two elements are not block textures
     // of one type, size and layout, or when `old` is shorter than its header says.

@@ -16,29 +16,29 @@ namespace {
 constexpr int MaskFileHeaderSize = 14;
 constexpr int InfoHeaderSize = 40;
 constexpr int PaletteEntries = 256;
-constexpr int MaskPixelOffset = MaskFileHeaderSize + InfoHeaderSize + 4 * PaletteEntries;  // 1078
+constexpr int MaskPixelOffset = MaskFileHeaderSize + InfoHeaderSize + 4 * PaletteEntries; // 1078
 
-int Stride(int width) { return (width + 3) & ~3; }
+int Stride(int width) {
+    return (width + 3) & ~3;
+}
 
 // Little-endian reads of a BMP; absent bytes are reported, never read.
 class LeReader {
-public:
+  public:
     explicit LeReader(const QByteArray& bytes) : m_bytes(bytes) {}
-    bool has(qint64 offset, qint64 length) const
-    {
+    bool has(qint64 offset, qint64 length) const {
         return offset >= 0 && length >= 0 && offset <= m_bytes.size() && length <= m_bytes.size() - offset;
     }
     int u8(qint64 offset) const { return has(offset, 1) ? uchar(m_bytes[offset]) : 0; }
     uint32_t u16(qint64 offset) const { return uint32_t(u8(offset)) | uint32_t(u8(offset + 1)) << 8; }
     uint32_t u32(qint64 offset) const { return u16(offset) | u16(offset + 2) << 16; }
 
-private:
+  private:
     const QByteArray& m_bytes;
 };
 
 // The grey level of each palette entry; nothing when the palette is damaged.
-std::optional<std::array<int, PaletteEntries>> GreyTable(const LeReader& in, qint64 at, uint32_t entries)
-{
+std::optional<std::array<int, PaletteEntries>> GreyTable(const LeReader& in, qint64 at, uint32_t entries) {
     if (entries > PaletteEntries || !in.has(at, qint64(entries) * 4))
         return std::nullopt;
     std::array<int, PaletteEntries> grey{};
@@ -49,16 +49,14 @@ std::optional<std::array<int, PaletteEntries>> GreyTable(const LeReader& in, qin
     return grey;
 }
 
-}  // namespace
+} // namespace
 
-QString MaskFile::MaskFileName(const QString& picturePath)
-{
+QString MaskFile::MaskFileName(const QString& picturePath) {
     const qsizetype dot = picturePath.lastIndexOf(QLatin1Char('.'));
     return (dot < 0 ? picturePath : picturePath.left(dot)) + QStringLiteral("_TM.BMP");
 }
 
-QByteArray MaskFile::EncodeMask(const QImage& picture)
-{
+QByteArray MaskFile::EncodeMask(const QImage& picture) {
     const QImage src = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int w = src.width(), h = src.height(), stride = Stride(w);
     const qint64 imageSize = qint64(h) * stride;
@@ -77,8 +75,7 @@ QByteArray MaskFile::EncodeMask(const QImage& picture)
     return out;
 }
 
-bool MaskFile::SaveMaskFile(const QString& picturePath, const QImage& picture, FileError* error)
-{
+bool MaskFile::SaveMaskFile(const QString& picturePath, const QImage& picture, FileError* error) {
     if (picture.isNull()) {
         if (error)
             *error = {QStringLiteral("there is no picture to write"), 0};
@@ -87,13 +84,12 @@ bool MaskFile::SaveMaskFile(const QString& picturePath, const QImage& picture, F
     return AtomicFile::Write(MaskFileName(picturePath), EncodeMask(picture), error) == DbOk;
 }
 
-bool MaskFile::ApplyMaskFile(const QString& picturePath, QImage& picture)
-{
+bool MaskFile::ApplyMaskFile(const QString& picturePath, QImage& picture) {
     QFile file(MaskFileName(picturePath));
     if (!file.exists())
-        return true;  // no mask: the picture keeps its own alpha
+        return true; // no mask: the picture keeps its own alpha
     if (!RegularFile::Open(file))
-        return false;  // a pipe or a device is never read as a mask
+        return false; // a pipe or a device is never read as a mask
     // A mask larger than any picture could need is damaged; don't read it all.
     const qint64 limit = MaskPixelOffset + qint64(Stride(picture.width())) * picture.height() + (1 << 16);
     if (file.size() > limit)
@@ -101,14 +97,13 @@ bool MaskFile::ApplyMaskFile(const QString& picturePath, QImage& picture)
     return ApplyMask(file.readAll(), picture);
 }
 
-bool MaskFile::ApplyMask(const QByteArray& mask, QImage& picture)
-{
+bool MaskFile::ApplyMask(const QByteArray& mask, QImage& picture) {
     const LeReader in(mask);
     const int w = picture.width(), h = picture.height();
     const uint32_t infoSize = in.u32(14);
-    if (!in.has(0, MaskFileHeaderSize + InfoHeaderSize) || mask[0] != 'B' || mask[1] != 'M' || infoSize < InfoHeaderSize
-        || in.u32(18) != uint32_t(w) || in.u32(22) != uint32_t(h) || in.u16(26) != 1 || in.u16(28) != 8
-        || in.u32(30) != 0)
+    if (!in.has(0, MaskFileHeaderSize + InfoHeaderSize) || mask[0] != 'B' || mask[1] != 'M' ||
+        infoSize < InfoHeaderSize || in.u32(18) != uint32_t(w) || in.u32(22) != uint32_t(h) ||
+        in.u16(26) != 1 || in.u16(28) != 8 || in.u32(30) != 0)
         return false;
     const uint32_t used = in.u32(46);
     const qint64 paletteAt = MaskFileHeaderSize + qint64(infoSize);
@@ -136,7 +131,8 @@ bool MaskFile::ApplyMask(const QByteArray& mask, QImage& picture)
         }
     }
     // A straight picture stays straight: its colour is what gets stored.
-    picture = StraightColour::IsPremultiplied(picture) ? straight.convertToFormat(QImage::Format_ARGB32_Premultiplied)
-                                                       : straight;
+    picture = StraightColour::IsPremultiplied(picture)
+                  ? straight.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                  : straight;
     return true;
 }

@@ -7,7 +7,7 @@ struct FileError;
 // Transparency mask files: an 8-bit grey BMP next to a picture file that
 // carries the picture's alpha channel, for tools that cannot edit alpha.
 class MaskFile {
-public:
+  public:
     // Everything from the path's last "." on becomes "_TM.BMP"; that dot may
     // sit in a folder name, as older exports expect. A path without any "."
     // gets "_TM.BMP" appended.

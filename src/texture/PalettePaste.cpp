@@ -23,8 +23,7 @@ struct Layout {
     qsizetype palette = 0, indices = 0;
 };
 
-std::optional<Layout> PaletteLayout(const QByteArray& old, const QImage& picture)
-{
+std::optional<Layout> PaletteLayout(const QByteArray& old, const QImage& picture) {
     const auto header = TxurHeader::FromElement(old);
     if (!header || (header->type != TextureBmp8_3 && header->type != TextureBmp8_4))
         return std::nullopt;
@@ -39,46 +38,42 @@ std::optional<Layout> PaletteLayout(const QByteArray& old, const QImage& picture
 
 // Colours are matched by what the unit shows: premultiplied with a stored
 // alpha, opaque without one.
-QRgb Shown(QRgb straight, int entrySize)
-{
+QRgb Shown(QRgb straight, int entrySize) {
     return entrySize == 4 ? qPremultiply(straight) : (straight | 0xFF000000u);
 }
 
-QRgb StoredOf(QRgb shown, int entrySize)
-{
+QRgb StoredOf(QRgb shown, int entrySize) {
     return entrySize == 4 ? StraightColour::Unpremultiply(shown) : shown;
 }
 
 class Painting {
-public:
+  public:
     Painting(const QByteArray& old, const Layout& layout, const QImage& picture, const QList<QRect>& painted)
-        : m_old(old), m_layout(layout), m_picture(picture)
-    {
+        : m_old(old), m_layout(layout), m_picture(picture) {
         m_inside.assign(size_t(layout.width) * size_t(layout.height), false);
         for (const QRect& r : painted) {
             const QRect clipped = r.intersected(QRect(0, 0, layout.width, layout.height));
             for (int y = clipped.top(); y <= clipped.bottom(); ++y)
-                std::fill_n(m_inside.begin() + qsizetype(y) * layout.width + clipped.left(), clipped.width(), true);
+                std::fill_n(m_inside.begin() + qsizetype(y) * layout.width + clipped.left(), clipped.width(),
+                            true);
         }
     }
 
-    QByteArray Store()
-    {
+    QByteArray Store() {
         ReadPalette();
         PinUntouchedEntries();
         ChooseFreeEntries();
         return Write();
     }
 
-private:
+  private:
     uchar OldIndex(qsizetype pixel) const { return uchar(m_old[m_layout.indices + pixel]); }
-    QRgb Pixel(qsizetype pixel) const
-    {
-        return reinterpret_cast<const QRgb*>(m_picture.constScanLine(int(pixel / m_layout.width)))[pixel % m_layout.width];
+    QRgb Pixel(qsizetype pixel) const {
+        return reinterpret_cast<const QRgb*>(
+            m_picture.constScanLine(int(pixel / m_layout.width)))[pixel % m_layout.width];
     }
 
-    void ReadPalette()
-    {
+    void ReadPalette() {
         const int n = m_layout.entrySize;
         for (int i = 0; i < Entries; ++i) {
             const auto at = m_layout.palette + qsizetype(i) * n;
@@ -89,16 +84,14 @@ private:
         }
     }
 
-    void PinUntouchedEntries()
-    {
+    void PinUntouchedEntries() {
         for (qsizetype p = 0; p < qsizetype(m_inside.size()); ++p)
             if (!m_inside[size_t(p)])
                 m_pinned[OldIndex(p)] = true;
     }
 
     // The painted colours no kept entry shows exactly, one row per colour.
-    QImage NewColours() const
-    {
+    QImage NewColours() const {
         QSet<QRgb> kept;
         for (int i = 0; i < Entries; ++i)
             if (m_pinned[size_t(i)])
@@ -121,8 +114,7 @@ private:
         return fresh.empty() ? QImage() : row;
     }
 
-    void ChooseFreeEntries()
-    {
+    void ChooseFreeEntries() {
         const QImage fresh = NewColours();
         const int free = int(std::count(m_pinned.begin(), m_pinned.end(), false));
         if (fresh.isNull() || free == 0)
@@ -136,8 +128,7 @@ private:
             }
     }
 
-    QByteArray Write() const
-    {
+    QByteArray Write() const {
         QByteArray out = m_old;
         const int n = m_layout.entrySize;
         for (int i = 0; i < Entries; ++i) {
@@ -172,10 +163,10 @@ private:
     QList<QRgb> m_shown;
 };
 
-}  // namespace
+} // namespace
 
-std::optional<QByteArray> PalettePaste::Store(const QByteArray& old, const QImage& picture, const QList<QRect>& painted)
-{
+std::optional<QByteArray> PalettePaste::Store(const QByteArray& old, const QImage& picture,
+                                              const QList<QRect>& painted) {
     const auto layout = PaletteLayout(old, picture);
     if (!layout)
         return std::nullopt;

@@ -12,10 +12,11 @@
 // keeps its index, and every entry such a pixel uses keeps its place and
 // bytes; only the remaining entries are chosen anew for the painted pixels.
 class PalettePaste {
-public:
+  public:
     // `picture` is the whole texture after painting, straight colour
     // (ARGB32) at the texture's size. The old element with its palette and
     // indices replaced; nothing when `old` is not a complete palette texture
     // of the picture's size (the caller then encodes the picture afresh).
-    static std::optional<QByteArray> Store(const QByteArray& old, const QImage& picture, const QList<QRect>& painted);
+    static std::optional<QByteArray> Store(const QByteArray& old, const QImage& picture,
+                                           const QList<QRect>& painted);
 };

@@ -7,10 +7,12 @@
 
 namespace {
 
-constexpr int PaletteBlock = 769;  // marker byte 12 and 256 RGB entries
-constexpr int HeaderPaletteAt = 16;  // 16 RGB entries for pictures of up to 16 colours
+constexpr int PaletteBlock = 769;   // marker byte 12 and 256 RGB entries
+constexpr int HeaderPaletteAt = 16; // 16 RGB entries for pictures of up to 16 colours
 
-uint32_t Le16(const QByteArray& b, int at) { return uchar(b[at]) | uint32_t(uchar(b[at + 1])) << 8; }
+uint32_t Le16(const QByteArray& b, int at) {
+    return uchar(b[at]) | uint32_t(uchar(b[at + 1])) << 8;
+}
 
 struct PcxLayout {
     int width = 0, height = 0, bitsPerPixel = 0, planes = 0, bytesPerLine = 0;
@@ -18,8 +20,7 @@ struct PcxLayout {
 
     // 8-bit paletted, RGB or RGBA planes; 1, 2 or 4 bits packed in one plane;
     // or one bit in each of up to four planes (2 to 16 colours, EGA style).
-    bool known() const
-    {
+    bool known() const {
         if (bitsPerPixel == 8)
             return planes == 1 || planes == 3 || planes == 4;
         if (bitsPerPixel == 1)
@@ -33,16 +34,16 @@ struct PcxLayout {
 
 // A scan line holds the width, padded to an even (some writers: a 4-byte)
 // boundary; anything longer only inflates what the unpacking must produce.
-bool LineFitsWidth(const PcxLayout& layout)
-{
+bool LineFitsWidth(const PcxLayout& layout) {
     const qint64 needed = layout.neededPerLine();
     return layout.bytesPerLine >= needed && layout.bytesPerLine <= (needed + 3) / 4 * 4;
 }
 
-qint64 UnpackedSize(const PcxLayout& layout) { return qint64(layout.planes) * layout.bytesPerLine * layout.height; }
+qint64 UnpackedSize(const PcxLayout& layout) {
+    return qint64(layout.planes) * layout.bytesPerLine * layout.height;
+}
 
-bool ReadLayout(const QByteArray& bytes, PcxLayout& layout)
-{
+bool ReadLayout(const QByteArray& bytes, PcxLayout& layout) {
     if (bytes.size() < PcxReader::HeaderSize || uchar(bytes[0]) != 0x0A)
         return false;
     const int encoding = uchar(bytes[2]);
@@ -54,14 +55,14 @@ bool ReadLayout(const QByteArray& bytes, PcxLayout& layout)
     layout.width = xmax - xmin + 1;
     layout.height = ymax - ymin + 1;
     layout.rle = encoding == 1;
-    return (encoding == 0 || encoding == 1) && layout.known() && PictureLimit::Fits(layout.width, layout.height)
-        && LineFitsWidth(layout) && UnpackedSize(layout) <= PcxReader::MaxUnpackedBytes;
+    return (encoding == 0 || encoding == 1) && layout.known() &&
+           PictureLimit::Fits(layout.width, layout.height) && LineFitsWidth(layout) &&
+           UnpackedSize(layout) <= PcxReader::MaxUnpackedBytes;
 }
 
 // The plane bytes of every scan line, one line after another. Empty when the
 // file runs out first; RLE runs may cross line ends, as many writers produce them.
-QByteArray Unpack(const QByteArray& bytes, qint64 from, qint64 to, qint64 needed, bool rle)
-{
+QByteArray Unpack(const QByteArray& bytes, qint64 from, qint64 to, qint64 needed, bool rle) {
     if (!rle)
         return to - from >= needed ? bytes.mid(from, needed) : QByteArray();
     // Each input byte yields at most 63 output bytes: refuse before allocating.
@@ -86,12 +87,12 @@ QByteArray Unpack(const QByteArray& bytes, qint64 from, qint64 to, qint64 needed
     return out;
 }
 
-std::array<QRgb, 256> Palette(const QByteArray& bytes, bool present)
-{
+std::array<QRgb, 256> Palette(const QByteArray& bytes, bool present) {
     std::array<QRgb, 256> palette{};
     const qint64 at = bytes.size() - 768;
     for (int i = 0; i < 256; ++i)
-        palette[i] = present ? qRgb(uchar(bytes[at + 3 * i]), uchar(bytes[at + 3 * i + 1]), uchar(bytes[at + 3 * i + 2]))
+        palette[i] = present ? qRgb(uchar(bytes[at + 3 * i]), uchar(bytes[at + 3 * i + 1]),
+                                    uchar(bytes[at + 3 * i + 2]))
                              : qRgb(i, i, i);
     return palette;
 }
@@ -99,8 +100,7 @@ std::array<QRgb, 256> Palette(const QByteArray& bytes, bool present)
 // The colours of a picture of up to 16: the header's 16 entries, or, when a
 // writer left them all zero, black and white (two colours) or the standard
 // 16 EGA colours.
-std::array<QRgb, 16> SmallPalette(const QByteArray& bytes, int colourBits)
-{
+std::array<QRgb, 16> SmallPalette(const QByteArray& bytes, int colourBits) {
     static constexpr std::array<QRgb, 16> Ega = {
         0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA, 0xFFAA5500, 0xFFAAAAAA,
         0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF, 0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF};
@@ -119,8 +119,7 @@ std::array<QRgb, 16> SmallPalette(const QByteArray& bytes, int colourBits)
 }
 
 // The colour index of pixel x: packed bits in one plane, or one bit per plane.
-int SmallIndex(const uchar* line, const PcxLayout& layout, int x)
-{
+int SmallIndex(const uchar* line, const PcxLayout& layout, int x) {
     if (layout.planes == 1) {
         const int bit = x * layout.bitsPerPixel;
         const int shift = 8 - layout.bitsPerPixel - bit % 8;
@@ -133,8 +132,7 @@ int SmallIndex(const uchar* line, const PcxLayout& layout, int x)
 }
 
 void DecodeLine(const uchar* line, const PcxLayout& layout, const std::array<QRgb, 256>& palette,
-                const std::array<QRgb, 16>& small, QRgb* out)
-{
+                const std::array<QRgb, 16>& small, QRgb* out) {
     const int bpl = layout.bytesPerLine;
     for (int x = 0; x < layout.width; ++x) {
         const uchar* p = line + x;
@@ -144,27 +142,25 @@ void DecodeLine(const uchar* line, const PcxLayout& layout, const std::array<QRg
             out[x] = palette[line[x]];
         else if (layout.planes == 3)
             out[x] = qRgb(p[0], p[bpl], p[2 * bpl]);
-        else  // the fourth plane is straight alpha
+        else // the fourth plane is straight alpha
             out[x] = qPremultiply(qRgba(p[0], p[bpl], p[2 * bpl], p[3 * bpl]));
     }
 }
 
-}  // namespace
+} // namespace
 
-bool PcxReader::CanRead(const QByteArray& bytes)
-{
+bool PcxReader::CanRead(const QByteArray& bytes) {
     PcxLayout layout;
     return ReadLayout(bytes, layout);
 }
 
-QImage PcxReader::Read(const QByteArray& bytes)
-{
+QImage PcxReader::Read(const QByteArray& bytes) {
     PcxLayout layout;
     if (!ReadLayout(bytes, layout))
         return {};
     const bool paletted = layout.bitsPerPixel == 8 && layout.planes == 1;
-    const bool hasPalette = paletted && bytes.size() >= HeaderSize + PaletteBlock
-        && uchar(bytes[bytes.size() - PaletteBlock]) == 12;
+    const bool hasPalette = paletted && bytes.size() >= HeaderSize + PaletteBlock &&
+                            uchar(bytes[bytes.size() - PaletteBlock]) == 12;
     const qint64 end = hasPalette ? bytes.size() - PaletteBlock : bytes.size();
     const qint64 lineBytes = qint64(layout.planes) * layout.bytesPerLine;
     const QByteArray data = Unpack(bytes, HeaderSize, end, UnpackedSize(layout), layout.rle);

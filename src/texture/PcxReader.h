@@ -13,7 +13,7 @@
 // file before anything is allocated or unpacked; a
 // damaged or truncated file gives an empty picture.
 class PcxReader {
-public:
+  public:
     static constexpr int HeaderSize = 128;
     // Plane bytes of every line: four planes of the largest picture, padded.
     static constexpr qint64 MaxUnpackedBytes = qint64(4) * (8192 + 3) * 8192;

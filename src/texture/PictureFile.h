@@ -9,7 +9,7 @@ struct FileError;
 // Picture files users exchange with the editor. Pictures in memory are
 // premultiplied ARGB32; files hold straight colour.
 class PictureFile {
-public:
+  public:
     // Extensions the editor offers for import, lower case, without the dot.
     static QStringList Extensions();
     // "*.bmp;*.gif;..." filter text of the picture file selectors.

@@ -9,12 +9,13 @@
 namespace {
 
 // Keeps sizes computed from 16-bit dimensions out of int overflow.
-int Scale(qint64 value, qint64 mul, qint64 div) { return int(value * mul / div); }
+int Scale(qint64 value, qint64 mul, qint64 div) {
+    return int(value * mul / div);
+}
 
-}  // namespace
+} // namespace
 
-QList<ResizeMethod> ResizeMethod::All()
-{
+QList<ResizeMethod> ResizeMethod::All() {
     return {
         {0, QStringLiteral("Center without resize")},
         {4, QStringLiteral("Left-Top without resize")},
@@ -26,15 +27,15 @@ QList<ResizeMethod> ResizeMethod::All()
     };
 }
 
-bool ResizeMethod::IsValidKey(int key) { return key >= 0 && key <= 6; }
+bool ResizeMethod::IsValidKey(int key) {
+    return key >= 0 && key <= 6;
+}
 
-QRgb PictureFit::FillPixel(const QColor& fill)
-{
+QRgb PictureFit::FillPixel(const QColor& fill) {
     return fill.isValid() ? qRgba(fill.red(), fill.green(), fill.blue(), 255) : qRgba(0, 0, 0, 0);
 }
 
-QImage PictureFit::Rescale(const QImage& source, int w, int h)
-{
+QImage PictureFit::Rescale(const QImage& source, int w, int h) {
     if (!PictureLimit::Fits(w, h) || source.isNull())
         return {};
     if (source.size() == QSize(w, h))
@@ -43,8 +44,7 @@ QImage PictureFit::Rescale(const QImage& source, int w, int h)
         .scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-QImage PictureFit::FitToBox(const QImage& picture, int bw, int bh, const QColor& background)
-{
+QImage PictureFit::FitToBox(const QImage& picture, int bw, int bh, const QColor& background) {
     int w = picture.width(), h = picture.height();
     if (w == 0 || h == 0)
         w = h = 1;
@@ -65,8 +65,7 @@ QImage PictureFit::FitToBox(const QImage& picture, int bw, int bh, const QColor&
     return out;
 }
 
-QImage PictureFit::PlaceImage(const QImage& source, int cw, int ch, int x, int y, QRgb fill)
-{
+QImage PictureFit::PlaceImage(const QImage& source, int cw, int ch, int x, int y, QRgb fill) {
     QImage canvas = PictureLimit::Allocate(cw, ch);
     const QImage src = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (canvas.isNull() || (src.isNull() && !source.isNull()))
@@ -80,12 +79,12 @@ QImage PictureFit::PlaceImage(const QImage& source, int cw, int ch, int x, int y
     if (rw > 0 && rh > 0)
         for (int row = 0; row < rh; ++row)
             std::memcpy(reinterpret_cast<QRgb*>(canvas.scanLine(cy + row)) + cx,
-                        reinterpret_cast<const QRgb*>(src.constScanLine(sy + row)) + sx, size_t(rw) * sizeof(QRgb));
+                        reinterpret_cast<const QRgb*>(src.constScanLine(sy + row)) + sx,
+                        size_t(rw) * sizeof(QRgb));
     return canvas;
 }
 
-QRect PictureFit::FitRect(QSize source, int W, int H, int methodKey)
-{
+QRect PictureFit::FitRect(QSize source, int W, int H, int methodKey) {
     int w = source.width(), h = source.height();
     if (w <= 0 || h <= 0)
         w = h = 1;
@@ -118,8 +117,7 @@ QRect PictureFit::FitRect(QSize source, int W, int H, int methodKey)
     return QRect(topLeft ? 0 : (W - nw) / 2, topLeft ? 0 : (H - nh) / 2, nw, nh);
 }
 
-QImage PictureFit::FitImage(const QImage& source, int W, int H, int methodKey, const QColor& fill)
-{
+QImage PictureFit::FitImage(const QImage& source, int W, int H, int methodKey, const QColor& fill) {
     if (!PictureLimit::Fits(W, H))
         return {};
     const QRect target = FitRect(source.size(), W, H, methodKey);
@@ -133,8 +131,7 @@ QImage PictureFit::FitImage(const QImage& source, int W, int H, int methodKey, c
     return PlaceImage(scaled, W, H, x, y, FillPixel(fill));
 }
 
-QImage PictureFit::DrawScaled(const QImage& source, int W, int H, const QRect& target, QRgb fill)
-{
+QImage PictureFit::DrawScaled(const QImage& source, int W, int H, const QRect& target, QRgb fill) {
     QImage canvas = PictureLimit::Allocate(W, H);
     if (canvas.isNull())
         return {};

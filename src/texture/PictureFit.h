@@ -20,7 +20,7 @@ struct ResizeMethod {
 // Integer arithmetic with truncating division throughout, so results are
 // the same pixel for pixel everywhere they are used.
 class PictureFit {
-public:
+  public:
     // `picture` scaled (up or down) to fit a bw x bh box, drawn over
     // `background` (transparent when invalid). The result has the fitted size.
     static QImage FitToBox(const QImage& picture, int bw, int bh, const QColor& background);
@@ -46,6 +46,6 @@ public:
     // Smooth rescale to exactly w x h (empty when the size is beyond PictureLimit).
     static QImage Rescale(const QImage& source, int w, int h);
 
-private:
+  private:
     static QImage DrawScaled(const QImage& source, int W, int H, const QRect& target, QRgb fill);
 };

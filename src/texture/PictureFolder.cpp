@@ -7,13 +7,14 @@
 
 namespace {
 
-QString Key(QStringView baseName) { return baseName.toString().toCaseFolded(); }
+QString Key(QStringView baseName) {
+    return baseName.toString().toCaseFolded();
+}
 
-}  // namespace
+} // namespace
 
 PictureFolder::PictureFolder(const QString& folder, const Lister& lister, const ReadCheck& readable)
-    : m_dir(folder), m_readable(readable)
-{
+    : m_dir(folder), m_readable(readable) {
     const QStringList extensions = PictureFile::Extensions();
     const QSet<QString> accepted(extensions.begin(), extensions.end());
     for (const QString& entry : lister(folder)) {
@@ -25,8 +26,7 @@ PictureFolder::PictureFolder(const QString& folder, const Lister& lister, const 
         std::sort(names.begin(), names.end());
 }
 
-QString PictureFolder::Find(const QString& baseName) const
-{
+QString PictureFolder::Find(const QString& baseName) const {
     for (const QString& name : m_candidates.value(Key(baseName))) {
         const QString path = m_dir.filePath(name);
         if (m_readable(path))
@@ -35,9 +35,10 @@ QString PictureFolder::Find(const QString& baseName) const
     return {};
 }
 
-QStringList PictureFolder::ListFiles(const QString& folder)
-{
+QStringList PictureFolder::ListFiles(const QString& folder) {
     return QDir(folder).entryList(QDir::Files, QDir::NoSort);
 }
 
-bool PictureFolder::IsReadable(const QString& path) { return QFileInfo(path).isReadable(); }
+bool PictureFolder::IsReadable(const QString& path) {
+    return QFileInfo(path).isReadable();
+}

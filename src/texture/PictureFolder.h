@@ -10,7 +10,7 @@
 // a folder of M files costs N + M, not N x M. Only the files a lookup
 // answers with are asked whether they can be read.
 class PictureFolder {
-public:
+  public:
     // The files of a folder, by name only.
     using Lister = std::function<QStringList(const QString& folder)>;
     // Whether a file can be read.
@@ -27,8 +27,8 @@ public:
     static QStringList ListFiles(const QString& folder);
     static bool IsReadable(const QString& path);
 
-private:
+  private:
     QDir m_dir;
     ReadCheck m_readable;
-    QHash<QString, QStringList> m_candidates;  // case-folded base name -> file names, sorted
+    QHash<QString, QStringList> m_candidates; // case-folded base name -> file names, sorted
 };

@@ -1,20 +1,17 @@
 #include "texture/PictureLimit.h"
 
-bool PictureLimit::Fits(qint64 width, qint64 height)
-{
+bool PictureLimit::Fits(qint64 width, qint64 height) {
     return width > 0 && height > 0 && width <= MaxSide && height <= MaxSide;
 }
 
-QImage PictureLimit::Allocate(int width, int height)
-{
+QImage PictureLimit::Allocate(int width, int height) {
     if (!Fits(width, height))
         return {};
     QImage picture(width, height, QImage::Format_ARGB32_Premultiplied);
     return picture.isNull() ? QImage() : picture;
 }
 
-QString PictureLimit::Why(qint64 width, qint64 height)
-{
+QString PictureLimit::Why(qint64 width, qint64 height) {
     if (width <= 0 || height <= 0)
         return QStringLiteral("a picture of %1 x %2 pixels is empty").arg(width).arg(height);
     if (!Fits(width, height))

@@ -7,7 +7,7 @@
 // claim 65535 x 65535 (16 GiB): every such size is checked here before
 // anything is allocated, and a failed allocation is reported, never used.
 class PictureLimit {
-public:
+  public:
     static constexpr int MaxSide = 8192;
 
     // Both sides positive and at most MaxSide.

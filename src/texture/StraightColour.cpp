@@ -8,9 +8,8 @@ namespace {
 // straight value that premultiplies to it. Built from Qt's own conversion,
 // the one the decoder uses, so the two agree on every rounding.
 class UnpremultiplyTable {
-public:
-    UnpremultiplyTable()
-    {
+  public:
+    UnpremultiplyTable() {
         QImage ramp(256, 256, QImage::Format_ARGB32);
         for (int a = 0; a < 256; ++a) {
             auto* line = reinterpret_cast<QRgb*>(ramp.scanLine(a));
@@ -19,28 +18,26 @@ public:
         }
         ramp.convertTo(QImage::Format_ARGB32_Premultiplied);
         for (int a = 0; a < 256; ++a) {
-            m_table[size_t(a)].fill(255);  // beyond the reachable values (colour above alpha): full colour
+            m_table[size_t(a)].fill(255); // beyond the reachable values (colour above alpha): full colour
             const auto* line = reinterpret_cast<const QRgb*>(ramp.constScanLine(a));
             for (int c = 0; c < 256; ++c)
-                m_table[size_t(a)][size_t(qRed(line[c]))] = uchar(c);  // ascending c: the largest wins
+                m_table[size_t(a)][size_t(qRed(line[c]))] = uchar(c); // ascending c: the largest wins
         }
     }
     int operator()(int alpha, int channel) const { return m_table[size_t(alpha)][size_t(channel)]; }
 
-private:
+  private:
     std::array<std::array<uchar, 256>, 256> m_table;
 };
 
-const UnpremultiplyTable& Table()
-{
+const UnpremultiplyTable& Table() {
     static const UnpremultiplyTable table;
     return table;
 }
 
-}  // namespace
+} // namespace
 
-QRgb StraightColour::Unpremultiply(QRgb p)
-{
+QRgb StraightColour::Unpremultiply(QRgb p) {
     const int a = qAlpha(p);
     if (a == 255 || a == 0)
         return p;
@@ -48,13 +45,11 @@ QRgb StraightColour::Unpremultiply(QRgb p)
     return qRgba(t(a, qRed(p)), t(a, qGreen(p)), t(a, qBlue(p)), a);
 }
 
-bool StraightColour::IsPremultiplied(const QImage& picture)
-{
+bool StraightColour::IsPremultiplied(const QImage& picture) {
     return picture.pixelFormat().premultiplied() == QPixelFormat::Premultiplied;
 }
 
-QImage StraightColour::Of(const QImage& picture)
-{
+QImage StraightColour::Of(const QImage& picture) {
     if (picture.isNull() || !IsPremultiplied(picture))
         return picture.convertToFormat(QImage::Format_ARGB32);
     QImage straight = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);

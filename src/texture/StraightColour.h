@@ -7,7 +7,7 @@
 // gives back the same picture instead of darkening its semi-transparent
 // pixels a little more at every save.
 class StraightColour {
-public:
+  public:
     // The straight colour to store for a premultiplied pixel: the largest
     // straight value of each channel that premultiplies back to the pixel's
     // channel. Any such value would decode to the same picture; the largest

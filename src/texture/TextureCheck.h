@@ -6,6 +6,6 @@ class CheckReport;
 // or misdraw (a header cut short, an unknown type, a size beyond the limit,
 // data that does not match the type and size).
 class TextureCheck {
-public:
+  public:
     static void Check(CheckReport& report);
 };

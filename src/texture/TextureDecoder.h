@@ -12,7 +12,7 @@
 // the element does not hold stays transparent, and nothing outside the
 // element or the picture is ever touched.
 class TextureDecoder {
-public:
+  public:
     // The whole element, header in file order. Empty picture when the element
     // has no complete header or a zero width or height or one beyond
     // PictureLimit (refused rather than allocated).

@@ -13,8 +13,7 @@ struct Encoded {
     uint32_t type = 0;
 };
 
-Encoded EncodeBgra(const QImage& picture)
-{
+Encoded EncodeBgra(const QImage& picture) {
     QByteArray data;
     data.reserve(qsizetype(picture.width()) * picture.height() * 4);
     for (int y = 0; y < picture.height(); ++y)
@@ -23,8 +22,7 @@ Encoded EncodeBgra(const QImage& picture)
 }
 
 // `picture` is in the colour SourceOf gives the type.
-Encoded EncodeData(uint32_t type, const QImage& picture, int w, int h)
-{
+Encoded EncodeData(uint32_t type, const QImage& picture, int w, int h) {
     switch (type) {
     case TextureBmp32:
         return EncodeBgra(picture);
@@ -47,8 +45,7 @@ Encoded EncodeData(uint32_t type, const QImage& picture, int w, int h)
     }
 }
 
-uint32_t PixelFormatOf(uint32_t type)
-{
+uint32_t PixelFormatOf(uint32_t type) {
     if (type == TextureBmp8_3)
         return PixelFormatRgb;
     if (type == TextureBmp8_4)
@@ -59,18 +56,16 @@ uint32_t PixelFormatOf(uint32_t type)
 // Textures hold straight colour, which the decoder premultiplies. The
 // palette with alpha weighs colours by what they show, so it starts from the
 // premultiplied picture and stores its entries straight itself.
-QImage SourceOf(uint32_t type, const QImage& picture)
-{
+QImage SourceOf(uint32_t type, const QImage& picture) {
     return type == TextureBmp8_4 ? picture.convertToFormat(QImage::Format_ARGB32_Premultiplied)
                                  : StraightColour::Of(picture);
 }
 
-}  // namespace
+} // namespace
 
-std::optional<QByteArray> TextureEncoder::EncodeTexture(const TxurHeader& header, const QImage& picture)
-{
-    if (!TextureTypes::IsKnown(header.type) || header.width == 0 || header.height == 0
-        || picture.size() != QSize(header.width, header.height))
+std::optional<QByteArray> TextureEncoder::EncodeTexture(const TxurHeader& header, const QImage& picture) {
+    if (!TextureTypes::IsKnown(header.type) || header.width == 0 || header.height == 0 ||
+        picture.size() != QSize(header.width, header.height))
         return std::nullopt;
     const bool blocks = TextureTypes::IsBlockType(header.type);
     const int w = blocks ? TextureTypes::RoundToBlock(header.width) : header.width;
@@ -89,6 +84,6 @@ std::optional<QByteArray> TextureEncoder::EncodeTexture(const TxurHeader& header
     out.pixelFormat = PixelFormatOf(encoded.type);
     out.compressed = encoded.type == TextureBmp32 ? 0 : 1;
     out.dataSize = uint32_t(encoded.data.size());
-    out.dataOffset = TxurHeader::Size;  // the data follows the header directly
+    out.dataOffset = TxurHeader::Size; // the data follows the header directly
     return out.ToBytes() + encoded.data;
 }

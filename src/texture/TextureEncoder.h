@@ -8,7 +8,7 @@
 // Turns a picture into texture data of a given type, with the header fields
 // that follow from the type.
 class TextureEncoder {
-public:
+  public:
     // `header` names the type, width and height; `picture` must have exactly
     // that width and height. Block types round both up to a multiple of 4 and
     // repeat the picture's edge into the extra pixels. Either DXT1 type may be

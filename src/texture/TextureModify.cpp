@@ -9,14 +9,12 @@
 #include <algorithm>
 
 namespace {
-bool NeedsRounding(uint32_t type)
-{
+bool NeedsRounding(uint32_t type) {
     return TextureTypes::IsBlockType(type) || type == TextureBmp8_3 || type == TextureBmp8_4;
 }
-}  // namespace
+} // namespace
 
-int TextureModify::RoundSide(int value, bool powerOfTwo)
-{
+int TextureModify::RoundSide(int value, bool powerOfTwo) {
     if (powerOfTwo) {
         int side = 1;
         while (side < value)
@@ -26,8 +24,7 @@ int TextureModify::RoundSide(int value, bool powerOfTwo)
     return value < 5 ? 4 : ((value - 5) & ~3) + 8;
 }
 
-QSize TextureModify::RoundSize(uint32_t type, QSize size, const QByteArray& sectionName)
-{
+QSize TextureModify::RoundSize(uint32_t type, QSize size, const QByteArray& sectionName) {
     int w = std::clamp(size.width(), 1, MaxWidth);
     int h = std::clamp(size.height(), 1, MaxHeight);
     if (NeedsRounding(type)) {
@@ -38,17 +35,15 @@ QSize TextureModify::RoundSize(uint32_t type, QSize size, const QByteArray& sect
     return {w, h};
 }
 
-QImage TextureModify::FitPicture(const QImage& source, QSize size, int method, const QColor& fill)
-{
+QImage TextureModify::FitPicture(const QImage& source, QSize size, int method, const QColor& fill) {
     // Nothing to fit: keep the pixels exactly, in whichever alpha convention they come.
-    if (source.size() == size
-        && (source.format() == QImage::Format_ARGB32_Premultiplied || source.format() == QImage::Format_ARGB32))
+    if (source.size() == size &&
+        (source.format() == QImage::Format_ARGB32_Premultiplied || source.format() == QImage::Format_ARGB32))
         return source;
     return PictureFit::FitImage(source, size.width(), size.height(), method, fill);
 }
 
-QSize TextureModify::TargetSize(uint32_t type, QSize asked, QSize current, const QByteArray& sectionName)
-{
+QSize TextureModify::TargetSize(uint32_t type, QSize asked, QSize current, const QByteArray& sectionName) {
     if (asked != current)
         return RoundSize(type, asked, sectionName);
     if (TextureTypes::IsBlockType(type))
@@ -57,8 +52,7 @@ QSize TextureModify::TargetSize(uint32_t type, QSize asked, QSize current, const
 }
 
 bool TextureModify::ChangesNothing(const QByteArray& element, const QByteArray& sectionName, bool hasPicture,
-                                   const TextureModifyChoice& choice)
-{
+                                   const TextureModifyChoice& choice) {
     const auto header = TxurHeader::FromElement(element);
     if (!header || hasPicture || choice.type != header->type)
         return false;
@@ -66,19 +60,18 @@ bool TextureModify::ChangesNothing(const QByteArray& element, const QByteArray& 
     return TargetSize(choice.type, choice.size, current, sectionName) == current;
 }
 
-SizeChangeEffect TextureModify::SizeChangeEffects(const QList<TextureUse>& uses, QSize from, QSize to, int method,
-                                                  bool outsidePicture)
-{
+SizeChangeEffect TextureModify::SizeChangeEffects(const QList<TextureUse>& uses, QSize from, QSize to,
+                                                  int method, bool outsidePicture) {
     SizeChangeEffect effect;
     if (from == to)
         return effect;
     const QRect texture(QPoint(0, 0), to);
     // Unscaled at the origin: every old pixel stays where it was.
-    const bool inPlace =
-        !outsidePicture && PictureFit::FitRect(from, to.width(), to.height(), method) == QRect(QPoint(0, 0), from);
+    const bool inPlace = !outsidePicture && PictureFit::FitRect(from, to.width(), to.height(), method) ==
+                                                QRect(QPoint(0, 0), from);
     for (const TextureUse& use : uses) {
         if (use.rectangle.isEmpty())
-            continue;  // a damaged entry cuts nothing at any size
+            continue; // a damaged entry cuts nothing at any size
         const bool outside = !texture.contains(use.rectangle);
         if (!outside && inPlace)
             continue;
@@ -94,8 +87,7 @@ SizeChangeEffect TextureModify::SizeChangeEffects(const QList<TextureUse>& uses,
     return effect;
 }
 
-QString TextureModify::DescribeEffect(const SizeChangeEffect& effect)
-{
+QString TextureModify::DescribeEffect(const SizeChangeEffect& effect) {
     const auto names = [](const QList<int>& images) {
         QStringList list;
         for (int image : images)
@@ -111,8 +103,7 @@ QString TextureModify::DescribeEffect(const SizeChangeEffect& effect)
 }
 
 std::optional<QByteArray> TextureModify::Apply(const QByteArray& element, const QByteArray& sectionName,
-                                               const QImage& source, const TextureModifyChoice& choice)
-{
+                                               const QImage& source, const TextureModifyChoice& choice) {
     auto header = TxurHeader::FromElement(element);
     if (!header || !TextureTypes::IsKnown(choice.type) || !ResizeMethod::IsValidKey(choice.method))
         return std::nullopt;
@@ -122,7 +113,8 @@ std::optional<QByteArray> TextureModify::Apply(const QByteArray& element, const 
     const QImage from = source.isNull() ? TextureDecoder::DecodeStraight(element) : source;
     if (from.isNull())
         return std::nullopt;
-    const QSize size = TargetSize(choice.type, choice.size, QSize(header->width, header->height), sectionName);
+    const QSize size =
+        TargetSize(choice.type, choice.size, QSize(header->width, header->height), sectionName);
     const QImage picture = FitPicture(from, size, choice.method, choice.fill);
     if (picture.size() != size)
         return std::nullopt;

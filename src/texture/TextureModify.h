@@ -22,15 +22,15 @@ struct TextureModifyChoice {
 // What storing a texture at another size does to the images that cut from
 // it: each image once, ascending.
 struct SizeChangeEffect {
-    QList<int> outside;  // a rectangle now reaches beyond the texture
-    QList<int> moved;    // a rectangle now shows another part of the picture
+    QList<int> outside; // a rectangle now reaches beyond the texture
+    QList<int> moved;   // a rectangle now shows another part of the picture
     bool isEmpty() const { return outside.isEmpty() && moved.isEmpty(); }
 };
 
 // The texture editor's OK path, without a window: the dialog and
 // `vxgtool texture-modify` both store what Apply() builds.
 class TextureModify {
-public:
+  public:
     static constexpr int MaxWidth = 1024;
     static constexpr int MaxHeight = 512;
 
@@ -75,6 +75,6 @@ public:
     // The picture Apply() encodes: `source` fitted into `size` by `method` over `fill`.
     static QImage FitPicture(const QImage& source, QSize size, int method, const QColor& fill);
 
-private:
+  private:
     static int RoundSide(int value, bool powerOfTwo);
 };

@@ -5,31 +5,29 @@
 #include "texture/TextureDecoder.h"
 #include "texture/TextureEncoder.h"
 
-int TexturePicture::TextureSection(const GraphicDB& db) { return db.FindSection(QByteArrayLiteral("TXUR")); }
+int TexturePicture::TextureSection(const GraphicDB& db) {
+    return db.FindSection(QByteArrayLiteral("TXUR"));
+}
 
-std::optional<TxurHeader> TexturePicture::TextureHeader(const GraphicDB& db, int element)
-{
+std::optional<TxurHeader> TexturePicture::TextureHeader(const GraphicDB& db, int element) {
     return TxurHeader::FromElement(db.GetElementHead(TextureSection(db), element, TxurHeader::Size));
 }
 
-QImage TexturePicture::LoadTexturePicture(const GraphicDB& db, int element)
-{
+QImage TexturePicture::LoadTexturePicture(const GraphicDB& db, int element) {
     const int section = TextureSection(db);
     if (section < 0)
         return {};
     return TextureDecoder::DecodeTexture(db.GetElement(section, element));
 }
 
-QImage TexturePicture::LoadStraightPicture(const GraphicDB& db, int element)
-{
+QImage TexturePicture::LoadStraightPicture(const GraphicDB& db, int element) {
     const int section = TextureSection(db);
     if (section < 0)
         return {};
     return TextureDecoder::DecodeStraight(db.GetElement(section, element));
 }
 
-bool TexturePicture::ReplaceTexturePicture(GraphicDB& db, int element, const QImage& picture)
-{
+bool TexturePicture::ReplaceTexturePicture(GraphicDB& db, int element, const QImage& picture) {
     const int section = TextureSection(db);
     if (section < 0 || picture.isNull())
         return false;

@@ -8,7 +8,7 @@ class GraphicDB;
 
 // Pictures of the textures in a database's TXUR section.
 class TexturePicture {
-public:
+  public:
     // The decoded picture of texture `element`; empty when there is no TXUR
     // section, the slot is empty or absent, or the element is damaged.
     static QImage LoadTexturePicture(const GraphicDB& db, int element);

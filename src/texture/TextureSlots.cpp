@@ -7,8 +7,7 @@
 
 #include <QStringList>
 
-QByteArray TextureSlots::NewTextureDefaults()
-{
+QByteArray TextureSlots::NewTextureDefaults() {
     TxurHeader header;
     header.type = TextureBmp32;
     header.pixelFormat = PixelFormatBgra;
@@ -21,8 +20,7 @@ QByteArray TextureSlots::NewTextureDefaults()
     return element;
 }
 
-int TextureSlots::AddTexture(GraphicDB& db, const QByteArray& element)
-{
+int TextureSlots::AddTexture(GraphicDB& db, const QByteArray& element) {
     const int section = TexturePicture::TextureSection(db);
     if (section < 0)
         return -1;
@@ -34,8 +32,7 @@ int TextureSlots::AddTexture(GraphicDB& db, const QByteArray& element)
     return status == DbOk ? slot : -1;
 }
 
-TextureSlots::DeleteResult TextureSlots::DeleteTexture(GraphicDB& db, int index)
-{
+TextureSlots::DeleteResult TextureSlots::DeleteTexture(GraphicDB& db, int index) {
     DeleteResult result;
     const int section = TexturePicture::TextureSection(db);
     if (section < 0 || !db.HasElement(section, index))
@@ -47,8 +44,7 @@ TextureSlots::DeleteResult TextureSlots::DeleteTexture(GraphicDB& db, int index)
     return result;
 }
 
-QString TextureSlots::UsedMessage(int index, const QList<int>& usedBy)
-{
+QString TextureSlots::UsedMessage(int index, const QList<int>& usedBy) {
     QStringList images;
     for (int image : usedBy)
         images.append(QString::asprintf("IMAG%04X", image));

@@ -6,7 +6,7 @@ class GraphicDB;
 
 // Adding and deleting whole textures in the TXUR section.
 class TextureSlots {
-public:
+  public:
     static constexpr int DefaultWidth = 480;
     static constexpr int DefaultHeight = 234;
 
@@ -22,7 +22,7 @@ public:
     // Why a texture cannot be deleted; empty `usedBy` and ok when it was.
     struct DeleteResult {
         bool ok = false;
-        QList<int> usedBy;  // the images that name the texture
+        QList<int> usedBy; // the images that name the texture
     };
     // Empties the texture's slot (trailing empty slots are dropped) unless an
     // image uses it or there is no such texture.

@@ -13,17 +13,15 @@
 #include <QDir>
 #include "texture/TxurHeader.h"
 
-QString TextureTransfer::ExportPath(const QString& folder, int index)
-{
+QString TextureTransfer::ExportPath(const QString& folder, int index) {
     QString base = folder;
     if (!base.isEmpty() && !base.endsWith(u'/') && !base.endsWith(u'\\'))
         base += u'/';
     return base + QString::asprintf("TXUR%04X.BMP", index);
 }
 
-TextureTransfer::ExportStatus TextureTransfer::ExportTexture(const GraphicDB& db, int index, const QString& path,
-                                                             FileError* error)
-{
+TextureTransfer::ExportStatus TextureTransfer::ExportTexture(const GraphicDB& db, int index,
+                                                             const QString& path, FileError* error) {
     const int section = TexturePicture::TextureSection(db);
     if (section < 0 || !db.HasElement(section, index))
         return ExportStatus::NoElement;
@@ -36,16 +34,15 @@ TextureTransfer::ExportStatus TextureTransfer::ExportTexture(const GraphicDB& db
     return MaskFile::SaveMaskFile(path, picture, error) ? ExportStatus::Ok : ExportStatus::MaskFailed;
 }
 
-TextureTransfer::PictureStatus TextureTransfer::LoadPicture(const QString& path, QImage& picture, QString* why)
-{
+TextureTransfer::PictureStatus TextureTransfer::LoadPicture(const QString& path, QImage& picture,
+                                                            QString* why) {
     picture = PictureFile::LoadStraight(path, why);
     if (picture.isNull())
         return PictureStatus::LoadFailed;
     return MaskFile::ApplyMaskFile(path, picture) ? PictureStatus::Ok : PictureStatus::MaskNotApplied;
 }
 
-TextureTransfer::StoreStatus TextureTransfer::StoreSameSize(GraphicDB& db, int index, const QImage& picture)
-{
+TextureTransfer::StoreStatus TextureTransfer::StoreSameSize(GraphicDB& db, int index, const QImage& picture) {
     const int section = TexturePicture::TextureSection(db);
     const auto header = TexturePicture::TextureHeader(db, index);
     if (section < 0 || !header)
@@ -60,10 +57,10 @@ TextureTransfer::StoreStatus TextureTransfer::StoreSameSize(GraphicDB& db, int i
 }
 
 TextureTransfer::BatchResult TextureTransfer::ExportTextures(const GraphicDB& db, const QList<int>& indices,
-                                                             const QString& folder, const Observer& observer)
-{
+                                                             const QString& folder,
+                                                             const Observer& observer) {
     BatchResult result;
-    FileBatch durable;  // every file atomic, all flushed to disk once at the end
+    FileBatch durable; // every file atomic, all flushed to disk once at the end
     for (int index : indices) {
         const QString path = ExportPath(folder, index);
         if (observer.step && !observer.step(result.done, QStringLiteral("Exporting: ") + path)) {
@@ -104,28 +101,23 @@ TextureTransfer::BatchResult TextureTransfer::ExportTextures(const GraphicDB& db
     return result;
 }
 
-QString TextureTransfer::Undecodable(int index)
-{
+QString TextureTransfer::Undecodable(int index) {
     return QString::asprintf("TXUR%04X holds no picture that can be decoded; it was not exported.", index);
 }
 
-QString TextureTransfer::ErrorSyncing(const QString& folder)
-{
+QString TextureTransfer::ErrorSyncing(const QString& folder) {
     return QStringLiteral("Error writing the exported files to disk in ") + folder;
 }
 
-QString TextureTransfer::ErrorSaving(const QString& path, const QString& cause)
-{
+QString TextureTransfer::ErrorSaving(const QString& path, const QString& cause) {
     return FileError::WithCause(QStringLiteral("Error saving ") + path, cause);
 }
 
-QString TextureTransfer::ErrorCreatingMask(const QString& path, const QString& cause)
-{
+QString TextureTransfer::ErrorCreatingMask(const QString& path, const QString& cause) {
     return FileError::WithCause(QStringLiteral("Error creating Transparent Mask file ") + path, cause);
 }
 
-QString TextureTransfer::NoPictureFor(const QString& folder, int element)
-{
+QString TextureTransfer::NoPictureFor(const QString& folder, int element) {
     const QString base = QString::asprintf("TXUR%04X", element);
     QStringList names;
     for (const QString& extension : PictureFile::Extensions())
@@ -134,17 +126,15 @@ QString TextureTransfer::NoPictureFor(const QString& folder, int element)
         .arg(base, QDir::toNativeSeparators(folder), names.join(QStringLiteral(", ")));
 }
 
-QString TextureTransfer::ErrorLoading(const QString& path, const QString& cause)
-{
+QString TextureTransfer::ErrorLoading(const QString& path, const QString& cause) {
     return FileError::WithCause(QStringLiteral("Error loading ") + path, cause);
 }
 
-QString TextureTransfer::ErrorReadingMask(const QString& path)
-{
-    return QStringLiteral("Error reading Transparent Mask file ") + path + QStringLiteral("\nTransparent Mask not applied");
+QString TextureTransfer::ErrorReadingMask(const QString& path) {
+    return QStringLiteral("Error reading Transparent Mask file ") + path +
+           QStringLiteral("\nTransparent Mask not applied");
 }
 
-QString TextureTransfer::StoppedAfter(int done, int total)
-{
+QString TextureTransfer::StoppedAfter(int done, int total) {
     return QStringLiteral("Stopped after %1 of %2 textures.").arg(done).arg(total);
 }

@@ -10,7 +10,7 @@ struct FileError;
 // Texture export and import, one texture at a time and as batches; the list
 // view and vxgtool share them. Messages are the system's own texts.
 class TextureTransfer {
-public:
+  public:
     // folder + "TXURxxxx.BMP"; both separators are accepted in `folder`.
     static QString ExportPath(const QString& folder, int index);
 
@@ -19,7 +19,8 @@ public:
     enum class ExportStatus { Ok, NoElement, Undecodable, SaveFailed, MaskFailed };
     // Writes the texture as a 32-bit BMP and its mask file beside it;
     // `error` says why a file was not written.
-    static ExportStatus ExportTexture(const GraphicDB& db, int index, const QString& path, FileError* error = nullptr);
+    static ExportStatus ExportTexture(const GraphicDB& db, int index, const QString& path,
+                                      FileError* error = nullptr);
 
     enum class PictureStatus { Ok, LoadFailed, MaskNotApplied };
     // The picture at `path` with its mask applied, in the file's straight
@@ -42,10 +43,10 @@ public:
     };
     struct BatchResult {
         int done = 0;
-        bool completed = false;  // every texture was handled (a failed mask still counts)
+        bool completed = false; // every texture was handled (a failed mask still counts)
         bool cancelled = false;
-        int skipped = 0;         // present textures that decoded to nothing (each reported)
-        bool synced = true;      // the written files reached the disk (reported when not)
+        int skipped = 0;    // present textures that decoded to nothing (each reported)
+        bool synced = true; // the written files reached the disk (reported when not)
     };
     // Exports the textures in order. A missing texture ends the batch
     // silently; a present one that decodes to nothing is reported and the

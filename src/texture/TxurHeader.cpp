@@ -2,8 +2,7 @@
 
 #include "db/ByteBuffer.h"
 
-std::optional<TxurHeader> TxurHeader::FromElement(const QByteArray& element)
-{
+std::optional<TxurHeader> TxurHeader::FromElement(const QByteArray& element) {
     const ByteBuffer in(element.left(Size));
     if (in.size() < Size)
         return std::nullopt;
@@ -25,8 +24,7 @@ std::optional<TxurHeader> TxurHeader::FromElement(const QByteArray& element)
     return h;
 }
 
-QByteArray TxurHeader::ToBytes() const
-{
+QByteArray TxurHeader::ToBytes() const {
     ByteBuffer out(QByteArray(Size, '\0'));
     out.setU16(0, reloc);
     out.setU16(2, nreloc);
@@ -45,8 +43,7 @@ QByteArray TxurHeader::ToBytes() const
     return out.bytes();
 }
 
-void TxurHeader::WriteTo(QByteArray& element) const
-{
+void TxurHeader::WriteTo(QByteArray& element) const {
     if (element.size() < Size)
         element.resize(Size, '\0');
     element.replace(0, Size, ToBytes());

@@ -20,7 +20,7 @@ struct TxurHeader {
     uint32_t reserved4 = 0;
     uint32_t type = TextureBmp32;
     uint32_t pixelFormat = PixelFormatBgra;
-    uint32_t componentType = 0x1401;  // GL_UNSIGNED_BYTE
+    uint32_t componentType = 0x1401; // GL_UNSIGNED_BYTE
     uint32_t reserved20 = 0;
     uint32_t dataSize = 0;
     uint16_t width = 0;
@@ -40,4 +40,6 @@ struct TxurHeader {
 };
 
 // Display name of a texture's type, as lists show it.
-inline QString TextureTypeName(const TxurHeader& header) { return header.typeName(); }
+inline QString TextureTypeName(const TxurHeader& header) {
+    return header.typeName();
+}

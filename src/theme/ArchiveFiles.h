@@ -12,10 +12,10 @@
 // bytes go and holds every other byte of the element (the table included).
 // Entries keep their size: a file of another size is refused.
 class ArchiveFiles {
-public:
+  public:
     struct Unpacked {
         QByteArray json;
-        QList<std::pair<QString, QByteArray>> files;  // relative to the section's folder
+        QList<std::pair<QString, QByteArray>> files; // relative to the section's folder
     };
     // `folder` is the archive's folder relative to the section's ("0003").
     // Nothing when the archive has no such form: an entry outside the
@@ -24,6 +24,7 @@ public:
     static std::optional<Unpacked> ToFiles(const QByteArray& element, const QString& folder);
 
     // An entry's file is read only up to the size the table gives it.
-    static std::optional<QByteArray> FromFiles(const QJsonObject& json, const QString& path, const QByteArray& text,
-                                               const SlotFileReader& read, QString& error);
+    static std::optional<QByteArray> FromFiles(const QJsonObject& json, const QString& path,
+                                               const QByteArray& text, const SlotFileReader& read,
+                                               QString& error);
 };

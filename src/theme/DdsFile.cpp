@@ -8,7 +8,7 @@ constexpr uint32_t FlagCaps = 0x1, FlagHeight = 0x2, FlagWidth = 0x4, FlagPixelF
 constexpr uint32_t PixelFourCC = 0x4;
 constexpr uint32_t CapsTexture = 0x1000;
 constexpr int HeaderBytes = 124;
-constexpr int PixelFormatOffset = 4 + 72;  // of the pixel format block, magic included
+constexpr int PixelFormatOffset = 4 + 72; // of the pixel format block, magic included
 
 void PutU32(QByteArray& out, int offset, uint32_t v) {
     for (int i = 0; i < 4; ++i)
@@ -21,7 +21,7 @@ uint32_t GetU32(const QByteArray& in, int offset) {
         v |= uint32_t(uint8_t(in[offset + i])) << (8 * i);
     return v;
 }
-}  // namespace
+} // namespace
 
 int DdsFile::BlockBytes(const QByteArray& fourCC) {
     if (fourCC == "DXT1")

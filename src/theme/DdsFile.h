@@ -7,15 +7,15 @@
 // follow. Only what block textures need is written; reading checks every
 // size against the file before it takes any bytes.
 class DdsFile {
-public:
+  public:
     struct Content {
-        QByteArray fourCC;  // "DXT1", "DXT2", "DXT3", "DXT4" or "DXT5"
+        QByteArray fourCC; // "DXT1", "DXT2", "DXT3", "DXT4" or "DXT5"
         int width = 0;
         int height = 0;
-        QByteArray blocks;  // the top level's blocks, rows of 4x4 blocks
+        QByteArray blocks; // the top level's blocks, rows of 4x4 blocks
     };
 
-    static constexpr int HeaderSize = 128;  // magic included
+    static constexpr int HeaderSize = 128; // magic included
 
     // Bytes of one 4x4 block for a fourCC; 0 for one we do not read.
     static int BlockBytes(const QByteArray& fourCC);

@@ -12,15 +12,16 @@
 // that digest the stored record comes back unchanged; an edited strip is
 // packed into a new record as the font import does.
 class FontFiles {
-public:
+  public:
     struct Unpacked {
         QByteArray json;
-        QByteArray strip;  // BMP bytes
+        QByteArray strip; // BMP bytes
     };
     // `stripName` is the strip's file name as the JSON names it. Nothing for
     // a font without a strip (no header, no readable glyph).
     static std::optional<Unpacked> ToFiles(const QByteArray& element, const QString& stripName);
 
-    static std::optional<QByteArray> FromFiles(const QJsonObject& json, const QString& path, const QByteArray& text,
-                                               const SlotFileReader& read, QString& error);
+    static std::optional<QByteArray> FromFiles(const QJsonObject& json, const QString& path,
+                                               const QByteArray& text, const SlotFileReader& read,
+                                               QString& error);
 };

@@ -11,8 +11,10 @@ const char* const EntryKeys[] = {"texture", "left", "top", "right", "bottom"};
 QList<int> HeaderValues(const ImageRecord& r) {
     return {r.flags(), r.time(), r.width(), r.height(), r.hStretch(), r.vStretch()};
 }
-QList<int> EntryValues(const ImageEntry& e) { return {e.texture, e.left, e.top, e.right, e.bottom}; }
-}  // namespace
+QList<int> EntryValues(const ImageEntry& e) {
+    return {e.texture, e.left, e.top, e.right, e.bottom};
+}
+} // namespace
 
 std::optional<QByteArray> ImageJson::ToJson(const QByteArray& element) {
     const ImageRecord record(element);
@@ -29,8 +31,8 @@ std::optional<QByteArray> ImageJson::ToJson(const QByteArray& element) {
         out += i ? ",\n    {" : "\n    {";
         for (int k = 0; k < values.size(); ++k)
             out += QByteArray(k ? ", \"" : "\"") + EntryKeys[k] + "\": " + QByteArray::number(values[k]);
-        out += ", \"extra\": \"" + ThemeJson::Hex(QByteArray(reinterpret_cast<const char*>(entries[i].extra.data()), 2)) +
-               "\"}";
+        out += ", \"extra\": \"" +
+               ThemeJson::Hex(QByteArray(reinterpret_cast<const char*>(entries[i].extra.data()), 2)) + "\"}";
     }
     out += "\n  ]\n}\n";
     QString error;
@@ -41,8 +43,8 @@ std::optional<QByteArray> ImageJson::ToJson(const QByteArray& element) {
     return out;
 }
 
-std::optional<QByteArray> ImageJson::FromJson(const QJsonObject& json, const QString& path, const QByteArray& text,
-                                              QString& error) {
+std::optional<QByteArray> ImageJson::FromJson(const QJsonObject& json, const QString& path,
+                                              const QByteArray& text, QString& error) {
     const auto fail = [&](const QString& key, const QString& why) {
         error = ThemeJson::ErrorAt(path, text, key, why);
         return std::nullopt;
@@ -56,7 +58,8 @@ std::optional<QByteArray> ImageJson::FromJson(const QJsonObject& json, const QSt
         const int max = QByteArray(key).contains("Stretch") || QByteArray(key) == "flags" ? 255 : 65535;
         const std::optional<qint64> v = ThemeJson::Integer(json.value(QLatin1String(key)), 0, max);
         if (!v)
-            return fail(QLatin1String(key), QStringLiteral("\"%1\" must be a whole number from 0 to %2").arg(key).arg(max));
+            return fail(QLatin1String(key),
+                        QStringLiteral("\"%1\" must be a whole number from 0 to %2").arg(key).arg(max));
         header.append(*v);
     }
     record.setFlags(uint8_t(header[0]));
@@ -71,13 +74,17 @@ std::optional<QByteArray> ImageJson::FromJson(const QJsonObject& json, const QSt
         for (const char* key : EntryKeys) {
             const std::optional<qint64> n = ThemeJson::Integer(o.value(QLatin1String(key)), 0, 65535);
             if (!n)
-                return fail(QLatin1String(key), QStringLiteral("rectangle %1: \"%2\" must be a whole number from 0 to 65535")
-                                                    .arg(i).arg(key));
+                return fail(QLatin1String(key),
+                            QStringLiteral("rectangle %1: \"%2\" must be a whole number from 0 to 65535")
+                                .arg(i)
+                                .arg(key));
             v.append(uint16_t(*n));
         }
-        const std::optional<QByteArray> extra = ThemeJson::FromHex(o.value(QLatin1String("extra")).toString());
+        const std::optional<QByteArray> extra =
+            ThemeJson::FromHex(o.value(QLatin1String("extra")).toString());
         if (!extra || extra->size() != 2)
-            return fail(QStringLiteral("extra"), QStringLiteral("rectangle %1: \"extra\" must be two bytes in hexadecimal").arg(i));
+            return fail(QStringLiteral("extra"),
+                        QStringLiteral("rectangle %1: \"extra\" must be two bytes in hexadecimal").arg(i));
         ImageEntry e;
         e.texture = v[0];
         e.left = v[1];

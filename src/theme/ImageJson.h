@@ -9,8 +9,8 @@
 // two bytes the editor keeps as read). Only records laid out as the editor
 // lays them out have this form; any other comes back exactly only as bytes.
 class ImageJson {
-public:
+  public:
     static std::optional<QByteArray> ToJson(const QByteArray& element);
-    static std::optional<QByteArray> FromJson(const QJsonObject& json, const QString& path, const QByteArray& text,
-                                              QString& error);
+    static std::optional<QByteArray> FromJson(const QJsonObject& json, const QString& path,
+                                              const QByteArray& text, QString& error);
 };

@@ -12,7 +12,7 @@
 // byte as hexadecimal runs at their offsets, so the record comes back
 // exactly.
 class RecordJson {
-public:
+  public:
     // The layout for a section: the table of its version, else the type's
     // default; empty for codes that have none (and for "_UNKNOWN").
     static FieldTable TableFor(const QByteArray& sectionName);

@@ -48,7 +48,8 @@ QByteArray SlotListJson::Write(const QMap<int, QString>& values) {
     return out;
 }
 
-std::optional<QMap<int, QString>> SlotListJson::Read(const QString& path, const QByteArray& text, QString& error) {
+std::optional<QMap<int, QString>> SlotListJson::Read(const QString& path, const QByteArray& text,
+                                                     QString& error) {
     const std::optional<QJsonObject> json = ThemeJson::Parse(path, text, error);
     if (!json)
         return std::nullopt;
@@ -56,15 +57,17 @@ std::optional<QMap<int, QString>> SlotListJson::Read(const QString& path, const 
     for (auto it = json->begin(); it != json->end(); ++it) {
         const std::optional<int> slot = ThemeNames::ParseSlot(it.key());
         if (!slot || !it.value().isString()) {
-            error = ThemeJson::ErrorAt(path, text, it.key(),
-                                       QStringLiteral("each entry must be a slot index of four upper-case hexadecimal "
-                                                      "digits with a text"));
+            error = ThemeJson::ErrorAt(
+                path, text, it.key(),
+                QStringLiteral("each entry must be a slot index of four upper-case hexadecimal "
+                               "digits with a text"));
             return std::nullopt;
         }
         // The element ends at the first NUL: what follows would be lost unseen.
         if (it.value().toString().contains(QChar(0))) {
-            error = ThemeJson::ErrorAt(path, text, it.key(),
-                                       QStringLiteral("entry %1 holds a NUL character, which no text can").arg(it.key()));
+            error = ThemeJson::ErrorAt(
+                path, text, it.key(),
+                QStringLiteral("entry %1 holds a NUL character, which no text can").arg(it.key()));
             return std::nullopt;
         }
         values.insert(*slot, it.value().toString());

@@ -8,7 +8,7 @@
 // section, colours.json every colour of a TXCO section, each an object keyed
 // by the slot index in four upper-case hexadecimal digits, one entry a line.
 class SlotListJson {
-public:
+  public:
     // The text of a TEXT record, when the record is exactly what that text
     // stores (reloc and nreloc 0, the UTF-16 text, its terminator, zero
     // fill). Any code unit is kept, an unpaired surrogate too.
@@ -21,5 +21,6 @@ public:
     static QByteArray Write(const QMap<int, QString>& values);
     // Every entry of the file; nothing (with `error` naming file and line)
     // when the file is not such an object of strings.
-    static std::optional<QMap<int, QString>> Read(const QString& path, const QByteArray& text, QString& error);
+    static std::optional<QMap<int, QString>> Read(const QString& path, const QByteArray& text,
+                                                  QString& error);
 };

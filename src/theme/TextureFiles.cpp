@@ -12,17 +12,23 @@ namespace {
 
 constexpr int PaletteEntries = 256;
 
-int PaletteEntrySize(uint32_t type) { return type == TextureBmp8_3 ? 3 : type == TextureBmp8_4 ? 4 : 0; }
+int PaletteEntrySize(uint32_t type) {
+    return type == TextureBmp8_3 ? 3 : type == TextureBmp8_4 ? 4 : 0;
+}
 
 QByteArray FourCCOf(uint32_t type) {
     switch (type) {
     case TextureDxt1A:
-    case TextureDxt1B: return "DXT1";
+    case TextureDxt1B:
+        return "DXT1";
     // Straight alpha in the DXT3 layout: "DXT2" in the DDS world means
     // premultiplied colour, which tools would then divide out.
-    case TextureDxt2: return "DXT3";
-    case TextureDxt5: return "DXT5";
-    default: return {};
+    case TextureDxt2:
+        return "DXT3";
+    case TextureDxt5:
+        return "DXT5";
+    default:
+        return {};
     }
 }
 
@@ -35,13 +41,15 @@ uint32_t TypeOfFourCC(const QByteArray& fourCC) {
 }
 
 bool SameFamily(uint32_t type, const QByteArray& fourCC) {
-    return TextureTypes::IsBlockType(type) && !fourCC.isEmpty() && DdsFile::BlockBytes(fourCC) ==
-               DdsFile::BlockBytes(FourCCOf(type)) && TypeOfFourCC(fourCC) == TypeOfFourCC(FourCCOf(type));
+    return TextureTypes::IsBlockType(type) && !fourCC.isEmpty() &&
+           DdsFile::BlockBytes(fourCC) == DdsFile::BlockBytes(FourCCOf(type)) &&
+           TypeOfFourCC(fourCC) == TypeOfFourCC(FourCCOf(type));
 }
 
 std::optional<TxurHeader> PlainHeader(const QByteArray& element) {
     const std::optional<TxurHeader> h = TxurHeader::FromElement(element);
-    if (!h || !TextureTypes::IsKnown(h->type) || h->dataOffset != TxurHeader::Size || h->width == 0 || h->height == 0)
+    if (!h || !TextureTypes::IsKnown(h->type) || h->dataOffset != TxurHeader::Size || h->width == 0 ||
+        h->height == 0)
         return std::nullopt;
     if (TextureTypes::IsBlockType(h->type) && (h->width % 4 || h->height % 4))
         return std::nullopt;
@@ -107,7 +115,8 @@ QByteArray Joined(const QByteArray& header, const QByteArray& data) {
 QByteArray FromBgra(const QByteArray& header, const QImage& picture) {
     const QImage straight = picture.convertToFormat(QImage::Format_ARGB32);
     // Written straight behind the header: no second copy of the pixels.
-    QByteArray element(header.size() + qsizetype(straight.width()) * straight.height() * 4, Qt::Uninitialized);
+    QByteArray element(header.size() + qsizetype(straight.width()) * straight.height() * 4,
+                       Qt::Uninitialized);
     std::copy_n(header.constData(), header.size(), element.data());
     uchar* p = reinterpret_cast<uchar*>(element.data()) + header.size();
     for (int y = 0; y < straight.height(); ++y) {
@@ -142,7 +151,8 @@ QByteArray FromIndexed(const QByteArray& header, uint32_t type, const QImage& pi
     return Joined(header, data);
 }
 
-std::optional<QByteArray> Encode(const TxurHeader& h, const QImage& picture, const QString& name, QString& error) {
+std::optional<QByteArray> Encode(const TxurHeader& h, const QImage& picture, const QString& name,
+                                 QString& error) {
     std::optional<QByteArray> element =
         TextureEncoder::EncodeTexture(h, picture.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     if (!element)
@@ -151,8 +161,13 @@ std::optional<QByteArray> Encode(const TxurHeader& h, const QImage& picture, con
 }
 
 QString SizeError(const QString& name, int w, int h, const TxurHeader& header) {
-    return QStringLiteral("%1: the picture is %2x%3, the texture %4x%5; only a picture of the texture's size is taken")
-        .arg(name).arg(w).arg(h).arg(header.width).arg(header.height);
+    return QStringLiteral(
+               "%1: the picture is %2x%3, the texture %4x%5; only a picture of the texture's size is taken")
+        .arg(name)
+        .arg(w)
+        .arg(h)
+        .arg(header.width)
+        .arg(header.height);
 }
 
 std::optional<QByteArray> FromPng(const QByteArray& header, const TxurHeader& h, const QString& name,
@@ -204,7 +219,7 @@ std::optional<QByteArray> FromDds(const QByteArray& header, const TxurHeader& h,
     return Encode(h, picture, name, error);
 }
 
-}  // namespace
+} // namespace
 
 std::optional<TextureFiles::File> TextureFiles::ToFile(const QByteArray& element) {
     const std::optional<TxurHeader> h = PlainHeader(element);
@@ -229,8 +244,10 @@ std::optional<TextureFiles::File> TextureFiles::ToFile(const QByteArray& element
 std::optional<QByteArray> TextureFiles::FromFile(const QByteArray& header, const QString& name,
                                                  const QByteArray& bytes, QString& error) {
     const std::optional<TxurHeader> h = TxurHeader::FromElement(header);
-    if (header.size() != TxurHeader::Size || !h || !TextureTypes::IsKnown(h->type) || !h->width || !h->height) {
-        error = QStringLiteral("%1: the texture header recorded for it is not a texture of a known type").arg(name);
+    if (header.size() != TxurHeader::Size || !h || !TextureTypes::IsKnown(h->type) || !h->width ||
+        !h->height) {
+        error = QStringLiteral("%1: the texture header recorded for it is not a texture of a known type")
+                    .arg(name);
         return std::nullopt;
     }
     if (name.endsWith(QLatin1String(".dds"), Qt::CaseInsensitive))

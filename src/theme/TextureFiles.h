@@ -12,9 +12,9 @@
 // palette texture, a PNG or a DDS of another kind for a DXT texture) is
 // encoded, in the texture's own type.
 class TextureFiles {
-public:
+  public:
     struct File {
-        QString extension;  // "png" or "dds"
+        QString extension; // "png" or "dds"
         QByteArray bytes;
     };
 
@@ -26,6 +26,6 @@ public:
     // unpacked. `name` (for messages and the extension) is the file's name.
     // Nothing, with `error` set, for a picture of another size, a file that
     // cannot be read, or a picture the type cannot be encoded from.
-    static std::optional<QByteArray> FromFile(const QByteArray& header, const QString& name, const QByteArray& bytes,
-                                              QString& error);
+    static std::optional<QByteArray> FromFile(const QByteArray& header, const QString& name,
+                                              const QByteArray& bytes, QString& error);
 };

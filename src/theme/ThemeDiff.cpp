@@ -20,7 +20,8 @@ namespace {
 using Field = ThemeDiff::Field;
 
 QString Shown(const QJsonValue& v) {
-    return v.isString() ? QString::fromUtf8(ThemeJson::Quote(v.toString())) : QString::number(qint64(v.toDouble()));
+    return v.isString() ? QString::fromUtf8(ThemeJson::Quote(v.toString()))
+                        : QString::number(qint64(v.toDouble()));
 }
 
 void Add(QList<Field>& fields, const QString& name, const QString& before, const QString& after) {
@@ -41,8 +42,12 @@ void AddValue(QList<Field>& fields, const QString& name, const QJsonValue& befor
 }
 
 QList<Field> HeaderFields(const DbHeader& a, const DbHeader& b) {
-    const auto name = [](const DbHeader& h) { return ThemeNames::Escape(QByteArray(reinterpret_cast<const char*>(h.bytes.data()) + 8, 8)); };
-    const auto date = [](const DbHeader& h) { return QString::asprintf("%04d-%02d-%02d", h.year(), h.month(), h.day()); };
+    const auto name = [](const DbHeader& h) {
+        return ThemeNames::Escape(QByteArray(reinterpret_cast<const char*>(h.bytes.data()) + 8, 8));
+    };
+    const auto date = [](const DbHeader& h) {
+        return QString::asprintf("%04d-%02d-%02d", h.year(), h.month(), h.day());
+    };
     QList<Field> fields;
     Add(fields, QStringLiteral("name"), name(a), name(b));
     Add(fields, QStringLiteral("date"), date(a), date(b));
@@ -50,7 +55,9 @@ QList<Field> HeaderFields(const DbHeader& a, const DbHeader& b) {
     return fields;
 }
 
-QString TextureSize(const TxurHeader& h) { return QStringLiteral("%1x%2").arg(h.width).arg(h.height); }
+QString TextureSize(const TxurHeader& h) {
+    return QStringLiteral("%1x%2").arg(h.width).arg(h.height);
+}
 
 void TextureFields(ThemeDiff::Change& c, const QByteArray& a, const QByteArray& b) {
     const std::optional<TxurHeader> ha = TxurHeader::FromElement(a), hb = TxurHeader::FromElement(b);
@@ -70,7 +77,8 @@ void TextureFields(ThemeDiff::Change& c, const QByteArray& a, const QByteArray& 
                 continue;
             ++c.pixels;
             for (int shift = 0; shift < 32; shift += 8)
-                c.maxDifference = qMax(c.maxDifference, qAbs(int((la[x] >> shift) & 0xFF) - int((lb[x] >> shift) & 0xFF)));
+                c.maxDifference =
+                    qMax(c.maxDifference, qAbs(int((la[x] >> shift) & 0xFF) - int((lb[x] >> shift) & 0xFF)));
         }
     }
     if (c.pixels)
@@ -79,20 +87,29 @@ void TextureFields(ThemeDiff::Change& c, const QByteArray& a, const QByteArray& 
 }
 
 QString Rect(const ImageEntry& e) {
-    return QStringLiteral("TXUR %1 (%2,%3)-(%4,%5)").arg(ThemeNames::Slot(e.texture)).arg(e.left).arg(e.top).arg(e.right).arg(e.bottom);
+    return QStringLiteral("TXUR %1 (%2,%3)-(%4,%5)")
+        .arg(ThemeNames::Slot(e.texture))
+        .arg(e.left)
+        .arg(e.top)
+        .arg(e.right)
+        .arg(e.bottom);
 }
 
 void ImageFields(ThemeDiff::Change& c, const QByteArray& a, const QByteArray& b) {
     const ImageRecord ra(a), rb(b);
-    Add(c.fields, QStringLiteral("flags"), ImageRecord::FlagName(ra.flags()), ImageRecord::FlagName(rb.flags()));
+    Add(c.fields, QStringLiteral("flags"), ImageRecord::FlagName(ra.flags()),
+        ImageRecord::FlagName(rb.flags()));
     AddValue(c.fields, QStringLiteral("time"), ra.time(), rb.time());
     Add(c.fields, QStringLiteral("size"), QStringLiteral("%1x%2").arg(ra.width()).arg(ra.height()),
         QStringLiteral("%1x%2").arg(rb.width()).arg(rb.height()));
-    Add(c.fields, QStringLiteral("hStretch"), ImageRecord::StretchName(ra.hStretch()), ImageRecord::StretchName(rb.hStretch()));
-    Add(c.fields, QStringLiteral("vStretch"), ImageRecord::StretchName(ra.vStretch()), ImageRecord::StretchName(rb.vStretch()));
+    Add(c.fields, QStringLiteral("hStretch"), ImageRecord::StretchName(ra.hStretch()),
+        ImageRecord::StretchName(rb.hStretch()));
+    Add(c.fields, QStringLiteral("vStretch"), ImageRecord::StretchName(ra.vStretch()),
+        ImageRecord::StretchName(rb.vStretch()));
     const QList<ImageEntry> ea = ra.entries(), eb = rb.entries();
     for (qsizetype i = 0; i < qMax(ea.size(), eb.size()); ++i)
-        Add(c.fields, QStringLiteral("rectangle %1").arg(i), i < ea.size() ? Rect(ea[i]) : QStringLiteral("none"),
+        Add(c.fields, QStringLiteral("rectangle %1").arg(i),
+            i < ea.size() ? Rect(ea[i]) : QStringLiteral("none"),
             i < eb.size() ? Rect(eb[i]) : QStringLiteral("none"));
 }
 
@@ -128,14 +145,17 @@ void ArchiveFields(ThemeDiff::Change& c, const QByteArray& a, const QByteArray& 
     for (const RawDataEntry& e : rb.Entries()) {
         const QByteArray data = rb.Data(e.index);
         if (!before.contains(e.name))
-            c.fields.append({QStringLiteral("entry %1").arg(e.name), QStringLiteral("none"), QStringLiteral("%1 bytes").arg(data.size())});
+            c.fields.append({QStringLiteral("entry %1").arg(e.name), QStringLiteral("none"),
+                             QStringLiteral("%1 bytes").arg(data.size())});
         else if (before.value(e.name) != data)
-            c.fields.append({QStringLiteral("entry %1").arg(e.name), QStringLiteral("%1 bytes").arg(before.value(e.name).size()),
+            c.fields.append({QStringLiteral("entry %1").arg(e.name),
+                             QStringLiteral("%1 bytes").arg(before.value(e.name).size()),
                              QStringLiteral("%1 bytes, other content").arg(data.size())});
         before.remove(e.name);
     }
     for (auto it = before.begin(); it != before.end(); ++it)
-        c.fields.append({QStringLiteral("entry %1").arg(it.key()), QStringLiteral("%1 bytes").arg(it.value().size()), QStringLiteral("none")});
+        c.fields.append({QStringLiteral("entry %1").arg(it.key()),
+                         QStringLiteral("%1 bytes").arg(it.value().size()), QStringLiteral("none")});
 }
 
 void ByteFields(ThemeDiff::Change& c, const QByteArray& a, const QByteArray& b) {
@@ -150,9 +170,15 @@ ThemeDiff::Change Compare(const QByteArray& name, int index, const QByteArray& a
     ThemeDiff::Change c;
     c.index = index;
     switch (ThemeKinds::Of(name)) {
-    case ThemeKind::Texture: TextureFields(c, a, b); break;
-    case ThemeKind::Image: ImageFields(c, a, b); break;
-    case ThemeKind::Record: RecordFields(c, RecordJson::TableFor(name), a, b); break;
+    case ThemeKind::Texture:
+        TextureFields(c, a, b);
+        break;
+    case ThemeKind::Image:
+        ImageFields(c, a, b);
+        break;
+    case ThemeKind::Record:
+        RecordFields(c, RecordJson::TableFor(name), a, b);
+        break;
     case ThemeKind::Texts: {
         const std::optional<QString> ta = SlotListJson::TextOf(a), tb = SlotListJson::TextOf(b);
         if (ta && tb)
@@ -165,9 +191,13 @@ ThemeDiff::Change Compare(const QByteArray& name, int index, const QByteArray& a
             AddValue(c.fields, QStringLiteral("colour"), *ca, *cb, *ca, *cb);
         break;
     }
-    case ThemeKind::Archive: ArchiveFields(c, a, b); break;
-    case ThemeKind::Font: break;
-    case ThemeKind::Bytes: break;
+    case ThemeKind::Archive:
+        ArchiveFields(c, a, b);
+        break;
+    case ThemeKind::Font:
+        break;
+    case ThemeKind::Bytes:
+        break;
     }
     if (c.fields.isEmpty())
         ByteFields(c, a, b);
@@ -189,9 +219,11 @@ QList<QString> Keys(const DbStore& db) {
 
 void CompareSlots(ThemeDiff::Section& s, const DbStore& a, const DbStore& b) {
     const int count = qMax(s.countBefore, s.countAfter);
-    const QByteArray name = s.before >= 0 ? a.GetSectionStoredName(s.before) : b.GetSectionStoredName(s.after);
+    const QByteArray name =
+        s.before >= 0 ? a.GetSectionStoredName(s.before) : b.GetSectionStoredName(s.after);
     for (int i = 0; i < count; ++i) {
-        const bool ha = s.before >= 0 && a.HasElement(s.before, i), hb = s.after >= 0 && b.HasElement(s.after, i);
+        const bool ha = s.before >= 0 && a.HasElement(s.before, i),
+                   hb = s.after >= 0 && b.HasElement(s.after, i);
         if (ha && !hb)
             s.removed.append(i);
         else if (!ha && hb)
@@ -204,7 +236,7 @@ void CompareSlots(ThemeDiff::Section& s, const DbStore& a, const DbStore& b) {
     }
 }
 
-}  // namespace
+} // namespace
 
 ThemeDiff ThemeDiff::Compare(const DbStore& a, const DbStore& b) {
     ThemeDiff diff;
@@ -242,7 +274,9 @@ ThemeDiff ThemeDiff::Compare(const DbStore& a, const DbStore& b) {
     return diff;
 }
 
-bool ThemeDiff::IsTextureSection(const QString& name) { return name.startsWith(QLatin1String("TXUR")); }
+bool ThemeDiff::IsTextureSection(const QString& name) {
+    return name.startsWith(QLatin1String("TXUR"));
+}
 
 QImage ThemeDiff::Picture(const DbStore& db, int section, int index) {
     if (section < 0 || !db.HasElement(section, index))
@@ -289,7 +323,7 @@ QString ThemeDiff::Text() const {
     if (!header.isEmpty())
         out += QStringLiteral("header: %1\n").arg(fields(header));
     for (const Section& s : sections) {
-        out += s.before < 0 ? QStringLiteral("%1: added section\n").arg(s.name)
+        out += s.before < 0  ? QStringLiteral("%1: added section\n").arg(s.name)
                : s.after < 0 ? QStringLiteral("%1: removed section\n").arg(s.name)
                              : QStringLiteral("%1:\n").arg(s.name);
         if (s.countBefore != s.countAfter && s.before >= 0 && s.after >= 0)
@@ -308,11 +342,16 @@ QByteArray ThemeDiff::Json() const {
     // A value as data where the field has one, else the words shown.
     const auto value = [](const QJsonValue& v, const QString& shown) -> QByteArray {
         switch (v.type()) {
-        case QJsonValue::String: return ThemeJson::Quote(v.toString());
-        case QJsonValue::Double: return QByteArray::number(qint64(v.toDouble()));
-        case QJsonValue::Null: return "null";
-        case QJsonValue::Bool: return v.toBool() ? "true" : "false";
-        default: return ThemeJson::Quote(shown);
+        case QJsonValue::String:
+            return ThemeJson::Quote(v.toString());
+        case QJsonValue::Double:
+            return QByteArray::number(qint64(v.toDouble()));
+        case QJsonValue::Null:
+            return "null";
+        case QJsonValue::Bool:
+            return v.toBool() ? "true" : "false";
+        default:
+            return ThemeJson::Quote(shown);
         }
     };
     const auto fieldList = [&value](const QList<Field>& list, const char* indent) {
@@ -331,21 +370,27 @@ QByteArray ThemeDiff::Json() const {
     };
     QByteArray out = "{\n  \"header\": {";
     for (qsizetype i = 0; i < header.size(); ++i)
-        out += (i ? ", " : "") + ThemeJson::Quote(header[i].name) + ": {\"old\": " +
-               value(header[i].oldValue, header[i].before) + ", \"new\": " + value(header[i].newValue, header[i].after) +
-               "}";
+        out += (i ? ", " : "") + ThemeJson::Quote(header[i].name) +
+               ": {\"old\": " + value(header[i].oldValue, header[i].before) +
+               ", \"new\": " + value(header[i].newValue, header[i].after) + "}";
     out += "},\n  \"sections\": [";
     for (qsizetype i = 0; i < sections.size(); ++i) {
         const Section& s = sections[i];
         out += (i ? ",\n    {" : "\n    {") + QByteArray("\"name\": ") + ThemeJson::Quote(s.name);
-        out += ", \"status\": " + QByteArray(s.before < 0 ? "\"added\"" : s.after < 0 ? "\"removed\"" : "\"changed\"");
-        out += ", \"oldCount\": " + QByteArray::number(s.countBefore) + ", \"newCount\": " + QByteArray::number(s.countAfter);
-        out += ",\n     \"added\": " + indexList(s.added) + ", \"removed\": " + indexList(s.removed) + ",\n     \"changed\": [";
+        out += ", \"status\": " + QByteArray(s.before < 0  ? "\"added\""
+                                             : s.after < 0 ? "\"removed\""
+                                                           : "\"changed\"");
+        out += ", \"oldCount\": " + QByteArray::number(s.countBefore) +
+               ", \"newCount\": " + QByteArray::number(s.countAfter);
+        out += ",\n     \"added\": " + indexList(s.added) + ", \"removed\": " + indexList(s.removed) +
+               ",\n     \"changed\": [";
         for (qsizetype k = 0; k < s.changed.size(); ++k) {
             const Change& c = s.changed[k];
-            out += (k ? ",\n       {" : "\n       {") + QByteArray("\"index\": ") + QByteArray::number(c.index);
+            out +=
+                (k ? ",\n       {" : "\n       {") + QByteArray("\"index\": ") + QByteArray::number(c.index);
             if (c.pixels >= 0)
-                out += ", \"pixels\": " + QByteArray::number(c.pixels) + ", \"maxDifference\": " + QByteArray::number(c.maxDifference);
+                out += ", \"pixels\": " + QByteArray::number(c.pixels) +
+                       ", \"maxDifference\": " + QByteArray::number(c.maxDifference);
             out += ", \"fields\": " + fieldList(c.fields, "         ") + "}";
         }
         out += s.changed.isEmpty() ? "]}" : "\n     ]}";

@@ -12,7 +12,7 @@ class DbStore;
 struct ThemeDiff {
     struct Field {
         QString name;
-        QString before;  // as the text output and the report show it
+        QString before; // as the text output and the report show it
         QString after;
         // The values as data where they are data: a text as its string, a
         // number as a number, a colour as "#RRGGBBAA", null for "none";
@@ -29,20 +29,22 @@ struct ThemeDiff {
         int maxDifference = 0;
     };
     struct Section {
-        QString name;         // escaped name, ".2" for the second of that name
-        int before = -1;      // section index in the first database, -1 when absent
-        int after = -1;       // in the second
+        QString name;    // escaped name, ".2" for the second of that name
+        int before = -1; // section index in the first database, -1 when absent
+        int after = -1;  // in the second
         int countBefore = 0;
         int countAfter = 0;
         QList<int> added;
         QList<int> removed;
         QList<Change> changed;
-        bool same() const { return added.isEmpty() && removed.isEmpty() && changed.isEmpty() && before >= 0 &&
-                                   after >= 0 && countBefore == countAfter; }
+        bool same() const {
+            return added.isEmpty() && removed.isEmpty() && changed.isEmpty() && before >= 0 && after >= 0 &&
+                   countBefore == countAfter;
+        }
     };
 
     QList<Field> header;
-    QList<Section> sections;  // only those that differ
+    QList<Section> sections; // only those that differ
 
     bool same() const { return header.isEmpty() && sections.isEmpty(); }
 

@@ -14,7 +14,9 @@ namespace {
 
 constexpr int Thumb = 256;
 
-QString Esc(const QString& text) { return text.toHtmlEscaped(); }
+QString Esc(const QString& text) {
+    return text.toHtmlEscaped();
+}
 
 QByteArray Png(const QImage& picture) {
     const QImage shown = picture.width() > Thumb || picture.height() > Thumb
@@ -70,7 +72,7 @@ QString Indices(const QList<int>& list) {
     return parts.join(QStringLiteral(", "));
 }
 
-}  // namespace
+} // namespace
 
 bool ThemeDiffReport::Write(const ThemeDiff& diff, const DbStore& a, const DbStore& b, const QString& titleA,
                             const QString& titleB, const QString& given, QString& error, QString* note) {
@@ -106,7 +108,8 @@ bool ThemeDiffReport::Write(const ThemeDiff& diff, const DbStore& a, const DbSto
     };
     QString html = QStringLiteral(
         "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Theme differences</title>\n<style>"
-        "body{font-family:sans-serif}table{border-collapse:collapse}td,th{border:1px solid #bbb;padding:2px 6px}"
+        "body{font-family:sans-serif}table{border-collapse:collapse}td,th{border:1px solid #bbb;padding:2px "
+        "6px}"
         "img{background:repeating-conic-gradient(#ddd 0 25%,#fff 0 50%) 0 0/16px 16px;max-width:256px}"
         ".br{color:#999}"
         "</style></head><body>\n");
@@ -125,21 +128,26 @@ bool ThemeDiffReport::Write(const ThemeDiff& diff, const DbStore& a, const DbSto
         if (!s.removed.isEmpty())
             html += QStringLiteral("<p>Removed: %1</p>\n").arg(Indices(s.removed));
         for (const ThemeDiff::Change& c : s.changed) {
-            html += QStringLiteral("<h3>%1 %2</h3>\n<table><tr><th>field</th><th>old</th><th>new</th></tr>\n%3</table>\n")
-                        .arg(Esc(s.name), ThemeNames::Slot(c.index), FieldRows(c.fields));
+            html +=
+                QStringLiteral(
+                    "<h3>%1 %2</h3>\n<table><tr><th>field</th><th>old</th><th>new</th></tr>\n%3</table>\n")
+                    .arg(Esc(s.name), ThemeNames::Slot(c.index), FieldRows(c.fields));
             if (!ThemeDiff::IsTextureSection(s.name))
                 continue;
-            const QImage before = ThemeDiff::Picture(a, s.before, c.index), after = ThemeDiff::Picture(b, s.after, c.index);
+            const QImage before = ThemeDiff::Picture(a, s.before, c.index),
+                         after = ThemeDiff::Picture(b, s.after, c.index);
             const QImage difference = ThemeDiff::DifferencePicture(before, after);
             QString cells;
-            const QList<std::pair<const char*, QImage>> pictures{{"old", before}, {"new", after}, {"difference", difference}};
+            const QList<std::pair<const char*, QImage>> pictures{
+                {"old", before}, {"new", after}, {"difference", difference}};
             for (const auto& [label, image] : pictures) {
                 if (image.isNull())
                     continue;
                 const QString name = QStringLiteral("p%1-%2.png").arg(picture).arg(QLatin1String(label));
                 if (!write(name, Png(image)))
                     return false;
-                cells += QStringLiteral("<td>%1<br><img src=\"%2\" alt=\"%1\"></td>").arg(QLatin1String(label), name);
+                cells += QStringLiteral("<td>%1<br><img src=\"%2\" alt=\"%1\"></td>")
+                             .arg(QLatin1String(label), name);
             }
             ++picture;
             html += QStringLiteral("<table><tr>%1</tr></table>\n").arg(cells);

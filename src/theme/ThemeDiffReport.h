@@ -8,7 +8,7 @@ struct ThemeDiff;
 // old and new thumbnails of each changed texture side by side and a
 // difference picture.
 class ThemeDiffReport {
-public:
+  public:
     // Writes DIR/index.html and the pictures as new files (a link found at
     // one of their names is replaced, not followed); false with `error` set
     // when a file cannot be written. A DIR that is itself a symbolic link is

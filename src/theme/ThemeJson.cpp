@@ -13,7 +13,7 @@ int LineOf(const QByteArray& bytes, qsizetype offset) {
     offset = qBound<qsizetype>(0, offset, bytes.size());
     return int(QByteArrayView(bytes).first(offset).count('\n')) + 1;
 }
-}  // namespace
+} // namespace
 
 QByteArray ThemeJson::Quote(const QString& text) {
     QByteArray out;
@@ -23,11 +23,21 @@ QByteArray ThemeJson::Quote(const QString& text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t u = text.at(i).unicode();
         switch (u) {
-        case u'"': out += "\\\""; break;
-        case u'\\': out += "\\\\"; break;
-        case u'\n': out += "\\n"; break;
-        case u'\r': out += "\\r"; break;
-        case u'\t': out += "\\t"; break;
+        case u'"':
+            out += "\\\"";
+            break;
+        case u'\\':
+            out += "\\\\";
+            break;
+        case u'\n':
+            out += "\\n";
+            break;
+        case u'\r':
+            out += "\\r";
+            break;
+        case u'\t':
+            out += "\\t";
+            break;
         default:
             if (u < 0x20 || u == 0x7F) {
                 escaped(u);
@@ -58,7 +68,9 @@ std::optional<QByteArray> ThemeJson::FromHex(const QString& text) {
     return QByteArray::fromHex(text.toLatin1());
 }
 
-QString ThemeJson::Colour(uint32_t rgba) { return QString::asprintf("#%08X", rgba); }
+QString ThemeJson::Colour(uint32_t rgba) {
+    return QString::asprintf("#%08X", rgba);
+}
 
 std::optional<uint32_t> ThemeJson::ParseColour(const QString& text) {
     if (text.size() != 9 || !text.startsWith(u'#'))
@@ -79,7 +91,8 @@ std::optional<QJsonObject> ThemeJson::Parse(const QString& path, const QByteArra
     QJsonParseError parse;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parse);
     if (parse.error != QJsonParseError::NoError) {
-        error = QStringLiteral("%1:%2: %3").arg(path).arg(LineOf(bytes, parse.offset)).arg(parse.errorString());
+        error =
+            QStringLiteral("%1:%2: %3").arg(path).arg(LineOf(bytes, parse.offset)).arg(parse.errorString());
         return std::nullopt;
     }
     if (!doc.isObject()) {
@@ -89,7 +102,8 @@ std::optional<QJsonObject> ThemeJson::Parse(const QString& path, const QByteArra
     return doc.object();
 }
 
-QString ThemeJson::ErrorAt(const QString& path, const QByteArray& bytes, const QString& key, const QString& why) {
+QString ThemeJson::ErrorAt(const QString& path, const QByteArray& bytes, const QString& key,
+                           const QString& why) {
     const qsizetype at = key.isEmpty() ? -1 : bytes.indexOf(Quote(key));
     return QStringLiteral("%1:%2: %3").arg(path).arg(at < 0 ? 1 : LineOf(bytes, at)).arg(why);
 }

@@ -10,7 +10,7 @@
 // versions then shows one changed line per changed value), read back with
 // Qt's parser. Errors name the file and the line.
 class ThemeJson {
-public:
+  public:
     // A JSON string literal, UTF-8, quotes included; a surrogate without its
     // other half as its \u escape, which the parser reads back to that unit.
     static QByteArray Quote(const QString& text);
@@ -30,7 +30,8 @@ public:
     // "path:line: why", the line being the first that holds "key" (line 1
     // when none does): how a value the parser accepted but we cannot use is
     // reported.
-    static QString ErrorAt(const QString& path, const QByteArray& bytes, const QString& key, const QString& why);
+    static QString ErrorAt(const QString& path, const QByteArray& bytes, const QString& key,
+                           const QString& why);
 
     // A whole number within [min, max]; nothing for text, fractions or
     // anything outside.

@@ -19,13 +19,13 @@ struct ThemeManifest {
 
     struct Slot {
         QString file;
-        QByteArray textureHeader;  // empty unless the slot is a texture in a picture file
+        QByteArray textureHeader; // empty unless the slot is a texture in a picture file
     };
     struct Section {
-        QByteArray name;  // 8 bytes
+        QByteArray name; // 8 bytes
         QString folder;
         int count = 0;
-        QMap<int, Slot> files;  // by slot index
+        QMap<int, Slot> files; // by slot index
     };
 
     DbHeader header = DbHeader::Default();

@@ -9,7 +9,7 @@ namespace {
 bool PlainByte(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
 }
-}  // namespace
+} // namespace
 
 QString ThemeNames::Escape(const QByteArray& bytes) {
     qsizetype n = bytes.size();
@@ -30,8 +30,8 @@ std::optional<QByteArray> ThemeNames::Unescape(const QString& text, int maxBytes
         if (c == u'%') {
             const QString digits = text.mid(i + 1, 2);
             const bool hex = digits.size() == 2 && std::all_of(digits.begin(), digits.end(), [](QChar d) {
-                return d.unicode() < 0x80 && std::isxdigit(d.unicode());
-            });
+                                 return d.unicode() < 0x80 && std::isxdigit(d.unicode());
+                             });
             if (!hex)
                 return std::nullopt;
             out += char(digits.toUInt(nullptr, 16));
@@ -47,7 +47,9 @@ std::optional<QByteArray> ThemeNames::Unescape(const QString& text, int maxBytes
     return out;
 }
 
-QString ThemeNames::Slot(int index) { return QString::asprintf("%04X", index); }
+QString ThemeNames::Slot(int index) {
+    return QString::asprintf("%04X", index);
+}
 
 std::optional<int> ThemeNames::ParseSlot(const QString& key) {
     // Four digits and nothing else: the number parser alone would take " 00A"

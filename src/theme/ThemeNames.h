@@ -9,7 +9,7 @@
 // name) is written "%XX". Trailing zero bytes are left off; the container
 // pads names with them anyway.
 class ThemeNames {
-public:
+  public:
     static constexpr const char* ManifestFile = "theme.json";
     static constexpr const char* TextsFile = "texts.json";
     static constexpr const char* ColoursFile = "colours.json";

@@ -184,21 +184,20 @@ std::optional<QByteArray> Packer::Element(const Job& job, QString& error) const 
     }
     QByteArray bytes = job.text;
     const QString suffix = QFileInfo(path).suffix().toLower();
-    if (bytes.isEmpty() && !ReadBytes(m_root, path, shown, bytes, error,
-                                      suffix == QLatin1String("json") ? MaxJson : MaxFile))
+    if (bytes.isEmpty() &&
+        !ReadBytes(m_root, path, shown, bytes, error, suffix == QLatin1String("json") ? MaxJson : MaxFile))
         return std::nullopt;
     if (suffix == QLatin1String("bin")) {
         if (bytes.isEmpty())
-            error =
-                QStringLiteral("%1: is empty; an empty slot is one theme.json does not list").arg(shown);
+            error = QStringLiteral("%1: is empty; an empty slot is one theme.json does not list").arg(shown);
         return bytes.isEmpty() ? std::nullopt : std::optional<QByteArray>(bytes);
     }
     if (kind == ThemeKind::Texture && !slot.textureHeader.isEmpty())
         return TextureFiles::FromFile(slot.textureHeader, shown, bytes, error);
     if (suffix == QLatin1String("json") && (kind == ThemeKind::Image || kind == ThemeKind::Record ||
                                             kind == ThemeKind::Archive || kind == ThemeKind::Font)) {
-        const std::optional<QJsonObject> json = job.json.isEmpty() ? ThemeJson::Parse(shown, bytes, error)
-                                                                   : std::optional<QJsonObject>(job.json);
+        const std::optional<QJsonObject> json =
+            job.json.isEmpty() ? ThemeJson::Parse(shown, bytes, error) : std::optional<QJsonObject>(job.json);
         if (!json)
             return std::nullopt;
         const QString folder = m_folders[job.section], shownFolder = QFileInfo(shown).path();
@@ -409,8 +408,9 @@ bool Packer::Assemble(DbStore& db, QString& error) {
     DbStore built;
     built.SetLoadLimit(db.LoadLimit());
     if (const int status = built.LoadContent(std::move(content), m_manifest.mapgfx); status != 0) {
-        error = status == DbTooLarge ? QStringLiteral("The theme is too large for a database file")
-                                     : QStringLiteral("The packed database cannot be held (code %1)").arg(status);
+        error = status == DbTooLarge
+                    ? QStringLiteral("The theme is too large for a database file")
+                    : QStringLiteral("The packed database cannot be held (code %1)").arg(status);
         return false;
     }
     db.TakeContent(built);
@@ -432,7 +432,7 @@ bool ThemePack::Pack(const QString& dir, DbStore& db, QString& error) {
     const std::optional<ThemeManifest> manifest = ThemeManifest::Read(manifestPath, text, error);
     if (!manifest)
         return false;
-    text = QByteArray();  // read; only the manifest is used from here on
+    text = QByteArray(); // read; only the manifest is used from here on
     Packer packer(root, *manifest);
     if (!packer.Plan(error) || !packer.Budget(db.LoadLimit(), error))
         return false;

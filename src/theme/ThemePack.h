@@ -5,7 +5,7 @@ class DbStore;
 
 // Builds a database from a theme folder: the inverse of ThemeUnpack.
 class ThemePack {
-public:
+  public:
     // Fills `db` as if it had been loaded (variant mark from theme.json).
     // False, with `error` naming the file (and the line, for JSON) and `db`
     // untouched, when any file is missing, malformed, names something outside

@@ -34,12 +34,12 @@ struct WriteJob {
 };
 
 struct Result {
-    QString file;         // in the section's folder; a list file for texts and colours
-    QByteArray bytes;     // the file's bytes (not for list entries)
-    QString listValue;    // the entry of texts.json / colours.json
+    QString file;      // in the section's folder; a list file for texts and colours
+    QByteArray bytes;  // the file's bytes (not for list entries)
+    QString listValue; // the entry of texts.json / colours.json
     QByteArray textureHeader;
-    QString why;          // set when the element is kept as bytes
-    QList<std::pair<QString, QByteArray>> more = {};  // further files, relative to the section's folder
+    QString why;                                     // set when the element is kept as bytes
+    QList<std::pair<QString, QByteArray>> more = {}; // further files, relative to the section's folder
 };
 
 QString ListFile(ThemeKind kind) {
@@ -58,12 +58,17 @@ Result Convert(const Plan& plan, int slot, const QByteArray& element) {
     switch (plan.kind) {
     case ThemeKind::Texture:
         if (const std::optional<TextureFiles::File> file = TextureFiles::ToFile(element))
-            return {ThemeNames::Slot(slot) + u'.' + file->extension, file->bytes, {}, element.left(TxurHeader::Size), {}};
+            return {ThemeNames::Slot(slot) + u'.' + file->extension,
+                    file->bytes,
+                    {},
+                    element.left(TxurHeader::Size),
+                    {}};
         return AsBytes(slot, element, QStringLiteral("a damaged texture or one of an unknown type"));
     case ThemeKind::Image:
         if (const std::optional<QByteArray> json = ImageJson::ToJson(element))
             return AsJson(slot, json);
-        return AsBytes(slot, element, QStringLiteral("an image record not laid out as the editor lays it out"));
+        return AsBytes(slot, element,
+                       QStringLiteral("an image record not laid out as the editor lays it out"));
     case ThemeKind::Record:
         if (const std::optional<QByteArray> json = RecordJson::ToJson(plan.table, element))
             return AsJson(slot, json);
@@ -77,20 +82,25 @@ Result Convert(const Plan& plan, int slot, const QByteArray& element) {
             return {ListFile(plan.kind), {}, *colour, {}, {}};
         return AsBytes(slot, element, QStringLiteral("a colour record of an unusual layout"));
     case ThemeKind::Archive:
-        if (std::optional<ArchiveFiles::Unpacked> archive = ArchiveFiles::ToFiles(element, ThemeNames::Slot(slot))) {
+        if (std::optional<ArchiveFiles::Unpacked> archive =
+                ArchiveFiles::ToFiles(element, ThemeNames::Slot(slot))) {
             Result r = AsJson(slot, archive->json);
             r.more = std::move(archive->files);
             return r;
         }
-        return AsBytes(slot, element, QStringLiteral("an archive whose entries overlap, lie outside it or have unusable names"));
+        return AsBytes(
+            slot, element,
+            QStringLiteral("an archive whose entries overlap, lie outside it or have unusable names"));
     case ThemeKind::Font:
-        if (std::optional<FontFiles::Unpacked> font = FontFiles::ToFiles(element, ThemeNames::Slot(slot) + QStringLiteral(".bmp"))) {
+        if (std::optional<FontFiles::Unpacked> font =
+                FontFiles::ToFiles(element, ThemeNames::Slot(slot) + QStringLiteral(".bmp"))) {
             Result r = AsJson(slot, font->json);
             r.more = {{ThemeNames::Slot(slot) + QStringLiteral(".bmp"), font->strip}};
             return r;
         }
         return AsBytes(slot, element, QStringLiteral("a base font without a readable glyph strip"));
-    case ThemeKind::Bytes: break;
+    case ThemeKind::Bytes:
+        break;
     }
     return AsBytes(slot, element, {});
 }
@@ -119,7 +129,8 @@ QList<Plan> MakePlans(const DbStore& db) {
 QString SectionNote(const Plan& p, int elements) {
     const QString shown = ThemeNames::Escape(p.name);
     return QStringLiteral("%1: a section without a form of its own; %2 element(s) kept as .bin files")
-        .arg(shown).arg(elements);
+        .arg(shown)
+        .arg(elements);
 }
 
 bool WriteAll(const DbStore& db, const QString& dir, const QList<Plan>& plans, const QList<WriteJob>& jobs,
@@ -157,7 +168,8 @@ bool WriteAll(const DbStore& db, const QString& dir, const QList<Plan>& plans, c
                 return false;
     }
     for (qsizetype p = 0; p < plans.size(); ++p)
-        if (!lists[p].isEmpty() && !write(plans[p].folder + u'/' + ListFile(plans[p].kind), SlotListJson::Write(lists[p])))
+        if (!lists[p].isEmpty() &&
+            !write(plans[p].folder + u'/' + ListFile(plans[p].kind), SlotListJson::Write(lists[p])))
             return false;
     // The manifest last: a folder without it is plainly not a finished theme.
     if (!write(QLatin1String(ThemeNames::ManifestFile), manifest.Write()))
@@ -169,13 +181,14 @@ bool WriteAll(const DbStore& db, const QString& dir, const QList<Plan>& plans, c
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool ThemeUnpack::CanUnpackInto(const QString& dir) {
     const QDir d(dir);
     if (!QFileInfo::exists(dir))
         return true;
-    return QFileInfo(dir).isDir() && d.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    return QFileInfo(dir).isDir() &&
+           d.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
 }
 
 bool ThemeUnpack::Unpack(const DbStore& db, const QString& dir, QStringList& notes, QString& error) {
@@ -201,7 +214,8 @@ bool ThemeUnpack::Unpack(const DbStore& db, const QString& dir, QStringList& not
         if (p.kind == ThemeKind::Bytes)
             ++bytesPerSection[jobs[i].plan];
         else if (!results[i].why.isEmpty())
-            notes << QStringLiteral("%1/%2: %3; kept as bytes").arg(p.folder, results[i].file, results[i].why);
+            notes
+                << QStringLiteral("%1/%2: %3; kept as bytes").arg(p.folder, results[i].file, results[i].why);
     }
     for (qsizetype p = 0; p < plans.size(); ++p)
         if (bytesPerSection[p])

@@ -7,7 +7,7 @@ class DbStore;
 // Writes a database as a theme folder: theme.json, one folder per section,
 // one file per non-empty slot (texts and colours: one file per section).
 class ThemeUnpack {
-public:
+  public:
     // `dir` must not exist or be empty. `notes` receives one line for each
     // element (or section) kept as bytes and why. False, with `error` set and
     // nothing left behind in `dir`, when a file cannot be written.

@@ -8,17 +8,17 @@
 
 namespace {
 
-QImage Art(ToolArtwork::CarShapeImg index, const QSize& size)
-{
+QImage Art(ToolArtwork::CarShapeImg index, const QSize& size) {
     return PictureFit::Rescale(ToolArtwork::CarShape(index), size.width(), size.height());
 }
 
-int Limit(int value, int low, int high) { return std::min(std::max(value, low), high); }
+int Limit(int value, int low, int high) {
+    return std::min(std::max(value, low), high);
+}
 
-}  // namespace
+} // namespace
 
-QSize CarShapeCompose::CanvasSize(CarTarget target, const QList<TileRow>& rows)
-{
+QSize CarShapeCompose::CanvasSize(CarTarget target, const QList<TileRow>& rows) {
     const int wr = CarShapeTables::WidthRow(target), hr = CarShapeTables::HeightRow(target);
     if (wr >= rows.size() || hr >= rows.size())
         return {};
@@ -29,8 +29,7 @@ QSize CarShapeCompose::CanvasSize(CarTarget target, const QList<TileRow>& rows)
     return QSize(w.x + w.cx, h.y + h.cy);
 }
 
-CarPlacement CarShapeCompose::LimitPlacement(CarTarget target, const QSize& canvas, const CarPlacement& p)
-{
+CarPlacement CarShapeCompose::LimitPlacement(CarTarget target, const QSize& canvas, const CarPlacement& p) {
     const int W = canvas.width(), H = canvas.height();
     const bool park = target == CarTarget::ParkAssist;
     CarPlacement out;
@@ -41,8 +40,7 @@ CarPlacement CarShapeCompose::LimitPlacement(CarTarget target, const QSize& canv
     return out;
 }
 
-QImage CarShapeCompose::PlaceCar(const QImage& crop, const CarPlacement& p, const QSize& canvas)
-{
+QImage CarShapeCompose::PlaceCar(const QImage& crop, const CarPlacement& p, const QSize& canvas) {
     const QImage scaled = PictureFit::Rescale(crop, p.cx, p.cy);
     if (scaled.isNull())
         return ToolPicture::Canvas(canvas.width(), canvas.height());
@@ -50,24 +48,26 @@ QImage CarShapeCompose::PlaceCar(const QImage& crop, const CarPlacement& p, cons
 }
 
 QImage CarShapeCompose::Preview(CarTarget target, const QSize& canvas, bool checked, const QImage& crop,
-                                const CarPlacement& placement, bool stationWagon)
-{
+                                const CarPlacement& placement, bool stationWagon) {
     QImage result = ToolPicture::Canvas(canvas.width(), canvas.height());
     if (result.isNull())
         return result;
     using A = ToolArtwork;
     switch (target) {
     case CarTarget::TireDiag:
-        result = ToolPicture::Over(Art(A::CarTireDiag, canvas), ToolPicture::Over(Art(A::Tire1Diag, canvas), result));
+        result = ToolPicture::Over(Art(A::CarTireDiag, canvas),
+                                   ToolPicture::Over(Art(A::Tire1Diag, canvas), result));
         break;
     case CarTarget::Obd:
-        result = ToolPicture::Over(Art(A::CarOBD, canvas), ToolPicture::Over(Art(A::Tire1OBD, canvas), result));
+        result =
+            ToolPicture::Over(Art(A::CarOBD, canvas), ToolPicture::Over(Art(A::Tire1OBD, canvas), result));
         break;
     case CarTarget::Doors:
         result = ToolPicture::Over(Art(A::CarDoor, canvas), result);
         break;
     case CarTarget::ParkAssist:
-        result = ToolPicture::Over(Art(A::ParkAssist1, canvas), ToolPicture::Over(Art(A::CarParkAssist, canvas), result));
+        result = ToolPicture::Over(Art(A::ParkAssist1, canvas),
+                                   ToolPicture::Over(Art(A::CarParkAssist, canvas), result));
         break;
     }
     if (checked)
@@ -77,8 +77,7 @@ QImage CarShapeCompose::Preview(CarTarget target, const QSize& canvas, bool chec
     return result;
 }
 
-QList<QImage> CarShapeCompose::GroupPictures(CarTarget target, const QImage& car, bool stationWagon)
-{
+QList<QImage> CarShapeCompose::GroupPictures(CarTarget target, const QImage& car, bool stationWagon) {
     using A = ToolArtwork;
     const QSize size = car.size();
     auto carOver = [&](A::CarShapeImg art) { return ToolPicture::Over(car, Art(art, size)); };
@@ -90,28 +89,27 @@ QList<QImage> CarShapeCompose::GroupPictures(CarTarget target, const QImage& car
     case CarTarget::Doors:
         return {ToolPicture::Over(Art(stationWagon ? A::Door1DiagSW : A::Door1Diag, size), car), car};
     case CarTarget::ParkAssist:
-        return {carOver(A::ParkAssist1), carOver(A::ParkAssist2), carOver(A::ParkAssist3), carOver(A::ParkAssist4),
-                car};
+        return {carOver(A::ParkAssist1), carOver(A::ParkAssist2), carOver(A::ParkAssist3),
+                carOver(A::ParkAssist4), car};
     }
     return {};
 }
 
-ImageWrites CarShapeCompose::CutTiles(const QList<TileRow>& rows, const QList<QImage>& groups)
-{
+ImageWrites CarShapeCompose::CutTiles(const QList<TileRow>& rows, const QList<QImage>& groups) {
     ImageWrites writes;
     for (const TileRow& row : rows) {
         if (row.image == 0 || row.cx <= 0 || row.cy <= 0 || row.group < 0 || row.group >= groups.size())
             continue;
         // Exactly the tile's size: a tile reaching past the picture gets
         // transparent pixels there instead of being stretched.
-        writes.append({row.image, row.entry, PictureFit::PlaceImage(groups[row.group], row.cx, row.cy, -row.x, -row.y, 0)});
+        writes.append({row.image, row.entry,
+                       PictureFit::PlaceImage(groups[row.group], row.cx, row.cy, -row.x, -row.y, 0)});
     }
     return writes;
 }
 
 ImageWrites CarShapeCompose::TargetWrites(CarTarget target, const QList<TileRow>& rows, const QImage& crop,
-                                          const CarPlacement& placement, bool stationWagon)
-{
+                                          const CarPlacement& placement, bool stationWagon) {
     const QImage car = PlaceCar(crop, placement, CanvasSize(target, rows));
     if (car.isNull())
         return {};

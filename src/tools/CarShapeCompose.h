@@ -8,7 +8,7 @@
 // The car shape tool's pictures, from the user's cropped car picture and the
 // numbers of each target. Nothing here touches a database.
 class CarShapeCompose {
-public:
+  public:
     // W x H of a target picture: the right and bottom edges of its canvas rows
     // (rows sized from the database). Empty when the tiles are missing.
     static QSize CanvasSize(CarTarget target, const QList<TileRow>& rows);

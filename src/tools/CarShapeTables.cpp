@@ -6,8 +6,8 @@ namespace {
 
 using Positions = QList<QPoint>;
 
-QList<TileRow> Build(const QList<QList<int>>& groupImages, const QList<int>& groupEntries, const Positions& at)
-{
+QList<TileRow> Build(const QList<QList<int>>& groupImages, const QList<int>& groupEntries,
+                     const Positions& at) {
     QList<TileRow> rows;
     for (int g = 0; g < groupImages.size(); ++g)
         for (int k = 0; k < groupImages[g].size(); ++k)
@@ -15,16 +15,18 @@ QList<TileRow> Build(const QList<QList<int>>& groupImages, const QList<int>& gro
     return rows;
 }
 
-Positions Quad(int xs, int ys) { return {{0, 0}, {xs, 0}, {0, ys}, {xs, ys}}; }
+Positions Quad(int xs, int ys) {
+    return {{0, 0}, {xs, 0}, {0, ys}, {xs, ys}};
+}
 
-}  // namespace
+} // namespace
 
-QList<TileRow> CarShapeTables::Rows(CarTarget target, LayoutSize layout)
-{
+QList<TileRow> CarShapeTables::Rows(CarTarget target, LayoutSize layout) {
     const bool large = layout == LayoutSize::Large;
     switch (target) {
     case CarTarget::TireDiag:
-        return Build({{792, 794, 796, 798}, {791, 793, 795, 797}}, {0, 1}, large ? Quad(48, 91) : Quad(29, 48));
+        return Build({{792, 794, 796, 798}, {791, 793, 795, 797}}, {0, 1},
+                     large ? Quad(48, 91) : Quad(29, 48));
     case CarTarget::Obd: {
         const QList<int> images = {815, 813, 811, 809};
         return Build({{816, 814, 812, 810}, images, images}, {0, 0, 1}, large ? Quad(58, 111) : Quad(35, 58));
@@ -32,8 +34,8 @@ QList<TileRow> CarShapeTables::Rows(CarTarget target, LayoutSize layout)
     case CarTarget::Doors: {
         const Positions small = {{6, 0}, {11, 28}, {11, 57}, {8, 69}, {0, 28}, {0, 44}, {40, 28}, {40, 44}};
         const Positions big = {{0, 0}, {15, 48}, {0, 89}, {0, 102}, {0, 48}, {0, 70}, {59, 48}, {59, 70}};
-        return Build({{288, 292, 790, 290, 280, 283, 285, 330}, {287, 291, 789, 289, 286, 282, 284, 281}}, {0, 0},
-                     large ? big : small);
+        return Build({{288, 292, 790, 290, 280, 283, 285, 330}, {287, 291, 789, 289, 286, 282, 284, 281}},
+                     {0, 0}, large ? big : small);
     }
     case CarTarget::ParkAssist: {
         const Positions small = {{0, 0}, {38, 0}, {57, 0}, {32, 39}, {0, 90}, {36, 90}, {59, 90}};
@@ -49,8 +51,7 @@ QList<TileRow> CarShapeTables::Rows(CarTarget target, LayoutSize layout)
     return {};
 }
 
-int CarShapeTables::GroupCount(CarTarget target)
-{
+int CarShapeTables::GroupCount(CarTarget target) {
     switch (target) {
     case CarTarget::TireDiag:
     case CarTarget::Doors:
@@ -63,8 +64,7 @@ int CarShapeTables::GroupCount(CarTarget target)
     return 0;
 }
 
-int CarShapeTables::WidthRow(CarTarget target)
-{
+int CarShapeTables::WidthRow(CarTarget target) {
     switch (target) {
     case CarTarget::Doors:
         return 7;
@@ -75,10 +75,11 @@ int CarShapeTables::WidthRow(CarTarget target)
     }
 }
 
-int CarShapeTables::HeightRow(CarTarget target) { return target == CarTarget::ParkAssist ? 6 : 3; }
+int CarShapeTables::HeightRow(CarTarget target) {
+    return target == CarTarget::ParkAssist ? 6 : 3;
+}
 
-CarPlacement CarShapeTables::DefaultPlacement(CarTarget target, LayoutSize layout)
-{
+CarPlacement CarShapeTables::DefaultPlacement(CarTarget target, LayoutSize layout) {
     const bool large = layout == LayoutSize::Large;
     switch (target) {
     case CarTarget::TireDiag:

@@ -14,7 +14,7 @@ struct TileRow {
     int y = 0;
     int cx = 0;
     int cy = 0;
-    int group = 0;  // state group, 0 = A / 1, in the order the groups are written
+    int group = 0; // state group, 0 = A / 1, in the order the groups are written
 };
 
 // Small head units have 29-pixel tire tiles, large ones 48.
@@ -31,7 +31,7 @@ struct CarPlacement {
 
 // The fixed tile tables of the car shape tool.
 class CarShapeTables {
-public:
+  public:
     static constexpr CarTarget Targets[] = {CarTarget::TireDiag, CarTarget::Obd, CarTarget::Doors,
                                             CarTarget::ParkAssist};
     // The rows of a target with their positions for the layout; sizes are 0

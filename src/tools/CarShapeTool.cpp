@@ -3,8 +3,7 @@
 #include "tools/CarShapeCompose.h"
 #include "tools/ToolPicture.h"
 
-CarShapeTool::CarShapeTool(const GraphicDB& db)
-{
+CarShapeTool::CarShapeTool(const GraphicDB& db) {
     for (CarTarget target : CarShapeTables::Targets) {
         m_rows[int(target)] = CarShapeTables::Rows(target, LayoutSize::Small);
         FillTileSizes(db, m_rows[int(target)]);
@@ -22,8 +21,7 @@ CarShapeTool::CarShapeTool(const GraphicDB& db)
     }
 }
 
-void CarShapeTool::FillTileSizes(const GraphicDB& db, QList<TileRow>& rows)
-{
+void CarShapeTool::FillTileSizes(const GraphicDB& db, QList<TileRow>& rows) {
     for (TileRow& row : rows) {
         if (row.image == 0)
             continue;
@@ -33,8 +31,7 @@ void CarShapeTool::FillTileSizes(const GraphicDB& db, QList<TileRow>& rows)
     }
 }
 
-QList<int> CarShapeTool::missing(CarTarget target) const
-{
+QList<int> CarShapeTool::missing(CarTarget target) const {
     QList<int> images;
     for (const TileRow& row : rows(target))
         if (row.image != 0 && (row.cx <= 0 || row.cy <= 0) && !images.contains(row.image))
@@ -43,13 +40,13 @@ QList<int> CarShapeTool::missing(CarTarget target) const
 }
 
 ImageWrites CarShapeTool::Writes(const QImage& crop, const QMap<CarTarget, CarPlacement>& placements,
-                                 bool stationWagon) const
-{
+                                 bool stationWagon) const {
     ImageWrites writes;
     for (CarTarget target : CarShapeTables::Targets) {
         if (!placements.contains(target))
             continue;
-        const CarPlacement limited = CarShapeCompose::LimitPlacement(target, canvas(target), placements[target]);
+        const CarPlacement limited =
+            CarShapeCompose::LimitPlacement(target, canvas(target), placements[target]);
         writes += CarShapeCompose::TargetWrites(target, rows(target), crop, limited, stationWagon);
     }
     return writes;

@@ -11,7 +11,7 @@ class GraphicDB;
 // The car shape tool on one database: the tile tables sized from its image
 // elements, the layout they imply and each target's picture size.
 class CarShapeTool {
-public:
+  public:
     explicit CarShapeTool(const GraphicDB& db);
 
     // Each row with an element gets the size of that element's picture; 0 x 0
@@ -29,7 +29,7 @@ public:
     ImageWrites Writes(const QImage& crop, const QMap<CarTarget, CarPlacement>& placements,
                        bool stationWagon) const;
 
-private:
+  private:
     LayoutSize m_layout = LayoutSize::Small;
     QList<TileRow> m_rows[4];
     QSize m_canvas[4];

@@ -10,29 +10,30 @@
 namespace {
 
 // Frame k of each compass, k = 0 ... 16.
-constexpr int Compass1[] = {438, 441, 439, 440, 442, 445, 443, 444, 446, 449, 447, 448, 434, 437, 435, 436, 375};
-constexpr int Compass2[] = {450, 451, 452, 453, 454, 455, 456, 457, 458, 459, 460, 461, 462, 463, 464, 465, 347};
+constexpr int Compass1[] = {438, 441, 439, 440, 442, 445, 443, 444, 446,
+                            449, 447, 448, 434, 437, 435, 436, 375};
+constexpr int Compass2[] = {450, 451, 452, 453, 454, 455, 456, 457, 458,
+                            459, 460, 461, 462, 463, 464, 465, 347};
 
 // A layer of w x h placed at (x, y), kept within one layer size of the frame.
-QImage Place(const QImage& layer, const QSize& frame, int x, int y)
-{
+QImage Place(const QImage& layer, const QSize& frame, int x, int y) {
     const int px = std::min(std::max(x, -layer.width()), frame.width());
     const int py = std::min(std::max(y, -layer.height()), frame.height());
     return PictureFit::PlaceImage(layer, frame.width(), frame.height(), px, py, 0);
 }
 
-QImage ScaledToFrame(const QImage& picture, const QSize& frame, int scale)
-{
+QImage ScaledToFrame(const QImage& picture, const QSize& frame, int scale) {
     // Products first, then the division: integer percent arithmetic.
     return PictureFit::Rescale(picture, scale * frame.width() / 100, scale * frame.height() / 100);
 }
 
-QImage Blend(const QImage& top, const QImage& bottom) { return ToolPicture::Over(top, bottom); }
+QImage Blend(const QImage& top, const QImage& bottom) {
+    return ToolPicture::Over(top, bottom);
+}
 
-}  // namespace
+} // namespace
 
-int CompassCompose::FrameImage(int compass, int frame)
-{
+int CompassCompose::FrameImage(int compass, int frame) {
     if (frame < 0 || frame >= FrameCount)
         return -1;
     if (compass == 1)
@@ -42,39 +43,39 @@ int CompassCompose::FrameImage(int compass, int frame)
     return -1;
 }
 
-QList<int> CompassCompose::FrameImages(int compass)
-{
+QList<int> CompassCompose::FrameImages(int compass) {
     QList<int> images;
     for (int k = 0; k < FrameCount; ++k)
         images.append(FrameImage(compass, k));
     return images;
 }
 
-int CompassCompose::LimitScale(int scale) { return std::clamp(scale, MinScale, MaxScale); }
+int CompassCompose::LimitScale(int scale) {
+    return std::clamp(scale, MinScale, MaxScale);
+}
 
-QImage CompassCompose::FixedLayer(const QImage& fixedCrop, const QSize& size, int x, int y, int scale)
-{
+QImage CompassCompose::FixedLayer(const QImage& fixedCrop, const QSize& size, int x, int y, int scale) {
     const QImage layer = ScaledToFrame(fixedCrop, size, scale);
     if (layer.isNull())
         return ToolPicture::Canvas(size.width(), size.height());
     return Place(layer, size, x, y);
 }
 
-int CompassCompose::SquareSide(const QSize& frame) { return std::max(frame.width(), frame.height()); }
+int CompassCompose::SquareSide(const QSize& frame) {
+    return std::max(frame.width(), frame.height());
+}
 
-QImage CompassCompose::Square(const QImage& turnCrop, const QSize& frame)
-{
+QImage CompassCompose::Square(const QImage& turnCrop, const QSize& frame) {
     const int N = SquareSide(frame);
     return PictureFit::Rescale(turnCrop, N, N);
 }
 
-QImage CompassCompose::TurnedLayer(const QImage& turnCrop, int k, const QSize& size, int x, int y, int scale)
-{
+QImage CompassCompose::TurnedLayer(const QImage& turnCrop, int k, const QSize& size, int x, int y,
+                                   int scale) {
     return TurnSquare(Square(turnCrop, size), k, size, x, y, scale);
 }
 
-QImage CompassCompose::TurnSquare(const QImage& square, int k, const QSize& size, int x, int y, int scale)
-{
+QImage CompassCompose::TurnSquare(const QImage& square, int k, const QSize& size, int x, int y, int scale) {
     const int N = SquareSide(size);
     QImage M = square;
     if (M.isNull() || M.size() != QSize(N, N))
@@ -89,24 +90,25 @@ QImage CompassCompose::TurnSquare(const QImage& square, int k, const QSize& size
     return Place(scaled, size, x, y);
 }
 
-QImage CompassCompose::DimmedFrame(const QImage& frame0, const QSize& size)
-{
+QImage CompassCompose::DimmedFrame(const QImage& frame0, const QSize& size) {
     return PictureFit::Rescale(ToolPicture::DarkenPicture(frame0, 128), size.width(), size.height());
 }
 
 QList<QImage> CompassCompose::ComposeFrames(const QList<QImage>& current, const QImage& turnCrop,
-                                            const QImage& fixedCrop, const CompassPlacement& p)
-{
+                                            const QImage& fixedCrop, const CompassPlacement& p) {
     QList<QImage> frames(FrameCount);
     const bool fixed = !fixedCrop.isNull();
     // Frames of a compass normally share one size: build the fixed layer and
     // the squared turnable picture once per size, not once per frame.
     QHash<quint64, QImage> fixedLayers, squares;
-    auto key = [](const QSize& size) { return (quint64(quint32(size.width())) << 32) | quint32(size.height()); };
+    auto key = [](const QSize& size) {
+        return (quint64(quint32(size.width())) << 32) | quint32(size.height());
+    };
     auto fixedFor = [&](const QSize& size) {
         auto it = fixedLayers.find(key(size));
         if (it == fixedLayers.end())
-            it = fixedLayers.insert(key(size), FixedLayer(fixedCrop, size, p.fixedX, p.fixedY, LimitScale(p.fixedScale)));
+            it = fixedLayers.insert(
+                key(size), FixedLayer(fixedCrop, size, p.fixedX, p.fixedY, LimitScale(p.fixedScale)));
         return *it;
     };
     auto squareFor = [&](const QSize& size) {
@@ -131,8 +133,7 @@ QList<QImage> CompassCompose::ComposeFrames(const QList<QImage>& current, const 
     return frames;
 }
 
-ImageWrites CompassCompose::Writes(int compass, const QList<QImage>& frames)
-{
+ImageWrites CompassCompose::Writes(int compass, const QList<QImage>& frames) {
     ImageWrites writes;
     for (int k = 0; k < FrameCount && k < frames.size(); ++k)
         if (!frames[k].isNull())

@@ -20,7 +20,7 @@ struct CompassPlacement {
 // A compass is seventeen frames: sixteen headings 22.5 degrees apart and a
 // dimmed copy of the first.
 class CompassCompose {
-public:
+  public:
     static constexpr int FrameCount = 17;
     static constexpr int TurnFrames = 16;
     static constexpr int MinScale = 2;

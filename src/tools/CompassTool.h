@@ -5,7 +5,7 @@ class GraphicDB;
 
 // The compass tool's frames as the database holds them.
 class CompassTool {
-public:
+  public:
     // Frame k (0 ... 16) of compass 1 or 2: the picture of its image element,
     // empty when the element is missing.
     static QList<QImage> LoadCompassFrames(const GraphicDB& db, int compass);

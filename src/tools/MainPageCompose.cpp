@@ -6,13 +6,15 @@
 
 #include <QPainter>
 
-QList<MainPageVariant> MainPageCompose::Variants()
-{
-    return {{1, 707, 70, 420, 0}, {2, 52, 5, 20, 0}, {3, 93, 10, 35, 0}, {4, 255, 39, -1, 0}, {5, 259, 38, -1, 0}};
+QList<MainPageVariant> MainPageCompose::Variants() {
+    return {{1, 707, 70, 420, 0},
+            {2, 52, 5, 20, 0},
+            {3, 93, 10, 35, 0},
+            {4, 255, 39, -1, 0},
+            {5, 259, 38, -1, 0}};
 }
 
-QList<QPair<int, QString>> MainPageCompose::Decorations()
-{
+QList<QPair<int, QString>> MainPageCompose::Decorations() {
     return {{0, QStringLiteral("no decoration")},
             {1, QStringLiteral("simple lines")},
             {2, QStringLiteral("rectagle")},
@@ -21,8 +23,7 @@ QList<QPair<int, QString>> MainPageCompose::Decorations()
 }
 
 QImage MainPageCompose::Assemble(const QImage& top, const QImage& left, const QImage& right,
-                                 const MainPageGeometry& g)
-{
+                                 const MainPageGeometry& g) {
     QImage page = ToolPicture::Canvas(g.W, g.H);
     if (page.isNull())
         return page;
@@ -34,8 +35,7 @@ QImage MainPageCompose::Assemble(const QImage& top, const QImage& left, const QI
 }
 
 void MainPageCompose::DrawDecoration(QImage& page, const MainPageGeometry& g, int decoration,
-                                     const QColor& colour)
-{
+                                     const QColor& colour) {
     if (!colour.isValid() || page.isNull())
         return;
     using A = ToolArtwork;
@@ -50,7 +50,8 @@ void MainPageCompose::DrawDecoration(QImage& page, const MainPageGeometry& g, in
     case Decoration::Rectangle:
         ToolPicture::DrawMask(page, A::MainPage(A::RectTop), QRect(0, 0, g.W, g.Y + 1), colour);
         ToolPicture::DrawMask(page, A::MainPage(A::RectLeft), QRect(0, g.Y, g.X, g.H - g.Y), colour);
-        ToolPicture::DrawMask(page, A::MainPage(A::RectRight), QRect(g.X - 1, g.Y, g.W - g.X + 1, g.H - g.Y), colour);
+        ToolPicture::DrawMask(page, A::MainPage(A::RectRight), QRect(g.X - 1, g.Y, g.W - g.X + 1, g.H - g.Y),
+                              colour);
         break;
     case Decoration::Shadow:
     case Decoration::Balloon: {
@@ -63,8 +64,8 @@ void MainPageCompose::DrawDecoration(QImage& page, const MainPageGeometry& g, in
     }
 }
 
-QImage MainPageCompose::Compose(const QImage& crop, const MainPageGeometry& g, int decoration, const QColor& colour)
-{
+QImage MainPageCompose::Compose(const QImage& crop, const MainPageGeometry& g, int decoration,
+                                const QColor& colour) {
     QImage composed = PictureFit::Rescale(crop, g.W, g.H);
     if (composed.isNull())
         composed = ToolPicture::Canvas(g.W, g.H);
@@ -72,8 +73,8 @@ QImage MainPageCompose::Compose(const QImage& crop, const MainPageGeometry& g, i
     return composed;
 }
 
-ImageWrites MainPageCompose::Cut(const QImage& composed, const MainPageGeometry& g, const MainPageVariant& v)
-{
+ImageWrites MainPageCompose::Cut(const QImage& composed, const MainPageGeometry& g,
+                                 const MainPageVariant& v) {
     const QImage top = ToolPicture::Crop(composed, {0, 0, g.W, g.Y});
     const QImage left = ToolPicture::Crop(composed, {0, g.Y, g.X, g.H - g.Y});
     const QImage right = ToolPicture::Crop(composed, {g.X, g.Y, g.W - g.X, g.H - g.Y});
@@ -84,4 +85,6 @@ ImageWrites MainPageCompose::Cut(const QImage& composed, const MainPageGeometry&
     return writes;
 }
 
-QImage MainPageCompose::Preview(const QImage& composed) { return PictureFit::Rescale(composed, 480, 234); }
+QImage MainPageCompose::Preview(const QImage& composed) {
+    return PictureFit::Rescale(composed, 480, 234);
+}

@@ -13,7 +13,7 @@ struct MainPageVariant {
     int number = 5;
     int topStrip = 259;
     int leftPiece = 38;
-    int secondLeft = -1;  // -1: the layout has no second copy
+    int secondLeft = -1; // -1: the layout has no second copy
     int rightPiece = 0;
 };
 
@@ -30,7 +30,7 @@ struct MainPageGeometry {
 enum class Decoration { None = 0, SimpleLines = 1, Rectangle = 2, Shadow = 3, Balloon = 4 };
 
 class MainPageCompose {
-public:
+  public:
     // The five layouts, in the order they are recognised.
     static QList<MainPageVariant> Variants();
     // The variant whose top-strip candidate has the expected width; variant 5
@@ -40,10 +40,12 @@ public:
     static QList<QPair<int, QString>> Decorations();
 
     // The current page from its pieces: top strip, left piece, right piece.
-    static QImage Assemble(const QImage& top, const QImage& left, const QImage& right, const MainPageGeometry& g);
+    static QImage Assemble(const QImage& top, const QImage& left, const QImage& right,
+                           const MainPageGeometry& g);
     // `crop` stretched over the whole page (aspect ratio not kept), with the
     // decoration drawn over it in `colour`.
-    static QImage Compose(const QImage& crop, const MainPageGeometry& g, int decoration, const QColor& colour);
+    static QImage Compose(const QImage& crop, const MainPageGeometry& g, int decoration,
+                          const QColor& colour);
     // The decoration alone on a transparent page.
     static void DrawDecoration(QImage& page, const MainPageGeometry& g, int decoration, const QColor& colour);
     // The pieces cut out of the composed page, in the order they are written.
@@ -52,8 +54,7 @@ public:
     static QImage Preview(const QImage& composed);
 };
 
-template <typename WidthOf> MainPageVariant MainPageCompose::Recognise(WidthOf topStripWidth)
-{
+template <typename WidthOf> MainPageVariant MainPageCompose::Recognise(WidthOf topStripWidth) {
     const QList<MainPageVariant> all = Variants();
     const int expected[] = {480, 800, 800, 800};
     for (int i = 0; i < 4; ++i)

@@ -8,7 +8,7 @@ class GraphicDB;
 // The main page background tool on one database: which layout it has, the
 // page's geometry and the page as it is now.
 class MainPageTool {
-public:
+  public:
     explicit MainPageTool(const GraphicDB& db);
 
     const MainPageVariant& variant() const { return m_variant; }
@@ -26,7 +26,7 @@ public:
     // The pieces of `composed` to write; the missing second left piece is left out.
     ImageWrites Writes(const QImage& composed) const;
 
-private:
+  private:
     MainPageVariant m_variant;
     MainPageGeometry m_geometry;
     QImage m_page;

@@ -20,13 +20,12 @@ namespace {
 // Recolours the RGB bytes at `offset` of `bytes` (alpha after them kept);
 // false when nothing changed or there is no colour there.
 bool RecolourBytes(QByteArray& bytes, int offset, const RecolourTransform& transform,
-                   QList<RecolourBatch::ColourChange>* seen, const QString& name)
-{
+                   QList<RecolourBatch::ColourChange>* seen, const QString& name) {
     if (offset < 0 || offset + 4 > bytes.size())
         return false;
     auto* p = reinterpret_cast<uchar*>(bytes.data()) + offset;
     if (p[3] == 0)
-        return false;  // alpha 0 stores no colour
+        return false; // alpha 0 stores no colour
     const QRgb before = qRgba(p[0], p[1], p[2], 255);
     const QRgb after = transform.Apply(before);
     if (after == before)
@@ -43,15 +42,14 @@ struct TextureJob {
     int index = 0;
     bool allowPhoto = false;
     RecolourTexture::Result result;
-    bool stored = false;  // taken by the caller's store as it came
+    bool stored = false; // taken by the caller's store as it came
 };
 
-}  // namespace
+} // namespace
 
 RecolourBatch::Result RecolourBatch::Run(const DbStore& db, const RecolourSettings& settings,
                                          const RecolourScope& scope, const Progress& progress, int threads,
-                                         const Store& store)
-{
+                                         const Store& store) {
     Result result;
     const RecolourTransform transform(settings);
     RunTextures(db, transform, scope, progress, threads, store, result);
@@ -72,14 +70,14 @@ RecolourBatch::Result RecolourBatch::Run(const DbStore& db, const RecolourSettin
     return result;
 }
 
-void RecolourBatch::RunTextures(const DbStore& db, const RecolourTransform& transform, const RecolourScope& scope,
-                                const Progress& progress, int threads, const Store& store, Result& result)
-{
+void RecolourBatch::RunTextures(const DbStore& db, const RecolourTransform& transform,
+                                const RecolourScope& scope, const Progress& progress, int threads,
+                                const Store& store, Result& result) {
     const int section = db.FindSection(QByteArrayLiteral("TXUR"));
     const QList<int> indices = scope.TextureIndices(db);
     if (transform.settings().isIdentity()) {
         result.texturesUnchanged = int(indices.size());
-        return;  // nothing to decode: no pixel can change
+        return; // nothing to decode: no pixel can change
     }
     std::vector<TextureJob> jobs(size_t(indices.size()));
     for (size_t i = 0; i < jobs.size(); ++i)
@@ -90,13 +88,14 @@ void RecolourBatch::RunTextures(const DbStore& db, const RecolourTransform& tran
     std::atomic<bool> cancel{false};
     std::mutex mutex;
     std::condition_variable finished;
-    std::vector<int> ready;  // jobs done and not yet offered to the store
+    std::vector<int> ready; // jobs done and not yet offered to the store
     int done = 0;
     const auto worker = [&] {
         for (int i = next++; i < total && !cancel; i = next++) {
             // Each worker copies only the texture it works on.
             const QByteArray element = db.GetElement(section, jobs[size_t(i)].index);
-            jobs[size_t(i)].result = RecolourTexture::Recolour(element, transform, jobs[size_t(i)].allowPhoto);
+            jobs[size_t(i)].result =
+                RecolourTexture::Recolour(element, transform, jobs[size_t(i)].allowPhoto);
             const std::lock_guard lock(mutex);
             ready.push_back(i);
             ++done;
@@ -108,8 +107,8 @@ void RecolourBatch::RunTextures(const DbStore& db, const RecolourTransform& tran
     const auto offer = [&](const std::vector<int>& batch) {
         for (int i : batch) {
             TextureJob& job = jobs[size_t(i)];
-            if (job.result.outcome == RecolourTexture::Outcome::Changed
-                && store({section, job.index, job.result.element})) {
+            if (job.result.outcome == RecolourTexture::Outcome::Changed &&
+                store({section, job.index, job.result.element})) {
                 job.stored = true;
                 job.result.element = QByteArray();
             }
@@ -155,39 +154,47 @@ void RecolourBatch::RunTextures(const DbStore& db, const RecolourTransform& tran
                 result.changes.append({section, job.index, std::move(job.result.element)});
             ++result.textures;
             break;
-        case RecolourTexture::Outcome::Unchanged: ++result.texturesUnchanged; break;
-        case RecolourTexture::Outcome::Photo: result.photos.append(job.index); break;
-        default: result.failed.append(job.index); break;
+        case RecolourTexture::Outcome::Unchanged:
+            ++result.texturesUnchanged;
+            break;
+        case RecolourTexture::Outcome::Photo:
+            result.photos.append(job.index);
+            break;
+        default:
+            result.failed.append(job.index);
+            break;
         }
     }
 }
 
 namespace {
 
-QString ElementName(const QByteArray& sectionName, int element)
-{
-    return QStringLiteral("%1_%2").arg(QString::fromLatin1(sectionName.left(4))).arg(element, 4, 16, QLatin1Char('0')).toUpper();
+QString ElementName(const QByteArray& sectionName, int element) {
+    return QStringLiteral("%1_%2")
+        .arg(QString::fromLatin1(sectionName.left(4)))
+        .arg(element, 4, 16, QLatin1Char('0'))
+        .toUpper();
 }
 
-}  // namespace
+} // namespace
 
 QList<RecolourBatch::Change> RecolourBatch::TextColours(const DbStore& db, const RecolourTransform& transform,
-                                                        QList<ColourChange>* seen)
-{
+                                                        QList<ColourChange>* seen) {
     QList<Change> changes;
     const int section = db.FindSection(QByteArrayLiteral("TXCO"));
     for (int element = 0; section >= 0 && element < db.GetElementCount(section); ++element) {
         QByteArray bytes = db.GetElement(section, element);
-        if (bytes.size() >= TextColourRecord::MinimumSize
-            && RecolourBytes(bytes, TextColourRecord::ColourOffset, transform, seen, ElementName("TXCO", element)))
+        if (bytes.size() >= TextColourRecord::MinimumSize &&
+            RecolourBytes(bytes, TextColourRecord::ColourOffset, transform, seen,
+                          ElementName("TXCO", element)))
             changes.append({section, element, bytes});
     }
     return changes;
 }
 
-QList<RecolourBatch::Change> RecolourBatch::WidgetColours(const DbStore& db, const RecolourTransform& transform,
-                                                          int* fields, QList<ColourChange>* seen)
-{
+QList<RecolourBatch::Change> RecolourBatch::WidgetColours(const DbStore& db,
+                                                          const RecolourTransform& transform, int* fields,
+                                                          QList<ColourChange>* seen) {
     QList<Change> changes;
     int changedFields = 0;
     for (int section = 0; section < db.GetSectionCount(); ++section) {
@@ -203,9 +210,9 @@ QList<RecolourBatch::Change> RecolourBatch::WidgetColours(const DbStore& db, con
             QByteArray bytes = db.GetElement(section, element);
             int changed = 0;
             for (const FieldDesc* field : colourFields)
-                if (FieldValue::Fits(*field, bytes.size())
-                    && RecolourBytes(bytes, field->offset, transform, seen,
-                                     ElementName(name, element) + u' ' + QLatin1String(field->name)))
+                if (FieldValue::Fits(*field, bytes.size()) &&
+                    RecolourBytes(bytes, field->offset, transform, seen,
+                                  ElementName(name, element) + u' ' + QLatin1String(field->name)))
                     ++changed;
             if (changed > 0) {
                 changes.append({section, element, bytes});
@@ -218,8 +225,7 @@ QList<RecolourBatch::Change> RecolourBatch::WidgetColours(const DbStore& db, con
     return changes;
 }
 
-bool RecolourBatch::Apply(GraphicDB& db, const Result& result, const QString& action)
-{
+bool RecolourBatch::Apply(GraphicDB& db, const Result& result, const QString& action) {
     if (result.changes.isEmpty())
         return true;
     bool ok = true;
@@ -230,23 +236,24 @@ bool RecolourBatch::Apply(GraphicDB& db, const Result& result, const QString& ac
     return ok;
 }
 
-QString RecolourBatch::TextureNames(const QList<int>& textures)
-{
+QString RecolourBatch::TextureNames(const QList<int>& textures) {
     QStringList names;
     for (int t : textures)
         names.append(QStringLiteral("TXUR%1").arg(t, 4, 16, QLatin1Char('0')).toUpper());
     return names.join(QStringLiteral(", "));
 }
 
-QStringList RecolourBatch::Summary(const Result& result)
-{
+QStringList RecolourBatch::Summary(const Result& result) {
     QStringList lines;
-    lines << QStringLiteral("textures: %1 recoloured, %2 unchanged").arg(result.textures).arg(result.texturesUnchanged);
+    lines << QStringLiteral("textures: %1 recoloured, %2 unchanged")
+                 .arg(result.textures)
+                 .arg(result.texturesUnchanged);
     if (!result.photos.isEmpty())
         lines << QStringLiteral("photographs left out (name them by index to include them): %1")
                      .arg(TextureNames(result.photos));
     if (!result.failed.isEmpty())
-        lines << QStringLiteral("textures that could not be read or encoded: %1").arg(TextureNames(result.failed));
+        lines << QStringLiteral("textures that could not be read or encoded: %1")
+                     .arg(TextureNames(result.failed));
     lines << QStringLiteral("text colours: %1 changed").arg(result.textColours);
     lines << QStringLiteral("widget colours: %1 fields changed in %2 records")
                  .arg(result.widgetFields)

@@ -18,7 +18,7 @@ class RecolourTransform;
 // stores them as one undo step. Elements the change leaves as they are do
 // not appear at all: a recolour that changes nothing changes no byte.
 class RecolourBatch {
-public:
+  public:
     struct Change {
         int section = -1;
         int element = -1;
@@ -26,18 +26,18 @@ public:
     };
     struct Result {
         QList<Change> changes;
-        int textures = 0;           // textures recoloured
-        int texturesUnchanged = 0;  // in scope, but no pixel changed
-        QList<int> photos;          // left out as photographs
-        QList<int> failed;          // could not be decoded or encoded
-        int textColours = 0;        // TXCO elements changed
-        int widgetFields = 0;       // colour fields changed
-        int widgetElements = 0;     // widget records they are in
+        int textures = 0;          // textures recoloured
+        int texturesUnchanged = 0; // in scope, but no pixel changed
+        QList<int> photos;         // left out as photographs
+        QList<int> failed;         // could not be decoded or encoded
+        int textColours = 0;       // TXCO elements changed
+        int widgetFields = 0;      // colour fields changed
+        int widgetElements = 0;    // widget records they are in
         bool cancelled = false;
     };
     // One colour as the preview shows it: where it is, before and after.
     struct ColourChange {
-        QString name;  // "TXCO_0001", "ACLK_0000 BigHandInternalColor"
+        QString name; // "TXCO_0001", "ACLK_0000 BigHandInternalColor"
         QRgb before = 0;
         QRgb after = 0;
     };
@@ -70,7 +70,7 @@ public:
     // "TXUR0003, TXUR0010"
     static QString TextureNames(const QList<int>& textures);
 
-private:
+  private:
     static void RunTextures(const DbStore& db, const RecolourTransform& transform, const RecolourScope& scope,
                             const Progress& progress, int threads, const Store& store, Result& result);
 };

@@ -19,10 +19,10 @@ struct RecolourScope {
     Textures textures = Textures::All;
     struct Range {
         int first = 0;
-        int last = 0;  // inclusive
+        int last = 0; // inclusive
     };
-    QList<Range> ranges;           // chosen by index, as given
-    QList<QByteArray> sections;    // chosen by widget section code
+    QList<Range> ranges;        // chosen by index, as given
+    QList<QByteArray> sections; // chosen by widget section code
     bool colours = true;
     bool widgets = true;
 

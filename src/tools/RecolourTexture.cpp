@@ -8,23 +8,21 @@
 #include <bit>
 #include <vector>
 
-QImage RecolourTexture::StraightPicture(const QByteArray& element)
-{
+QImage RecolourTexture::StraightPicture(const QByteArray& element) {
     // The stored straight colour itself: a detour through premultiplied
     // colour would lose the colour of faint pixels before the change is made.
     return TextureDecoder::DecodeStraight(element);
 }
 
-int RecolourTexture::DistinctColours(const QImage& picture, int limit)
-{
+int RecolourTexture::DistinctColours(const QImage& picture, int limit) {
     // Open addressing over a table twice the limit: stops as soon as the
     // count passes the limit, so a photograph costs a few thousand probes.
     const uint32_t capacity = std::bit_ceil(uint32_t(limit + 1) * 2);
     std::vector<uint32_t> table(capacity);
     std::vector<bool> used(capacity);
     int count = 0;
-    const QImage image = picture.format() == QImage::Format_ARGB32 ? picture
-                                                                  : picture.convertToFormat(QImage::Format_ARGB32);
+    const QImage image =
+        picture.format() == QImage::Format_ARGB32 ? picture : picture.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x) {
@@ -42,9 +40,8 @@ int RecolourTexture::DistinctColours(const QImage& picture, int limit)
     return count;
 }
 
-RecolourTexture::Result RecolourTexture::Recolour(const QByteArray& element, const RecolourTransform& transform,
-                                                  bool allowPhoto)
-{
+RecolourTexture::Result RecolourTexture::Recolour(const QByteArray& element,
+                                                  const RecolourTransform& transform, bool allowPhoto) {
     const auto header = TxurHeader::FromElement(element);
     if (!header || !TextureTypes::IsKnown(header->type))
         return {Outcome::Unreadable, {}};

@@ -9,11 +9,11 @@ class RecolourTransform;
 // whose pixels the change leaves as they are is not encoded at all, so its
 // bytes stay exactly as stored.
 class RecolourTexture {
-public:
+  public:
     enum class Outcome { Unchanged, Changed, Photo, Unreadable, EncodeFailed };
     struct Result {
         Outcome outcome = Outcome::Unchanged;
-        QByteArray element;  // the new element, only for Changed
+        QByteArray element; // the new element, only for Changed
     };
 
     // A photograph (more than RecolourScope::PhotoColours distinct colours)

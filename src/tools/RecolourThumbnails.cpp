@@ -4,8 +4,7 @@
 #include "tools/RecolourScope.h"
 #include "tools/RecolourTexture.h"
 
-RecolourThumbnails::RecolourThumbnails(const DbStore& db)
-{
+RecolourThumbnails::RecolourThumbnails(const DbStore& db) {
     const int section = db.FindSection(QByteArrayLiteral("TXUR"));
     for (int t = 0; section >= 0 && t < db.GetElementCount(section); ++t)
         if (db.HasElement(section, t)) {
@@ -14,25 +13,24 @@ RecolourThumbnails::RecolourThumbnails(const DbStore& db)
         }
 }
 
-RecolourThumbnails::~RecolourThumbnails() { Stop(); }
+RecolourThumbnails::~RecolourThumbnails() {
+    Stop();
+}
 
-void RecolourThumbnails::Start()
-{
+void RecolourThumbnails::Start() {
     if (m_thread.joinable() || finished())
         return;
     m_stop = false;
     m_thread = std::thread([this] { run(); });
 }
 
-void RecolourThumbnails::Stop()
-{
+void RecolourThumbnails::Stop() {
     m_stop = true;
     if (m_thread.joinable())
         m_thread.join();
 }
 
-QImage RecolourThumbnails::Thumbnail(const QImage& straight)
-{
+QImage RecolourThumbnails::Thumbnail(const QImage& straight) {
     if (straight.isNull())
         return {};
     QImage small = straight.width() <= Size && straight.height() <= Size
@@ -41,14 +39,13 @@ QImage RecolourThumbnails::Thumbnail(const QImage& straight)
     return small.convertToFormat(QImage::Format_ARGB32);
 }
 
-void RecolourThumbnails::run()
-{
+void RecolourThumbnails::run() {
     for (int i = made(); i < count() && !m_stop; ++i) {
         const QImage picture = RecolourTexture::StraightPicture(m_elements[size_t(i)]);
         Thumb& thumb = m_thumbs[size_t(i)];
-        thumb.photo = !picture.isNull()
-                      && RecolourTexture::DistinctColours(picture, RecolourScope::PhotoColours)
-                             > RecolourScope::PhotoColours;
+        thumb.photo =
+            !picture.isNull() && RecolourTexture::DistinctColours(picture, RecolourScope::PhotoColours) >
+                                     RecolourScope::PhotoColours;
         thumb.picture = Thumbnail(picture);
         m_made.store(i + 1, std::memory_order_release);
     }

@@ -13,13 +13,13 @@ class DbStore;
 // the texture is a photograph. The preview recolours these, never the
 // textures themselves, so it follows a slider at once.
 class RecolourThumbnails {
-public:
+  public:
     static constexpr int Size = 48;
 
     struct Thumb {
         int texture = -1;
         bool photo = false;
-        QImage picture;  // straight colour (Format_ARGB32), at most Size a side; null when unreadable
+        QImage picture; // straight colour (Format_ARGB32), at most Size a side; null when unreadable
     };
 
     // Takes the texture elements as they are now (shared, not copied); the
@@ -42,7 +42,7 @@ public:
 
     static QImage Thumbnail(const QImage& straight);
 
-private:
+  private:
     void run();
 
     std::vector<QByteArray> m_elements;

@@ -7,13 +7,12 @@
 namespace {
 
 struct Hsl {
-    double h = 0;  // degrees, 0 <= h < 360
+    double h = 0; // degrees, 0 <= h < 360
     double s = 0;
     double l = 0;
 };
 
-Hsl ToHsl(int r8, int g8, int b8)
-{
+Hsl ToHsl(int r8, int g8, int b8) {
     const double r = r8 / 255.0, g = g8 / 255.0, b = b8 / 255.0;
     const double hi = std::max({r, g, b}), lo = std::min({r, g, b});
     const double chroma = hi - lo;
@@ -34,37 +33,48 @@ Hsl ToHsl(int r8, int g8, int b8)
     return out;
 }
 
-int Channel(double v)
-{
+int Channel(double v) {
     return int(std::clamp(std::lround(v * 255), 0L, 255L));
 }
 
-QRgb FromHsl(const Hsl& c, int alpha)
-{
+QRgb FromHsl(const Hsl& c, int alpha) {
     const double chroma = (1 - std::fabs(2 * c.l - 1)) * c.s;
     const double sector = c.h / 60;
     const double x = chroma * (1 - std::fabs(std::fmod(sector, 2.0) - 1));
     const double m = c.l - chroma / 2;
     double r = 0, g = 0, b = 0;
     switch (int(sector) % 6) {
-    case 0: r = chroma, g = x; break;
-    case 1: r = x, g = chroma; break;
-    case 2: g = chroma, b = x; break;
-    case 3: g = x, b = chroma; break;
-    case 4: r = x, b = chroma; break;
-    default: r = chroma, b = x; break;
+    case 0:
+        r = chroma, g = x;
+        break;
+    case 1:
+        r = x, g = chroma;
+        break;
+    case 2:
+        g = chroma, b = x;
+        break;
+    case 3:
+        g = x, b = chroma;
+        break;
+    case 4:
+        r = x, b = chroma;
+        break;
+    default:
+        r = chroma, b = x;
+        break;
     }
     return qRgba(Channel(r + m), Channel(g + m), Channel(b + m), alpha);
 }
 
-double Toward(double factor, double weight) { return 1 + (factor - 1) * weight; }
+double Toward(double factor, double weight) {
+    return 1 + (factor - 1) * weight;
+}
 
-}  // namespace
+} // namespace
 
 RecolourTransform::RecolourTransform(const RecolourSettings& settings) : m_settings(settings) {}
 
-double RecolourTransform::Weight(double hue) const
-{
+double RecolourTransform::Weight(double hue) const {
     if (!m_settings.restrictHue)
         return 1;
     const double half = m_settings.rangeWidth / 2;
@@ -78,8 +88,7 @@ double RecolourTransform::Weight(double hue) const
     return 1 - (distance - half) / RecolourSettings::SoftEdge;
 }
 
-QRgb RecolourTransform::Apply(QRgb straight) const
-{
+QRgb RecolourTransform::Apply(QRgb straight) const {
     if (m_settings.isIdentity())
         return straight;
     const int r = qRed(straight), g = qGreen(straight), b = qBlue(straight);
@@ -98,13 +107,12 @@ QRgb RecolourTransform::Apply(QRgb straight) const
     return FromHsl(c, qAlpha(straight));
 }
 
-qint64 RecolourTransform::ApplyTo(QImage& straight) const
-{
+qint64 RecolourTransform::ApplyTo(QImage& straight) const {
     if (m_settings.isIdentity() || straight.format() != QImage::Format_ARGB32)
         return 0;
     // Artwork repeats few colours: a small cache spares most of the HSL work.
     constexpr uint32_t CacheSize = 4096;
-    constexpr uint32_t Empty = 0xFFFFFFFF;  // no 24-bit key has this value
+    constexpr uint32_t Empty = 0xFFFFFFFF; // no 24-bit key has this value
     std::vector<uint32_t> keys(CacheSize, Empty), values(CacheSize);
     qint64 changed = 0;
     for (int y = 0; y < straight.height(); ++y) {

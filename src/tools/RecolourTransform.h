@@ -13,7 +13,7 @@
 // fades linearly to nothing over the soft edge beyond it: shift, saturation
 // and lightness factors are each scaled toward "no change" by that weight.
 class RecolourTransform {
-public:
+  public:
     explicit RecolourTransform(const RecolourSettings& settings);
 
     const RecolourSettings& settings() const { return m_settings; }
@@ -27,6 +27,6 @@ public:
     // How much of the change a hue takes (0 to 1).
     double Weight(double hue) const;
 
-private:
+  private:
     RecolourSettings m_settings;
 };

@@ -13,8 +13,7 @@ const char* const MainPageNames[] = {VXG_MAIN_PAGE_ARTWORK(VXG_ARTWORK_NAME)};
 static_assert(std::size(CarShapeNames) == ToolArtwork::CarShapeImgCount);
 static_assert(std::size(MainPageNames) == ToolArtwork::MainPageImgCount);
 
-QImage Load(const QString& path)
-{
+QImage Load(const QString& path) {
     static QMutex mutex;
     static QHash<QString, QImage> cache;
     QMutexLocker lock(&mutex);
@@ -26,26 +25,22 @@ QImage Load(const QString& path)
     return picture;
 }
 
-}  // namespace
+} // namespace
 
-QString ToolArtwork::Name(CarShapeImg index)
-{
+QString ToolArtwork::Name(CarShapeImg index) {
     return index >= 0 && index < CarShapeImgCount ? QString::fromLatin1(CarShapeNames[index]) : QString();
 }
 
-QString ToolArtwork::Name(MainPageImg index)
-{
+QString ToolArtwork::Name(MainPageImg index) {
     return index >= 0 && index < MainPageImgCount ? QString::fromLatin1(MainPageNames[index]) : QString();
 }
 
-QImage ToolArtwork::CarShape(CarShapeImg index)
-{
+QImage ToolArtwork::CarShape(CarShapeImg index) {
     const QString name = Name(index);
     return name.isEmpty() ? QImage() : Load(QStringLiteral(":/tools/CarShapeImg/%1.png").arg(name));
 }
 
-QImage ToolArtwork::MainPage(MainPageImg index)
-{
+QImage ToolArtwork::MainPage(MainPageImg index) {
     const QString name = Name(index);
     return name.isEmpty() ? QImage() : Load(QStringLiteral(":/tools/MainPageImg/%1.png").arg(name));
 }

@@ -6,7 +6,7 @@
 // The pictures that come with the tools, compiled into the program as Qt
 // resources (made by the artwork generator in src/tools/artwork/).
 class ToolArtwork {
-public:
+  public:
     // The car shape tool's state marks and stock car drawings. Every pixel is
     // fully opaque or fully transparent.
 #define VXG_ARTWORK_ENUM(name) name,

@@ -12,8 +12,7 @@
 #include <algorithm>
 #include <limits>
 
-ToolPicture::Loaded ToolPicture::LoadToolPicture(const QString& path, bool applyMask)
-{
+ToolPicture::Loaded ToolPicture::LoadToolPicture(const QString& path, bool applyMask) {
     Loaded loaded;
     QString why;
     loaded.picture = PictureFile::Load(path, &why);
@@ -27,8 +26,7 @@ ToolPicture::Loaded ToolPicture::LoadToolPicture(const QString& path, bool apply
     return loaded;
 }
 
-CropRect ToolPicture::ClampCrop(const QSize& size, const CropRect& crop, bool lowerBound)
-{
+CropRect ToolPicture::ClampCrop(const QSize& size, const CropRect& crop, bool lowerBound) {
     const int w = size.width(), h = size.height();
     if (w <= 0 || h <= 0)
         return {};
@@ -41,16 +39,14 @@ CropRect ToolPicture::ClampCrop(const QSize& size, const CropRect& crop, bool lo
     return out;
 }
 
-QImage ToolPicture::Crop(const QImage& picture, const CropRect& crop)
-{
+QImage ToolPicture::Crop(const QImage& picture, const CropRect& crop) {
     const QRect part = crop.rect().intersected(picture.rect());
     if (part.isEmpty())
         return {};
     return picture.copy(part).convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-QImage ToolPicture::Canvas(int w, int h)
-{
+QImage ToolPicture::Canvas(int w, int h) {
     if (w <= 0 || h <= 0)
         return {};
     QImage canvas(w, h, QImage::Format_ARGB32_Premultiplied);
@@ -59,8 +55,7 @@ QImage ToolPicture::Canvas(int w, int h)
     return canvas;
 }
 
-QImage ToolPicture::Over(const QImage& overlay, const QImage& base)
-{
+QImage ToolPicture::Over(const QImage& overlay, const QImage& base) {
     QImage out = base.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (overlay.isNull() || out.isNull())
         return out;
@@ -69,8 +64,7 @@ QImage ToolPicture::Over(const QImage& overlay, const QImage& base)
     return out;
 }
 
-void ToolPicture::DrawMask(QImage& surface, const QImage& mask, const QRect& target, const QColor& colour)
-{
+void ToolPicture::DrawMask(QImage& surface, const QImage& mask, const QRect& target, const QColor& colour) {
     if (mask.isNull() || !colour.isValid() || target.isEmpty())
         return;
     QImage painted = mask.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -87,8 +81,7 @@ void ToolPicture::DrawMask(QImage& surface, const QImage& mask, const QRect& tar
     painter.drawImage(target, painted);
 }
 
-QImage ToolPicture::RedAsAlpha(const QImage& picture)
-{
+QImage ToolPicture::RedAsAlpha(const QImage& picture) {
     // Straight (not premultiplied) so that the colour survives the new alpha.
     QImage out = picture.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < out.height(); ++y) {
@@ -99,8 +92,7 @@ QImage ToolPicture::RedAsAlpha(const QImage& picture)
     return out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-QImage ToolPicture::DarkenPicture(const QImage& picture, int k)
-{
+QImage ToolPicture::DarkenPicture(const QImage& picture, int k) {
     k = std::clamp(k, 0, 255);
     QImage out = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < out.height(); ++y) {
@@ -113,8 +105,7 @@ QImage ToolPicture::DarkenPicture(const QImage& picture, int k)
     return out;
 }
 
-QString ToolPicture::WhyUnusable(const GraphicDB& db, int image, int entry)
-{
+QString ToolPicture::WhyUnusable(const GraphicDB& db, int image, int entry) {
     const int images = db.FindSection("IMAG");
     if (images < 0)
         return QStringLiteral("the database has no IMAG section");
@@ -126,14 +117,17 @@ QString ToolPicture::WhyUnusable(const GraphicDB& db, int image, int entry)
         return QStringLiteral("its record is too short to hold an image header");
     const auto e = record.entry(entry);
     if (!e)
-        return QStringLiteral("it has %1 entries, and entry %2 cannot be read").arg(record.count()).arg(entry);
+        return QStringLiteral("it has %1 entries, and entry %2 cannot be read")
+            .arg(record.count())
+            .arg(entry);
     if (record.width() == 0 || record.height() == 0 ||
         qint64(record.width()) * record.height() > PictureFit::MaxScaledPixels)
         return QStringLiteral("its display size %1 x %2 is empty or larger than a picture may be")
             .arg(record.width())
             .arg(record.height());
     if (e->width() <= 0 || e->height() <= 0 || qint64(e->width()) * e->height() > PictureFit::MaxScaledPixels)
-        return QStringLiteral("the rectangle of entry %1 (%2,%3)-(%4,%5) is empty or larger than a picture may be")
+        return QStringLiteral(
+                   "the rectangle of entry %1 (%2,%3)-(%4,%5) is empty or larger than a picture may be")
             .arg(entry)
             .arg(e->left)
             .arg(e->top)
@@ -144,8 +138,7 @@ QString ToolPicture::WhyUnusable(const GraphicDB& db, int image, int entry)
     return {};
 }
 
-QSize ToolPicture::DisplaySize(const GraphicDB& db, int image, int entry)
-{
+QSize ToolPicture::DisplaySize(const GraphicDB& db, int image, int entry) {
     const ImageRecord record = ImagePicture::LoadImageRecord(db, image);
     const auto e = record.entry(entry);
     if (!e || e->width() <= 0 || e->height() <= 0 || record.width() == 0 || record.height() == 0)

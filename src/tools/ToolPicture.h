@@ -11,10 +11,10 @@ class GraphicDB;
 // picture file becomes a tool's picture, how the user's crop rectangle is
 // limited to it, and the pixel operations every tool composes with.
 class ToolPicture {
-public:
+  public:
     struct Loaded {
-        QImage picture;  // premultiplied ARGB32; empty when the file could not be read
-        QString error;   // the message to show; empty when all went well
+        QImage picture; // premultiplied ARGB32; empty when the file could not be read
+        QString error;  // the message to show; empty when all went well
         bool usable() const { return !picture.isNull(); }
     };
 

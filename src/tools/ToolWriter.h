@@ -11,10 +11,10 @@ class GraphicDB;
 // Writes a tool's pictures into their image elements as one undoable step and
 // says which elements could not be written, so a failure never passes for success.
 class ToolWriter {
-public:
+  public:
     struct Result {
-        QList<int> written;  // image elements, in write order, each once
-        QList<int> failed;   // likewise
+        QList<int> written; // image elements, in write order, each once
+        QList<int> failed;  // likewise
         bool ok() const { return failed.isEmpty(); }
     };
 
@@ -32,5 +32,6 @@ public:
     // The message for elements a tool needs but the database lacks or cannot
     // use; empty when none. With `why`, each element is named on its own line
     // with what is wrong with it.
-    static QString MissingMessage(const QList<int>& missing, const std::function<QString(int image)>& why = {});
+    static QString MissingMessage(const QList<int>& missing,
+                                  const std::function<QString(int image)>& why = {});
 };

@@ -55,11 +55,11 @@ void answerBox(int button, QString* text = nullptr) {
     AnswerNextModal([button, text](QWidget* w) { ClickMessageBox(w, button, text); });
 }
 
-}  // namespace
+} // namespace
 
 class TestMainWindow : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void startsEmpty();
     void loadShowsTreeHeaderAndSummary();
@@ -81,7 +81,7 @@ private slots:
     void enterOpensTheRowLikeDoubleClick();
     void neverLargerThanTheScreen();
 
-private:
+  private:
     QTemporaryDir m_dir;
     QString m_path;
 };
@@ -106,7 +106,7 @@ void TestMainWindow::loadShowsTreeHeaderAndSummary() {
     QTreeWidgetItem* root = w.sectionTree()->topLevelItem(0);
     QCOMPARE(root->text(0), QStringLiteral("theme.vxg"));
     QCOMPARE(root->childCount(), 3);
-    QCOMPARE(root->child(0)->childCount(), 3);  // empty slots have nodes too
+    QCOMPARE(root->child(0)->childCount(), 3); // empty slots have nodes too
     QCOMPARE(root->child(0)->child(1)->text(0), QStringLiteral("RAWD_0001"));
     QCOMPARE(w.findChild<QLineEdit*>("efSign")->text(), QStringLiteral("GDBF2000"));
     QCOMPARE(w.findChild<QLineEdit*>("efName")->text(), QStringLiteral("THEME"));
@@ -114,7 +114,7 @@ void TestMainWindow::loadShowsTreeHeaderAndSummary() {
     QStandardItemModel* m = w.listPane().viewModel();
     QCOMPARE(m->rowCount(), 3);
     QCOMPARE(m->item(0, 1)->text(), QStringLiteral("00000018"));
-    QCOMPARE(m->item(0, 2)->text(), QStringLiteral("0000002C"));  // 16 + 16 + 12 bytes
+    QCOMPARE(m->item(0, 2)->text(), QStringLiteral("0000002C")); // 16 + 16 + 12 bytes
     QCOMPARE(m->item(1, 1)->text(), QStringLiteral("00000044"));
     QCOMPARE(m->item(1, 3)->text(), QStringLiteral("001B"));
     // Columns sort by their text.
@@ -143,7 +143,7 @@ void TestMainWindow::elementNodesNameTheirSlot() {
     QCOMPARE(w.sectionTree()->currentItem()->text(0), QStringLiteral("TXUR_001A"));
     QCOMPARE(w.tree().SelectedElement(), 26);
     QCOMPARE(w.tree().SelectedSection(), 1);
-    w.tree().SelectElement("TXUR2000", 27);  // no such node: nothing moves
+    w.tree().SelectElement("TXUR2000", 27); // no such node: nothing moves
     QCOMPARE(w.tree().SelectedElement(), 26);
 }
 
@@ -214,7 +214,7 @@ void TestMainWindow::headerEditsAreOneUndoableChange() {
     auto* date = w.findChild<QDateEdit*>("edDate");
     date->setDate(QDate(2013, 10, 30));
     date->setDate(QDate(2013, 10, 31));
-    QCOMPARE(w.database().history()->count(), 2);  // one step for the date, however it was typed
+    QCOMPARE(w.database().history()->count(), 2); // one step for the date, however it was typed
     QCOMPARE(w.database().GetHeader().day(), 31);
     QVERIFY(w.windowTitle().endsWith("theme.vxg[*]"));
     QVERIFY(w.isWindowModified());
@@ -251,7 +251,8 @@ void TestMainWindow::compressedLoadAndSaveKeepTheEventLoopAlive() {
         sections[0].elements.append(element);
     }
     QByteArray packed;
-    QCOMPARE(Bzip2::Compress(ContainerFormat::Write(DbHeader::Default(), sections, false), packed), int(DbOk));
+    QCOMPARE(Bzip2::Compress(ContainerFormat::Write(DbHeader::Default(), sections, false), packed),
+             int(DbOk));
     const QString path = m_dir.filePath("big.vxg.bz2");
     QVERIFY(WriteFile(path, packed));
     VXG_EDITOR w;
@@ -272,7 +273,7 @@ void TestMainWindow::menuSaveWritesInPlaceWithoutQuestions() {
     VXG_EDITOR w;
     QVERIFY(w.documents().LoadFile(m_path));
     w.database().SetElement(0, 0, "DDDD");
-    chooseFiles(w, m_dir.filePath("never.vxg"));  // no dialog may open
+    chooseFiles(w, m_dir.filePath("never.vxg")); // no dialog may open
     QAction* save = nullptr;
     int quitBindings = 0;
     for (QAction* a : w.findChildren<QAction*>()) {
@@ -292,7 +293,8 @@ void TestMainWindow::menuSaveWritesInPlaceWithoutQuestions() {
 void TestMainWindow::toolListFollowsTheImageSection_data() {
     QTest::addColumn<QList<int>>("elements");
     QTest::addColumn<QStringList>("entries");
-    QTest::newRow("background and compass") << QList<int>{0, 434} << QStringList{"2-Main page background", "3-Compass"};
+    QTest::newRow("background and compass")
+        << QList<int>{0, 434} << QStringList{"2-Main page background", "3-Compass"};
     QTest::newRow("all three") << QList<int>{0, 434, 791}
                                << QStringList{"1-Car shape", "2-Main page background", "3-Compass"};
     QTest::newRow("none") << QList<int>{} << QStringList{};
@@ -433,7 +435,7 @@ void TestMainWindow::unsavedWorkSurvivesCancel() {
     };
     if (flow == "exit" || flow == "close")
         AnswerNextModal([&](QWidget* box) {
-            ClickMessageBox(box, QMessageBox::Ok);  // "Exit VXG_EDITOR ?"
+            ClickMessageBox(box, QMessageBox::Ok); // "Exit VXG_EDITOR ?"
             AnswerNextModal(answerQuestion);
         });
     else
@@ -459,7 +461,7 @@ void TestMainWindow::undoFollowsTheHistory() {
     VXG_EDITOR w;
     QVERIFY(w.documents().LoadFile(m_path));
     w.tree().SelectElement("RAWD2000", 2);
-    w.database().RemoveElement(0, 2);  // drops the empty slot before it too
+    w.database().RemoveElement(0, 2); // drops the empty slot before it too
     QCOMPARE(w.database().GetElementCount(0), 1);
     w.Undo();
     QVERIFY(!w.database().IsModified());

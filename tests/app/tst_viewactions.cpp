@@ -48,7 +48,7 @@ const ViewCase Cases[] = {
     {"database summary", "sample.vxg", "TEXT2000", "node TEXT2000", ""},
 };
 
-}  // namespace
+} // namespace
 
 // Every view's ways of opening a row (double click, Enter, the Modify button,
 // the context menu's Modify) go through the real main window and its list
@@ -56,13 +56,13 @@ const ViewCase Cases[] = {
 // acted on, so a row of the list is never taken for a row of the model.
 class tst_ViewActions : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void openingARowActsOnThatRow_data();
     void openingARowActsOnThatRow();
     void typingOnATextEditsIt();
 
-private:
+  private:
     QTemporaryDir m_dir;
     QString m_path;
 };
@@ -87,7 +87,7 @@ void tst_ViewActions::openingARowActsOnThatRow_data() {
             for (const auto& [trigger, what] : triggers) {
                 const bool opens = trigger == Trigger::DoubleClick || trigger == Trigger::Enter;
                 if (!*(opens ? c.opened : c.modified))
-                    continue;  // the list offers no such action
+                    continue; // the list offers no such action
                 QTest::addRow("%s, %s, %s", c.name, filtered ? "filtered" : "unfiltered", what)
                     << c.node << c.row << filtered << int(trigger) << QString(opens ? c.opened : c.modified);
             }
@@ -105,7 +105,8 @@ void tst_ViewActions::openingARowActsOnThatRow() {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QApplication::setActiveWindow(&w);
-    const QList<QTreeWidgetItem*> nodes = w.sectionTree()->findItems(node, Qt::MatchExactly | Qt::MatchRecursive);
+    const QList<QTreeWidgetItem*> nodes =
+        w.sectionTree()->findItems(node, Qt::MatchExactly | Qt::MatchRecursive);
     QVERIFY2(!nodes.isEmpty(), qPrintable(node));
     w.sectionTree()->setCurrentItem(nodes.first());
 

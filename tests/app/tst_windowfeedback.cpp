@@ -33,7 +33,7 @@
 // tree), and how it keeps lists usable: the filter box and the window's size.
 class TestWindowFeedback : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void filterThatMatchesNothingSaysSo();
     void tabSkipsReadOnlyFieldsAndReachesTheFilterFirst();
     void initTestCase();
@@ -53,7 +53,7 @@ private slots:
     void firstStartTakesMostOfTheScreenCentred();
     void laterStartIsClampedToTheScreen();
 
-private:
+  private:
     QString editField(VXG_EDITOR& w, const QByteArray& code, const char* name, const QString& value);
 
     QTemporaryDir m_settings;
@@ -61,18 +61,19 @@ private:
     QString m_path;
 };
 
-void TestWindowFeedback::initTestCase()
-{
+void TestWindowFeedback::initTestCase() {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
     m_path = m_dir.filePath("theme.vxg");
     QVERIFY(TestSupport::WriteFile(m_path, SampleDatabase::Build(false)));
 }
 
-void TestWindowFeedback::init() { QSettings().clear(); }
+void TestWindowFeedback::init() {
+    QSettings().clear();
+}
 
 // Stores a field of element 0 of the first section of type `code` as the generic view does.
-QString TestWindowFeedback::editField(VXG_EDITOR& w, const QByteArray& code, const char* name, const QString& value)
-{
+QString TestWindowFeedback::editField(VXG_EDITOR& w, const QByteArray& code, const char* name,
+                                      const QString& value) {
     GraphicDB& db = w.database();
     int section = -1;
     for (int s = 0; s < db.GetSectionCount() && section < 0; ++s)
@@ -88,8 +89,7 @@ QString TestWindowFeedback::editField(VXG_EDITOR& w, const QByteArray& code, con
     return QStringLiteral("no field");
 }
 
-void TestWindowFeedback::undoNamesTheFieldAndGoesBackToIt()
-{
+void TestWindowFeedback::undoNamesTheFieldAndGoesBackToIt() {
     VXG_EDITOR w;
     QVERIFY(w.documents().LoadFile(m_path));
     QCOMPARE(editField(w, "BKGD", "Top", QStringLiteral("7")), QString());
@@ -99,7 +99,7 @@ void TestWindowFeedback::undoNamesTheFieldAndGoesBackToIt()
             undo = a->menu()->actions().first();
     QVERIFY(undo);
     QCOMPARE(undo->text(), QStringLiteral("&Undo Change Top of BKGD_0000"));
-    w.tree().SelectSection(w.database().GetSectionName(0));  // somewhere else
+    w.tree().SelectSection(w.database().GetSectionName(0)); // somewhere else
     w.Undo();
     QCOMPARE(w.sectionTree()->currentItem()->text(0), QStringLiteral("BKGD_0000"));
     QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("Undone: Change Top of BKGD_0000"));
@@ -112,8 +112,7 @@ void TestWindowFeedback::undoNamesTheFieldAndGoesBackToIt()
     QCOMPARE(w.database().history()->undoText(), QStringLiteral("Change TEXT_0001"));
 }
 
-void TestWindowFeedback::saveAsRenamesTheTreeRoot()
-{
+void TestWindowFeedback::saveAsRenamesTheTreeRoot() {
     VXG_EDITOR w;
     QVERIFY(w.documents().LoadFile(m_path));
     const QString other = m_dir.filePath("renamed.vxg");
@@ -123,8 +122,7 @@ void TestWindowFeedback::saveAsRenamesTheTreeRoot()
 }
 
 // Deleting a texture rebuilds the tree: the section stays open where the user was.
-void TestWindowFeedback::rebuildKeepsOpenSections()
-{
+void TestWindowFeedback::rebuildKeepsOpenSections() {
     VXG_EDITOR w;
     QVERIFY(w.documents().LoadFile(m_path));
     const int textures = w.database().FindSection("TXUR");
@@ -135,8 +133,7 @@ void TestWindowFeedback::rebuildKeepsOpenSections()
     QVERIFY(!w.sectionTree()->topLevelItem(0)->child(textures == 0 ? 1 : 0)->isExpanded());
 }
 
-void TestWindowFeedback::filterKeepsSelectionGotoAndButtons()
-{
+void TestWindowFeedback::filterKeepsSelectionGotoAndButtons() {
     VXG_EDITOR w;
     QVERIFY(w.documents().LoadFile(m_path));
     w.tree().SelectSection("TXUR2000");
@@ -156,7 +153,8 @@ void TestWindowFeedback::filterKeepsSelectionGotoAndButtons()
     w.listPane().setFilterText(QStringLiteral("IMAG"));
     w.listPane().acView()->sortByColumn(0, Qt::DescendingOrder);
     const QModelIndex first = w.listPane().acView()->model()->index(0, 0);
-    const QModelIndex last = w.listPane().acView()->model()->index(w.listPane().acView()->model()->rowCount() - 1, 0);
+    const QModelIndex last =
+        w.listPane().acView()->model()->index(w.listPane().acView()->model()->rowCount() - 1, 0);
     QVERIFY(first.data().toString() > last.data().toString());
     // Asking for a row the filter hides shows the whole list again.
     w.listPane().setFilterText(QStringLiteral("no such text"));
@@ -170,8 +168,7 @@ void TestWindowFeedback::filterKeepsSelectionGotoAndButtons()
     QCOMPARE(w.listPane().filterText(), QString());
 }
 
-void TestWindowFeedback::filterSurvivesUndo()
-{
+void TestWindowFeedback::filterSurvivesUndo() {
     VXG_EDITOR w;
     QVERIFY(w.documents().LoadFile(m_path));
     const int texts = w.database().FindSection("TEXT");
@@ -182,20 +179,19 @@ void TestWindowFeedback::filterSurvivesUndo()
     QCOMPARE(w.listPane().filterText(), QStringLiteral("00"));
 }
 
-void TestWindowFeedback::filteredRowsMatchAColumnAndKeepTheirHeights_data()
-{
+void TestWindowFeedback::filteredRowsMatchAColumnAndKeepTheirHeights_data() {
     QTest::addColumn<QByteArray>("section");
     QTest::addColumn<QStringList>("filters");
     QTest::newRow("textures") << QByteArray("TXUR2000")
                               << QStringList{"0003", "x", "imag00", "not used", "DXT", "no such text", ""};
-    QTest::newRow("images") << QByteArray("IMAG2000") << QStringList{"TXUR0003", "none", "LOOP", "1", "zz", ""};
+    QTest::newRow("images") << QByteArray("IMAG2000")
+                            << QStringList{"TXUR0003", "none", "LOOP", "1", "zz", ""};
 }
 
 // The filter keeps exactly the rows where some cell shows the text, however
 // the model hands the filter its texts, and each row it shows has the height
 // its own content asks for, not the height of the row that stood there before.
-void TestWindowFeedback::filteredRowsMatchAColumnAndKeepTheirHeights()
-{
+void TestWindowFeedback::filteredRowsMatchAColumnAndKeepTheirHeights() {
     QFETCH(QByteArray, section);
     QFETCH(QStringList, filters);
     VXG_EDITOR w;
@@ -208,8 +204,8 @@ void TestWindowFeedback::filteredRowsMatchAColumnAndKeepTheirHeights()
     const QAbstractItemModel* source = ListFilterProxy::SourceModel(list);
     const auto height = [&](int row) {
         if (section.startsWith("TXUR"))
-            return w.views().textures().model().RowHeight(
-                row, list->columnWidth(TextureListModel::PictureColumn));
+            return w.views().textures().model().RowHeight(row,
+                                                          list->columnWidth(TextureListModel::PictureColumn));
         return w.views().images().model()->RowHeight(row);
     };
     for (const QString& filter : filters) {
@@ -228,7 +224,10 @@ void TestWindowFeedback::filteredRowsMatchAColumnAndKeepTheirHeights()
             shown.append(sourceRow);
             QVERIFY2(list->rowHeight(row) == height(sourceRow),
                      qPrintable(QStringLiteral("\"%1\" row %2: %3 != %4")
-                                    .arg(filter).arg(row).arg(list->rowHeight(row)).arg(height(sourceRow))));
+                                    .arg(filter)
+                                    .arg(row)
+                                    .arg(list->rowHeight(row))
+                                    .arg(height(sourceRow))));
         }
         QCOMPARE(shown, expected);
     }
@@ -237,8 +236,7 @@ void TestWindowFeedback::filteredRowsMatchAColumnAndKeepTheirHeights()
 // A click in the tree opens another list while the button is down: the
 // widths the window gives that list are not the user's, and the next visit
 // still gets them from the list's shares.
-void TestWindowFeedback::onlyAHeaderDragIsRemembered()
-{
+void TestWindowFeedback::onlyAHeaderDragIsRemembered() {
     VXG_EDITOR w;
     w.resize(1000, 700);
     w.show();
@@ -261,8 +259,9 @@ void TestWindowFeedback::onlyAHeaderDragIsRemembered()
     const int edge = headings->sectionViewportPosition(TextureListModel::PictureColumn) + picture - 1;
     const int y = headings->height() / 2;
     QTest::mousePress(headings->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
-    QMouseEvent drag(QEvent::MouseMove, QPointF(edge + 40, y), headings->viewport()->mapToGlobal(QPointF(edge + 40, y)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(edge + 40, y),
+                     headings->viewport()->mapToGlobal(QPointF(edge + 40, y)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QCoreApplication::sendEvent(headings->viewport(), &drag);
     QTest::mouseRelease(headings->viewport(), Qt::LeftButton, {}, QPoint(edge + 40, y));
     const int dragged = w.listPane().acView()->columnWidth(TextureListModel::PictureColumn);
@@ -272,8 +271,7 @@ void TestWindowFeedback::onlyAHeaderDragIsRemembered()
     QCOMPARE(w.listPane().acView()->columnWidth(TextureListModel::PictureColumn), dragged);
 }
 
-void TestWindowFeedback::everyColumnKeepsRoomForItsContent_data()
-{
+void TestWindowFeedback::everyColumnKeepsRoomForItsContent_data() {
     QTest::addColumn<QByteArray>("section");
     QTest::addColumn<QSize>("size");
     // 820x630 is the window a 1024x768 screen gives at first start.
@@ -284,8 +282,7 @@ void TestWindowFeedback::everyColumnKeepsRoomForItsContent_data()
 
 // On a narrow window the last column (the image list's Picture) is not
 // squeezed to what the others leave: the list scrolls sideways instead.
-void TestWindowFeedback::everyColumnKeepsRoomForItsContent()
-{
+void TestWindowFeedback::everyColumnKeepsRoomForItsContent() {
     QFETCH(QByteArray, section);
     QFETCH(QSize, size);
     VXG_EDITOR w;
@@ -298,19 +295,19 @@ void TestWindowFeedback::everyColumnKeepsRoomForItsContent()
     QTableView* list = w.listPane().acView();
     for (int c = 0; c < list->model()->columnCount(); ++c) {
         if (section.startsWith("TXUR") && c == TextureListModel::PictureColumn)
-            continue;  // the texture itself is scaled to the column
+            continue; // the texture itself is scaled to the column
         // The heading's own room leaves out the sort arrow, drawn only on the sorted column.
         const int need = static_cast<QAbstractItemView*>(list)->sizeHintForColumn(c);
-        QVERIFY2(list->columnWidth(c) >= need, qPrintable(QStringLiteral("column %1 \"%2\": %3 < %4")
-                                                              .arg(c)
-                                                              .arg(list->model()->headerData(c, Qt::Horizontal).toString())
-                                                              .arg(list->columnWidth(c))
-                                                              .arg(need)));
+        QVERIFY2(list->columnWidth(c) >= need,
+                 qPrintable(QStringLiteral("column %1 \"%2\": %3 < %4")
+                                .arg(c)
+                                .arg(list->model()->headerData(c, Qt::Horizontal).toString())
+                                .arg(list->columnWidth(c))
+                                .arg(need)));
     }
 }
 
-void TestWindowFeedback::treeNamesShowWhole_data()
-{
+void TestWindowFeedback::treeNamesShowWhole_data() {
     QTest::addColumn<qreal>("scale");
     QTest::newRow("normal font") << 1.0;
     QTest::newRow("font twice as large (a screen scaled 2x)") << 2.0;
@@ -318,8 +315,7 @@ void TestWindowFeedback::treeNamesShowWhole_data()
 
 // Every node's name fits its column, and the section and element names fit
 // the tree at its narrowest, so none is cut to "TXUR_0...".
-void TestWindowFeedback::treeNamesShowWhole()
-{
+void TestWindowFeedback::treeNamesShowWhole() {
     QFETCH(qreal, scale);
     VXG_EDITOR w;
     QFont font = w.font();
@@ -333,7 +329,8 @@ void TestWindowFeedback::treeNamesShowWhole()
     QTreeWidgetItem* root = tree->topLevelItem(0);
     const int textMargin = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
     const auto needs = [&](const QTreeWidgetItem* item, int depth) {
-        return (depth + 1) * tree->indentation() + tree->fontMetrics().horizontalAdvance(item->text(0)) + textMargin;
+        return (depth + 1) * tree->indentation() + tree->fontMetrics().horizontalAdvance(item->text(0)) +
+               textMargin;
     };
     const int viewportRoom = tree->minimumWidth() - tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent) -
                              2 * tree->frameWidth();
@@ -352,8 +349,7 @@ void TestWindowFeedback::treeNamesShowWhole()
     QVERIFY(tree->columnWidth(0) >= SectionTreeWidth::ElementRoom(*tree, QStringLiteral("TXUR2000")));
 }
 
-void TestWindowFeedback::firstStartTakesMostOfTheScreenCentred()
-{
+void TestWindowFeedback::firstStartTakesMostOfTheScreenCentred() {
     VXG_EDITOR w;
     w.restoreSettings();
     const QRect screen = w.screen()->availableGeometry();
@@ -365,12 +361,12 @@ void TestWindowFeedback::firstStartTakesMostOfTheScreenCentred()
     QVERIFY(qAbs(centre.y() - screen.center().y()) <= 48);
 }
 
-void TestWindowFeedback::laterStartIsClampedToTheScreen()
-{
+void TestWindowFeedback::laterStartIsClampedToTheScreen() {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     {
         VXG_EDITOR w;
-        w.setGeometry(screen.right() - 100, screen.bottom() - 100, screen.width() + 500, screen.height() + 500);
+        w.setGeometry(screen.right() - 100, screen.bottom() - 100, screen.width() + 500,
+                      screen.height() + 500);
         QSettings().setValue(QStringLiteral("geometry"), w.saveGeometry());
     }
     VXG_EDITOR w;
@@ -378,8 +374,7 @@ void TestWindowFeedback::laterStartIsClampedToTheScreen()
     QVERIFY(screen.contains(w.geometry()));
 }
 
-void TestWindowFeedback::filterThatMatchesNothingSaysSo()
-{
+void TestWindowFeedback::filterThatMatchesNothingSaysSo() {
     VXG_EDITOR w;
     QVERIFY(w.documents().LoadFile(m_path));
     w.show();
@@ -397,8 +392,7 @@ void TestWindowFeedback::filterThatMatchesNothingSaysSo()
 
 // Tab goes from the filter to the list it filters, and passes over the
 // fields nobody can type in.
-void TestWindowFeedback::tabSkipsReadOnlyFieldsAndReachesTheFilterFirst()
-{
+void TestWindowFeedback::tabSkipsReadOnlyFieldsAndReachesTheFilterFirst() {
     VXG_EDITOR w;
     for (const char* name : {"efSign", "esFileName"})
         QVERIFY2(!(w.findChild<QWidget*>(name)->focusPolicy() & Qt::TabFocus), name);

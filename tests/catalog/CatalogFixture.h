@@ -21,7 +21,9 @@ inline QByteArray Container(const Sections& content) {
     return ContainerFormat::Write(DbHeader::Default(), sections, false);
 }
 
-inline bool Load(GraphicDB& db, const Sections& content) { return db.LoadBytes(Container(content), false) == 0; }
+inline bool Load(GraphicDB& db, const Sections& content) {
+    return db.LoadBytes(Container(content), false) == 0;
+}
 
 // An element of `size` bytes counting 0, 1, 2, ... so every offset is recognisable.
 inline QByteArray Counting(int size) {
@@ -38,4 +40,4 @@ inline QByteArray With(int size, int offset, const QByteArray& bytes) {
     return b;
 }
 
-}  // namespace CatalogFixture
+} // namespace CatalogFixture

@@ -36,7 +36,7 @@ class TestCatalogCli : public QObject {
         return QStringLiteral("<missing>");
     }
 
-private slots:
+  private slots:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
         m_file = m_dir.filePath("cli.vxg");
@@ -45,8 +45,10 @@ private slots:
         QByteArray cbtn = CatalogFixture::With(48, 16, "TXT1");
         QFile f(m_file);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(CatalogFixture::Container({{"ACLK2000", {aclk, {}}}, {"CBTN2000", {cbtn}}, {"ZZZZ2000", {aclk}},
-                                          {"EDTB2000", {QByteArray(40, 0)}}}));
+        f.write(CatalogFixture::Container({{"ACLK2000", {aclk, {}}},
+                                           {"CBTN2000", {cbtn}},
+                                           {"ZZZZ2000", {aclk}},
+                                           {"EDTB2000", {QByteArray(40, 0)}}}));
     }
 
     void tablesJson() {
@@ -57,7 +59,8 @@ private slots:
         QCOMPARE(tables.first()["code"].toString(), QStringLiteral("ACLK"));
         QVERIFY(tables.first()["version"].isNull());
         QCOMPARE(tables.last()["code"].toString(), QStringLiteral("_UNKNOWN"));
-        QCOMPARE(tables.last()["description"].toString(), QStringLiteral("Not yet supported in this version"));
+        QCOMPARE(tables.last()["description"].toString(),
+                 QStringLiteral("Not yet supported in this version"));
         const QJsonObject cbtn2006 = tables[4].toObject();
         QCOMPARE(cbtn2006["code"].toString(), QStringLiteral("CBTN"));
         QCOMPARE(cbtn2006["version"].toString(), QStringLiteral("2006"));
@@ -73,14 +76,16 @@ private slots:
         const QJsonArray dump = o["dump"].toArray();
         QCOMPARE(dump.size(), 5);
         QCOMPARE(dump[4]["offset"].toInt(), 64);
-        QCOMPARE(dump[0]["hex"].toString(), QStringLiteral("00 00 00 00  00 00 00 00  40 20 10 80  00 00 00 00 "));
+        QCOMPARE(dump[0]["hex"].toString(),
+                 QStringLiteral("00 00 00 00  00 00 00 00  40 20 10 80  00 00 00 00 "));
         QCOMPARE(dump[0]["text"].toString(), QStringLiteral(".... .... @ .. ...."));
     }
 
     void elementOfUnknownTypeAndEmptySlot() {
         const QJsonObject unknown = element(m_file, "2", "0");
         QCOMPARE(unknown["fields"].toArray().size(), 2);
-        QCOMPARE(unknown["fields"][0]["name"].toString(), QStringLiteral("UNSUPPORTED SECTION: reloc table offset"));
+        QCOMPARE(unknown["fields"][0]["name"].toString(),
+                 QStringLiteral("UNSUPPORTED SECTION: reloc table offset"));
         const QJsonObject empty = element(m_file, "ACLK", "1");
         QVERIFY(empty["fields"].toArray().isEmpty());
         QVERIFY(empty["dump"].toArray().isEmpty());
@@ -91,13 +96,34 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("decimal word") << "ACLK" << "X" << "-5" << "65531";
-        QTest::newRow("image reference") << "ACLK" << "CenterImage" << "01A0" << "01A0";
-        QTest::newRow("colour") << "ACLK" << "BigHandBorderColor" << "#FF0000" << "#FF0000";
-        QTest::newRow("no colour") << "ACLK" << "BigHandInternalColor" << "none" << "";
-        QTest::newRow("text") << "CBTN" << "TextIndexModule" << "MNU2" << "MNU2";
-        QTest::newRow("hex byte") << "CBTN" << "Style" << "7f" << "7F";
-        QTest::newRow("hex word shown as %02X") << "EDTB" << "SelectedColor" << "0104" << "104";
+        QTest::newRow("decimal word") << "ACLK"
+                                      << "X"
+                                      << "-5"
+                                      << "65531";
+        QTest::newRow("image reference") << "ACLK"
+                                         << "CenterImage"
+                                         << "01A0"
+                                         << "01A0";
+        QTest::newRow("colour") << "ACLK"
+                                << "BigHandBorderColor"
+                                << "#FF0000"
+                                << "#FF0000";
+        QTest::newRow("no colour") << "ACLK"
+                                   << "BigHandInternalColor"
+                                   << "none"
+                                   << "";
+        QTest::newRow("text") << "CBTN"
+                              << "TextIndexModule"
+                              << "MNU2"
+                              << "MNU2";
+        QTest::newRow("hex byte") << "CBTN"
+                                  << "Style"
+                                  << "7f"
+                                  << "7F";
+        QTest::newRow("hex word shown as %02X") << "EDTB"
+                                                << "SelectedColor"
+                                                << "0104"
+                                                << "104";
     }
     void setChangesOneField() {
         QFETCH(QString, section);
@@ -138,7 +164,8 @@ private slots:
     }
 
     void setOutOfRangeNamesTheRange() {
-        const Run r = vxgtool({"set", m_file, "CBTN", "0", "Style", "100", "-o", m_dir.filePath("never.vxg")});
+        const Run r =
+            vxgtool({"set", m_file, "CBTN", "0", "Style", "100", "-o", m_dir.filePath("never.vxg")});
         QCOMPARE(r.status, 1);
         QVERIFY2(r.err.contains("100 does not fit field Style, which holds 0x00 to 0xFF (hexadecimal)."),
                  r.err.constData());

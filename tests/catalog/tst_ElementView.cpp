@@ -40,7 +40,9 @@ class TestElementView : public QObject {
 
     GraphicDB& db() { return m_window->database(); }
     QStandardItemModel* model() { return m_window->listPane().viewModel(); }
-    QString cell(int row, int column) { return model()->item(row, column) ? model()->item(row, column)->text() : "<none>"; }
+    QString cell(int row, int column) {
+        return model()->item(row, column) ? model()->item(row, column)->text() : "<none>";
+    }
 
     void select(const QString& text) {
         const QList<QTreeWidgetItem*> found =
@@ -68,22 +70,23 @@ class TestElementView : public QObject {
         return texts;
     }
 
-private slots:
+  private slots:
     void init() {
         QVERIFY(m_dir.isValid());
         const QString path = m_dir.filePath("view.vxg");
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
         QByteArray cbtn2000 = CatalogFixture::With(48, 16, "TXT1");
-        f.write(CatalogFixture::Container({{"ACLK2000", {aclk(), CatalogFixture::Counting(17)}},
-                                          {"CBTN2000", {cbtn2000}},
-                                          {"CBTN2006", {QByteArray(44, 1), {}, {}, QByteArray(44, 2)}},
-                                          {"CRZO2000", {QByteArray(40, 0)}},
-                                          {"CRZO2001", {QByteArray(40, 0)}},
-                                          {"BFNT2000", {QByteArray(28, 0), QByteArray(28, 0)}},
-                                          {"ZZZZ2000", {QByteArray(20, 'z')}},
-                                          {"TXUR2000", {QByteArray(16, 0)}},
-                                          {"EDTB2000", {CatalogFixture::With(40, 12, QByteArray::fromHex("1234"))}}}));
+        f.write(CatalogFixture::Container(
+            {{"ACLK2000", {aclk(), CatalogFixture::Counting(17)}},
+             {"CBTN2000", {cbtn2000}},
+             {"CBTN2006", {QByteArray(44, 1), {}, {}, QByteArray(44, 2)}},
+             {"CRZO2000", {QByteArray(40, 0)}},
+             {"CRZO2001", {QByteArray(40, 0)}},
+             {"BFNT2000", {QByteArray(28, 0), QByteArray(28, 0)}},
+             {"ZZZZ2000", {QByteArray(20, 'z')}},
+             {"TXUR2000", {QByteArray(16, 0)}},
+             {"EDTB2000", {CatalogFixture::With(40, 12, QByteArray::fromHex("1234"))}}}));
         f.close();
         m_window = std::make_unique<VXG_EDITOR>();
         QVERIFY(m_window->documents().LoadFile(path));
@@ -107,7 +110,7 @@ private slots:
     void shortElementShowsOnlyWhatItHas() {
         select("ACLK_0001");
         QCOMPARE(cell(rowNamed("X"), 2), QString());
-        QCOMPARE(cell(rowNamed("OverAll"), 2), QStringLiteral("67438087"));  // 04 05 06 07
+        QCOMPARE(cell(rowNamed("OverAll"), 2), QStringLiteral("67438087")); // 04 05 06 07
         QCOMPARE(model()->rowCount(), 23 + 1 + 2);
         QCOMPARE(cell(25, 1), QStringLiteral("10 "));
         // Fields past the end of the element cannot be edited.
@@ -129,7 +132,7 @@ private slots:
         QCOMPARE(db().GetElement(section, 0).mid(48, 2), QByteArray::fromHex("FFFB"));
         QVERIFY(db().IsModified());
         QCOMPARE(cell(row, 2), QStringLiteral("65531"));
-        QCOMPARE(cell(23 + 1 + 3, 1).left(6), QStringLiteral("FF FB "));  // the dump shows the new bytes
+        QCOMPARE(cell(23 + 1 + 3, 1).left(6), QStringLiteral("FF FB ")); // the dump shows the new bytes
         QCOMPARE(db().history()->count(), 1);
         db().history()->undo();
         QCOMPARE(db().GetElement(section, 0), aclk());
@@ -140,8 +143,10 @@ private slots:
     void okOnTheOfferedValueLeavesTheFileUnmodified_data() {
         QTest::addColumn<QString>("element");
         QTest::addColumn<QString>("field");
-        QTest::newRow("decimal") << "ACLK_0000" << "X";
-        QTest::newRow("hexadecimal") << "EDTB_0000" << "SelectedColor";
+        QTest::newRow("decimal") << "ACLK_0000"
+                                 << "X";
+        QTest::newRow("hexadecimal") << "EDTB_0000"
+                                     << "SelectedColor";
     }
     void okOnTheOfferedValueLeavesTheFileUnmodified() {
         QFETCH(QString, element);
@@ -194,7 +199,8 @@ private slots:
             d->findChild<QPushButton*>("btOk")->click();
         });
         modifyRow(row);
-        QCOMPARE(refusal, QStringLiteral("0x100 does not fit field Style, which holds 0x00 to 0xFF (hexadecimal)."));
+        QCOMPARE(refusal,
+                 QStringLiteral("0x100 does not fit field Style, which holds 0x00 to 0xFF (hexadecimal)."));
         QVERIFY(stillOpen);
         QVERIFY(!db().IsModified());
     }
@@ -206,7 +212,8 @@ private slots:
         QList<ViewParameter*> shown;
         for (ViewParameter* type : SectionTypes::All()) {
             const QByteArray name = type->code() + "2000";
-            if (type == &SectionTypes::Unknown() || m_window->views().For(name, 0) != &m_window->views().generic(*type))
+            if (type == &SectionTypes::Unknown() ||
+                m_window->views().For(name, 0) != &m_window->views().generic(*type))
                 continue;
             sections.append({name, {QByteArray(256, 0)}});
             shown.append(type);
@@ -232,8 +239,9 @@ private slots:
     // view used last for that type, the default one until another was shown.
     void unlistedVersionKeepsTheViewsLastLayout() {
         const QString path = m_dir.filePath("dypi.vxg");
-        QVERIFY(TestSupport::WriteFile(path, CatalogFixture::Container({{"DYPI2099", {QByteArray(256, 0)}},
-                                                                        {"DYPI2007", {QByteArray(256, 0)}}})));
+        QVERIFY(
+            TestSupport::WriteFile(path, CatalogFixture::Container({{"DYPI2099", {QByteArray(256, 0)}},
+                                                                    {"DYPI2007", {QByteArray(256, 0)}}})));
         QVERIFY(m_window->documents().LoadFile(path));
         const ViewParameter& dypi = *SectionTypes::Find("DYPI");
         const GenericElementView& view = m_window->views().generic(*SectionTypes::Find("DYPI"));
@@ -245,7 +253,8 @@ private slots:
         // Back on the unlisted version: the 2007 layout stays.
         m_window->tree().SelectSection("DYPI2099");
         QCOMPARE(view.layout().data(), dypi.versions()[1].fields.data());
-        QCOMPARE(m_window->views().For("DYPI2099", 0), static_cast<SectionView*>(&m_window->views().generic(*SectionTypes::Find("DYPI"))));
+        QCOMPARE(m_window->views().For("DYPI2099", 0),
+                 static_cast<SectionView*>(&m_window->views().generic(*SectionTypes::Find("DYPI"))));
     }
 
     void everyEntryPointModifies_data() {
@@ -321,7 +330,7 @@ private slots:
         m_window->listPane().acView()->setCurrentIndex(row < 0 ? QModelIndex() : model()->index(row, 0));
         QVERIFY(!m_window->listPane().btModify()->isEnabled());
         QVERIFY(menuEntries().isEmpty());
-        m_window->views().generic(*SectionTypes::Find("ACLK")).Modify();  // opens nothing, changes nothing
+        m_window->views().generic(*SectionTypes::Find("ACLK")).Modify(); // opens nothing, changes nothing
         QVERIFY(!db().IsModified());
     }
 
@@ -394,7 +403,8 @@ private slots:
         QVERIFY(m_window->views().For("TXUR2000", 0) != &m_window->views().generic(SectionTypes::Unknown()));
         // The base font section lists its fonts with their height and page.
         QVERIFY(m_window->views().For("BFNT2000", -1) == m_window->views().For("BFNT2000", 0));
-        QVERIFY(m_window->views().For(QByteArray("\0ACL2000", 8), 0) == &m_window->views().generic(SectionTypes::Unknown()));
+        QVERIFY(m_window->views().For(QByteArray("\0ACL2000", 8), 0) ==
+                &m_window->views().generic(SectionTypes::Unknown()));
     }
 };
 

@@ -14,23 +14,33 @@ class TestFieldValue : public QObject {
         return FieldDesc{kind, offset, size, format, "Field"};
     }
 
-private slots:
+  private slots:
     void decodeInteger_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("size");
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("2 bytes unsigned") << QByteArray::fromHex("FFFE") << 1 << 2 << "%d" << "65534";
-        QTest::newRow("4 bytes signed") << QByteArray::fromHex("FFFFFFFE") << 1 << 4 << "%d" << "-2";
-        QTest::newRow("1 byte unsigned") << QByteArray::fromHex("F0") << 1 << 1 << "%d" << "240";
-        QTest::newRow("hex byte") << QByteArray::fromHex("0A") << -1 << 1 << "%02X" << "0A";
-        QTest::newRow("hex word") << QByteArray::fromHex("001A") << 4 << 2 << "%04X" << "001A";
-        QTest::newRow("hex long") << QByteArray::fromHex("0000ABCD") << -1 << 4 << "%08X" << "0000ABCD";
-        QTest::newRow("wider than format") << QByteArray::fromHex("1234") << 1 << 2 << "%02X" << "1234";
-        QTest::newRow("odd size") << QByteArray::fromHex("123456") << 1 << 3 << "%d" << "";
-        QTest::newRow("past the end") << QByteArray::fromHex("12") << 1 << 2 << "%d" << "";
-        QTest::newRow("constant") << QByteArray() << -6 << 0 << "%d" << "0";
+        QTest::newRow("2 bytes unsigned") << QByteArray::fromHex("FFFE") << 1 << 2 << "%d"
+                                          << "65534";
+        QTest::newRow("4 bytes signed") << QByteArray::fromHex("FFFFFFFE") << 1 << 4 << "%d"
+                                        << "-2";
+        QTest::newRow("1 byte unsigned") << QByteArray::fromHex("F0") << 1 << 1 << "%d"
+                                         << "240";
+        QTest::newRow("hex byte") << QByteArray::fromHex("0A") << -1 << 1 << "%02X"
+                                  << "0A";
+        QTest::newRow("hex word") << QByteArray::fromHex("001A") << 4 << 2 << "%04X"
+                                  << "001A";
+        QTest::newRow("hex long") << QByteArray::fromHex("0000ABCD") << -1 << 4 << "%08X"
+                                  << "0000ABCD";
+        QTest::newRow("wider than format") << QByteArray::fromHex("1234") << 1 << 2 << "%02X"
+                                           << "1234";
+        QTest::newRow("odd size") << QByteArray::fromHex("123456") << 1 << 3 << "%d"
+                                  << "";
+        QTest::newRow("past the end") << QByteArray::fromHex("12") << 1 << 2 << "%d"
+                                      << "";
+        QTest::newRow("constant") << QByteArray() << -6 << 0 << "%d"
+                                  << "0";
     }
     void decodeInteger() {
         QFETCH(QByteArray, bytes);
@@ -47,20 +57,34 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("scans");
         QTest::addColumn<int>("value");
-        QTest::newRow("width does not limit digits") << "%02X" << "0104" << true << 0x0104;
-        QTest::newRow("decimal negative") << "%d" << "-5" << true << -5;
-        QTest::newRow("decimal plus sign") << "%d" << "+7" << true << 7;
-        QTest::newRow("blanks and trailing text") << "%d" << "  42abc" << true << 42;
-        QTest::newRow("hex prefix") << "%X" << "0x1F" << true << 31;
-        QTest::newRow("prefix wider than width") << "%02X" << "0x12" << true << 0x12;
-        QTest::newRow("full 32 bits") << "%08X" << "FFFFFFFE" << true << -2;
-        QTest::newRow("lower-case hex") << "%04X" << "beef" << true << 0xBEEF;
-        QTest::newRow("decimal stops at hex digit") << "%d" << "12AB" << true << 12;
-        QTest::newRow("wraps to 32 bits") << "%d" << "4294967297" << true << 1;
-        QTest::newRow("no digits") << "%d" << "abc" << false << 0;
-        QTest::newRow("empty") << "%04X" << "" << false << 0;
-        QTest::newRow("sign only") << "%d" << "-" << false << 0;
-        QTest::newRow("text format") << "%.4s" << "12" << false << 0;
+        QTest::newRow("width does not limit digits") << "%02X"
+                                                     << "0104" << true << 0x0104;
+        QTest::newRow("decimal negative") << "%d"
+                                          << "-5" << true << -5;
+        QTest::newRow("decimal plus sign") << "%d"
+                                           << "+7" << true << 7;
+        QTest::newRow("blanks and trailing text") << "%d"
+                                                  << "  42abc" << true << 42;
+        QTest::newRow("hex prefix") << "%X"
+                                    << "0x1F" << true << 31;
+        QTest::newRow("prefix wider than width") << "%02X"
+                                                 << "0x12" << true << 0x12;
+        QTest::newRow("full 32 bits") << "%08X"
+                                      << "FFFFFFFE" << true << -2;
+        QTest::newRow("lower-case hex") << "%04X"
+                                        << "beef" << true << 0xBEEF;
+        QTest::newRow("decimal stops at hex digit") << "%d"
+                                                    << "12AB" << true << 12;
+        QTest::newRow("wraps to 32 bits") << "%d"
+                                          << "4294967297" << true << 1;
+        QTest::newRow("no digits") << "%d"
+                                   << "abc" << false << 0;
+        QTest::newRow("empty") << "%04X"
+                               << "" << false << 0;
+        QTest::newRow("sign only") << "%d"
+                                   << "-" << false << 0;
+        QTest::newRow("text format") << "%.4s"
+                                     << "12" << false << 0;
     }
     void scan() {
         QFETCH(QString, format);
@@ -79,12 +103,18 @@ private slots:
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("cell");
         QTest::addColumn<QByteArray>("stored");
-        QTest::newRow("negative word") << 2 << "%d" << "-5" << QByteArray::fromHex("AAFFFBAA");
-        QTest::newRow("word keeps low bits") << 2 << "%d" << "70000" << QByteArray::fromHex("AA1170AA");
-        QTest::newRow("hex byte") << 1 << "%02X" << "7F" << QByteArray::fromHex("AA7FAAAA");
-        QTest::newRow("long") << 4 << "%d" << "-2" << QByteArray::fromHex("AAFFFFFFFE");
-        QTest::newRow("hex long") << 4 << "%08X" << "12345678" << QByteArray::fromHex("AA12345678");
-        QTest::newRow("nothing scans stores 0") << 2 << "%d" << "x" << QByteArray::fromHex("AA0000AA");
+        QTest::newRow("negative word") << 2 << "%d"
+                                       << "-5" << QByteArray::fromHex("AAFFFBAA");
+        QTest::newRow("word keeps low bits") << 2 << "%d"
+                                             << "70000" << QByteArray::fromHex("AA1170AA");
+        QTest::newRow("hex byte") << 1 << "%02X"
+                                  << "7F" << QByteArray::fromHex("AA7FAAAA");
+        QTest::newRow("long") << 4 << "%d"
+                              << "-2" << QByteArray::fromHex("AAFFFFFFFE");
+        QTest::newRow("hex long") << 4 << "%08X"
+                                  << "12345678" << QByteArray::fromHex("AA12345678");
+        QTest::newRow("nothing scans stores 0") << 2 << "%d"
+                                                << "x" << QByteArray::fromHex("AA0000AA");
     }
     void storeInteger() {
         QFETCH(int, size);
@@ -103,13 +133,14 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("entered");
         QTest::addColumn<QByteArray>("stored");
-        QTest::newRow("2-byte %02X keeps every digit") << 2 << "%02X" << QByteArray::fromHex("1234") << 0x0104
-                                                     << QByteArray::fromHex("0104");
+        QTest::newRow("2-byte %02X keeps every digit")
+            << 2 << "%02X" << QByteArray::fromHex("1234") << 0x0104 << QByteArray::fromHex("0104");
         QTest::newRow("4-byte %02X keeps every digit") << 4 << "%02X" << QByteArray::fromHex("00001234")
-                                                     << int(0xFFFFFFFE) << QByteArray::fromHex("FFFFFFFE");
-        QTest::newRow("1-byte hex") << 1 << "%02X" << QByteArray::fromHex("7F") << 0xAB << QByteArray::fromHex("AB");
-        QTest::newRow("2-byte decimal") << 2 << "%d" << QByteArray::fromHex("FFFE") << 300
-                                        << QByteArray::fromHex("012C");
+                                                       << int(0xFFFFFFFE) << QByteArray::fromHex("FFFFFFFE");
+        QTest::newRow("1-byte hex") << 1 << "%02X" << QByteArray::fromHex("7F") << 0xAB
+                                    << QByteArray::fromHex("AB");
+        QTest::newRow("2-byte decimal")
+            << 2 << "%d" << QByteArray::fromHex("FFFE") << 300 << QByteArray::fromHex("012C");
     }
     void integerRoundTrip() {
         // What the dialog offers is scanned from the cell, and what it returns
@@ -134,12 +165,18 @@ private slots:
         QTest::addColumn<int>("size");
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("text");
-        QTest::newRow("1-byte decimal") << 1 << "%d" << "-128 to 255";
-        QTest::newRow("1-byte hex") << 1 << "%02X" << "0x00 to 0xFF (hexadecimal)";
-        QTest::newRow("2-byte decimal") << 2 << "%d" << "-32768 to 65535";
-        QTest::newRow("2-byte hex with short format") << 2 << "%02X" << "0x0000 to 0xFFFF (hexadecimal)";
-        QTest::newRow("4-byte decimal") << 4 << "%d" << "-2147483648 to 2147483647";
-        QTest::newRow("4-byte hex") << 4 << "%08X" << "0x00000000 to 0xFFFFFFFF (hexadecimal)";
+        QTest::newRow("1-byte decimal") << 1 << "%d"
+                                        << "-128 to 255";
+        QTest::newRow("1-byte hex") << 1 << "%02X"
+                                    << "0x00 to 0xFF (hexadecimal)";
+        QTest::newRow("2-byte decimal") << 2 << "%d"
+                                        << "-32768 to 65535";
+        QTest::newRow("2-byte hex with short format") << 2 << "%02X"
+                                                      << "0x0000 to 0xFFFF (hexadecimal)";
+        QTest::newRow("4-byte decimal") << 4 << "%d"
+                                        << "-2147483648 to 2147483647";
+        QTest::newRow("4-byte hex") << 4 << "%08X"
+                                    << "0x00000000 to 0xFFFFFFFF (hexadecimal)";
     }
     void ranges() {
         QFETCH(int, size);
@@ -176,11 +213,13 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("premultiplied") << QByteArray::fromHex("40201080") << QColor(128, 64, 32) << "#804020";
         // 65536 / 200 = 327 first; 100 * 327 / 256 = 127 (not 128).
-        QTest::newRow("integer division first") << QByteArray::fromHex("646464C8") << QColor(127, 127, 127) << "#7F7F7F";
+        QTest::newRow("integer division first")
+            << QByteArray::fromHex("646464C8") << QColor(127, 127, 127) << "#7F7F7F";
         QTest::newRow("opaque") << QByteArray::fromHex("112233FF") << QColor(17, 34, 51) << "#112233";
         QTest::newRow("no colour") << QByteArray::fromHex("00000000") << QColor() << "";
         QTest::newRow("alpha zero hides rgb") << QByteArray::fromHex("FFFFFF00") << QColor() << "";
-        QTest::newRow("channel kept to 8 bits") << QByteArray::fromHex("FF000001") << QColor(0, 0, 0) << "#000000";
+        QTest::newRow("channel kept to 8 bits")
+            << QByteArray::fromHex("FF000001") << QColor(0, 0, 0) << "#000000";
         QTest::newRow("short element") << QByteArray::fromHex("112233") << QColor() << "";
     }
     void decodeColour() {
@@ -212,11 +251,14 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("entered");
         QTest::addColumn<QByteArray>("after");
-        QTest::newRow("four characters") << QByteArray("xTXT1y") << "TXT1" << "MNU2" << QByteArray("xMNU2y");
-        QTest::newRow("shorter is zero padded") << QByteArray("xTXT1y") << "TXT1" << "AB"
-                                                << QByteArray("xAB\0\0y", 6);
-        QTest::newRow("longer is cut") << QByteArray("xTXT1y") << "TXT1" << "ABCDEF" << QByteArray("xABCDy");
-        QTest::newRow("ends at zero") << QByteArray("xT\0X1y", 6) << "T" << "T" << QByteArray("xT\0\0\0y", 6);
+        QTest::newRow("four characters") << QByteArray("xTXT1y") << "TXT1"
+                                         << "MNU2" << QByteArray("xMNU2y");
+        QTest::newRow("shorter is zero padded") << QByteArray("xTXT1y") << "TXT1"
+                                                << "AB" << QByteArray("xAB\0\0y", 6);
+        QTest::newRow("longer is cut") << QByteArray("xTXT1y") << "TXT1"
+                                       << "ABCDEF" << QByteArray("xABCDy");
+        QTest::newRow("ends at zero") << QByteArray("xT\0X1y", 6) << "T"
+                                      << "T" << QByteArray("xT\0\0\0y", 6);
     }
     void text() {
         QFETCH(QByteArray, before);
@@ -269,11 +311,12 @@ private slots:
                                << QByteArray("0000    41 41 41 41  41 41 41 41  41 41 41 41  41 41 41 41    "
                                              "AAAA AAAA AAAA AAAA\n");
         QTest::newRow("five digits") << qsizetype(0x1000)
-                                     << QByteArray("10000   41 41 41 41  41 41 41 41  41 41 41 41  41 41 41 41    "
-                                                   "AAAA AAAA AAAA AAAA\n");
-        QTest::newRow("seven digits, short") << qsizetype(0x100000)
-                                             << QByteArray("1000000  41 41 41 41  41 ") + QByteArray(36 + 2, ' ') +
-                                                    QByteArray("AAAA A\n");
+                                     << QByteArray(
+                                            "10000   41 41 41 41  41 41 41 41  41 41 41 41  41 41 41 41    "
+                                            "AAAA AAAA AAAA AAAA\n");
+        QTest::newRow("seven digits, short")
+            << qsizetype(0x100000)
+            << QByteArray("1000000  41 41 41 41  41 ") + QByteArray(36 + 2, ' ') + QByteArray("AAAA A\n");
     }
     void printedRows() {
         QFETCH(qsizetype, row);

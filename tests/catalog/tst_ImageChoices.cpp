@@ -24,13 +24,14 @@ class TestImageChoices : public QObject {
         return b;
     }
 
-private slots:
+  private slots:
     void describes_data() {
         QTest::addColumn<QByteArray>("record");
         QTest::addColumn<QString>("text");
         QTest::newRow("one entry") << image(100, 50, 1, 24, 0x1A, 36) << "IMAG0000 (100x50) TXUR001A";
         QTest::newRow("no entries") << image(8, 8, 0, 24, 0x1A, 36) << "IMAG0000 (8x8) no texture";
-        QTest::newRow("entry past the end") << image(8, 8, 1, 0x7FFFFFF0, 0, 36) << "IMAG0000 (8x8) no texture";
+        QTest::newRow("entry past the end")
+            << image(8, 8, 1, 0x7FFFFFF0, 0, 36) << "IMAG0000 (8x8) no texture";
         QTest::newRow("entry straddles the end") << image(8, 8, 1, 27, 0, 36) << "IMAG0000 (8x8) no texture";
         QTest::newRow("shorter than a header") << image(8, 8, 1, 24, 0, 12) << "IMAG0000 (8x8) no texture";
         QTest::newRow("two bytes") << QByteArray(2, '\1') << "IMAG0000 (0x0) no texture";
@@ -47,8 +48,9 @@ private slots:
 
     void skipsEmptySlotsAndKeepsIndices() {
         GraphicDB db;
-        QVERIFY(CatalogFixture::Load(db, {{"RAWD2000", {QByteArray(4, 'r')}},
-                                          {"IMAG2000", {{}, image(1, 2, 1, 24, 3, 36), {}, image(4, 5, 1, 24, 6, 36)}}}));
+        QVERIFY(CatalogFixture::Load(
+            db, {{"RAWD2000", {QByteArray(4, 'r')}},
+                 {"IMAG2000", {{}, image(1, 2, 1, 24, 3, 36), {}, image(4, 5, 1, 24, 6, 36)}}}));
         const QList<ImageChoices::Choice> choices = ImageChoices::List(db);
         QCOMPARE(choices.size(), 2);
         QCOMPARE(choices[0].index, 1);

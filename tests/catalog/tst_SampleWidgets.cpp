@@ -31,7 +31,7 @@ class TestSampleWidgets : public QObject {
             QVERIFY2(e.has(e.u32(f.offset), 4), where.constData());
     }
 
-private slots:
+  private slots:
     void initTestCase() { QCOMPARE(m_db.LoadBytes(SampleDatabase::Build(false), false), 0); }
 
     void widgetRecordsAreConsistent() {

@@ -15,7 +15,7 @@ class TestSectionTypes : public QObject {
         return false;
     }
 
-private slots:
+  private slots:
     void everyTypeHasALayout() {
         const QList<ViewParameter*>& all = SectionTypes::All();
         QCOMPARE(all.size(), 27);
@@ -38,10 +38,10 @@ private slots:
         }
         QCOMPARE(codes.size(), 32);
         const QList<std::pair<QByteArray, SectionViewKind>> own{
-            {"TXUR2000", SectionViewKind::Textures},  {"IMAG2000", SectionViewKind::Images},
-            {"BFNT2000", SectionViewKind::BaseFonts}, {"TEXT2000", SectionViewKind::Texts},
+            {"TXUR2000", SectionViewKind::Textures},    {"IMAG2000", SectionViewKind::Images},
+            {"BFNT2000", SectionViewKind::BaseFonts},   {"TEXT2000", SectionViewKind::Texts},
             {"TXCO2000", SectionViewKind::TextColours}, {"RAWD2000", SectionViewKind::RawData},
-            {"FONT2007", SectionViewKind::Fields},    {"ZZZZ2000", SectionViewKind::Fields}};
+            {"FONT2007", SectionViewKind::Fields},      {"ZZZZ2000", SectionViewKind::Fields}};
         for (const auto& [name, kind] : own)
             QVERIFY2(SectionTypes::ViewOf(name) == kind, name.constData());
     }
@@ -52,7 +52,8 @@ private slots:
         for (const ViewParameter* type : SectionTypes::All()) {
             for (const VersionTable& table : type->versions()) {
                 for (const FieldDesc& f : table.fields) {
-                    const QByteArray where = type->code() + " " + (table.version ? table.version : "") + " " + f.name;
+                    const QByteArray where =
+                        type->code() + " " + (table.version ? table.version : "") + " " + f.name;
                     QVERIFY2(f.kind != 0 && f.kind != 2 && f.kind != -2 && f.kind != 6, where.constData());
                     if (f.editable() && f.valueKind() != KindColour)
                         QVERIFY2(f.size == 1 || f.size == 2 || f.size == 4, where.constData());
@@ -124,7 +125,10 @@ private slots:
         QCOMPARE(dypi.Layout("DYPI2099").data(), v2006.data());
         QCOMPARE(dypi.Layout(QByteArray("DYPI20\0\0", 8)).data(), v2006.data());
         // The version ends at a zero byte: "2006" followed by junk is not "2006".
-        QCOMPARE(ViewParameter::VersionOf(QByteArray("DYPI20\0" "6", 8)), QByteArray("20"));
+        QCOMPARE(ViewParameter::VersionOf(QByteArray("DYPI20\0"
+                                                     "6",
+                                                     8)),
+                 QByteArray("20"));
         QCOMPARE(dypi.Layout("DYPI2006").data(), v2006.data());
     }
 

@@ -41,7 +41,7 @@ class TestValueDialogs : public QObject {
         return b;
     }
 
-private slots:
+  private slots:
     void integer_data() {
         QTest::addColumn<int>("ending");
         QTest::addColumn<int>("result");
@@ -86,14 +86,18 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("refusal");
         const QString twoBytes = QStringLiteral("-32768 to 65535");
-        QTest::newRow("99999 in two bytes") << qint64(-32768) << qint64(65535) << 10 << "99999" << "99999"
+        QTest::newRow("99999 in two bytes") << qint64(-32768) << qint64(65535) << 10 << "99999"
+                                            << "99999"
                                             << "99999 does not fit field X, which holds " + twoBytes + ".";
-        QTest::newRow("65536 in two bytes") << qint64(-32768) << qint64(65535) << 10 << "65536" << "65536"
+        QTest::newRow("65536 in two bytes") << qint64(-32768) << qint64(65535) << 10 << "65536"
+                                            << "65536"
                                             << "65536 does not fit field X, which holds " + twoBytes + ".";
-        QTest::newRow("70000 in two bytes") << qint64(-32768) << qint64(65535) << 10 << "70000" << "70000"
+        QTest::newRow("70000 in two bytes") << qint64(-32768) << qint64(65535) << 10 << "70000"
+                                            << "70000"
                                             << "70000 does not fit field X, which holds " + twoBytes + ".";
         QTest::newRow("0x1FF in one hexadecimal byte")
-            << qint64(0) << qint64(255) << 16 << "1FF" << "0x1FF"
+            << qint64(0) << qint64(255) << 16 << "1FF"
+            << "0x1FF"
             << "0x1FF does not fit field X, which holds 0x00 to 0xFF (hexadecimal).";
     }
     void integerTypedOutOfRangeIsRefused() {
@@ -112,7 +116,7 @@ private slots:
         WhenDialogOpens([&](QDialog* d) {
             auto* spin = d->findChild<QSpinBox*>("eiVal");
             spin->setFocus();
-            QTest::keyClicks(spin, keys);  // typed key by key over the selected value
+            QTest::keyClicks(spin, keys); // typed key by key over the selected value
             typed = spin->text();
             MessageBoxCloser closer;
             d->findChild<QPushButton*>("btOk")->click();
@@ -131,10 +135,13 @@ private slots:
         QTest::addColumn<int>("ending");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("value");
-        QTest::newRow("ok") << int(Ok) << "MNU2" << "MNU2";
-        QTest::newRow("at most four characters") << int(Ok) << "ABCDEF" << "ABCD";
+        QTest::newRow("ok") << int(Ok) << "MNU2"
+                            << "MNU2";
+        QTest::newRow("at most four characters") << int(Ok) << "ABCDEF"
+                                                 << "ABCD";
         QTest::newRow("only 8-bit characters") << int(Ok) << QString::fromUtf8("A\u20ACB") << "AB";
-        QTest::newRow("cancel") << int(Cancel) << "MNU2" << "TXT1";
+        QTest::newRow("cancel") << int(Cancel) << "MNU2"
+                                << "TXT1";
     }
     void text() {
         QFETCH(int, ending);
@@ -197,7 +204,7 @@ private slots:
         QCOMPARE(list->count(), 2);
         QCOMPARE(list->itemText(0), QStringLiteral("IMAG0000 (100x50) TXUR001A"));
         QCOMPARE(list->itemData(1).toInt(), 2);
-        QCOMPARE(list->itemText(1), QStringLiteral("IMAG0002 (8x8) no texture"));  // an image without entries
+        QCOMPARE(list->itemText(1), QStringLiteral("IMAG0002 (8x8) no texture")); // an image without entries
         QCOMPARE(list->currentIndex(), 1);
         WhenDialogOpens([](QDialog* d) {
             d->findChild<QComboBox*>("dlVal")->setCurrentIndex(0);

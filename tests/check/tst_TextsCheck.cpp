@@ -33,11 +33,11 @@ const TextsCheck::WideText* Widget(const TextsCheck::Report& report, int element
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 class tst_TextsCheck : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase() { QVERIFY(TranslationFixture::Load(m_db)); }
     void namesExactlyTheMissingCharacters_data();
     void namesExactlyTheMissingCharacters();
@@ -47,7 +47,7 @@ private slots:
     void jsonShape();
     void fillLeavesOnlyTheUnmappedPage();
 
-private:
+  private:
     GraphicDB m_db;
 };
 
@@ -77,7 +77,8 @@ void tst_TextsCheck::sampleTextsAreAllDrawable() {
         listed.append(finding.text);
         QVERIFY(!finding.drawable);
     }
-    QCOMPARE(listed, (QList<int>{TranslationFixture::Polish, TranslationFixture::Czech, TranslationFixture::Greek}));
+    QCOMPARE(listed,
+             (QList<int>{TranslationFixture::Polish, TranslationFixture::Czech, TranslationFixture::Greek}));
     QVERIFY(!report.passed());
 }
 
@@ -93,7 +94,8 @@ void tst_TextsCheck::widgetWiderThanItsTextWidth() {
     QCOMPARE(wide->text, TranslationFixture::LongText);
     QCOMPARE(wide->font, TranslationFixture::SmallFont);
     const QString line = TextsCheck::Lines(report).filter(QStringLiteral("FXTX2006 0000")).value(0);
-    QVERIFY2(line.contains(QString::number(width)) && line.contains(QStringLiteral("allows 120")), qPrintable(line));
+    QVERIFY2(line.contains(QString::number(width)) && line.contains(QStringLiteral("allows 120")),
+             qPrintable(line));
 
     // The same widget with a limit its text fits in is not listed.
     GraphicDB db;
@@ -143,7 +145,8 @@ void tst_TextsCheck::fillLeavesOnlyTheUnmappedPage() {
     QVERIFY(TranslationFixture::Load(db));
     FontFill::Result result;
     QString error;
-    QVERIFY2(FontFill::Run(db, TextSection::StoredTexts(db).values(), {QStringLiteral("DejaVu Sans")}, result, error),
+    QVERIFY2(FontFill::Run(db, TextSection::StoredTexts(db).values(), {QStringLiteral("DejaVu Sans")}, result,
+                           error),
              qPrintable(error));
     const TextsCheck::Report report = TextsCheck::Run(db);
     for (const TextsCheck::TextFinding& finding : report.texts)

@@ -15,7 +15,7 @@ using namespace TestSupport;
 // font-fill, on the partly translated sample.
 class tst_TranslateCli : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void textsCheckExitAndJson();
     void textsCheckPassesOnAFittingTheme();
@@ -25,7 +25,7 @@ private slots:
     void usageErrors_data();
     void usageErrors();
 
-private:
+  private:
     QString path(const QString& name) const { return m_dir->filePath(name); }
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_theme;
@@ -44,7 +44,8 @@ void tst_TranslateCli::textsCheckExitAndJson() {
     QCOMPARE(json.value("texts").toArray().size(), 3);
     bool wide = false;
     for (const QJsonValue& w : json.value("widgets").toArray())
-        wide = wide || (w.toObject().value("element").toString() == "0000" && w.toObject().value("limit") == 120);
+        wide = wide ||
+               (w.toObject().value("element").toString() == "0000" && w.toObject().value("limit") == 120);
     QVERIFY(wide);
     QCOMPARE(RunTool({QStringLiteral("texts-check"), m_theme}, &out, &err), 1);
     QVERIFY(out.contains("TEXT 0001: FONT_0001 cannot draw U+017C"));
@@ -64,8 +65,9 @@ void tst_TranslateCli::textsCheckPassesOnAFittingTheme() {
         if (section.name.startsWith("FXTX"))
             continue;
         for (int e = 0; e < sample.GetElementCount(s); ++e)
-            section.elements.append(section.name.startsWith("TEXT") && e < 5 ? TextRecord::TextToFile(QStringLiteral("OK"))
-                                                                             : sample.GetElement(s, e));
+            section.elements.append(section.name.startsWith("TEXT") && e < 5
+                                        ? TextRecord::TextToFile(QStringLiteral("OK"))
+                                        : sample.GetElement(s, e));
         sections.append(section);
     }
     const QString fitting = path(QStringLiteral("fitting.vxg"));
@@ -77,10 +79,12 @@ void tst_TranslateCli::textsCheckPassesOnAFittingTheme() {
 
 void tst_TranslateCli::poExportPassesMsgfmtAndRoundTrips() {
     const QString po = path(QStringLiteral("pl.po"));
-    QCOMPARE(RunTool({QStringLiteral("texts-export"), m_theme, po, QStringLiteral("--language"), QStringLiteral("pl")}),
+    QCOMPARE(RunTool({QStringLiteral("texts-export"), m_theme, po, QStringLiteral("--language"),
+                      QStringLiteral("pl")}),
              0);
     QProcess msgfmt;
-    msgfmt.start(QStringLiteral("msgfmt"), {QStringLiteral("--check"), QStringLiteral("-o"), QStringLiteral("/dev/null"), po});
+    msgfmt.start(QStringLiteral("msgfmt"),
+                 {QStringLiteral("--check"), QStringLiteral("-o"), QStringLiteral("/dev/null"), po});
     QVERIFY(msgfmt.waitForFinished(-1));
     QCOMPARE(msgfmt.exitCode(), 0);
     QCOMPARE(msgfmt.readAllStandardError(), QByteArray());
@@ -96,7 +100,8 @@ void tst_TranslateCli::poImportNamesSkippedEntries() {
                           "#, fuzzy\nmsgctxt \"0006\"\nmsgid \"b\"\nmsgstr \"F\"\n"));
     const QString out = path(QStringLiteral("out.vxg"));
     QByteArray err;
-    QCOMPARE(RunTool({QStringLiteral("texts-import"), m_theme, po, QStringLiteral("-o"), out}, nullptr, &err), 1);
+    QCOMPARE(RunTool({QStringLiteral("texts-import"), m_theme, po, QStringLiteral("-o"), out}, nullptr, &err),
+             1);
     QVERIFY(err.contains("entry \"0006\": fuzzy; skipped"));
     GraphicDB db;
     QCOMPARE(db.LoadBytes(ReadFile(out), false), 0);
@@ -106,8 +111,8 @@ void tst_TranslateCli::poImportNamesSkippedEntries() {
 void tst_TranslateCli::fontFillThenCheckListsOnlyTheUnmappedPage() {
     const QString filled = path(QStringLiteral("filled.vxg"));
     QByteArray out, err;
-    QCOMPARE(RunTool({QStringLiteral("font-fill"), m_theme, QStringLiteral("--family"), QStringLiteral("DejaVu Sans"),
-                      QStringLiteral("-o"), filled},
+    QCOMPARE(RunTool({QStringLiteral("font-fill"), m_theme, QStringLiteral("--family"),
+                      QStringLiteral("DejaVu Sans"), QStringLiteral("-o"), filled},
                      &out, &err),
              1);
     QVERIFY(out.startsWith("BFNT 0006: added U+0105"));
@@ -124,7 +129,8 @@ void tst_TranslateCli::usageErrors_data() {
     QTest::addColumn<QStringList>("args");
     QTest::newRow("texts-check without file") << QStringList{"texts-check"};
     QTest::newRow("texts-check unknown flag") << QStringList{"texts-check", "THEME", "--xml"};
-    QTest::newRow("source for a text file") << QStringList{"texts-export", "THEME", "x.txt", "--source", "THEME"};
+    QTest::newRow("source for a text file")
+        << QStringList{"texts-export", "THEME", "x.txt", "--source", "THEME"};
     QTest::newRow("bad language") << QStringList{"texts-export", "THEME", "x.po", "--language", "p l"};
     QTest::newRow("import without -o") << QStringList{"texts-import", "THEME", "x.po"};
     QTest::newRow("fill without family") << QStringList{"font-fill", "THEME", "-o", "x.vxg"};

@@ -37,7 +37,7 @@ constexpr rlim_t Limit = 16;
 
 // Lowers the file-size limit of this process while it lives.
 class SizeLimit {
-public:
+  public:
     explicit SizeLimit(rlim_t bytes) {
         ::getrlimit(RLIMIT_FSIZE, &m_saved);
         rlimit lowered = m_saved;
@@ -46,26 +46,28 @@ public:
     }
     ~SizeLimit() { ::setrlimit(RLIMIT_FSIZE, &m_saved); }
 
-private:
-    rlimit m_saved {};
+  private:
+    rlimit m_saved{};
 };
 
 // Writes the file at the given path; false with the cause when it did not.
 using Writer = std::function<bool(GraphicDB& db, const QString& path, QString& cause)>;
 
-int sectionOf(const GraphicDB& db, const char* code) { return db.FindSection(code); }
+int sectionOf(const GraphicDB& db, const char* code) {
+    return db.FindSection(code);
+}
 
 QStringList entriesOf(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
-}  // namespace
+} // namespace
 
 Q_DECLARE_METATYPE(Writer)
 
 class TestFailedWrites : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void failedWriteKeepsTheOldFile_data();
     void failedWriteKeepsTheOldFile();
@@ -73,7 +75,7 @@ private slots:
     void toolExitsWithTheCause();
     void batchStopsOnceAndKeepsWhatItWrote();
 
-private:
+  private:
     GraphicDB m_db;
     QByteArray m_sample;
 };
@@ -96,9 +98,11 @@ void TestFailedWrites::failedWriteKeepsTheOldFile_data() {
         cause = why;
         return s == DbOk;
     };
-    QTest::newRow("database") << "out.vxg" << Writer([status](GraphicDB& db, const QString& p, QString& cause) {
-        return status(DatabaseFile::Save(db, p, false, nullptr, &cause), cause, cause);
-    });
+    QTest::newRow("database") << "out.vxg"
+                              << Writer([status](GraphicDB& db, const QString& p, QString& cause) {
+                                     return status(DatabaseFile::Save(db, p, false, nullptr, &cause), cause,
+                                                   cause);
+                                 });
     QTest::newRow("compressed database")
         << "out.vxg.bz2" << Writer([status](GraphicDB& db, const QString& p, QString& cause) {
                return status(DatabaseFile::Save(db, p, true, nullptr, &cause), cause, cause);
@@ -112,12 +116,14 @@ void TestFailedWrites::failedWriteKeepsTheOldFile_data() {
     QTest::newRow("descriptor") << "out.vxg.inf" << Writer([](GraphicDB&, const QString& p, QString& cause) {
         return DescriptorFile::UpdateDescriptor(p.chopped(4), 1234, 0x5678, &cause);
     });
-    QTest::newRow("BMP picture") << "TXUR0001.BMP" << Writer([](GraphicDB&, const QString& p, QString& cause) {
-        FileError error;
-        const bool ok = PictureFile::SaveBmp32(p, QImage(16, 16, QImage::Format_ARGB32_Premultiplied), &error);
-        cause = error.cause;
-        return ok;
-    });
+    QTest::newRow("BMP picture") << "TXUR0001.BMP"
+                                 << Writer([](GraphicDB&, const QString& p, QString& cause) {
+                                        FileError error;
+                                        const bool ok = PictureFile::SaveBmp32(
+                                            p, QImage(16, 16, QImage::Format_ARGB32_Premultiplied), &error);
+                                        cause = error.cause;
+                                        return ok;
+                                    });
     QTest::newRow("PNG picture") << "image.png" << Writer([](GraphicDB&, const QString& p, QString& cause) {
         QImage picture(64, 64, QImage::Format_ARGB32_Premultiplied);
         for (int y = 0; y < 64; ++y)
@@ -130,14 +136,16 @@ void TestFailedWrites::failedWriteKeepsTheOldFile_data() {
     });
     QTest::newRow("mask") << "TXUR0001_TM.BMP" << Writer([](GraphicDB&, const QString& p, QString& cause) {
         FileError error;
-        const bool ok = MaskFile::SaveMaskFile(p.chopped(7) + ".BMP", QImage(8, 8, QImage::Format_ARGB32_Premultiplied),
-                                               &error);
+        const bool ok = MaskFile::SaveMaskFile(p.chopped(7) + ".BMP",
+                                               QImage(8, 8, QImage::Format_ARGB32_Premultiplied), &error);
         cause = error.cause;
         return ok;
     });
-    QTest::newRow("font strip") << "BFNT0000.BMP" << Writer([](GraphicDB& db, const QString& p, QString& cause) {
-        return FontStripFile::Export(db, sectionOf(db, "BFNT"), 0, p, &cause) == FontStripFile::Result::Done;
-    });
+    QTest::newRow("font strip") << "BFNT0000.BMP"
+                                << Writer([](GraphicDB& db, const QString& p, QString& cause) {
+                                       return FontStripFile::Export(db, sectionOf(db, "BFNT"), 0, p,
+                                                                    &cause) == FontStripFile::Result::Done;
+                                   });
     QTest::newRow("text file") << "TEXT.txt" << Writer([](GraphicDB& db, const QString& p, QString& cause) {
         return TextFile::Export(db, sectionOf(db, "TEXT"), p, cause);
     });
@@ -157,7 +165,7 @@ void TestFailedWrites::failedWriteKeepsTheOldFile() {
     QFETCH(QString, name);
     QFETCH(Writer, writer);
     QTemporaryDir dir;
-    if (name.isEmpty()) {  // the raw data entry: its own name, from the record
+    if (name.isEmpty()) { // the raw data entry: its own name, from the record
         const RawDataRecord record(m_db.GetElement(sectionOf(m_db, "RAWD"), 0));
         QVERIFY(record.Entry(0));
         name = record.Entry(0)->name;
@@ -188,17 +196,20 @@ void TestFailedWrites::toolExitsWithTheCause_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("firstLine");
-    QTest::newRow("set onto itself") << QStringList{"set", "@db", "CRZO", "1", "Left", "96", "-o", "@db"} << "@db"
+    QTest::newRow("set onto itself") << QStringList{"set", "@db", "CRZO", "1", "Left", "96", "-o", "@db"}
+                                     << "@db"
                                      << "Error saving VXG file. code : -6";
     QTest::newRow("copy, compressed") << QStringList{"copy", "@db", "@out.vxg.bz2"} << "@out.vxg.bz2"
                                       << "Error saving VXG file. code : -6";
     QTest::newRow("texts-export") << QStringList{"texts-export", "@db", "@TEXT.txt"} << "@TEXT.txt"
                                   << "Error writing export file : ";
-    QTest::newRow("image-export") << QStringList{"image-export", "@db", "0", "0", "@image.png"} << "@image.png"
+    QTest::newRow("image-export") << QStringList{"image-export", "@db", "0", "0", "@image.png"}
+                                  << "@image.png"
                                   << "Error saving ";
     QTest::newRow("font-export") << QStringList{"font-export", "@db", "0", "@BFNT0000.BMP"} << "@BFNT0000.BMP"
                                  << "Error saving ";
-    QTest::newRow("sample") << QStringList{"sample", "@new.vxg"} << "@new.vxg" << "Error saving VXG file. code : -6";
+    QTest::newRow("sample") << QStringList{"sample", "@new.vxg"} << "@new.vxg"
+                            << "Error saving VXG file. code : -6";
 }
 
 // Through vxgtool, as a user on a full disk meets it: exit 1, the described
@@ -225,7 +236,7 @@ void TestFailedWrites::toolExitsWithTheCause() {
 
     QProcess tool;
     tool.setChildProcessModifier([limit] {
-        rlimit r {};
+        rlimit r{};
         ::getrlimit(RLIMIT_FSIZE, &r);
         r.rlim_cur = limit;
         ::setrlimit(RLIMIT_FSIZE, &r);
@@ -275,7 +286,7 @@ void TestFailedWrites::batchStopsOnceAndKeepsWhatItWrote() {
             args << QString::number(i);
     QProcess tool;
     tool.setChildProcessModifier([firstSize] {
-        rlimit r {};
+        rlimit r{};
         ::getrlimit(RLIMIT_FSIZE, &r);
         r.rlim_cur = rlim_t(firstSize);
         ::setrlimit(RLIMIT_FSIZE, &r);
@@ -284,7 +295,8 @@ void TestFailedWrites::batchStopsOnceAndKeepsWhatItWrote() {
     QVERIFY(tool.waitForFinished(120000));
     const QString err = QString::fromLocal8Bit(tool.readAllStandardError());
     QCOMPARE(tool.exitCode(), 1);
-    QVERIFY2(err.count("Error saving ") + err.count("Error creating Transparent Mask file ") == 1, qPrintable(err));
+    QVERIFY2(err.count("Error saving ") + err.count("Error creating Transparent Mask file ") == 1,
+             qPrintable(err));
     QCOMPARE(err.count(FileError::StopNote()), 1);
     QVERIFY(err.contains("File too large"));
     QCOMPARE(QFileInfo(QDir(out).filePath(QString::asprintf("TXUR%04X.BMP", smallest))).size(), firstSize);

@@ -26,13 +26,13 @@ using namespace TestSupport;
 namespace {
 // Reads the given path; false with the reason when it did not.
 using Reader = std::function<bool(const QString& path, QString& why)>;
-}  // namespace
+} // namespace
 
 Q_DECLARE_METATYPE(Reader)
 
 class TestFifoInputs : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void readersRefuseAFifo_data();
     void readersRefuseAFifo();
     void toolRefusesAFifo_data();
@@ -49,7 +49,7 @@ void TestFifoInputs::readersRefuseAFifo_data() {
     });
     QTest::newRow("plain database store") << "theme.vxg" << Reader([](const QString& p, QString& why) {
         DbStore db;
-        why.clear();  // this one gives the status alone
+        why.clear(); // this one gives the status alone
         return db.Load(p) == DbOk;
     });
     QTest::newRow("picture") << "logo.png" << Reader([](const QString& p, QString& why) {
@@ -61,7 +61,7 @@ void TestFifoInputs::readersRefuseAFifo_data() {
     });
     QTest::newRow("mask") << "logo_TM.BMP" << Reader([](const QString& p, QString& why) {
         QImage picture(4, 4, QImage::Format_ARGB32_Premultiplied);
-        why.clear();  // a mask that is not applied has no reason of its own
+        why.clear(); // a mask that is not applied has no reason of its own
         return MaskFile::ApplyMaskFile(p.chopped(7) + ".png", picture);
     });
     QTest::newRow("descriptor") << "theme.vxg.inf" << Reader([](const QString& p, QString& why) {
@@ -89,7 +89,8 @@ void TestFifoInputs::toolRefusesAFifo_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("message");
     QTest::newRow("info") << QStringList{"info", "@fifo"} << "Error loading VXG file. code : -3";
-    QTest::newRow("texture-add") << QStringList{"texture-add", "@db", "@fifo", "-o", "@out.vxg"} << "Error loading ";
+    QTest::newRow("texture-add") << QStringList{"texture-add", "@db", "@fifo", "-o", "@out.vxg"}
+                                 << "Error loading ";
     QTest::newRow("image-import") << QStringList{"image-import", "@db", "0", "0", "@fifo", "-o", "@out.vxg"}
                                   << "Error loading ";
     QTest::newRow("texts-import") << QStringList{"texts-import", "@db", "@fifo", "-o", "@out.vxg"}
@@ -104,7 +105,10 @@ void TestFifoInputs::toolRefusesAFifo() {
     const QString fifo = dir.filePath("fifo");
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     for (QString& arg : args)
-        arg = arg == "@db" ? dir.filePath("db.vxg") : arg == "@fifo" ? fifo : arg.startsWith('@') ? dir.filePath(arg.mid(1)) : arg;
+        arg = arg == "@db"          ? dir.filePath("db.vxg")
+              : arg == "@fifo"      ? fifo
+              : arg.startsWith('@') ? dir.filePath(arg.mid(1))
+                                    : arg;
     QElapsedTimer timer;
     timer.start();
     QProcess tool;

@@ -14,7 +14,7 @@ using namespace TestSupport;
 
 class TestVxgTool : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void exitStatuses_data();
     void exitStatuses();
@@ -30,7 +30,7 @@ private slots:
     void optionValuesAreCheckedAsDeclared_data();
     void optionValuesAreCheckedAsDeclared();
 
-private:
+  private:
     QTemporaryDir m_dir;
     QString m_sample;
 };
@@ -64,7 +64,7 @@ void TestVxgTool::exitStatuses() {
 // option given twice, flags that exclude each other. Exit 2, the option
 // named, nothing written.
 void TestVxgTool::optionValuesAreCheckedAsDeclared_data() {
-    QTest::addColumn<QStringList>("args");  // FILE and OUT stand for the sample and the output
+    QTest::addColumn<QStringList>("args"); // FILE and OUT stand for the sample and the output
     QTest::addColumn<QString>("message");
     const QStringList recolor{"recolor", "FILE", "-o", "OUT"};
     QTest::newRow("hue nan") << recolor + QStringList{"--hue", "nan"} << "--hue takes -180 to 180";
@@ -72,38 +72,41 @@ void TestVxgTool::optionValuesAreCheckedAsDeclared_data() {
     QTest::newRow("hue 1e308") << recolor + QStringList{"--hue", "1e308"} << "--hue takes -180 to 180";
     QTest::newRow("saturation -inf") << recolor + QStringList{"--hue", "0", "--saturation", "-inf"}
                                      << "--saturation takes 0 to 400";
-    QTest::newRow("range centre nan") << recolor + QStringList{"--hue", "90", "--range", "nan,60"}
-                                      << "--range takes CENTRE,WIDTH";
+    QTest::newRow("range centre nan")
+        << recolor + QStringList{"--hue", "90", "--range", "nan,60"} << "--range takes CENTRE,WIDTH";
     QTest::newRow("range width nan") << recolor + QStringList{"--hue", "90", "--range", "100,nan"}
                                      << "--range takes CENTRE,WIDTH";
     QTest::newRow("hue twice") << recolor + QStringList{"--hue", "90", "--hue", "10"}
                                << "--hue is given more than once";
-    QTest::newRow("hue twice with =") << recolor + QStringList{"--hue=90", "--hue=10"}
-                                      << "--hue is given more than once";
+    QTest::newRow("hue twice with =")
+        << recolor + QStringList{"--hue=90", "--hue=10"} << "--hue is given more than once";
     QTest::newRow("colours both ways") << recolor + QStringList{"--hue", "9", "--colours", "--no-colours"}
                                        << "--colours and --no-colours exclude each other";
-    QTest::newRow("output twice") << QStringList{"set", "FILE", "CRZO", "1", "Left", "5", "-o", "OUT", "-o", "OUT"}
+    QTest::newRow("output twice") << QStringList{"set", "FILE", "CRZO", "1",  "Left",
+                                                 "5",   "-o",   "OUT",  "-o", "OUT"}
                                   << "-o is given more than once";
     const QStringList mainPage{"main-page", "FILE", "FILE", "-o", "OUT"};
-    QTest::newRow("decoration 1e308") << mainPage + QStringList{"--decoration", "1e308"} << "--decoration takes 0 to 4";
-    QTest::newRow("decoration fraction") << mainPage + QStringList{"--decoration", "2.5"}
-                                         << "--decoration takes 0 to 4";
-    QTest::newRow("decoration negative") << mainPage + QStringList{"--decoration", "-1"}
-                                         << "--decoration takes 0 to 4";
+    QTest::newRow("decoration 1e308")
+        << mainPage + QStringList{"--decoration", "1e308"} << "--decoration takes 0 to 4";
+    QTest::newRow("decoration fraction")
+        << mainPage + QStringList{"--decoration", "2.5"} << "--decoration takes 0 to 4";
+    QTest::newRow("decoration negative")
+        << mainPage + QStringList{"--decoration", "-1"} << "--decoration takes 0 to 4";
     QTest::newRow("crop nan") << mainPage + QStringList{"--crop", "nan,0,10,10"} << "--crop takes X,Y,W,H";
-    QTest::newRow("crop past an int") << mainPage + QStringList{"--crop", "0,0,99999999999,5"}
-                                      << "--crop takes X,Y,W,H";
-    QTest::newRow("crop of three") << QStringList{"car-shape", "FILE", "FILE", "--target", "obd", "--crop", "0,0,10",
-                                                  "-o", "OUT"}
+    QTest::newRow("crop past an int")
+        << mainPage + QStringList{"--crop", "0,0,99999999999,5"} << "--crop takes X,Y,W,H";
+    QTest::newRow("crop of three") << QStringList{"car-shape", "FILE",   "FILE", "--target", "obd",
+                                                  "--crop",    "0,0,10", "-o",   "OUT"}
                                    << "--crop takes X,Y,W,H";
-    QTest::newRow("placement of two") << QStringList{"compass", "FILE", "FILE", "--fixed-at", "1,2", "-o", "OUT"}
-                                      << "--fixed-at takes X,Y,SCALE";
+    QTest::newRow("placement of two")
+        << QStringList{"compass", "FILE", "FILE", "--fixed-at", "1,2", "-o", "OUT"}
+        << "--fixed-at takes X,Y,SCALE";
     QTest::newRow("time nan") << QStringList{"image-set", "FILE", "0", "--time", "nan", "-o", "OUT"}
                               << "--time takes 1 to";
     QTest::newRow("method 7") << QStringList{"texture-modify", "FILE", "0", "--method", "7", "-o", "OUT"}
                               << "--method takes 0 to 6";
-    QTest::newRow("trim negative") << QStringList{"font-build", "FILE", "0", "--family", "Sans", "--trim-top", "-1",
-                                                  "-o", "OUT"}
+    QTest::newRow("trim negative") << QStringList{"font-build", "FILE", "0",  "--family", "Sans",
+                                                  "--trim-top", "-1",   "-o", "OUT"}
                                    << "--trim-top takes 0 to 255";
 }
 
@@ -135,9 +138,10 @@ void TestVxgTool::infoJsonDescribesTheSample() {
         offset += qint64(v["size"].toDouble());
     }
     QCOMPARE(offset, QFile(m_sample).size());
-    for (const char* code : {"ACLK", "BKGD", "BFNT", "CBTN", "CRZO", "DBTN", "DCBT", "DTXT", "DYPI", "EDTB", "EDTX",
-                             "FBAR", "FBTN", "FONT", "FXPI", "FXTX", "ICBT", "IMEN", "ITXT", "LIST", "MCTX", "MENU",
-                             "SEBR", "TXIN", "VRPI", "VWTX", "TXUR", "IMAG", "TEXT", "TXCO", "RAWD"})
+    for (const char* code :
+         {"ACLK", "BKGD", "BFNT", "CBTN", "CRZO", "DBTN", "DCBT", "DTXT", "DYPI", "EDTB", "EDTX",
+          "FBAR", "FBTN", "FONT", "FXPI", "FXTX", "ICBT", "IMEN", "ITXT", "LIST", "MCTX", "MENU",
+          "SEBR", "TXIN", "VRPI", "VWTX", "TXUR", "IMAG", "TEXT", "TXCO", "RAWD"})
         QVERIFY2(codes.contains(QLatin1String(code)), code);
 }
 
@@ -148,7 +152,7 @@ void TestVxgTool::copyKeepsBytesAndCompression() {
     QVERIFY(QFile::exists(copy + ".inf"));
     const QString packed = m_dir.filePath("packed.vxg.bz2");
     QCOMPARE(RunTool({"sample", packed}), 0);
-    const QString unpacked = m_dir.filePath("unpacked.vxg");  // the output's name decides, not the input
+    const QString unpacked = m_dir.filePath("unpacked.vxg"); // the output's name decides, not the input
     QCOMPARE(RunTool({"copy", packed, unpacked}), 0);
     QCOMPARE(ReadFile(unpacked), ReadFile(m_sample));
     QByteArray out;
@@ -199,7 +203,8 @@ void TestVxgTool::loadErrorUsesTheEditorsMessage() {
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines[0], QByteArray("Error loading VXG file. code : -5"));
     // The second line names the file and says what is wrong in words.
-    QVERIFY2(lines[1].startsWith(QDir::toNativeSeparators(bad).toUtf8() + ": the file ends too early"), lines[1]);
+    QVERIFY2(lines[1].startsWith(QDir::toNativeSeparators(bad).toUtf8() + ": the file ends too early"),
+             lines[1]);
     QVERIFY(!QFile::exists(m_dir.filePath("never.vxg")));
 }
 
@@ -210,7 +215,8 @@ void TestVxgTool::saveErrorSaysTheCauseInWords() {
     const QList<QByteArray> lines = err.trimmed().split('\n');
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines[0], QByteArray("Error saving VXG file. code : -4"));
-    QVERIFY2(lines[1].contains("the file cannot be created for writing (No such file or directory)"), lines[1]);
+    QVERIFY2(lines[1].contains("the file cannot be created for writing (No such file or directory)"),
+             lines[1]);
 }
 
 void TestVxgTool::descriptorFailureSaysTheDatabaseWasSaved() {
@@ -220,10 +226,11 @@ void TestVxgTool::descriptorFailureSaysTheDatabaseWasSaved() {
     QByteArray err;
     QCOMPARE(RunTool({"copy", m_sample, out}, nullptr, &err), 1);
     QVERIFY(QFile::exists(out));
-    QCOMPARE(err.trimmed(), QStringLiteral("The database was saved to %1, but its descriptor file %1.inf could not be "
-                                           "written: it is a folder, not a regular file.")
-                                .arg(QDir::toNativeSeparators(out))
-                                .toUtf8());
+    QCOMPARE(err.trimmed(),
+             QStringLiteral("The database was saved to %1, but its descriptor file %1.inf could not be "
+                            "written: it is a folder, not a regular file.")
+                 .arg(QDir::toNativeSeparators(out))
+                 .toUtf8());
 }
 
 void TestVxgTool::helpFitsTheTerminal_data() {
@@ -247,13 +254,15 @@ void TestVxgTool::helpFitsTheTerminal() {
     for (const QString& line : lines)
         QVERIFY2(line.size() <= columns, qPrintable(line));
     // Every command still starts its own line, two spaces in.
-    for (const QString& name : {QStringLiteral("car-shape"), QStringLiteral("copy"), QStringLiteral("texture-import"),
-                                QStringLiteral("update-check")})
-        QVERIFY2(lines.filter(QRegularExpression(QStringLiteral("^  %1 ").arg(name))).size() == 1, qPrintable(name));
+    for (const QString& name : {QStringLiteral("car-shape"), QStringLiteral("copy"),
+                                QStringLiteral("texture-import"), QStringLiteral("update-check")})
+        QVERIFY2(lines.filter(QRegularExpression(QStringLiteral("^  %1 ").arg(name))).size() == 1,
+                 qPrintable(name));
     QVERIFY(lines.filter(QRegularExpression(QStringLiteral("^  [a-z]"))).size() > 30);
     // copy compresses by the name it writes to, whatever it read.
     const QString text = QString::fromUtf8(out).simplified();
-    QVERIFY2(text.contains(QStringLiteral("load and save again, compressed when OUT ends in .bz2, with its descriptor")),
+    QVERIFY2(text.contains(QStringLiteral(
+                 "load and save again, compressed when OUT ends in .bz2, with its descriptor")),
              qPrintable(text));
 }
 

@@ -21,7 +21,7 @@ using namespace TestSupport;
 
 class TestAtomicFile : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void writesWholeFilesAndNothingElse_data();
     void writesWholeFilesAndNothingElse();
     void refusesWhatItCannotWrite_data();
@@ -137,11 +137,13 @@ void TestAtomicFile::refusesWhatIsNoRegularFile() {
         QVERIFY(QFile::link(node, path));
     struct stat before {};
     QCOMPARE(::stat(QFile::encodeName(node).constData(), &before), 0);
-    const QStringList entries = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    const QStringList entries =
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
 
     FileError error;
     QCOMPARE(AtomicFile::Write(path, "bytes", &error), int(DbCannotCreate));
-    QVERIFY2(error.cause.contains(cause) && error.cause.contains("not a regular file"), qPrintable(error.cause));
+    QVERIFY2(error.cause.contains(cause) && error.cause.contains("not a regular file"),
+             qPrintable(error.cause));
     struct stat after {};
     QCOMPARE(::stat(QFile::encodeName(node).constData(), &after), 0);
     QCOMPARE(after.st_ino, before.st_ino);
@@ -152,7 +154,7 @@ void TestAtomicFile::refusesWhatIsNoRegularFile() {
 }
 
 void TestAtomicFile::writesThroughLinks_data() {
-    QTest::addColumn<QStringList>("links");  // each link points at the next; the last at "target"
+    QTest::addColumn<QStringList>("links"); // each link points at the next; the last at "target"
     QTest::addColumn<bool>("targetExists");
     QTest::addColumn<bool>("relative");
     QTest::newRow("link to a file") << QStringList{"link"} << true << false;
@@ -173,8 +175,8 @@ void TestAtomicFile::writesThroughLinks() {
         QVERIFY(WriteFile(target, "old"));
     for (int i = 0; i < links.size(); ++i) {
         const QString next = i + 1 < links.size() ? dir.filePath(links[i + 1]) : target;
-        const QByteArray pointsAt = relative ? QFile::encodeName(QDir(dir.path()).relativeFilePath(next))
-                                             : QFile::encodeName(next);
+        const QByteArray pointsAt =
+            relative ? QFile::encodeName(QDir(dir.path()).relativeFilePath(next)) : QFile::encodeName(next);
         QCOMPARE(::symlink(pointsAt.constData(), QFile::encodeName(dir.filePath(links[i])).constData()), 0);
     }
     QCOMPARE(AtomicFile::Write(dir.filePath(links.first()), "new bytes"), int(DbOk));
@@ -225,9 +227,12 @@ void TestAtomicFile::staleLockIsTakenOver() {
 void TestAtomicFile::unusableLockIsRefusedAtOnce_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("said");
-    QTest::newRow("pipe") << "fifo" << "it is a pipe (FIFO), not a regular file";
-    QTest::newRow("link to /dev/zero") << "devzero" << "it is a symbolic link, which is not followed";
-    QTest::newRow("folder") << "folder" << "it is a folder, not a regular file";
+    QTest::newRow("pipe") << "fifo"
+                          << "it is a pipe (FIFO), not a regular file";
+    QTest::newRow("link to /dev/zero") << "devzero"
+                                       << "it is a symbolic link, which is not followed";
+    QTest::newRow("folder") << "folder"
+                            << "it is a folder, not a regular file";
 }
 
 void TestAtomicFile::unusableLockIsRefusedAtOnce() {

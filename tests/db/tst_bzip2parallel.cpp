@@ -145,11 +145,11 @@ Unpacked onThreads(const QByteArray& packed, int threads) {
     return u;
 }
 
-}  // namespace
+} // namespace
 
 class TestBzip2Parallel : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void sameStreamAsSingleThreaded_data();
     void sameStreamAsSingleThreaded();
     void bzipProgramAcceptsIt();
@@ -272,23 +272,28 @@ void TestBzip2Parallel::unpacksAsLibbz2Alone_data() {
     QTest::newRow("damaged stream CRC") << crc << int(DbTooShort) << true;
     QTest::newRow("truncated inside a block") << ours.left(middle) << int(DbTooShort) << true;
     QTest::newRow("truncated inside the end") << ours.chopped(3) << int(DbTooShort) << true;
-    QTest::newRow("truncated second stream") << ours + program1.left(program1.size() / 2) << int(DbTooShort) << true;
+    QTest::newRow("truncated second stream")
+        << ours + program1.left(program1.size() / 2) << int(DbTooShort) << true;
     QByteArray level = program1;
     level[3] = '0';
     QTest::newRow("second stream of level 0") << ours + level << int(DbTooShort) << true;
     QTest::newRow("not bzip2") << randomBytes(300000, 23) << int(DbTooShort) << true;
     QTest::newRow("nothing") << QByteArray() << int(DbTooShort) << true;
-    QTest::newRow("signatures closer than any block") << QByteArray("BZh9") + QByteArray::fromHex("314159265359").repeated(20000)
-                                                      << int(DbTooShort) << true;
+    QTest::newRow("signatures closer than any block")
+        << QByteArray("BZh9") + QByteArray::fromHex("314159265359").repeated(20000) << int(DbTooShort)
+        << true;
 
-    const QByteArray chance = parallel(runs(Block, 24) + falseSignatures(2 * Block, 25) + randomBytes(Block, 26), 3);
+    const QByteArray chance =
+        parallel(runs(Block, 24) + falseSignatures(2 * Block, 25) + randomBytes(Block, 26), 3);
     std::vector<Bzip2Bits::Mark> marks;
     Bzip2Bits::FindMarks(chance.constData(), chance.size(), 0, chance.size(), marks);
     const auto at = [&](qint64 bit, bool end) {
-        return std::any_of(marks.begin(), marks.end(), [&](const auto& m) { return m.bit == bit && m.end == end; });
+        return std::any_of(marks.begin(), marks.end(),
+                           [&](const auto& m) { return m.bit == bit && m.end == end; });
     };
-    QVERIFY(std::any_of(marks.begin(), marks.end(),
-                        [&](const auto& m) { return !m.end && at(m.bit + 121, false) && at(m.bit + 169, true); }));
+    QVERIFY(std::any_of(marks.begin(), marks.end(), [&](const auto& m) {
+        return !m.end && at(m.bit + 121, false) && at(m.bit + 169, true);
+    }));
     QTest::newRow("signatures by chance inside blocks") << chance << int(DbOk) << false;
     QByteArray chanceDamaged = chance;
     const qsizetype chanceMiddle = insideBlock(chance, 2);
@@ -331,8 +336,10 @@ void TestBzip2Parallel::signaturesAreFoundAtAnyBit() {
             QCOMPARE(marks[0].bit, bit);
             QCOMPARE(marks[0].end, end);
             QCOMPARE(Bzip2Bits::At(bytes.constData(), bit, 48), magic);
-            QCOMPARE(Bzip2Bits::Extract(bytes.constData(), bit, bit + 48), bytes.mid(0, 0) + QByteArray::fromHex(
-                QByteArray::number(qulonglong(magic), 16).rightJustified(12, '0')));
+            QCOMPARE(
+                Bzip2Bits::Extract(bytes.constData(), bit, bit + 48),
+                bytes.mid(0, 0) +
+                    QByteArray::fromHex(QByteArray::number(qulonglong(magic), 16).rightJustified(12, '0')));
             // Searching only up to the byte it starts in, or cut short, finds nothing.
             marks.clear();
             Bzip2Bits::FindMarks(bytes.constData(), bytes.size(), 0, 5, marks);

@@ -12,7 +12,7 @@ using Lengths = QList<int>;
 
 class TestContainer : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void readsLayouts_data();
     void readsLayouts();
     void rejectsDamagedFiles_data();
@@ -41,12 +41,12 @@ namespace {
 
 // A stream that cannot tell its size, as a bzip2 stream being unpacked.
 class StreamSource : public MemorySource {
-public:
+  public:
     using MemorySource::MemorySource;
     qint64 remaining() const override { return -1; }
 };
 
-}  // namespace
+} // namespace
 
 void TestContainer::readsLayouts_data() {
     QTest::addColumn<QByteArray>("file");
@@ -55,37 +55,29 @@ void TestContainer::readsLayouts_data() {
     QTest::addColumn<Lengths>("lengths");
 
     QTest::newRow("header only") << QByteArray(Bytes().header(6)) << false << QByteArray() << Lengths{};
-    QTest::newRow("section without slots") << QByteArray(Bytes().header(10).section("ACLK2000", 4, 0)) << false
-                                           << QByteArray("ACLK2000") << Lengths{};
+    QTest::newRow("section without slots") << QByteArray(Bytes().header(10).section("ACLK2000", 4, 0))
+                                           << false << QByteArray("ACLK2000") << Lengths{};
     QTest::newRow("mapgfx section without slots, next follows at once")
         << QByteArray(Bytes().header(14).section("ACLK2000", 4, 0).section("BKGD2000", 4, 0)) << true
         << QByteArray("BKGD2000") << Lengths{};
-    QTest::newRow("all slots empty") << QByteArray(Bytes().header(13).section("TEXT2000", 7, 2).entries(
-                                            {0xFFFFFFFF, 0xFFFFFFFF, 0}))
-                                     << false << QByteArray("TEXT2000") << Lengths{0, 0};
+    QTest::newRow("all slots empty")
+        << QByteArray(Bytes().header(13).section("TEXT2000", 7, 2).entries({0xFFFFFFFF, 0xFFFFFFFF, 0}))
+        << false << QByteArray("TEXT2000") << Lengths{0, 0};
     QTest::newRow("all slots empty, mapgfx word")
-        << QByteArray(Bytes().header(14).section("TEXT2000", 8, 2).entries({0xFFFFFFFF, 0xFFFFFFFF, 0}).zeros(4))
+        << QByteArray(
+               Bytes().header(14).section("TEXT2000", 8, 2).entries({0xFFFFFFFF, 0xFFFFFFFF, 0}).zeros(4))
         << true << QByteArray("TEXT2000") << Lengths{0, 0};
-    QTest::newRow("5, empty, 3") << QByteArray(Bytes()
-                                                   .header(16)
-                                                   .section("RAWD2000", 10, 3)
-                                                   .entries({0, 0xFFFFFFFF, 5, 8})
-                                                   .raw("AAAAABBB"))
-                                 << false << QByteArray("RAWD2000") << Lengths{5, 0, 3};
-    QTest::newRow("odd data gets padding") << QByteArray(Bytes()
-                                                             .header(14)
-                                                             .section("RAWD2000", 8, 1)
-                                                             .entries({0, 5})
-                                                             .raw("AAAAA")
-                                                             .zeros(3))
-                                           << false << QByteArray("RAWD2000") << Lengths{5};
-    QTest::newRow("mapgfx offsets count words") << QByteArray(Bytes()
-                                                                  .header(17)
-                                                                  .section("RAWD2000", 11, 2)
-                                                                  .entries({0, 1, 3})
-                                                                  .raw("AAAABBBBBBBB")
-                                                                  .zeros(4))
-                                                << true << QByteArray("RAWD2000") << Lengths{4, 8};
+    QTest::newRow("5, empty, 3")
+        << QByteArray(
+               Bytes().header(16).section("RAWD2000", 10, 3).entries({0, 0xFFFFFFFF, 5, 8}).raw("AAAAABBB"))
+        << false << QByteArray("RAWD2000") << Lengths{5, 0, 3};
+    QTest::newRow("odd data gets padding")
+        << QByteArray(Bytes().header(14).section("RAWD2000", 8, 1).entries({0, 5}).raw("AAAAA").zeros(3))
+        << false << QByteArray("RAWD2000") << Lengths{5};
+    QTest::newRow("mapgfx offsets count words")
+        << QByteArray(
+               Bytes().header(17).section("RAWD2000", 11, 2).entries({0, 1, 3}).raw("AAAABBBBBBBB").zeros(4))
+        << true << QByteArray("RAWD2000") << Lengths{4, 8};
     QTest::newRow("total smaller than file stops early")
         << QByteArray(Bytes().header(6).section("RAWD2000", 4, 0)) << false << QByteArray() << Lengths{};
     QTest::newRow("padding cut by end of file is no error")
@@ -112,7 +104,8 @@ void TestContainer::readsLayouts() {
 void TestContainer::rejectsDamagedFiles_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<int>("status");
-    const QByteArray good = Bytes().header(14).section("RAWD2000", 8, 1).entries({0, 5}).raw("AAAAA").zeros(3);
+    const QByteArray good =
+        Bytes().header(14).section("RAWD2000", 8, 1).entries({0, 5}).raw("AAAAA").zeros(3);
 
     QTest::newRow("empty file") << QByteArray() << int(DbTooShort);
     QTest::newRow("short header") << good.left(23) << int(DbTooShort);
@@ -120,21 +113,17 @@ void TestContainer::rejectsDamagedFiles_data() {
     QTest::newRow("short section header") << good.left(30) << int(DbTooShort);
     QTest::newRow("short table") << good.left(44) << int(DbTooShort);
     QTest::newRow("short data") << good.left(50) << int(DbTooShort);
-    QTest::newRow("total larger than file") << QByteArray(Bytes().header(40).raw(good.mid(24))) << int(DbTooShort);
-    QTest::newRow("huge slot count") << QByteArray(Bytes().header(100).section("RAWD2000", 7, 0xFFFFFFFF).entries({0, 5}))
-                                     << int(DbTooShort);
-    QTest::newRow("end entry missing") << QByteArray(Bytes()
-                                                         .header(13)
-                                                         .section("RAWD2000", 7, 1)
-                                                         .entries({0, 0xFFFFFFFF})
-                                                         .raw("AAAA"))
-                                       << int(DbTooShort);
-    QTest::newRow("decreasing offsets") << QByteArray(Bytes()
-                                                          .header(14)
-                                                          .section("RAWD2000", 8, 2)
-                                                          .entries({8, 0, 4})
-                                                          .raw("AAAA"))
-                                        << int(DbTooShort);
+    QTest::newRow("total larger than file")
+        << QByteArray(Bytes().header(40).raw(good.mid(24))) << int(DbTooShort);
+    QTest::newRow("huge slot count")
+        << QByteArray(Bytes().header(100).section("RAWD2000", 7, 0xFFFFFFFF).entries({0, 5}))
+        << int(DbTooShort);
+    QTest::newRow("end entry missing")
+        << QByteArray(Bytes().header(13).section("RAWD2000", 7, 1).entries({0, 0xFFFFFFFF}).raw("AAAA"))
+        << int(DbTooShort);
+    QTest::newRow("decreasing offsets")
+        << QByteArray(Bytes().header(14).section("RAWD2000", 8, 2).entries({8, 0, 4}).raw("AAAA"))
+        << int(DbTooShort);
 }
 
 void TestContainer::rejectsDamagedFiles() {
@@ -164,15 +153,12 @@ void TestContainer::layoutReadAgreesWithWholeRead_data() {
                                  .entries({0, 13})
                                  .raw("Hello, world!")
                                  .zeros(3);
-    const QByteArray mapgfx = Bytes()
-                                  .header(17)
-                                  .section("RAWD2000", 11, 2)
-                                  .entries({0, 1, 3})
-                                  .raw("AAAABBBBBBBB")
-                                  .zeros(4);
+    const QByteArray mapgfx =
+        Bytes().header(17).section("RAWD2000", 11, 2).entries({0, 1, 3}).raw("AAAABBBBBBBB").zeros(4);
     for (const bool sized : {true, false}) {
         for (qsizetype n = 0; n <= plain.size(); ++n)
-            QTest::addRow("%s, first %d bytes", sized ? "file" : "stream", int(n)) << plain.left(n) << false << sized;
+            QTest::addRow("%s, first %d bytes", sized ? "file" : "stream", int(n))
+                << plain.left(n) << false << sized;
         QTest::addRow("%s, mapgfx", sized ? "file" : "stream") << mapgfx << true << sized;
         QTest::addRow("%s, mapgfx cut short", sized ? "file" : "stream") << mapgfx.left(40) << true << sized;
     }
@@ -207,34 +193,26 @@ void TestContainer::writesLayouts_data() {
 
     QTest::newRow("no slots") << false << QList<QByteArray>{}
                               << QByteArray(Bytes().header(10).section("RAWD2000", 4, 0));
-    QTest::newRow("no slots, mapgfx") << true << QList<QByteArray>{}
-                                      << QByteArray(Bytes().header(10).section("RAWD2000", 4, 0));
-    QTest::newRow("all empty") << false << QList<QByteArray>{{}, {}}
-                               << QByteArray(Bytes().header(13).section("RAWD2000", 7, 2).entries(
-                                      {0xFFFFFFFF, 0xFFFFFFFF, 0}));
+    QTest::newRow("no slots, mapgfx")
+        << true << QList<QByteArray>{} << QByteArray(Bytes().header(10).section("RAWD2000", 4, 0));
+    QTest::newRow("all empty")
+        << false << QList<QByteArray>{{}, {}}
+        << QByteArray(Bytes().header(13).section("RAWD2000", 7, 2).entries({0xFFFFFFFF, 0xFFFFFFFF, 0}));
     QTest::newRow("all empty, mapgfx")
         << true << QList<QByteArray>{{}, {}}
-        << QByteArray(Bytes().header(14).section("RAWD2000", 8, 2).entries({0xFFFFFFFF, 0xFFFFFFFF, 0}).zeros(4));
-    QTest::newRow("5, empty, 3") << false << QList<QByteArray>{"AAAAA", {}, "BBB"}
-                                 << QByteArray(Bytes()
-                                                   .header(16)
-                                                   .section("RAWD2000", 10, 3)
-                                                   .entries({0, 0xFFFFFFFF, 5, 8})
-                                                   .raw("AAAAABBB"));
-    QTest::newRow("odd length pads") << false << QList<QByteArray>{"AAAAA"}
-                                     << QByteArray(Bytes()
-                                                       .header(14)
-                                                       .section("RAWD2000", 8, 1)
-                                                       .entries({0, 5})
-                                                       .raw("AAAAA")
-                                                       .zeros(3));
-    QTest::newRow("mapgfx words") << true << QList<QByteArray>{"AAAA", "BBBBBBBB"}
-                                  << QByteArray(Bytes()
-                                                    .header(17)
-                                                    .section("RAWD2000", 11, 2)
-                                                    .entries({0, 1, 3})
-                                                    .raw("AAAABBBBBBBB")
-                                                    .zeros(4));
+        << QByteArray(
+               Bytes().header(14).section("RAWD2000", 8, 2).entries({0xFFFFFFFF, 0xFFFFFFFF, 0}).zeros(4));
+    QTest::newRow("5, empty, 3")
+        << false << QList<QByteArray>{"AAAAA", {}, "BBB"}
+        << QByteArray(
+               Bytes().header(16).section("RAWD2000", 10, 3).entries({0, 0xFFFFFFFF, 5, 8}).raw("AAAAABBB"));
+    QTest::newRow("odd length pads")
+        << false << QList<QByteArray>{"AAAAA"}
+        << QByteArray(Bytes().header(14).section("RAWD2000", 8, 1).entries({0, 5}).raw("AAAAA").zeros(3));
+    QTest::newRow("mapgfx words")
+        << true << QList<QByteArray>{"AAAA", "BBBBBBBB"}
+        << QByteArray(
+               Bytes().header(17).section("RAWD2000", 11, 2).entries({0, 1, 3}).raw("AAAABBBBBBBB").zeros(4));
 }
 
 void TestContainer::writesLayouts() {
@@ -245,7 +223,8 @@ void TestContainer::writesLayouts() {
     s.name = "RAWD2000";
     s.elements = elements;
     QList<DbSection> sections{s};
-    const QByteArray written = ContainerFormat::Write(DbHeader::FromBytes(expected.constData()), sections, mapgfx);
+    const QByteArray written =
+        ContainerFormat::Write(DbHeader::FromBytes(expected.constData()), sections, mapgfx);
     QCOMPARE(written.toHex(' '), expected.toHex(' '));
     QCOMPARE(sections[0].size, quint64(written.size() - DbHeader::Size));
 }
@@ -318,25 +297,20 @@ void TestContainer::roundTripIsByteIdentical() {
 void TestContainer::normalisesGapsAndZeroLengthSlots() {
     // Slot 0 claims 8 bytes though 5 were meant; slot 1 has the same offset as
     // slot 2 and is therefore empty.
-    const QByteArray file = Bytes()
-                                .header(17)
-                                .section("RAWD2000", 11, 3)
-                                .entries({0, 8, 8, 12})
-                                .raw("AAAAAxyzBBBB");
+    const QByteArray file =
+        Bytes().header(17).section("RAWD2000", 11, 3).entries({0, 8, 8, 12}).raw("AAAAAxyzBBBB");
     GraphicDB db;
     QCOMPARE(db.LoadBytes(file, false), int(DbOk));
     QCOMPARE(db.GetElement(0, 0), QByteArray("AAAAAxyz"));
     QVERIFY(!db.HasElement(0, 1));
     QCOMPARE(db.GetElement(0, 2), QByteArray("BBBB"));
-    QCOMPARE(db.LoadNotes(), QStringList{"section RAWD2000: 1 slot(s) of no bytes with an offset of their own, "
-                                         "written as empty slots"});
+    QCOMPARE(db.LoadNotes(),
+             QStringList{"section RAWD2000: 1 slot(s) of no bytes with an offset of their own, "
+                         "written as empty slots"});
     QTemporaryDir dir;
     QCOMPARE(db.Save(dir.filePath("n.vxg")), int(DbOk));
-    const QByteArray expected = Bytes()
-                                    .header(17)
-                                    .section("RAWD2000", 11, 3)
-                                    .entries({0, 0xFFFFFFFF, 8, 12})
-                                    .raw("AAAAAxyzBBBB");
+    const QByteArray expected =
+        Bytes().header(17).section("RAWD2000", 11, 3).entries({0, 0xFFFFFFFF, 8, 12}).raw("AAAAAxyzBBBB");
     QCOMPARE(TestSupport::ReadFile(dir.filePath("n.vxg")).toHex(' '), expected.toHex(' '));
 }
 
@@ -345,18 +319,20 @@ void TestContainer::normalisesGapsAndZeroLengthSlots() {
 // expected. A file we wrote says nothing.
 void TestContainer::namesWhatARewriteDoesNotKeep_data() {
     QTest::addColumn<bool>("mapgfx");
-    QTest::addColumn<int>("offset");  // of the byte changed; -1: none
-    QTest::addColumn<int>("value");   // the byte's new value; added to a 32-bit entry for the table rows
-    QTest::addColumn<QString>("said");  // empty: nothing
+    QTest::addColumn<int>("offset");   // of the byte changed; -1: none
+    QTest::addColumn<int>("value");    // the byte's new value; added to a 32-bit entry for the table rows
+    QTest::addColumn<QString>("said"); // empty: nothing
     // Header 24 bytes; the section's name, size and count 16; a table of 3
     // entries from 40; "ABCDE" and "WXYZQ" from 52; padding at 62 and 63.
     QTest::newRow("as written") << false << -1 << 0 << "";
     QTest::newRow("as written, MAPGFX") << true << -1 << 0 << "";
-    QTest::newRow("padding not zero") << false << 63 << int('P') << "section RAWD2000: padding bytes that are not zero";
-    QTest::newRow("a garbage high byte in the size") << false << 32 << 0x80
-                                                      << "section RAWD2000: its size field says 8589934632 bytes, it takes 40";
+    QTest::newRow("padding not zero")
+        << false << 63 << int('P') << "section RAWD2000: padding bytes that are not zero";
+    QTest::newRow("a garbage high byte in the size")
+        << false << 32 << 0x80 << "section RAWD2000: its size field says 8589934632 bytes, it takes 40";
     QTest::newRow("offsets from 4") << false << 40 << 4 << "section RAWD2000: its offsets start at 4, not 0";
-    QTest::newRow("an end offset one short") << false << 48 << -1 << "section RAWD2000: padding bytes that are not zero";
+    QTest::newRow("an end offset one short")
+        << false << 48 << -1 << "section RAWD2000: padding bytes that are not zero";
 }
 
 void TestContainer::namesWhatARewriteDoesNotKeep() {
@@ -367,7 +343,7 @@ void TestContainer::namesWhatARewriteDoesNotKeep() {
     DbSection s{"RAWD2000", 0, {"ABCDE", "WXYZQ"}};
     QList<DbSection> sections{s};
     QByteArray file = ContainerFormat::Write(DbHeader::Default(), sections, mapgfx);
-    if (offset >= 40 && offset < 52) {  // a table entry, and each after it
+    if (offset >= 40 && offset < 52) { // a table entry, and each after it
         for (int at = offset; at < 52; at += 4)
             qToBigEndian(qFromBigEndian<quint32>(file.constData() + at) + quint32(value), file.data() + at);
     } else if (offset >= 0) {

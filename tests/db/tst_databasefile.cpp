@@ -23,11 +23,11 @@ QByteArray packed(const QByteArray& data) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
 class TestDatabaseFile : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void compressedSuffix_data();
     void compressedSuffix();
     void loadsCompressedWithoutTouchingTheFolder();
@@ -152,7 +152,7 @@ void TestDatabaseFile::fileChangedUnderAnOpenDatabase() {
     bool compressed = false;
     QCOMPARE(DatabaseFile::Load(db, path, compressed), int(DbOk));
     for (const QByteArray& replacement : {QByteArray(), QByteArray(3, 'x'), QByteArray(1 << 16, '\xFF')}) {
-        QFile cut(path);  // the same file, changed in place
+        QFile cut(path); // the same file, changed in place
         QVERIFY(cut.open(QIODevice::ReadWrite));
         QVERIFY(cut.resize(0));
         QCOMPARE(cut.write(replacement), replacement.size());
@@ -242,12 +242,13 @@ void TestDatabaseFile::loadReportsProgressAndCanBeCancelled() {
     bool compressed = false;
     qint64 lastDone = -1, total = -1;
     bool backwards = false;
-    QCOMPARE(DatabaseFile::Load(db, path, compressed, [&](qint64 done, qint64 all) {
-                 backwards = backwards || done < lastDone;
-                 lastDone = done;
-                 total = all;
-                 return true;
-             }),
+    QCOMPARE(DatabaseFile::Load(db, path, compressed,
+                                [&](qint64 done, qint64 all) {
+                                    backwards = backwards || done < lastDone;
+                                    lastDone = done;
+                                    total = all;
+                                    return true;
+                                }),
              int(DbOk));
     QVERIFY(!backwards);
     QCOMPARE(total, file.size());

@@ -13,7 +13,7 @@
 
 class TestFileKind : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void tellsWhatANameStandsFor_data();
     void tellsWhatANameStandsFor();
     void linkTargetsLeadFromTheLinksFolder_data();
@@ -23,8 +23,8 @@ private slots:
 
 void TestFileKind::tellsWhatANameStandsFor_data() {
     QTest::addColumn<QString>("node");
-    QTest::addColumn<int>("followed");  // Of: links followed
-    QTest::addColumn<int>("itself");    // OfName
+    QTest::addColumn<int>("followed"); // Of: links followed
+    QTest::addColumn<int>("itself");   // OfName
     QTest::addColumn<QString>("cause");
     QTest::newRow("file") << "file" << int(FileKind::Regular) << int(FileKind::Regular) << "";
     QTest::newRow("folder") << "folder" << int(FileKind::Folder) << int(FileKind::Folder) << "it is a folder";
@@ -68,13 +68,21 @@ void TestFileKind::tellsWhatANameStandsFor() {
 }
 
 void TestFileKind::linkTargetsLeadFromTheLinksFolder_data() {
-    QTest::addColumn<QString>("link");        // in the temporary folder
-    QTest::addColumn<QString>("pointsAt");    // as stored; "ABS/" stands for the temporary folder
-    QTest::addColumn<QString>("expected");    // likewise; empty for no link
-    QTest::newRow("relative") << "sub/link" << "target" << "ABS/sub/target";
-    QTest::newRow("relative upwards") << "sub/link" << "../target" << "ABS/sub/../target";
-    QTest::newRow("absolute") << "sub/link" << "ABS/elsewhere" << "ABS/elsewhere";
-    QTest::newRow("no link") << "sub/file" << "" << "";
+    QTest::addColumn<QString>("link");     // in the temporary folder
+    QTest::addColumn<QString>("pointsAt"); // as stored; "ABS/" stands for the temporary folder
+    QTest::addColumn<QString>("expected"); // likewise; empty for no link
+    QTest::newRow("relative") << "sub/link"
+                              << "target"
+                              << "ABS/sub/target";
+    QTest::newRow("relative upwards") << "sub/link"
+                                      << "../target"
+                                      << "ABS/sub/../target";
+    QTest::newRow("absolute") << "sub/link"
+                              << "ABS/elsewhere"
+                              << "ABS/elsewhere";
+    QTest::newRow("no link") << "sub/file"
+                             << ""
+                             << "";
 }
 
 // A relative link leads from the link's folder, not from the current one.

@@ -32,11 +32,11 @@ QList<QByteArray> slotsOf(const GraphicDB& db, int section) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
 class TestGraphicDB : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void removeTrimsOnlyAtTheEnd_data();
     void removeTrimsOnlyAtTheEnd();
     void indicesAreChecked_data();
@@ -60,10 +60,12 @@ void TestGraphicDB::removeTrimsOnlyAtTheEnd_data() {
     QTest::addColumn<QList<QByteArray>>("before");
     QTest::addColumn<int>("remove");
     QTest::addColumn<QList<QByteArray>>("after");
-    QTest::newRow("last drops trailing empties") << QList<QByteArray>{"A", {}, {}, "B"} << 3 << QList<QByteArray>{"A"};
-    QTest::newRow("middle stays empty") << QList<QByteArray>{"A", {}, {}, "B"} << 1
-                                        << QList<QByteArray>{"A", {}, {}, "B"};
-    QTest::newRow("middle of three") << QList<QByteArray>{"A", "B", "C"} << 1 << QList<QByteArray>{"A", {}, "C"};
+    QTest::newRow("last drops trailing empties")
+        << QList<QByteArray>{"A", {}, {}, "B"} << 3 << QList<QByteArray>{"A"};
+    QTest::newRow("middle stays empty")
+        << QList<QByteArray>{"A", {}, {}, "B"} << 1 << QList<QByteArray>{"A", {}, {}, "B"};
+    QTest::newRow("middle of three") << QList<QByteArray>{"A", "B", "C"} << 1
+                                     << QList<QByteArray>{"A", {}, "C"};
     QTest::newRow("only slot") << QList<QByteArray>{"A"} << 0 << QList<QByteArray>{};
 }
 
@@ -85,10 +87,13 @@ void TestGraphicDB::indicesAreChecked_data() {
     QTest::addColumn<int>("insert");
     QTest::addColumn<int>("remove");
     QTest::newRow("bad section") << 1 << 0 << int(DbBadSection) << int(DbBadSection) << int(DbBadSection);
-    QTest::newRow("negative section") << -1 << 0 << int(DbBadSection) << int(DbBadSection) << int(DbBadSection);
-    QTest::newRow("negative element") << 0 << -1 << int(DbBadElement) << int(DbBadElement) << int(DbBadElement);
+    QTest::newRow("negative section")
+        << -1 << 0 << int(DbBadSection) << int(DbBadSection) << int(DbBadSection);
+    QTest::newRow("negative element")
+        << 0 << -1 << int(DbBadElement) << int(DbBadElement) << int(DbBadElement);
     QTest::newRow("element = count") << 0 << 2 << int(DbBadElement) << int(DbOk) << int(DbBadElement);
-    QTest::newRow("element = count + 1") << 0 << 3 << int(DbBadElement) << int(DbBadElement) << int(DbBadElement);
+    QTest::newRow("element = count + 1")
+        << 0 << 3 << int(DbBadElement) << int(DbBadElement) << int(DbBadElement);
 }
 
 void TestGraphicDB::indicesAreChecked() {
@@ -143,7 +148,8 @@ void TestGraphicDB::findSection_data() {
     QTest::newRow("empty name, no sections") << QList<QByteArray>{} << QByteArray() << -1;
     QTest::newRow("case-sensitive") << two << QByteArray("txur") << -1;
     QTest::newRow("longer than 8 compares 8") << two << QByteArray("TXUR2000XYZ") << 1;
-    QTest::newRow("first of duplicates") << QList<QByteArray>{"TEXT2000", "TEXT2000"} << QByteArray("TEXT") << 0;
+    QTest::newRow("first of duplicates")
+        << QList<QByteArray>{"TEXT2000", "TEXT2000"} << QByteArray("TEXT") << 0;
 }
 
 void TestGraphicDB::findSection() {
@@ -171,7 +177,7 @@ void TestGraphicDB::undoRedoRestoresEveryOperation() {
     const QList<QByteArray> original = slotsOf(db, 0);
     db.SetElement(0, 0, "X");
     db.InsertElement(0, 1, "Y");
-    db.RemoveElement(0, 4);  // the last slot: trims the empties before it
+    db.RemoveElement(0, 4); // the last slot: trims the empties before it
     const QList<QByteArray> changed = slotsOf(db, 0);
     QCOMPARE(changed, (QList<QByteArray>{"X", "Y"}));
     while (db.history()->canUndo())
@@ -187,7 +193,7 @@ void TestGraphicDB::modifiedFollowsHistory() {
     GraphicDB db;
     load(db, {{"A"}});
     QVERIFY(!db.IsModified());
-    db.SetElement(0, 0, "A");  // the same bytes still count as a change
+    db.SetElement(0, 0, "A"); // the same bytes still count as a change
     QVERIFY(db.IsModified());
     db.history()->undo();
     QVERIFY(!db.IsModified());
@@ -205,7 +211,8 @@ void TestGraphicDB::modifiedFollowsHistory() {
 
 void TestGraphicDB::saveReportsWrittenSizes() {
     // A file whose section size field lies: after saving, the written size is reported.
-    const QByteArray file = Bytes().header(13).section("RAWD2000", 99, 1).entries({0, 5}).raw("AAAAA").zeros(3);
+    const QByteArray file =
+        Bytes().header(13).section("RAWD2000", 99, 1).entries({0, 5}).raw("AAAAA").zeros(3);
     GraphicDB db;
     QCOMPARE(db.LoadBytes(file, false), int(DbOk));
     DbSectionInfo info;
@@ -229,7 +236,8 @@ void TestGraphicDB::newDatabaseHasDefaultHeader() {
 }
 
 void TestGraphicDB::failedWriteKeepsStateAndFile() {
-    const QByteArray file = Bytes().header(13).section("RAWD2000", 99, 1).entries({0, 5}).raw("AAAAA").zeros(3);
+    const QByteArray file =
+        Bytes().header(13).section("RAWD2000", 99, 1).entries({0, 5}).raw("AAAAA").zeros(3);
     GraphicDB db;
     QCOMPARE(db.LoadBytes(file, false), int(DbOk));
     db.SetElement(0, 0, "BBBBB");
@@ -282,7 +290,7 @@ void TestGraphicDB::overwriteOnlyWhereNobodyElseSees() {
     QCOMPARE(db.OverwriteElement(0, element, bytes), written);
     QCOMPARE(db.GetElement(0, element), written ? bytes : before);
     QCOMPARE(file, untouched);
-    QCOMPARE(db.GetElement(0, 0), QByteArray("AAAA"));  // neighbours keep their bytes
+    QCOMPARE(db.GetElement(0, 0), QByteArray("AAAA")); // neighbours keep their bytes
     QCOMPARE(db.GetElement(0, 3), QByteArray("CC"));
     QCOMPARE(db.Save(dir.filePath("out.vxg")), int(DbOk));
     DbStore again;

@@ -34,7 +34,7 @@ Bzip2Block block(const QByteArray& data) {
 // 2^31 slots, with the whole 8 GiB offset table really there (every slot
 // empty): one block of 0xFF bytes, packed once and repeated.
 QByteArray claimsTwoToTheThirtyOneSlots() {
-    constexpr qint64 PerBlock = qint64(255) * 179996;  // runs of 255: one full block
+    constexpr qint64 PerBlock = qint64(255) * 179996; // runs of 255: one full block
     constexpr qint64 TableBytes = qint64(4) << 31;
     const qint64 repeats = TableBytes / PerBlock;
     MemorySink out;
@@ -48,11 +48,11 @@ QByteArray claimsTwoToTheThirtyOneSlots() {
     return out.bytes;
 }
 
-}  // namespace
+} // namespace
 
 class TestLoadLimit : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void hugeSlotClaimInSmallBzip2StopsAtTheLimit();
     void slotTableCountsAgainstTheLimit();
     void slotClaimBeyondThePlainFileIsTooShort();

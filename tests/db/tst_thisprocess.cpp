@@ -13,13 +13,13 @@
 
 class TestThisProcess : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void runtimeFolderIsPrivate_data();
     void runtimeFolderIsPrivate();
 };
 
 void TestThisProcess::runtimeFolderIsPrivate_data() {
-    QTest::addColumn<QString>("found");  // what already stands under the name
+    QTest::addColumn<QString>("found"); // what already stands under the name
     QTest::addColumn<bool>("taken");
     QTest::newRow("nothing: made private") << "" << true;
     QTest::newRow("own private folder") << "private" << true;
@@ -41,7 +41,7 @@ void TestThisProcess::runtimeFolderIsPrivate() {
     if (found == "private" || found == "open" || found == "foreign")
         QCOMPARE(::mkdir(path.constData(), found == "open" ? 0755 : 0700), 0);
     if (found == "open")
-        QCOMPARE(::chmod(path.constData(), 0755), 0);  // past the umask
+        QCOMPARE(::chmod(path.constData(), 0755), 0); // past the umask
     if (found == "foreign") {
         if (::getuid() != 0)
             QSKIP("giving a folder to another user needs root");

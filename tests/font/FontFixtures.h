@@ -11,7 +11,9 @@
 namespace FontFixtures {
 
 // A glyph texel's value in fixtures: varied, never the same in two places.
-inline int Texel(int slot, int column, int row) { return (slot * 37 + column * 11 + row * 5) % 256; }
+inline int Texel(int slot, int column, int row) {
+    return (slot * 37 + column * 11 + row * 5) % 256;
+}
 
 // A strip of HeightCharacter `height` whose slot k is `widths[k]` columns
 // wide (1 = undefined), glyph pixels grey Texel(k, column, row).
@@ -54,9 +56,10 @@ struct HandGlyph {
 // A base font element laid out by hand: the table at `tablePtr`, the
 // texture (texels Texel(0, u, v)) at `texturePtr`, the entries at
 // `entriesAt` in the order given; every offset as the caller chooses.
-inline QByteArray HandBfnt(int height, int baseline, int texW, int texH, int texturePtr, int tablePtr, int entriesAt,
-                           const QList<HandGlyph>& glyphs, int size = 0) {
-    const int needed = qMax(qMax(texturePtr + texW * texH, tablePtr + 1024), entriesAt + 8 * int(glyphs.size()));
+inline QByteArray HandBfnt(int height, int baseline, int texW, int texH, int texturePtr, int tablePtr,
+                           int entriesAt, const QList<HandGlyph>& glyphs, int size = 0) {
+    const int needed =
+        qMax(qMax(texturePtr + texW * texH, tablePtr + 1024), entriesAt + 8 * int(glyphs.size()));
     ByteBuffer out(QByteArray(qMax(size, needed), '\0'));
     out.setU16(0, 20);
     out.setU16(2, 258);
@@ -111,4 +114,4 @@ inline bool MakeDatabase(GraphicDB& db, const QList<QPair<QByteArray, QList<QByt
     return db.LoadBytes(ContainerFormat::Write(DbHeader::Default(), list, false), false) == 0;
 }
 
-}  // namespace FontFixtures
+} // namespace FontFixtures

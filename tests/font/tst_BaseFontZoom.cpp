@@ -16,37 +16,35 @@ using namespace FontFixtures;
 // with their height and Unicode page.
 class tst_BaseFontZoom : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void wheelAndKeysZoomTheCells();
     void glyphRectIsWholeTexels_data();
     void glyphRectIsWholeTexels();
     void sectionListShowsHeightAndPage();
 
-private:
+  private:
     std::unique_ptr<FakeViewHost> m_host;
     BaseFontView m_view;
 };
 
-void tst_BaseFontZoom::init()
-{
+void tst_BaseFontZoom::init() {
     m_host = std::make_unique<FakeViewHost>();
     const QByteArray tall = *BfntBuilder::BuildBfnt(Strip(24, 4, LatinWidths(9)));
     const QByteArray small = *BfntBuilder::BuildBfnt(Strip(10, 2, LatinWidths(5)));
-    QVERIFY(MakeDatabase(m_host->database(), {{"BFNT2000", {small, tall}},
-                                              {"FONT2007", {FontElement({{0x04, 1}})}}}));
+    QVERIFY(MakeDatabase(m_host->database(),
+                         {{"BFNT2000", {small, tall}}, {"FONT2007", {FontElement({{0x04, 1}})}}}));
 }
 
-void tst_BaseFontZoom::wheelAndKeysZoomTheCells()
-{
+void tst_BaseFontZoom::wheelAndKeysZoomTheCells() {
     BaseFontView& view = m_view;
     view.Show(*m_host, true, 0, 1);
     QTableView* list = m_host->acView();
     const int zoom = view.zoom();
     QCOMPARE(list->verticalHeader()->defaultSectionSize(), qMax(20, 24 * zoom + 6));
     const QPointF at(20, 20);
-    QWheelEvent up(at, list->viewport()->mapToGlobal(at.toPoint()), {}, {0, 120}, Qt::NoButton, Qt::ControlModifier,
-                   Qt::NoScrollPhase, false);
+    QWheelEvent up(at, list->viewport()->mapToGlobal(at.toPoint()), {}, {0, 120}, Qt::NoButton,
+                   Qt::ControlModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(list->viewport(), &up);
     QCOMPARE(view.zoom(), zoom + 1);
     QCOMPARE(list->verticalHeader()->defaultSectionSize(), 24 * (zoom + 1) + 6);
@@ -76,8 +74,7 @@ void tst_BaseFontZoom::wheelAndKeysZoomTheCells()
     view.Zoom(zoom - GlyphCellDelegate::MinScale);
 }
 
-void tst_BaseFontZoom::glyphRectIsWholeTexels_data()
-{
+void tst_BaseFontZoom::glyphRectIsWholeTexels_data() {
     QTest::addColumn<QSize>("glyph");
     QTest::addColumn<QSize>("cell");
     QTest::addColumn<int>("scale");
@@ -87,8 +84,7 @@ void tst_BaseFontZoom::glyphRectIsWholeTexels_data()
     QTest::newRow("shrinks below 1") << QSize(50, 10) << QSize(22, 40) << 2 << QSize(20, 4);
 }
 
-void tst_BaseFontZoom::glyphRectIsWholeTexels()
-{
+void tst_BaseFontZoom::glyphRectIsWholeTexels() {
     QFETCH(QSize, glyph);
     QFETCH(QSize, cell);
     QFETCH(int, scale);
@@ -98,8 +94,7 @@ void tst_BaseFontZoom::glyphRectIsWholeTexels()
     QVERIFY(QRect(QPoint(0, 0), cell).contains(rect));
 }
 
-void tst_BaseFontZoom::sectionListShowsHeightAndPage()
-{
+void tst_BaseFontZoom::sectionListShowsHeightAndPage() {
     m_view.Show(*m_host, true, 0, -1);
     QStandardItemModel* model = m_host->viewModel();
     QCOMPARE(model->rowCount(), 2);

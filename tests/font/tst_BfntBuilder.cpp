@@ -8,7 +8,7 @@ using namespace FontFixtures;
 
 class tst_BfntBuilder : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void workedExample();
     void strips_data();
     void strips();
@@ -20,7 +20,7 @@ private slots:
     void glyphWiderThanTextureWidensIt();
     void blackFirstColumnStillGetsItsEntry();
 
-private:
+  private:
     static BfntRecord Build(const QImage& strip);
     static void VerifyGlyphs(const BfntRecord& record, const QList<int>& widths, int flag);
 };
@@ -81,7 +81,7 @@ void tst_BfntBuilder::workedExample() {
         QCOMPARE(info->x, 1 + 7 * (k % 14));
         QCOMPARE(info->y, 1 + 13 * (k / 14));
     }
-    QCOMPARE(bytes->mid(1052 + 9108, 3), QByteArray(3, '\0'));  // the unused bytes of an entry
+    QCOMPARE(bytes->mid(1052 + 9108, 3), QByteArray(3, '\0')); // the unused bytes of an entry
     QCOMPARE(int(uchar(bytes->at(1052 + 9108 + 3))), 6);
     VerifyGlyphs(record, LatinWidths(), 0);
     QVERIFY(!record.isDamaged());
@@ -94,13 +94,13 @@ void tst_BfntBuilder::strips_data() {
     QTest::addColumn<int>("expectedBaseline");
 
     QList<int> single = LatinWidths();
-    single['A'] = 1;  // a one-column glyph reads back as undefined
+    single['A'] = 1; // a one-column glyph reads back as undefined
     QTest::newRow("width-1 glyph") << single << false << 2 << 2;
     QTest::newRow("marker at (0, 0)") << LatinWidths() << true << 2 << 2;
     QTest::newRow("baseline in row 1") << LatinWidths() << false << 11 << 0;
     QTest::newRow("baseline in the last row") << LatinWidths() << false << 0 << 0;
     QTest::newRow("baseline in row 2") << LatinWidths() << false << 10 << 10;
-    QList<int> fewer = LatinWidths(9).mid(0, 200);  // slots past the strip stay undefined
+    QList<int> fewer = LatinWidths(9).mid(0, 200); // slots past the strip stay undefined
     QTest::newRow("fewer than 256 slots") << fewer << false << 4 << 4;
     // Short strips whose size estimate (which counts 256 slots) comes out at nothing or less.
     QTest::newRow("ten 3-column glyphs") << QList<int>(10, 3) << false << 2 << 2;
@@ -128,7 +128,8 @@ void tst_BfntBuilder::refusals_data() {
     many.append(6);
     QTest::newRow("more than 256 slots") << Strip(12, 2, many) << "the strip holds more than 256 characters";
     QTest::newRow("empty picture") << QImage() << "the picture is not a font strip";
-    QTest::newRow("taller than 256 rows") << Strip(256, 2, LatinWidths()) << "the characters are taller than 255 rows";
+    QTest::newRow("taller than 256 rows")
+        << Strip(256, 2, LatinWidths()) << "the characters are taller than 255 rows";
     QList<int> wide = LatinWidths();
     wide['W'] = 300;
     QTest::newRow("glyph wider than 255") << Strip(12, 2, wide) << "a character is wider than 255 texels";
@@ -155,7 +156,7 @@ void tst_BfntBuilder::coverage() {
     QFETCH(QRgb, pixel);
     QFETCH(int, texel);
     QImage strip = Strip(12, 2, LatinWidths());
-    const int column = 1 + 0x20 + 6 * 0 + 0;  // first column of slot 0x20
+    const int column = 1 + 0x20 + 6 * 0 + 0; // first column of slot 0x20
     strip.setPixel(column + 1, 5, pixel);
     const BfntRecord record = Build(strip);
     const auto info = record.charInfo(0x20);
@@ -199,7 +200,7 @@ void tst_BfntBuilder::blackFirstColumnStillGetsItsEntry() {
     QImage strip = Strip(12, 2, LatinWidths());
     QList<int> widths = LatinWidths();
     strip.setPixel(1, 0, FontStrip::OpaqueBlack);
-    strip.setPixel(2, 0, FontStrip::OpaqueBlack);  // slot 0 now runs from column 1 to the next marker
+    strip.setPixel(2, 0, FontStrip::OpaqueBlack); // slot 0 now runs from column 1 to the next marker
     const BfntRecord record = Build(strip);
     QVERIFY(record.hasHeader());
     QVERIFY(record.charInfo(0));

@@ -8,7 +8,7 @@ using namespace FontFixtures;
 
 class tst_BfntRecord : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void readsThroughTheOffsets_data();
     void readsThroughTheOffsets();
     void undefinedSlots();
@@ -34,7 +34,7 @@ void tst_BfntRecord::readsThroughTheOffsets_data() {
 void tst_BfntRecord::readsThroughTheOffsets() {
     QFETCH(QByteArray, element);
     const BfntRecord record(element);
-    QCOMPARE(record.bytes(), element);  // the copy is never rewritten in place
+    QCOMPARE(record.bytes(), element); // the copy is never rewritten in place
     QVERIFY(!record.isDamaged());
     QCOMPARE(record.definedSlots(), (QList<int>{0x20, 0x41, 0xFF}));
     const auto a = BfntCharInfo(record, 0x41);
@@ -79,23 +79,23 @@ void tst_BfntRecord::damagedOffsets_data() {
     QByteArray entryPastEnd = good;
     {
         ByteBuffer b(good);
-        b.setU32(28 + 2 * 4, uint32_t(good.size() - 4));  // entry runs off the end
+        b.setU32(28 + 2 * 4, uint32_t(good.size() - 4)); // entry runs off the end
         entryPastEnd = b.bytes();
     }
     QTest::newRow("entry past the end") << entryPastEnd << QList<int>{1};
     {
         ByteBuffer b(good);
-        b.setU32(28 + 1 * 4, 0x80000000u);  // negative, not -1
+        b.setU32(28 + 1 * 4, 0x80000000u); // negative, not -1
         QTest::newRow("negative entry") << b.bytes() << QList<int>{2};
     }
     {
         ByteBuffer b(good);
-        b.setU16(1200 + 4, 15);  // x + width past the texture's width
+        b.setU16(1200 + 4, 15); // x + width past the texture's width
         QTest::newRow("glyph outside the texture") << b.bytes() << QList<int>{2};
     }
     {
         ByteBuffer b(good);
-        b.setU32(20, good.size() - 10);  // texture at the very end
+        b.setU32(20, good.size() - 10); // texture at the very end
         QTest::newRow("texture outside the element") << b.bytes() << QList<int>{};
     }
     {
@@ -105,7 +105,7 @@ void tst_BfntRecord::damagedOffsets_data() {
     }
     {
         ByteBuffer b(good);
-        b.setU16(4, 0xFFFF);  // texture claims more rows than the element holds
+        b.setU16(4, 0xFFFF); // texture claims more rows than the element holds
         b.setU16(1200 + 6, 7000);
         QTest::newRow("glyph rows past the element") << b.bytes() << QList<int>{2};
     }
@@ -145,7 +145,7 @@ void tst_BfntRecord::fontBlocks() {
     QCOMPARE(blocks[0].baseFont, 3);
     QVERIFY(!FontRecord(element).isDamaged());
     ByteBuffer damaged(element);
-    damaged.setU32(12, 0x7FFFFFF0u);  // first block far outside
+    damaged.setU32(12, 0x7FFFFFF0u); // first block far outside
     QCOMPARE(FontRecord(damaged.bytes()).blocks().size(), 1);
     QVERIFY(FontRecord(damaged.bytes()).isDamaged());
     QVERIFY(FontRecord(element.left(20)).blocks().isEmpty());
@@ -167,10 +167,11 @@ void tst_BfntRecord::unicodePage() {
     QFETCH(int, baseFont);
     QFETCH(int, page);
     GraphicDB db;
-    QVERIFY(MakeDatabase(db, {{"BFNT2000", {QByteArray(), QByteArray(), QByteArray(), QByteArray(), QByteArray()}},
-                              {fontSection,
-                               {QByteArray(), FontElement({{0x03, 1}, {0x04, 2}, {0x06, 2}}),
-                                FontElement({{0x07, 1}, {0x05, 3}})}}}));
+    QVERIFY(MakeDatabase(
+        db, {{"BFNT2000", {QByteArray(), QByteArray(), QByteArray(), QByteArray(), QByteArray()}},
+             {fontSection,
+              {QByteArray(), FontElement({{0x03, 1}, {0x04, 2}, {0x06, 2}}),
+               FontElement({{0x07, 1}, {0x05, 3}})}}}));
     QCOMPARE(FindUnicodeHighByte(db, baseFont), page);
 }
 

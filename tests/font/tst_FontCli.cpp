@@ -14,7 +14,7 @@ using namespace FontFixtures;
 
 class tst_FontCli : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void listsTheSampleFonts();
     void exportImportRoundTrip();
@@ -25,13 +25,13 @@ private slots:
     void buildRefusals_data();
     void buildRefusals();
 
-private:
+  private:
     QJsonArray Fonts(const QString& path);
     QString Path(const QString& name) const { return m_dir.filePath(name); }
 
     QTemporaryDir m_dir;
     QString m_sample;
-    QString m_tall;  // one base font 100 rows high
+    QString m_tall; // one base font 100 rows high
 };
 
 void tst_FontCli::initTestCase() {
@@ -66,7 +66,7 @@ void tst_FontCli::listsTheSampleFonts() {
     }
     const QJsonArray latin = fonts[0].toObject()["defined"].toArray();
     QVERIFY(latin.contains(0x41) && latin.contains(0xE9) && !latin.contains(0x7F) && !latin.contains(0x10));
-    QVERIFY(fonts[2].toObject()["defined"].toArray().contains(0x14));  // Д
+    QVERIFY(fonts[2].toObject()["defined"].toArray().contains(0x14)); // Д
     QByteArray text;
     QCOMPARE(TestSupport::RunTool({"fonts", m_sample}, &text), 0);
     QVERIFY(text.contains("0005       24"));
@@ -75,7 +75,7 @@ void tst_FontCli::listsTheSampleFonts() {
 void tst_FontCli::exportImportRoundTrip() {
     const QString strip = Path("BFNT0003.BMP"), out = Path("round.vxg");
     QCOMPARE(TestSupport::RunTool({"font-export", m_sample, "3", strip}), 0);
-    QCOMPARE(TestSupport::ReadFile(strip).mid(28, 2), QByteArray("\x20\x00", 2));  // 32 bits per pixel
+    QCOMPARE(TestSupport::ReadFile(strip).mid(28, 2), QByteArray("\x20\x00", 2)); // 32 bits per pixel
     QCOMPARE(PictureFile::Load(strip).height(), 25);
     QCOMPARE(TestSupport::RunTool({"font-import", m_sample, "0", strip, "-o", out}), 0);
     const QJsonObject before = Fonts(m_sample)[3].toObject(), after = Fonts(out)[0].toObject();
@@ -93,8 +93,10 @@ void tst_FontCli::importFailures_data() {
     QTest::newRow("not a strip") << QStringList{"font-import", "SAMPLE", "0", "BLACK", "-o", "OUT"} << 1
                                  << "Error loading BFNT";
     QTest::newRow("no -o") << QStringList{"font-import", "SAMPLE", "0", "BLACK"} << 2 << "missing -o OUT";
-    QTest::newRow("bad index") << QStringList{"font-export", "SAMPLE", "x1", "OUT"} << 2 << "bad base font index x1";
-    QTest::newRow("no such font") << QStringList{"font-export", "SAMPLE", "0x40", "OUT"} << 1 << "No base font 0040";
+    QTest::newRow("bad index") << QStringList{"font-export", "SAMPLE", "x1", "OUT"} << 2
+                               << "bad base font index x1";
+    QTest::newRow("no such font") << QStringList{"font-export", "SAMPLE", "0x40", "OUT"} << 1
+                                  << "No base font 0040";
 }
 
 void tst_FontCli::importFailures() {
@@ -104,8 +106,10 @@ void tst_FontCli::importFailures() {
     QImage black(400, 13, QImage::Format_ARGB32_Premultiplied);
     black.fill(Qt::black);
     QVERIFY(PictureFile::SavePng(Path("black.png"), black));
-    const QHash<QString, QString> paths = {{"SAMPLE", m_sample}, {"NOFILE", Path("none.bmp")},
-                                           {"BLACK", Path("black.png")}, {"OUT", Path("out.vxg")}};
+    const QHash<QString, QString> paths = {{"SAMPLE", m_sample},
+                                           {"NOFILE", Path("none.bmp")},
+                                           {"BLACK", Path("black.png")},
+                                           {"OUT", Path("out.vxg")}};
     for (QString& arg : args)
         arg = paths.value(arg, arg);
     message.replace("NOFILE", Path("none.bmp"));
@@ -127,9 +131,9 @@ void tst_FontCli::buildFromADesktopFamily() {
     QFETCH(bool, sameSlots);
     const QString out = Path("built.vxg");
     QByteArray err;
-    QCOMPARE(TestSupport::RunTool(QStringList{"font-build", m_sample, "2", "--family", "DejaVu Sans", "-o", out} +
-                                      options,
-                                  nullptr, &err),
+    QCOMPARE(TestSupport::RunTool(
+                 QStringList{"font-build", m_sample, "2", "--family", "DejaVu Sans", "-o", out} + options,
+                 nullptr, &err),
              0);
     const QJsonObject before = Fonts(m_sample)[2].toObject(), after = Fonts(out)[2].toObject();
     QCOMPARE(after["height"], before["height"]);
@@ -138,7 +142,7 @@ void tst_FontCli::buildFromADesktopFamily() {
     if (sameSlots)
         QCOMPARE(defined, before["defined"].toArray());
     for (const QJsonValue& slot : before["defined"].toArray())
-        QVERIFY(defined.contains(slot));  // "Add all" takes at least every character the font had
+        QVERIFY(defined.contains(slot)); // "Add all" takes at least every character the font had
 }
 
 void tst_FontCli::buildRefusals_data() {
@@ -147,13 +151,14 @@ void tst_FontCli::buildRefusals_data() {
     QTest::addColumn<QString>("message");
     QTest::newRow("unknown family") << QStringList{"--family", "No Such Family 123"} << 1
                                     << "No font family No Such Family 123";
-    QTest::newRow("trims past the height") << QStringList{"--family", "DejaVu Sans", "--trim-top", "10",
-                                                          "--trim-bottom", "7"}
-                                           << 2 << "--trim-top and --trim-bottom";
+    QTest::newRow("trims past the height")
+        << QStringList{"--family", "DejaVu Sans", "--trim-top", "10", "--trim-bottom", "7"} << 2
+        << "--trim-top and --trim-bottom";
     QTest::newRow("no family") << QStringList{} << 2 << "missing --family NAME";
     // Nearly every rendered row trimmed: the rest stretches past 255 texels.
     QTest::newRow("trims widen a glyph past 255")
-        << QStringList{"--family", "DejaVu Sans", "--trim-top", "100", "--tall"} << 2 << "texels wide; at most 255 fit";
+        << QStringList{"--family", "DejaVu Sans", "--trim-top", "100", "--tall"} << 2
+        << "texels wide; at most 255 fit";
 }
 
 void tst_FontCli::buildRefusals() {
@@ -162,8 +167,8 @@ void tst_FontCli::buildRefusals() {
     QFETCH(QString, message);
     const QString file = options.removeAll("--tall") ? m_tall : m_sample;
     QByteArray err;
-    QCOMPARE(TestSupport::RunTool(QStringList{"font-build", file, "0", "-o", Path("x.vxg")} + options, nullptr,
-                                  &err),
+    QCOMPARE(TestSupport::RunTool(QStringList{"font-build", file, "0", "-o", Path("x.vxg")} + options,
+                                  nullptr, &err),
              status);
     QVERIFY2(err.contains(message.toUtf8()), err.constData());
     QVERIFY(!QFile::exists(Path("x.vxg")));

@@ -14,14 +14,14 @@ QString Codes(const QList<char16_t>& codes) {
     return out.join(u' ');
 }
 
-const QString PageOneNeeded =  // page 01 characters of the Polish and Czech texts, Ł (0141) aside
+const QString PageOneNeeded = // page 01 characters of the Polish and Czech texts, Ł (0141) aside
     "0105 0107 010D 0119 0142 0144 0148 0159 015B 0161 0165 016F 017A 017C 017E";
 
-}  // namespace
+} // namespace
 
 class tst_FontFill : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void fill_data();
     void fill();
     void keepsEveryOtherGlyphExactly();
@@ -31,9 +31,10 @@ private slots:
 
 void tst_FontFill::fill_data() {
     QTest::addColumn<int>("font");
-    QTest::addColumn<QString>("added");     // to BFNT 0006
+    QTest::addColumn<QString>("added"); // to BFNT 0006
     QTest::addColumn<QString>("unmapped");
-    QTest::newRow("every FONT element") << -1 << QString(PageOneNeeded).remove(QStringLiteral("0142 ")) << "1F08";
+    QTest::newRow("every FONT element")
+        << -1 << QString(PageOneNeeded).remove(QStringLiteral("0142 ")) << "1F08";
     QTest::newRow("the small one") << TranslationFixture::SmallFont
                                    << QString(PageOneNeeded).remove(QStringLiteral("0142 ")) << "1F08";
     QTest::newRow("the large one: page 01 unmapped there")
@@ -50,7 +51,8 @@ void tst_FontFill::fill() {
     FontFill::Result result;
     QString error;
     FontFill::Options options{QStringLiteral("DejaVu Sans"), font};
-    QVERIFY2(FontFill::Run(db, TextSection::StoredTexts(db).values(), options, result, error), qPrintable(error));
+    QVERIFY2(FontFill::Run(db, TextSection::StoredTexts(db).values(), options, result, error),
+             qPrintable(error));
     QCOMPARE(Codes(result.added.value(TranslationFixture::PageOneFont)), added);
     QCOMPARE(result.added.size(), added.isEmpty() ? 0 : 1);
     QCOMPARE(Codes(result.unmapped), unmapped);
@@ -71,7 +73,8 @@ void tst_FontFill::keepsEveryOtherGlyphExactly() {
     QVERIFY(TranslationFixture::Load(db));
     FontFill::Result result;
     QString error;
-    QVERIFY(FontFill::Run(db, TextSection::StoredTexts(db).values(), {QStringLiteral("DejaVu Sans")}, result, error));
+    QVERIFY(FontFill::Run(db, TextSection::StoredTexts(db).values(), {QStringLiteral("DejaVu Sans")}, result,
+                          error));
     const int section = db.FindSection("BFNT");
     for (int e = 0; e < db.GetElementCount(section); ++e) {
         if (e != TranslationFixture::PageOneFont) {
@@ -90,7 +93,8 @@ void tst_FontFill::oneUndoStep() {
     const QByteArray before = db.GetElement(db.FindSection("BFNT"), TranslationFixture::PageOneFont);
     FontFill::Result result;
     QString error;
-    QVERIFY(FontFill::Run(db, TextSection::StoredTexts(db).values(), {QStringLiteral("DejaVu Sans")}, result, error));
+    QVERIFY(FontFill::Run(db, TextSection::StoredTexts(db).values(), {QStringLiteral("DejaVu Sans")}, result,
+                          error));
     QCOMPARE(db.history()->count(), 1);
     db.history()->undo();
     QCOMPARE(db.GetElement(db.FindSection("BFNT"), TranslationFixture::PageOneFont), before);
@@ -101,8 +105,8 @@ void tst_FontFill::unknownFamilyRefused() {
     QVERIFY(TranslationFixture::Load(db));
     FontFill::Result result;
     QString error;
-    QVERIFY(!FontFill::Run(db, TextSection::StoredTexts(db).values(), {QStringLiteral("No Such Family 12")}, result,
-                           error));
+    QVERIFY(!FontFill::Run(db, TextSection::StoredTexts(db).values(), {QStringLiteral("No Such Family 12")},
+                           result, error));
     QVERIFY(error.contains(QStringLiteral("No Such Family 12")));
     QCOMPARE(db.history()->count(), 0);
 }

@@ -19,11 +19,11 @@ QString TestStripFile(const QTemporaryDir& dir) {
     PictureFile::SaveBmp32(path, Strip(12, 3, LatinWidths()));
     return path;
 }
-}  // namespace
+} // namespace
 
 class tst_FontStrip : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void emptyFontIs257Columns();
     void exportLayout();
     void exportImportKeepsGlyphs_data();
@@ -42,9 +42,9 @@ void tst_FontStrip::emptyFontIs257Columns() {
     for (int x = 1; x < 257; ++x) {
         QCOMPARE(strip.pixel(x, 0), FontStrip::Marker);
         for (int y = 1; y < 11; ++y)
-            QCOMPARE(strip.pixel(x, y), FontStrip::OpaqueBlack);  // undefined rows are opaque black
+            QCOMPARE(strip.pixel(x, y), FontStrip::OpaqueBlack); // undefined rows are opaque black
     }
-    QCOMPARE(strip.pixel(0, 8), FontStrip::Marker);  // row HeightCharacter - Baseline
+    QCOMPARE(strip.pixel(0, 8), FontStrip::Marker); // row HeightCharacter - Baseline
     QCOMPARE(strip.pixel(0, 0), FontStrip::OpaqueBlack);
 }
 
@@ -79,7 +79,7 @@ void tst_FontStrip::exportImportKeepsGlyphs() {
     QVERIFY(rebuilt);
     const BfntRecord copy(*rebuilt);
     QCOMPARE(copy.characterHeight(), height);
-    QCOMPARE(copy.baseline(), baseline >= height - 1 ? 0 : baseline);  // rows 0 and 1 are never read
+    QCOMPARE(copy.baseline(), baseline >= height - 1 ? 0 : baseline); // rows 0 and 1 are never read
     QCOMPARE(copy.definedSlots(), original.definedSlots());
     for (int c : original.definedSlots())
         QCOMPARE(copy.decodeGlyph(c, Qt::white), original.decodeGlyph(c, Qt::white));
@@ -103,7 +103,7 @@ void tst_FontStrip::zeroWidthGlyphGetsOneColumn() {
     const QImage strip = FontStrip::FromBfnt(record);
     QCOMPARE(strip.width(), 1 + 255 + 3);
     QCOMPARE(strip.pixel(1, 0), FontStrip::Marker);
-    QCOMPARE(strip.pixel(2, 0), FontStrip::Marker);  // slot 1 starts right after
+    QCOMPARE(strip.pixel(2, 0), FontStrip::Marker); // slot 1 starts right after
 }
 
 void tst_FontStrip::composeFitsOtherHeights() {
@@ -140,7 +140,8 @@ void tst_FontStrip::fileFailures() {
     QVERIFY(MakeDatabase(db, {{"BFNT2000", {QByteArray()}}}));
     const QString missing = dir.filePath("none.bmp");
     QCOMPARE(FontStripFile::Import(db, 0, 0, missing), FontStripFile::Result::LoadFailed);
-    QCOMPARE(FontStripFile::Message(FontStripFile::Result::LoadFailed, missing, false), "Error loading " + missing);
+    QCOMPARE(FontStripFile::Message(FontStripFile::Result::LoadFailed, missing, false),
+             "Error loading " + missing);
     const QString blank = dir.filePath("blank.png");
     QImage empty(300, 13, QImage::Format_ARGB32_Premultiplied);
     empty.fill(Qt::black);
@@ -150,13 +151,15 @@ void tst_FontStrip::fileFailures() {
     QCOMPARE(FontStripFile::Message(FontStripFile::Result::BuildFailed, blank, false, why),
              QString("Error loading BFNT\nthe strip defines no character"));
     QCOMPARE(FontStripFile::Import(db, 0, 5, TestStripFile(dir)), FontStripFile::Result::UpdateFailed);
-    QCOMPARE(FontStripFile::Message(FontStripFile::Result::UpdateFailed, blank, false), QString("Error updating DB"));
+    QCOMPARE(FontStripFile::Message(FontStripFile::Result::UpdateFailed, blank, false),
+             QString("Error updating DB"));
     QCOMPARE(FontStripFile::Export(db, 0, 0, dir.filePath("x.bmp")), FontStripFile::Result::NoElement);
     GraphicDB full;
     QVERIFY(MakeDatabase(full, {{"BFNT2000", {*BfntBuilder::BuildBfnt(Strip(12, 3, LatinWidths()))}}}));
     const QString unwritable = dir.filePath("no/such/folder/BFNT0000.BMP");
     QCOMPARE(FontStripFile::Export(full, 0, 0, unwritable), FontStripFile::Result::SaveFailed);
-    QCOMPARE(FontStripFile::Message(FontStripFile::Result::SaveFailed, unwritable, true), "Error saving " + unwritable);
+    QCOMPARE(FontStripFile::Message(FontStripFile::Result::SaveFailed, unwritable, true),
+             "Error saving " + unwritable);
     QCOMPARE(FontStripFile::Message(FontStripFile::Result::Done, unwritable, true), QString("done"));
     QCOMPARE(FontStripFile::Message(FontStripFile::Result::Done, unwritable, false), QString("Done"));
 }
@@ -166,7 +169,7 @@ void tst_FontStrip::anyMarkerColourAndOpaquePictures() {
     for (int x = 0; x < strip.width(); ++x)
         if (strip.pixel(x, 0) == FontStrip::Marker)
             strip.setPixel(x, 0, x % 2 ? qRgb(255, 0, 0) : qRgb(255, 255, 255));
-    const QImage rgb = strip.convertToFormat(QImage::Format_RGB888);  // as a 24-bit BMP loads
+    const QImage rgb = strip.convertToFormat(QImage::Format_RGB888); // as a 24-bit BMP loads
     const auto a = BfntBuilder::BuildBfnt(Strip(12, 3, LatinWidths()));
     const auto b = BfntBuilder::BuildBfnt(rgb);
     QVERIFY(a && b);

@@ -26,12 +26,14 @@ using namespace FontFixtures;
 
 namespace {
 // A widget of the dialog by its name in the layout.
-template <typename T> T* W(QWidget& dialog, const char* name) { return dialog.findChild<T*>(name); }
-}  // namespace
+template <typename T> T* W(QWidget& dialog, const char* name) {
+    return dialog.findChild<T*>(name);
+}
+} // namespace
 
 class tst_FontViews : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void dispatchSendsElementNodesHere();
     void viewShowsTheGlyphTable();
@@ -54,10 +56,10 @@ private slots:
     void dialogCancelChangesNothing();
     void dialogRefusesTrimsThatMakeAGlyphTooWide();
 
-private:
+  private:
     QByteArray m_font;
     std::unique_ptr<FakeViewHost> m_host;
-    SectionViews m_views;  // a window's set of views, without the window
+    SectionViews m_views; // a window's set of views, without the window
 };
 
 void tst_FontViews::init() {
@@ -90,17 +92,18 @@ void tst_FontViews::viewShowsTheGlyphTable() {
     const int zoom = view.zoom();
     QCOMPARE(m_host->acView()->verticalHeader()->defaultSectionSize(), qMax(20, 16 * zoom + 6));
     QVERIFY(m_host->acView()->columnWidth(16) >= 5 * zoom + 6);
-    const QImage a = model->item(4, 2)->data(Qt::DecorationRole).value<QImage>();  // slot 0x41
+    const QImage a = model->item(4, 2)->data(Qt::DecorationRole).value<QImage>(); // slot 0x41
     QCOMPARE(a.size(), QSize(5, 16));
     const int v = Texel(0x41, 2, 3);
     QCOMPARE(qAlpha(a.pixel(2, 3)), v);
-    QCOMPARE(qRed(a.pixel(2, 3)), 0);  // black ink
+    QCOMPARE(qRed(a.pixel(2, 3)), 0); // black ink
     QVERIFY(model->item(0, 1)->data(Qt::DecorationRole).value<QImage>().isNull());
-    QVERIFY(m_host->btExport()->isEnabled() && m_host->btImport()->isEnabled() && m_host->btModify()->isEnabled());
+    QVERIFY(m_host->btExport()->isEnabled() && m_host->btImport()->isEnabled() &&
+            m_host->btModify()->isEnabled());
     QVERIFY(!m_host->btAdd()->isEnabled());
     QVERIFY(model->item(4, 0)->toolTip().isEmpty());
     bool stale = false;
-    m_host->setDoubleClickAction([&] { stale = true; });  // left by a list shown before in the same section
+    m_host->setDoubleClickAction([&] { stale = true; }); // left by a list shown before in the same section
     m_views.baseFonts().Show(*m_host, false, 0, 0);
     m_host->doubleClick();
     QVERIFY(!stale);
@@ -113,7 +116,7 @@ void tst_FontViews::viewMarksDamagedCharacters() {
     QCOMPARE(model->item(4, 2)->data(Qt::DecorationRole).value<QImage>(), BaseFontView::DamagedMark());
     QVERIFY(model->item(4, 2)->toolTip().contains("BFNT0003 is damaged"));
     QVERIFY(model->item(4, 2)->toolTip().contains("41"));
-    QVERIFY(!model->item(4, 3)->data(Qt::DecorationRole).value<QImage>().isNull());  // 0x42 is fine
+    QVERIFY(!model->item(4, 3)->data(Qt::DecorationRole).value<QImage>().isNull()); // 0x42 is fine
     m_host->database().SetElement(0, 3, m_font.left(20));
     m_views.baseFonts().Show(*m_host, false, 0, 3);
     QCOMPARE(model->item(0, 1)->data(Qt::DecorationRole).value<QImage>(), BaseFontView::DamagedMark());
@@ -208,7 +211,7 @@ void tst_FontViews::fontCtrlGeometry_data() {
     QTest::addColumn<QSize>("cell");
     QTest::addColumn<QRect>("expected");
     QTest::newRow("narrow, full height") << QSize(5, 16) << QSize(19, 19) << QRect(7, 0, 5, 19);
-    QTest::newRow("wide, full width") << QSize(40, 10) << QSize(19, 19) << QRect(0, 7, 19, 4);  // 19 x 19 / 76
+    QTest::newRow("wide, full width") << QSize(40, 10) << QSize(19, 19) << QRect(0, 7, 19, 4); // 19 x 19 / 76
     QTest::newRow("empty") << QSize() << QSize(19, 19) << QRect();
 }
 
@@ -221,14 +224,14 @@ void tst_FontViews::fontCtrlGeometry() {
 
 void tst_FontViews::fontCtrlClicks() {
     FontCtrl ctrl;
-    ctrl.resize(330, 331);  // cells of 20 x 20, origin (5, 5)
+    ctrl.resize(330, 331); // cells of 20 x 20, origin (5, 5)
     QCOMPARE(ctrl.cellRect(0), QRect(5, 5, 19, 19));
     QCOMPARE(ctrl.cellRect(0x23), QRect(65, 45, 19, 19));
     QList<int> clicks;
     connect(&ctrl, &FontCtrl::clicked, [&](int slot) { clicks.append(slot); });
     QTest::mouseClick(&ctrl, Qt::LeftButton, {}, QPoint(66, 46));
-    QTest::mouseClick(&ctrl, Qt::LeftButton, {}, QPoint(2, 2));      // left of the grid
-    QTest::mouseClick(&ctrl, Qt::LeftButton, {}, QPoint(324, 324));  // last cell
+    QTest::mouseClick(&ctrl, Qt::LeftButton, {}, QPoint(2, 2));     // left of the grid
+    QTest::mouseClick(&ctrl, Qt::LeftButton, {}, QPoint(324, 324)); // last cell
     QTest::mouseClick(&ctrl, Qt::RightButton, {}, QPoint(66, 46));
     QCOMPARE(clicks, (QList<int>{0x23, 0xFF}));
     ctrl.Set(300, QImage(2, 2, QImage::Format_ARGB32_Premultiplied));
@@ -305,13 +308,14 @@ void tst_FontViews::dialogPaintsTheStates() {
                     best = image.pixel(x, y);
         return best;
     };
-    dialog.ClickResult(0x41);  // dropped: red on the left, grey on the right
+    dialog.ClickResult(0x41); // dropped: red on the left, grey on the right
     QCOMPARE(qGreen(brightest(W<FontCtrl>(dialog, "fcAct")->Get(0x41))), 0);
     QVERIFY(qRed(brightest(W<FontCtrl>(dialog, "fcAct")->Get(0x41))) > 0);
     const QRgb grey = brightest(W<FontCtrl>(dialog, "fcSys")->Get(0x41));
     QVERIFY(qAlpha(grey) > 0);
-    QVERIFY(qRed(grey) == 128 * qAlpha(grey) / 255 && qGreen(grey) == qRed(grey) && qBlue(grey) == qRed(grey));
-    dialog.ClickSystem(0x42);  // the current face: white left, green right
+    QVERIFY(qRed(grey) == 128 * qAlpha(grey) / 255 && qGreen(grey) == qRed(grey) &&
+            qBlue(grey) == qRed(grey));
+    dialog.ClickSystem(0x42); // the current face: white left, green right
     const QRgb green = brightest(W<FontCtrl>(dialog, "fcSys")->Get(0x42));
     QVERIFY(qAlpha(green) > 0 && qGreen(green) == qAlpha(green) && qRed(green) == 0 && qBlue(green) == 0);
     QCOMPARE(W<FontCtrl>(dialog, "fcAct")->Get(0x42).size(), W<FontCtrl>(dialog, "fcSys")->Get(0x42).size());
@@ -344,7 +348,7 @@ void tst_FontViews::dialogDroppedSlotsBecomeUndefined() {
     dialog.Ok();
     const BfntRecord after(*BfntBuilder::BuildBfnt(strip));
     QVERIFY(!after.isDefined(0x41));
-    QVERIFY(!after.isDefined(0x10));  // kept, but the base font has no glyph there
+    QVERIFY(!after.isDefined(0x10)); // kept, but the base font has no glyph there
     QVERIFY(after.isDefined(0x42));
     QCOMPARE(strip.height(), 17);
 }
@@ -356,7 +360,7 @@ void tst_FontViews::dialogOkTakesTheFace() {
     if (face == 0)
         QSKIP("DejaVu Sans is not installed");
     dialog.selectFace(face);
-    dialog.ClickSystem(0x14);  // Cyrillic capital DE
+    dialog.ClickSystem(0x14); // Cyrillic capital DE
     dialog.Ok();
     const BfntRecord after(*BfntBuilder::BuildBfnt(strip));
     QVERIFY(after.isDefined(0x14));
@@ -367,7 +371,8 @@ void tst_FontViews::dialogOkTakesTheFace() {
 void tst_FontViews::dialogCancelChangesNothing() {
     QImage strip;
     ChangeFontDlg dialog(m_host->database(), 0, 2, strip);
-    QTimer::singleShot(0, &dialog, [&] { QTest::mouseClick(W<QPushButton>(dialog, "btCancel"), Qt::LeftButton); });
+    QTimer::singleShot(0, &dialog,
+                       [&] { QTest::mouseClick(W<QPushButton>(dialog, "btCancel"), Qt::LeftButton); });
     QCOMPARE(dialog.Run(), 2);
     QVERIFY(strip.isNull());
     QCOMPARE(m_host->database().history()->count(), 0);
@@ -377,7 +382,8 @@ void tst_FontViews::dialogRefusesTrimsThatMakeAGlyphTooWide() {
     // A tall font: trimming nearly all of a rendered glyph's rows stretches
     // the rest past the 255 texels a character entry holds.
     FakeViewHost host;
-    QVERIFY(MakeDatabase(host.database(), {{"BFNT2000", {*BfntBuilder::BuildBfnt(Strip(100, 3, LatinWidths(5)))}}}));
+    QVERIFY(MakeDatabase(host.database(),
+                         {{"BFNT2000", {*BfntBuilder::BuildBfnt(Strip(100, 3, LatinWidths(5)))}}}));
     QImage strip;
     ChangeFontDlg dialog(host.database(), 0, 0, strip);
     const int face = FontFaces().faceOf("DejaVu Sans");
@@ -393,7 +399,7 @@ void tst_FontViews::dialogRefusesTrimsThatMakeAGlyphTooWide() {
     QVERIFY(!ok->isEnabled());
     QVERIFY2(reason->text().startsWith("Character 0057 would be "), qPrintable(reason->text()));
     QVERIFY(reason->text().contains("at most 255 fit"));
-    dialog.Ok();  // refused while the reason stands: the dialog stays open, the strip empty
+    dialog.Ok(); // refused while the reason stands: the dialog stays open, the strip empty
     QVERIFY(strip.isNull());
     QCOMPARE(dialog.result(), 0);
     W<QSpinBox>(dialog, "eiTop")->setValue(0);

@@ -26,17 +26,20 @@ bool HandDatabase(GraphicDB& db) {
     const auto page1 = BfntBuilder::BuildBfnt(FontFixtures::Strip(Height, 2, extended));
     if (!page0 || !page1)
         return false;
-    return FontFixtures::MakeDatabase(
-        db, {{"BFNT2000", {*page0, *page1}}, {"FONT2007", {FontFixtures::FontElement({{0, 0}, {1, 1}, {2, 5}})}}});
+    return FontFixtures::MakeDatabase(db,
+                                      {{"BFNT2000", {*page0, *page1}},
+                                       {"FONT2007", {FontFixtures::FontElement({{0, 0}, {1, 1}, {2, 5}})}}});
 }
 
-QString Cr(const char* utf8) { return QString::fromUtf8(utf8).replace(u'|', QChar(13)); }
+QString Cr(const char* utf8) {
+    return QString::fromUtf8(utf8).replace(u'|', QChar(13));
+}
 
-}  // namespace
+} // namespace
 
 class tst_TextLayout : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void lay_data();
     void lay();
     void pictureShowsGlyphsAndBoxes();
@@ -54,7 +57,8 @@ void tst_TextLayout::lay_data() {
     QTest::newRow("line break") << Cr("A|BB") << QList<int>{6, 8} << QList<Missing>{};
     QTest::newRow("empty text is one empty line") << QString() << QList<int>{0} << QList<Missing>{};
     QTest::newRow("break alone makes two lines") << Cr("|") << QList<int>{0, 0} << QList<Missing>{};
-    QTest::newRow("slot undefined") << Cr("AC") << QList<int>{6} << QList<Missing>{{u'C', Reason::SlotUndefined, 0}};
+    QTest::newRow("slot undefined") << Cr("AC") << QList<int>{6}
+                                    << QList<Missing>{{u'C', Reason::SlotUndefined, 0}};
     QTest::newRow("each missing character once")
         << Cr("CACC") << QList<int>{6} << QList<Missing>{{u'C', Reason::SlotUndefined, 0}};
     QTest::newRow("second page") << Cr("AŁ") << QList<int>{11} << QList<Missing>{};
@@ -120,7 +124,7 @@ void tst_TextLayout::missingFontElementMapsNothing() {
 void tst_TextLayout::translatedSample_data() {
     QTest::addColumn<int>("font");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("why");  // every missing character: code and reason, in first-use order
+    QTest::addColumn<QString>("why"); // every missing character: code and reason, in first-use order
     QTest::newRow("Polish, small font: page 01 mapped, Ł only")
         << TranslationFixture::SmallFont << TranslationFixture::PolishText()
         << "U+017C slot 7C undefined in BFNT 0006; U+0107 slot 07 undefined in BFNT 0006; "

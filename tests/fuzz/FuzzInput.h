@@ -14,16 +14,22 @@ inline QByteArray Bytes(const uint8_t* data, size_t size) {
 }
 
 // The first byte (0 for empty input) and the bytes after it.
-inline uint8_t Selector(const uint8_t* data, size_t size) { return size ? data[0] : 0; }
-inline QByteArray Rest(const uint8_t* data, size_t size) { return size ? Bytes(data + 1, size - 1) : QByteArray(); }
+inline uint8_t Selector(const uint8_t* data, size_t size) {
+    return size ? data[0] : 0;
+}
+inline QByteArray Rest(const uint8_t* data, size_t size) {
+    return size ? Bytes(data + 1, size - 1) : QByteArray();
+}
 
 // A property every input must keep was broken.
-[[noreturn]] inline void Broken() { std::abort(); }
+[[noreturn]] inline void Broken() {
+    std::abort();
+}
 inline void Expect(bool holds) {
     if (!holds)
         Broken();
 }
 
-}  // namespace FuzzInput
+} // namespace FuzzInput
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);

@@ -20,7 +20,7 @@ QStringList FilesUnder(const QString& path) {
     files.sort();
     return files;
 }
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     int count = 0;
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
                 return 1;
             }
             const QByteArray bytes = file.readAll();
-            std::fprintf(stderr, "%s\n", qPrintable(name));  // the last name printed is the culprit of a crash
+            std::fprintf(stderr, "%s\n", qPrintable(name)); // the last name printed is the culprit of a crash
             LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
             ++count;
         }

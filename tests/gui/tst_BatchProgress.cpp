@@ -6,18 +6,17 @@
 #include <QTest>
 
 namespace {
-bool ProgressOnScreen()
-{
+bool ProgressOnScreen() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (qobject_cast<QProgressDialog*>(w) && w->isVisible())
             return true;
     return false;
 }
-}  // namespace
+} // namespace
 
 class tst_BatchProgress : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void cleanup() { m_window.reset(); }
     void questionTakesTheAnswerAlone_data();
@@ -25,20 +24,18 @@ private slots:
     void shortBatchShowsOnlyWhenWorkTakesLong();
     void cancelStopsTheBatch();
 
-private:
+  private:
     std::unique_ptr<QWidget> m_window;
 };
 
-void tst_BatchProgress::init()
-{
+void tst_BatchProgress::init() {
     m_window = std::make_unique<QWidget>();
     m_window->resize(400, 300);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
 
-void tst_BatchProgress::questionTakesTheAnswerAlone_data()
-{
+void tst_BatchProgress::questionTakesTheAnswerAlone_data() {
     QTest::addColumn<QMessageBox::StandardButton>("answer");
     QTest::addColumn<int>("done");
     QTest::newRow("Yes goes on") << QMessageBox::Yes << 5;
@@ -47,8 +44,7 @@ void tst_BatchProgress::questionTakesTheAnswerAlone_data()
 
 // A batch that stops to ask: while the question is up it is the only window
 // of the batch, and the test answers it like a user, through the box alone.
-void tst_BatchProgress::questionTakesTheAnswerAlone()
-{
+void tst_BatchProgress::questionTakesTheAnswerAlone() {
     QFETCH(QMessageBox::StandardButton, answer);
     QFETCH(int, done);
     BatchProgress progress(m_window.get(), QStringLiteral("Import..."), 5);
@@ -64,8 +60,9 @@ void tst_BatchProgress::questionTakesTheAnswerAlone()
     for (; item < 5; ++item) {
         QVERIFY(progress.Step(item, QStringLiteral("Importing: %1").arg(item)));
         shownWhileWorking = shownWhileWorking || (progress.dialog() && progress.dialog()->isVisible());
-        if (item == 2 && QMessageBox::question(m_window.get(), QStringLiteral("VXG_EDITOR"),
-                                               QStringLiteral("File 2 is damaged. Go on ?")) != QMessageBox::Yes)
+        if (item == 2 &&
+            QMessageBox::question(m_window.get(), QStringLiteral("VXG_EDITOR"),
+                                  QStringLiteral("File 2 is damaged. Go on ?")) != QMessageBox::Yes)
             break;
     }
     QCOMPARE(item == 5 ? 5 : item, done);
@@ -77,8 +74,7 @@ void tst_BatchProgress::questionTakesTheAnswerAlone()
 
 // A batch of one or two items shows nothing while it is quick, and never
 // counts the time the user spends in a window it opened.
-void tst_BatchProgress::shortBatchShowsOnlyWhenWorkTakesLong()
-{
+void tst_BatchProgress::shortBatchShowsOnlyWhenWorkTakesLong() {
     BatchProgress progress(m_window.get(), QStringLiteral("Import..."), 1);
     QVERIFY(progress.Step(0, QStringLiteral("Importing: a")));
     QVERIFY(!progress.dialog());
@@ -92,8 +88,7 @@ void tst_BatchProgress::shortBatchShowsOnlyWhenWorkTakesLong()
     QVERIFY(progress.dialog() && progress.dialog()->isVisible());
 }
 
-void tst_BatchProgress::cancelStopsTheBatch()
-{
+void tst_BatchProgress::cancelStopsTheBatch() {
     BatchProgress progress(m_window.get(), QStringLiteral("Export..."), 4);
     QVERIFY(progress.Step(0, QStringLiteral("Exporting: a")));
     QVERIFY(progress.dialog());

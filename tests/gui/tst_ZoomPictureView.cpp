@@ -5,18 +5,17 @@
 #include <QWheelEvent>
 
 namespace {
-QImage TwoPixels()
-{
+QImage TwoPixels() {
     QImage picture(2, 1, QImage::Format_ARGB32_Premultiplied);
     picture.setPixel(0, 0, qRgba(255, 0, 0, 255));
     picture.setPixel(1, 0, qRgba(0, 0, 255, 255));
     return picture;
 }
-}  // namespace
+} // namespace
 
 class tst_ZoomPictureView : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void cleanup() { m_view.reset(); }
     void stepsAndKeys();
@@ -25,20 +24,18 @@ private slots:
     void transparencyShowsCheckerOrBackground_data();
     void transparencyShowsCheckerOrBackground();
 
-private:
+  private:
     std::unique_ptr<ZoomPictureView> m_view;
 };
 
-void tst_ZoomPictureView::init()
-{
+void tst_ZoomPictureView::init() {
     m_view = std::make_unique<ZoomPictureView>();
     m_view->resize(200, 200);
     m_view->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
 }
 
-void tst_ZoomPictureView::stepsAndKeys()
-{
+void tst_ZoomPictureView::stepsAndKeys() {
     m_view->setPicture(TwoPixels());
     QVERIFY(m_view->fitting());
     m_view->actualSize();
@@ -58,8 +55,7 @@ void tst_ZoomPictureView::stepsAndKeys()
     QCOMPARE(m_view->zoom(), ZoomPictureView::MaxZoom);
 }
 
-void tst_ZoomPictureView::ctrlWheelZoomsPlainWheelDoesNot()
-{
+void tst_ZoomPictureView::ctrlWheelZoomsPlainWheelDoesNot() {
     m_view->setPicture(TwoPixels());
     m_view->actualSize();
     const QPointF at(100, 100);
@@ -74,8 +70,7 @@ void tst_ZoomPictureView::ctrlWheelZoomsPlainWheelDoesNot()
 }
 
 // Above 100 % each texel is a square of one colour, with no blend at the seam.
-void tst_ZoomPictureView::enlargedPixelsStaySharp()
-{
+void tst_ZoomPictureView::enlargedPixelsStaySharp() {
     m_view->setPicture(TwoPixels());
     m_view->setZoom(16);
     const QImage shown = m_view->rendered();
@@ -90,15 +85,13 @@ void tst_ZoomPictureView::enlargedPixelsStaySharp()
     QCOMPARE(QColor(shown.pixel(seam - 16, y)), QColor(255, 0, 0));
 }
 
-void tst_ZoomPictureView::transparencyShowsCheckerOrBackground_data()
-{
+void tst_ZoomPictureView::transparencyShowsCheckerOrBackground_data() {
     QTest::addColumn<bool>("checker");
     QTest::newRow("checkerboard") << true;
     QTest::newRow("background colour") << false;
 }
 
-void tst_ZoomPictureView::transparencyShowsCheckerOrBackground()
-{
+void tst_ZoomPictureView::transparencyShowsCheckerOrBackground() {
     QFETCH(bool, checker);
     QImage clear(40, 40, QImage::Format_ARGB32_Premultiplied);
     clear.fill(Qt::transparent);

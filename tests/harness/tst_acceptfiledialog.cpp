@@ -13,21 +13,19 @@
 
 class tst_AcceptFileDialog : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void picksTheFileWhileTheNameFieldHasTheFocus_data();
     void picksTheFileWhileTheNameFieldHasTheFocus();
 };
 
-void tst_AcceptFileDialog::picksTheFileWhileTheNameFieldHasTheFocus_data()
-{
+void tst_AcceptFileDialog::picksTheFileWhileTheNameFieldHasTheFocus_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("accepted");
     QTest::newRow("existing file") << "picture.bmp" << true;
     QTest::newRow("missing file: rejected, not left waiting") << "nowhere.bmp" << false;
 }
 
-void tst_AcceptFileDialog::picksTheFileWhileTheNameFieldHasTheFocus()
-{
+void tst_AcceptFileDialog::picksTheFileWhileTheNameFieldHasTheFocus() {
     QFETCH(QString, name);
     QFETCH(bool, accepted);
     QTemporaryDir dir;
@@ -36,7 +34,7 @@ void tst_AcceptFileDialog::picksTheFileWhileTheNameFieldHasTheFocus()
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDirectory(dir.path());
-    dialog.selectFile(QStringLiteral("TXUR0001.BMP"));  // proposed, and not there
+    dialog.selectFile(QStringLiteral("TXUR0001.BMP")); // proposed, and not there
     bool focused = false, answered = false;
     TestSupport::AnswerNextModal([&](QWidget* w) {
         auto* field = w->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));

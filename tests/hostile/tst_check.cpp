@@ -20,8 +20,12 @@
 
 namespace {
 
-QByteArray Be16(uint16_t v) { return QByteArray(1, char(v >> 8)) + char(v); }
-QByteArray Be32(uint32_t v) { return Be16(uint16_t(v >> 16)) + Be16(uint16_t(v)); }
+QByteArray Be16(uint16_t v) {
+    return QByteArray(1, char(v >> 8)) + char(v);
+}
+QByteArray Be32(uint32_t v) {
+    return Be16(uint16_t(v >> 16)) + Be16(uint16_t(v));
+}
 
 QByteArray Texture() {
     TxurHeader header;
@@ -32,9 +36,13 @@ QByteArray Texture() {
     return *TextureEncoder::EncodeTexture(header, picture);
 }
 
-QByteArray TextureWith(int offset, const QByteArray& field) { return Texture().replace(offset, field.size(), field); }
+QByteArray TextureWith(int offset, const QByteArray& field) {
+    return Texture().replace(offset, field.size(), field);
+}
 
-QByteArray Text(const QByteArray& units) { return Be32(0) + units; }
+QByteArray Text(const QByteArray& units) {
+    return Be32(0) + units;
+}
 
 QByteArray Archive(uint32_t offset) {
     QByteArray out(16 + 60, '\0');
@@ -45,11 +53,14 @@ QByteArray Archive(uint32_t offset) {
     return out + "1234";
 }
 
-QByteArray Clock(uint16_t background) { return QByteArray(80, '\0').replace(36, 2, Be16(background)); }
+QByteArray Clock(uint16_t background) {
+    return QByteArray(80, '\0').replace(36, 2, Be16(background));
+}
 
 // One entry on `texture`, left..right, top..bottom.
 QByteArray Image(int left, int right, int top, int bottom, int texture) {
-    QByteArray out = Be16(16) + Be16(2) + QByteArray("\0\1", 2) + Be16(0) + Be16(8) + Be16(8) + Be32(0) + Be32(20);
+    QByteArray out =
+        Be16(16) + Be16(2) + QByteArray("\0\1", 2) + Be16(0) + Be16(8) + Be16(8) + Be32(0) + Be32(20);
     out += Be32(24);
     return out + Be16(left) + Be16(right) + Be16(top) + Be16(bottom) + Be16(texture) + Be16(0);
 }
@@ -74,7 +85,9 @@ QByteArray BaseFont() {
     return header + table + entry + QByteArray(8 * 4, '\x80');
 }
 
-QByteArray BaseFontWith(int offset, const QByteArray& field) { return BaseFont().replace(offset, field.size(), field); }
+QByteArray BaseFontWith(int offset, const QByteArray& field) {
+    return BaseFont().replace(offset, field.size(), field);
+}
 
 enum Section { Txur, Imag, Text_, Txco, Rawd, Aclk, Bfnt, Font };
 
@@ -102,17 +115,18 @@ bool Load(GraphicDB& db, QList<DbSection> sections) {
     return db.LoadBytes(ContainerFormat::Write(DbHeader::Default(), sections, false), false) == 0;
 }
 
-}  // namespace
+} // namespace
 
 class tst_check : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void sampleIsClean() {
         GraphicDB db;
         QCOMPARE(db.LoadBytes(SampleDatabase::Build(false), false), 0);
         const auto problems = DatabaseCheck::Run(db);
-        QVERIFY2(problems.isEmpty(), qPrintable(problems.isEmpty() ? QString() : CheckReport::LineOf(problems[0])));
+        QVERIFY2(problems.isEmpty(),
+                 qPrintable(problems.isEmpty() ? QString() : CheckReport::LineOf(problems[0])));
     }
 
     void soundFixtureIsClean() {
@@ -126,36 +140,44 @@ private slots:
         QTest::addColumn<int>("element");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("what");
-        QTest::newRow("texture header cut") << int(Txur) << 0 << Texture().left(20)
-                                            << "20 bytes, shorter than the 40-byte texture header";
-        QTest::newRow("unknown texture type") << int(Txur) << 0 << TextureWith(8, Be32(0x1234))
-                                              << "unknown texture type 0x1234";
+        QTest::newRow("texture header cut")
+            << int(Txur) << 0 << Texture().left(20) << "20 bytes, shorter than the 40-byte texture header";
+        QTest::newRow("unknown texture type")
+            << int(Txur) << 0 << TextureWith(8, Be32(0x1234)) << "unknown texture type 0x1234";
         QTest::newRow("texture size beyond the limit") << int(Txur) << 0 << TextureWith(28, Be16(9000))
                                                        << "size 9000 x 2: larger than 8192 pixels a side";
-        QTest::newRow("data size not the type's") << int(Txur) << 0 << TextureWith(24, Be32(15))
-                                                  << "data size 15 does not match BMP32bit of 2 x 2 (16 bytes)";
-        QTest::newRow("texture data cut") << int(Txur) << 0 << Texture().left(48)
-                                          << "holds 8 bytes of data; its header claims 16";
-        QTest::newRow("text without terminator") << int(Text_) << 0 << Text(Be16('H') + Be16('i'))
-                                                 << "text without a terminator";
+        QTest::newRow("data size not the type's")
+            << int(Txur) << 0 << TextureWith(24, Be32(15))
+            << "data size 15 does not match BMP32bit of 2 x 2 (16 bytes)";
+        QTest::newRow("texture data cut")
+            << int(Txur) << 0 << Texture().left(48) << "holds 8 bytes of data; its header claims 16";
+        QTest::newRow("text without terminator")
+            << int(Text_) << 0 << Text(Be16('H') + Be16('i')) << "text without a terminator";
         QTest::newRow("colour cut") << int(Txco) << 0 << Be32(0) + "\xFF\x80"
                                     << "6 bytes, too short to hold a colour (8)";
-        QTest::newRow("raw entry outside") << int(Rawd) << 0 << Archive(70)
-                                           << "entry 0 \"a.bin\" (offset 70, size 4) lies outside the element";
-        QTest::newRow("raw table longer than the element") << int(Rawd) << 0 << Archive(64).replace(12, 4, Be32(9))
-                                                           << "the entry table claims 9 entries; the element holds 1";
-        QTest::newRow("image names a missing texture") << int(Imag) << 0 << Image(0, 1, 0, 1, 5)
-                                                       << "entry 0 names texture 0005, which does not exist or is empty";
-        QTest::newRow("image names an empty texture slot") << int(Imag) << 1 << Image(0, 1, 0, 1, 1)
-                                                           << "entry 0 names texture 0001, which does not exist or is empty";
+        QTest::newRow("raw entry outside")
+            << int(Rawd) << 0 << Archive(70)
+            << "entry 0 \"a.bin\" (offset 70, size 4) lies outside the element";
+        QTest::newRow("raw table longer than the element")
+            << int(Rawd) << 0 << Archive(64).replace(12, 4, Be32(9))
+            << "the entry table claims 9 entries; the element holds 1";
+        QTest::newRow("image names a missing texture")
+            << int(Imag) << 0 << Image(0, 1, 0, 1, 5)
+            << "entry 0 names texture 0005, which does not exist or is empty";
+        QTest::newRow("image names an empty texture slot")
+            << int(Imag) << 1 << Image(0, 1, 0, 1, 1)
+            << "entry 0 names texture 0001, which does not exist or is empty";
         QTest::newRow("image rectangle outside its texture")
-            << int(Imag) << 0 << Image(0, 3, 0, 1, 0) << "entry 0: rectangle 0,0 to 3,1 lies outside texture 0000 of 2 x 2";
-        QTest::newRow("image entry outside the element") << int(Imag) << 0 << Image(0, 1, 0, 1, 0).left(30)
-                                                         << "entry 0 lies outside the element";
-        QTest::newRow("base font table outside the element") << int(Bfnt) << 0 << BaseFontWith(24, Be32(60000))
-                                                             << "the character table (offset 60000) lies outside the element";
-        QTest::newRow("base font entry outside the element") << int(Bfnt) << 0 << BaseFontWith(28 + 'A' * 4, Be32(5000))
-                                                             << "character 0x41 has its entry outside the element";
+            << int(Imag) << 0 << Image(0, 3, 0, 1, 0)
+            << "entry 0: rectangle 0,0 to 3,1 lies outside texture 0000 of 2 x 2";
+        QTest::newRow("image entry outside the element")
+            << int(Imag) << 0 << Image(0, 1, 0, 1, 0).left(30) << "entry 0 lies outside the element";
+        QTest::newRow("base font table outside the element")
+            << int(Bfnt) << 0 << BaseFontWith(24, Be32(60000))
+            << "the character table (offset 60000) lies outside the element";
+        QTest::newRow("base font entry outside the element")
+            << int(Bfnt) << 0 << BaseFontWith(28 + 'A' * 4, Be32(5000))
+            << "character 0x41 has its entry outside the element";
         QTest::newRow("base font entries outside the element")
             << int(Bfnt) << 0 << BaseFontWith(28 + 'A' * 4, Be32(5000) + Be32(1090))
             << "2 characters (the first 0x41) have their entry outside the element";
@@ -165,12 +187,14 @@ private slots:
         QTest::newRow("font texture outside the element")
             << int(Bfnt) << 0 << BaseFontWith(20, Be32(2000))
             << "the font texture (offset 2000, 8 x 4) lies outside the element";
-        QTest::newRow("font block names a missing base font") << int(Font) << 0 << FontTable(4, 3)
-                                                              << "page 0x04 names base font 0003, which does not exist";
-        QTest::newRow("widget names a missing image") << int(Aclk) << 1 << Clock(9)
-                                                      << "field \"BackgroundImage\" refers to image 0009, which does not exist";
-        QTest::newRow("widget names an empty image slot") << int(Aclk) << 0 << Clock(2)
-                                                          << "field \"BackgroundImage\" refers to image 0002, which does not exist";
+        QTest::newRow("font block names a missing base font")
+            << int(Font) << 0 << FontTable(4, 3) << "page 0x04 names base font 0003, which does not exist";
+        QTest::newRow("widget names a missing image")
+            << int(Aclk) << 1 << Clock(9)
+            << "field \"BackgroundImage\" refers to image 0009, which does not exist";
+        QTest::newRow("widget names an empty image slot")
+            << int(Aclk) << 0 << Clock(2)
+            << "field \"BackgroundImage\" refers to image 0002, which does not exist";
     }
     void findsEachDamage() {
         QFETCH(int, section);
@@ -179,7 +203,7 @@ private slots:
         QFETCH(QString, what);
         QList<DbSection> sections = Sound();
         if (section == Aclk && element == 0)
-            sections[Imag].elements.append(QByteArray());  // slot 2 exists but is empty
+            sections[Imag].elements.append(QByteArray()); // slot 2 exists but is empty
         if (section == Font)
             sections.append(DbSection{"FONT2000", 0, {bytes}});
         else
@@ -214,8 +238,9 @@ private slots:
         const QJsonArray problems = QJsonDocument::fromJson(out).object()["problems"].toArray();
         QCOMPARE(problems.size(), damaged ? 1 : 0);
         if (damaged) {
-            QCOMPARE(problems[0].toObject(), (QJsonObject{{"section", "TEXT2000"}, {"element", 0},
-                                                          {"what", "text without a terminator"}}));
+            QCOMPARE(problems[0].toObject(),
+                     (QJsonObject{
+                         {"section", "TEXT2000"}, {"element", 0}, {"what", "text without a terminator"}}));
             QCOMPARE(TestSupport::RunTool({"check", path}, &out), 1);
             QCOMPARE(out, QByteArray("TEXT2000 0000: text without a terminator\n"));
         }
@@ -234,7 +259,8 @@ private slots:
         QCOMPARE(problems.size(), 1);
         QCOMPARE(problems[0].section, -1);
         QCOMPARE(problems[0].element, -1);
-        QVERIFY2(problems[0].what.startsWith("the descriptor gives the checksum"), qPrintable(problems[0].what));
+        QVERIFY2(problems[0].what.startsWith("the descriptor gives the checksum"),
+                 qPrintable(problems[0].what));
         QVERIFY(QFile::remove(path + ".inf"));
         QCOMPARE(DatabaseCheck::Run(db, path).size(), 0);
     }
@@ -251,7 +277,7 @@ private slots:
         QCOMPARE(table->item(0, 1)->text(), QString("0001"));
         QCOMPARE(table->item(1, 0)->text(), QString("(file)"));
         dialog.GoTo(0);
-        dialog.GoTo(1);  // the file has no node: nothing to select
+        dialog.GoTo(1); // the file has no node: nothing to select
         QCOMPARE(host.selectedNodes, QStringList{"TEXT_0001"});
     }
 };

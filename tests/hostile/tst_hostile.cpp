@@ -19,19 +19,17 @@
 
 namespace {
 
-QImage Solid(int w, int h)
-{
+QImage Solid(int w, int h) {
     QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
     image.fill(qRgba(10, 20, 30, 255));
     return image;
 }
 
-QByteArray PcxHeader(int w, int h, int planes, int bytesPerLine)
-{
+QByteArray PcxHeader(int w, int h, int planes, int bytesPerLine) {
     QByteArray header(PcxReader::HeaderSize, '\0');
     header[0] = 0x0A;
     header[1] = 5;
-    header[2] = 1;  // RLE
+    header[2] = 1; // RLE
     header[3] = 8;
     qToLittleEndian<uint16_t>(uint16_t(w - 1), header.data() + 8);
     qToLittleEndian<uint16_t>(uint16_t(h - 1), header.data() + 10);
@@ -41,8 +39,7 @@ QByteArray PcxHeader(int w, int h, int planes, int bytesPerLine)
 }
 
 // A texture element whose header claims `w` x `h` but holds only a few bytes.
-QByteArray ClaimingTexture(int w, int h)
-{
+QByteArray ClaimingTexture(int w, int h) {
     TxurHeader header;
     header.width = uint16_t(w);
     header.height = uint16_t(h);
@@ -50,22 +47,20 @@ QByteArray ClaimingTexture(int w, int h)
     return header.ToBytes() + QByteArray(64, 'x');
 }
 
-QByteArray Database(const QList<QByteArray>& textures)
-{
+QByteArray Database(const QList<QByteArray>& textures) {
     QList<DbSection> sections(1);
     sections[0].name = "TXUR2000";
     sections[0].elements = textures;
     return ContainerFormat::Write(DbHeader::Default(), sections, false);
 }
 
-}  // namespace
+} // namespace
 
 class tst_hostile : public QObject {
     Q_OBJECT
 
-private slots:
-    void fittingRefusesCanvasBeyondLimit_data()
-    {
+  private slots:
+    void fittingRefusesCanvasBeyondLimit_data() {
         QTest::addColumn<int>("w");
         QTest::addColumn<int>("h");
         QTest::addColumn<bool>("made");
@@ -75,8 +70,7 @@ private slots:
         QTest::newRow("empty") << 0 << 4 << false;
         QTest::newRow("longest side allowed") << PictureLimit::MaxSide << 2 << true;
     }
-    void fittingRefusesCanvasBeyondLimit()
-    {
+    void fittingRefusesCanvasBeyondLimit() {
         QFETCH(int, w);
         QFETCH(int, h);
         QFETCH(bool, made);
@@ -89,14 +83,13 @@ private slots:
         QCOMPARE(PictureLimit::Fits(w, h), made);
     }
 
-    void limitSaysWhy()
-    {
-        QCOMPARE(PictureLimit::Why(65535, 65535), "a picture of 65535 x 65535 pixels is larger than 8192 pixels a side");
+    void limitSaysWhy() {
+        QCOMPARE(PictureLimit::Why(65535, 65535),
+                 "a picture of 65535 x 65535 pixels is larger than 8192 pixels a side");
         QCOMPARE(PictureLimit::Why(100, 100), "not enough memory for a picture of 100 x 100 pixels");
     }
 
-    void decoderUsesTheSameLimit()
-    {
+    void decoderUsesTheSameLimit() {
         QVERIFY(TextureDecoder::DecodeTexture(ClaimingTexture(65535, 2)).isNull());
         QCOMPARE(TextureDecoder::DecodeTexture(ClaimingTexture(PictureLimit::MaxSide, 1)).size(),
                  QSize(PictureLimit::MaxSide, 1));
@@ -104,8 +97,7 @@ private slots:
 
     // Three planes of 65535 bytes a line for a picture 64 pixels wide: the
     // data below, all runs of 63, once unpacked to 400 MB.
-    void pcxWithInflatedLinesIsRefused()
-    {
+    void pcxWithInflatedLinesIsRefused() {
         const int height = 2048;
         const QByteArray runs(qint64(3) * 65535 * height / 63 * 2 + 2, char(0xFF));
         const QByteArray file = PcxHeader(64, height, 3, 65535) + runs;
@@ -114,8 +106,7 @@ private slots:
         QVERIFY(PictureFile::Decode(file).isNull());
     }
 
-    void pcxLinePaddingMustFitWidth_data()
-    {
+    void pcxLinePaddingMustFitWidth_data() {
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("bytesPerLine");
         QTest::addColumn<bool>("read");
@@ -124,10 +115,10 @@ private slots:
         QTest::newRow("padded to four") << 5 << 8 << true;
         QTest::newRow("shorter than the width") << 4 << 3 << false;
         QTest::newRow("far longer than the width") << 4 << 8 << false;
-        QTest::newRow("wider than the limit") << PictureLimit::MaxSide + 1 << PictureLimit::MaxSide + 1 << false;
+        QTest::newRow("wider than the limit")
+            << PictureLimit::MaxSide + 1 << PictureLimit::MaxSide + 1 << false;
     }
-    void pcxLinePaddingMustFitWidth()
-    {
+    void pcxLinePaddingMustFitWidth() {
         QFETCH(int, width);
         QFETCH(int, bytesPerLine);
         QFETCH(bool, read);
@@ -136,8 +127,7 @@ private slots:
         QCOMPARE(!PcxReader::Read(file).isNull(), read);
     }
 
-    void containerOffsetsMustFit32Bits_data()
-    {
+    void containerOffsetsMustFit32Bits_data() {
         QTest::addColumn<QList<qint64>>("lengths");
         QTest::addColumn<bool>("mapgfx");
         QTest::addColumn<bool>("fits");
@@ -150,16 +140,14 @@ private slots:
         QTest::newRow("MAPGFX counts words") << QList<qint64>{fourGiB} << true << true;
         QTest::newRow("MAPGFX 16 GiB") << QList<qint64>{4 * fourGiB} << true << false;
     }
-    void containerOffsetsMustFit32Bits()
-    {
+    void containerOffsetsMustFit32Bits() {
         QFETCH(QList<qint64>, lengths);
         QFETCH(bool, mapgfx);
         QFETCH(bool, fits);
         QCOMPARE(ContainerFormat::SectionWords(lengths, mapgfx).has_value(), fits);
     }
 
-    void writerKeepsSmallDatabases()
-    {
+    void writerKeepsSmallDatabases() {
         QList<DbSection> sections(1);
         sections[0].name = "TEXT2000";
         sections[0].elements = {QByteArray(8, 'a'), {}, QByteArray(5, 'b')};
@@ -171,16 +159,15 @@ private slots:
     // 65535 x 65535 once built a 16 GiB canvas and copied into it when the
     // allocation failed; now the texture is refused with the reason, and with
     // nothing imported no output is written.
-    void textureImportRefusesClaimedSize_data()
-    {
+    void textureImportRefusesClaimedSize_data() {
         QTest::addColumn<QList<QByteArray>>("textures");
         QTest::addColumn<bool>("written");
-        QTest::newRow("only the damaged texture") << QList<QByteArray>{ClaimingTexture(65535, 65535)} << false;
+        QTest::newRow("only the damaged texture")
+            << QList<QByteArray>{ClaimingTexture(65535, 65535)} << false;
         QTest::newRow("one good texture beside it")
             << QList<QByteArray>{ClaimingTexture(65535, 65535), ClaimingTexture(4, 4)} << true;
     }
-    void textureImportRefusesClaimedSize()
-    {
+    void textureImportRefusesClaimedSize() {
         QFETCH(QList<QByteArray>, textures);
         QFETCH(bool, written);
         QTemporaryDir dir;
@@ -190,12 +177,14 @@ private slots:
             QVERIFY(Solid(3, 2).save(dir.filePath(QString::asprintf("TXUR%04X.png", i)), "PNG"));
         for (const char* method : {"0", "4", "1"}) {
             QByteArray err;
-            const int status = TestSupport::RunTool({"texture-import", db, dir.path(), "-o", out, "--method", method},
-                                                    nullptr, &err);
+            const int status = TestSupport::RunTool(
+                {"texture-import", db, dir.path(), "-o", out, "--method", method}, nullptr, &err);
             QCOMPARE(status, 1);
-            QVERIFY2(err.contains("Cannot fit the picture to texture 0000: a picture of 65535 x 65535 pixels is larger "
-                                  "than 8192 pixels a side"),
-                     err.constData());
+            QVERIFY2(
+                err.contains(
+                    "Cannot fit the picture to texture 0000: a picture of 65535 x 65535 pixels is larger "
+                    "than 8192 pixels a side"),
+                err.constData());
             QCOMPARE(QFile::exists(out), written);
             QCOMPARE(QFile::exists(out + ".inf"), written);
             QFile::remove(out);

@@ -15,7 +15,7 @@
 // A stand-in for the main window: the shared list and buttons with the same
 // reset rules, and a record of the tree requests the views make.
 class FakeViewHost : public ViewHost {
-public:
+  public:
     FakeViewHost() {
         m_window.resize(600, 400);
         auto* layout = new QVBoxLayout(&m_window);
@@ -66,7 +66,9 @@ public:
     void SelectListedElementNode() override { listedNodeRequests++; }
     QTableView* acView() override { return m_view; }
     QStandardItemModel* viewModel() override { return &m_model; }
-    int cursorRow() const override { return m_view->currentIndex().isValid() ? m_view->currentIndex().row() : -1; }
+    int cursorRow() const override {
+        return m_view->currentIndex().isValid() ? m_view->currentIndex().row() : -1;
+    }
     void setCursorRow(int row) override {
         if (row >= 0 && row < m_view->model()->rowCount())
             m_view->setCurrentIndex(m_view->model()->index(row, 0));
@@ -118,7 +120,7 @@ public:
     int listedNodeRequests = 0;
     QList<int> columnWidths;
 
-private:
+  private:
     void attach(QAbstractItemModel* model) {
         if (m_view->model() == model)
             return;

@@ -10,8 +10,9 @@
 // `answers` are the buttons pressed in turn; when they run out, the default
 // button is pressed.
 class MessageBoxCloser : public QObject {
-public:
-    explicit MessageBoxCloser(QList<QMessageBox::StandardButton> answers = {}) : m_answers(std::move(answers)) {
+  public:
+    explicit MessageBoxCloser(QList<QMessageBox::StandardButton> answers = {})
+        : m_answers(std::move(answers)) {
         connect(&m_timer, &QTimer::timeout, this, &MessageBoxCloser::poll);
         m_timer.start(5);
     }
@@ -19,7 +20,7 @@ public:
     // Runs while each box is up, before it is answered.
     std::function<void()> whileShown;
 
-private:
+  private:
     void poll() {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible())

@@ -72,7 +72,7 @@ namespace {
 // The dialog answered last: it can stay the active modal widget for a moment
 // after its button was clicked, and must not be answered twice.
 QPointer<QWidget> lastAnswered;
-}  // namespace
+} // namespace
 
 void AnswerNextModal(std::function<void(QWidget*)> answer, int timeoutMs) {
     auto* timer = new QTimer;
@@ -109,7 +109,8 @@ bool AcceptFileDialog(QWidget* w, const QString& path) {
     // had proposed. So the name is typed, as a user would.
     const QFileInfo file(path);
     dialog->selectFile(file.absoluteFilePath());
-    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); name && name->text() != file.fileName())
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        name && name->text() != file.fileName())
         name->setText(file.fileName());
     // A dialog for existing files answers a missing one with a box of its own.
     const bool mustExist =
@@ -118,7 +119,7 @@ bool AcceptFileDialog(QWidget* w, const QString& path) {
         dialog->reject();
         return false;
     }
-    static_cast<QDialog*>(dialog)->accept();  // QFileDialog's own accept is protected
+    static_cast<QDialog*>(dialog)->accept(); // QFileDialog's own accept is protected
     return true;
 }
 
@@ -132,4 +133,4 @@ void ClickMessageBox(QWidget* widget, int standardButton, QString* text) {
         b->click();
 }
 
-}  // namespace TestSupport
+} // namespace TestSupport

@@ -10,7 +10,7 @@ class QWidget;
 // Builds container bytes by hand, field by field, so a fixture reads like the
 // file it stands for.
 class Bytes {
-public:
+  public:
     Bytes& be32(uint32_t v);
     Bytes& be16(uint16_t v);
     Bytes& raw(const QByteArray& b);
@@ -23,7 +23,7 @@ public:
     const QByteArray& bytes() const { return m_bytes; }
     qsizetype size() const { return m_bytes.size(); }
 
-private:
+  private:
     QByteArray m_bytes;
 };
 
@@ -43,4 +43,4 @@ void AnswerNextModal(std::function<void(QWidget*)> answer, int timeoutMs = 30000
 bool AcceptFileDialog(QWidget* w, const QString& path);
 // Clicks the message box button with the given standard role and returns its text.
 void ClickMessageBox(QWidget* box, int standardButton, QString* text = nullptr);
-}  // namespace TestSupport
+} // namespace TestSupport

@@ -22,17 +22,25 @@ constexpr int LongText = 0;
 constexpr int Polish = 1;
 constexpr int Czech = 2;
 constexpr int Greek = 4;
-constexpr int SmallFont = 0;       // FONT element of the 16-texel base fonts
-constexpr int LargeFont = 1;       // FONT element of the 24-texel base fonts
-constexpr int PageOneFont = 6;     // the BFNT element added for page 01
-constexpr int WideWidget = 0;      // FXTX2006 element showing LongText in SmallFont
+constexpr int SmallFont = 0;   // FONT element of the 16-texel base fonts
+constexpr int LargeFont = 1;   // FONT element of the 24-texel base fonts
+constexpr int PageOneFont = 6; // the BFNT element added for page 01
+constexpr int WideWidget = 0;  // FXTX2006 element showing LongText in SmallFont
 constexpr int WideWidgetLimit = 120;
 constexpr int Height = 16;
 
-inline QString PolishText() { return QString::fromUtf8("Zażółć gęślą|jaźń"); }
-inline QString CzechText() { return QString::fromUtf8("Příliš žluťoučký kůň"); }
-inline QString GreekText() { return QString::fromUtf8("Ἀθήνα"); }
-inline QString LongTextValue() { return QStringLiteral("Navigation to the destination is about to begin"); }
+inline QString PolishText() {
+    return QString::fromUtf8("Zażółć gęślą|jaźń");
+}
+inline QString CzechText() {
+    return QString::fromUtf8("Příliš žluťoučký kůň");
+}
+inline QString GreekText() {
+    return QString::fromUtf8("Ἀθήνα");
+}
+inline QString LongTextValue() {
+    return QStringLiteral("Navigation to the destination is about to begin");
+}
 
 // A 16-texel base font of page 01 defining only Ł (41) and ł (42): grey
 // glyphs of 6 columns whose texels vary, so a rebuild that changes one shows.
@@ -88,6 +96,8 @@ inline QByteArray Bytes() {
     return ContainerFormat::Write(sample.GetHeader(), sections, false);
 }
 
-inline bool Load(GraphicDB& db) { return db.LoadBytes(Bytes(), false) == 0; }
+inline bool Load(GraphicDB& db) {
+    return db.LoadBytes(Bytes(), false) == 0;
+}
 
-}  // namespace TranslationFixture
+} // namespace TranslationFixture

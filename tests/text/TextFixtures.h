@@ -72,4 +72,4 @@ inline void Put32(QByteArray& bytes, int at, quint32 v) {
         bytes[at + i] = char(v >> (24 - 8 * i));
 }
 
-}  // namespace TextFixtures
+} // namespace TextFixtures

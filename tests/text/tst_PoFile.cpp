@@ -19,8 +19,8 @@ QString Msgfmt(const QByteArray& po) {
         return QStringLiteral("cannot write");
     file.close();
     QProcess msgfmt;
-    msgfmt.start(QStringLiteral("msgfmt"), {QStringLiteral("--check"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
-                                            file.fileName()});
+    msgfmt.start(QStringLiteral("msgfmt"), {QStringLiteral("--check"), QStringLiteral("-o"),
+                                            QStringLiteral("/dev/null"), file.fileName()});
     if (!msgfmt.waitForFinished(-1))
         return QStringLiteral("msgfmt did not run");
     const QString said = QString::fromUtf8(msgfmt.readAllStandardError()).trimmed();
@@ -45,11 +45,11 @@ bool Texts(GraphicDB& db, const QStringList& texts) {
 
 const QByteArray Header = "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
 
-}  // namespace
+} // namespace
 
 class tst_PoFile : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void exportPassesMsgfmt();
     void exportEntries();
     void sourceTheme();
@@ -80,7 +80,7 @@ void tst_PoFile::exportEntries() {
     QVERIFY(po.contains("msgctxt \"0000\"\nmsgid \"\"\n\"A\\n\"\n\"B\"\nmsgstr \"\"\n\"A\\n\"\n\"B\"\n"));
     QVERIFY(po.contains("msgctxt \"0002\"\nmsgid \"|x\"\nmsgstr \"|x\"\n"));
     QVERIFY(!po.contains("msgctxt \"0001\""));
-    QVERIFY(!po.contains("msgctxt \"0003\""));  // no text to translate
+    QVERIFY(!po.contains("msgctxt \"0003\"")); // no text to translate
     QCOMPARE(Msgfmt(po), QString());
 }
 
@@ -130,30 +130,43 @@ void tst_PoFile::import_data() {
     QTest::addColumn<QString>("text1");
     QTest::addColumn<QStringList>("problems");
     QTest::newRow("translated, line break")
-        << QByteArray("msgctxt \"0000\"\nmsgid \"a\"\nmsgstr \"X\\nY\"\n") << "X\rY" << "b" << QStringList{};
+        << QByteArray("msgctxt \"0000\"\nmsgid \"a\"\nmsgstr \"X\\nY\"\n") << "X\rY"
+        << "b" << QStringList{};
     QTest::newRow("lower-case context, literal bar")
-        << QByteArray("msgctxt \"0001\"\nmsgid \"b\"\nmsgstr \"p|q\"\n") << "a" << "p|q" << QStringList{};
+        << QByteArray("msgctxt \"0001\"\nmsgid \"b\"\nmsgstr \"p|q\"\n") << "a"
+        << "p|q" << QStringList{};
     QTest::newRow("empty msgstr keeps the text")
-        << QByteArray("msgctxt \"0000\"\nmsgid \"a\"\nmsgstr \"\"\n") << "a" << "b" << QStringList{};
-    QTest::newRow("fuzzy skipped") << QByteArray("#, fuzzy\nmsgctxt \"0000\"\nmsgid \"a\"\nmsgstr \"F\"\n") << "a"
+        << QByteArray("msgctxt \"0000\"\nmsgid \"a\"\nmsgstr \"\"\n") << "a"
+        << "b" << QStringList{};
+    QTest::newRow("fuzzy skipped") << QByteArray("#, fuzzy\nmsgctxt \"0000\"\nmsgid \"a\"\nmsgstr \"F\"\n")
+                                   << "a"
                                    << "b" << QStringList{"entry \"0000\": fuzzy; skipped"};
-    QTest::newRow("obsolete skipped") << QByteArray("#~ msgctxt \"0000\"\n#~ msgid \"a\"\n#~ msgstr \"O\"\n") << "a"
-                                      << "b" << QStringList{"entry \"0000\": obsolete; skipped"};
+    QTest::newRow("obsolete skipped")
+        << QByteArray("#~ msgctxt \"0000\"\n#~ msgid \"a\"\n#~ msgstr \"O\"\n") << "a"
+        << "b" << QStringList{"entry \"0000\": obsolete; skipped"};
     QTest::newRow("context not an index")
-        << QByteArray("msgctxt \"menu\"\nmsgid \"a\"\nmsgstr \"M\"\nmsgctxt \"0001\"\nmsgid \"b\"\nmsgstr \"B\"\n")
-        << "a" << "B"
+        << QByteArray(
+               "msgctxt \"menu\"\nmsgid \"a\"\nmsgstr \"M\"\nmsgctxt \"0001\"\nmsgid \"b\"\nmsgstr \"B\"\n")
+        << "a"
+        << "B"
         << QStringList{"entry \"menu\": the context is not a text index (four hexadecimal digits); skipped"};
-    QTest::newRow("no context") << QByteArray("msgid \"a\"\nmsgstr \"N\"\n") << "a" << "b"
-                                << QStringList{"entry without msgctxt (msgid \"a\"): the context is not a text "
-                                               "index (four hexadecimal digits); skipped"};
-    QTest::newRow("no such text") << QByteArray("msgctxt \"0009\"\nmsgid \"a\"\nmsgstr \"N\"\n") << "a" << "b"
-                                  << QStringList{"entry \"0009\": there is no text 0009; skipped"};
-    QTest::newRow("plural") << QByteArray("msgctxt \"0000\"\nmsgid \"a\"\nmsgid_plural \"as\"\nmsgstr[0] \"P\"\n")
-                            << "a" << "b"
+    QTest::newRow("no context") << QByteArray("msgid \"a\"\nmsgstr \"N\"\n") << "a"
+                                << "b"
+                                << QStringList{
+                                       "entry without msgctxt (msgid \"a\"): the context is not a text "
+                                       "index (four hexadecimal digits); skipped"};
+    QTest::newRow("no such text") << QByteArray("msgctxt \"0009\"\nmsgid \"a\"\nmsgstr \"N\"\n") << "a"
+                                  << "b" << QStringList{"entry \"0009\": there is no text 0009; skipped"};
+    QTest::newRow("plural") << QByteArray(
+                                   "msgctxt \"0000\"\nmsgid \"a\"\nmsgid_plural \"as\"\nmsgstr[0] \"P\"\n")
+                            << "a"
+                            << "b"
                             << QStringList{"entry \"0000\": has plural forms, which texts do not; skipped"};
     QTest::newRow("one text named twice")
-        << QByteArray("msgctxt \"0000\"\nmsgid \"a\"\nmsgstr \"1\"\nmsgctxt \"0000\"\nmsgid \"z\"\nmsgstr \"2\"\n")
-        << "a" << "b" << QStringList{"text 0000 is named by 2 entries; none of them is taken"};
+        << QByteArray(
+               "msgctxt \"0000\"\nmsgid \"a\"\nmsgstr \"1\"\nmsgctxt \"0000\"\nmsgid \"z\"\nmsgstr \"2\"\n")
+        << "a"
+        << "b" << QStringList{"text 0000 is named by 2 entries; none of them is taken"};
 }
 
 void tst_PoFile::import() {
@@ -177,7 +190,8 @@ void tst_PoFile::refusedFiles_data() {
     QTest::newRow("syntax error") << Header + "msgctxt \"0000\"\nmsgid \"a\nmsgstr \"X\"\n"
                                   << "The file is no PO file gettext can read";
     QTest::newRow("duplicate entry")
-        << Header + "msgctxt \"0000\"\nmsgid \"a\"\nmsgstr \"1\"\nmsgctxt \"0000\"\nmsgid \"a\"\nmsgstr \"2\"\n"
+        << Header +
+               "msgctxt \"0000\"\nmsgid \"a\"\nmsgstr \"1\"\nmsgctxt \"0000\"\nmsgid \"a\"\nmsgstr \"2\"\n"
         << "duplicate message definition";
     QTest::newRow("another charset")
         << QByteArray("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ISO-8859-2\\n\"\n\n"

@@ -13,7 +13,7 @@ using namespace TextFixtures;
 
 class tst_RawData : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void parsesEntries();
     void tableBeyondElementIsCut();
     void outOfRangeEntriesRefused_data();
@@ -30,7 +30,7 @@ private slots:
     void jobImport();
     void jobExportGoesOnAfterRefusedEntry();
 
-private:
+  private:
     static bool writeFile(const QString& path, const QByteArray& data) {
         QDir().mkpath(QFileInfo(path).path());
         QFile f(path);
@@ -56,7 +56,7 @@ void tst_RawData::parsesEntries() {
 
 void tst_RawData::tableBeyondElementIsCut() {
     QByteArray bytes = RawElement({"a"}, {"1234"});
-    Put32(bytes, 12, 0xFFFFFFFFu);  // a count far beyond the element
+    Put32(bytes, 12, 0xFFFFFFFFu); // a count far beyond the element
     const RawDataRecord record(bytes);
     QCOMPARE(record.EntryCount(), 1);
     QCOMPARE(record.Data(0), QByteArray("1234"));
@@ -95,23 +95,39 @@ void tst_RawData::outOfRangeEntriesRefused() {
 
 void tst_RawData::resolve_data() {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("relative");  // empty: refused
-    QTest::newRow("plain") << "a.bin" << "a.bin";
-    QTest::newRow("backslash folder") << "sub\\b.txt" << "sub/b.txt";
-    QTest::newRow("slash folder") << "sub/deeper/c" << "sub/deeper/c";
-    QTest::newRow("dot parts cleaned") << "./sub//x" << "sub/x";
-    QTest::newRow("absolute") << "/etc/passwd" << "";
-    QTest::newRow("absolute backslash") << "\\windows\\x" << "";
-    QTest::newRow("drive letter") << "C:\\boot.ini" << "";
-    QTest::newRow("drive relative") << "c:x" << "";
-    QTest::newRow("parent") << "..\\x" << "";
-    QTest::newRow("inner parent") << "sub/../../x" << "";
-    QTest::newRow("parent that stays inside") << "sub/../x" << "";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("folder only") << "sub\\" << "";
-    QTest::newRow("dot") << "." << "";
-    QTest::newRow("colon first, not a resource") << ":a.bin" << ":a.bin";
-    QTest::newRow("resource-like folder") << ":/art/x.png" << ":/art/x.png";
+    QTest::addColumn<QString>("relative"); // empty: refused
+    QTest::newRow("plain") << "a.bin"
+                           << "a.bin";
+    QTest::newRow("backslash folder") << "sub\\b.txt"
+                                      << "sub/b.txt";
+    QTest::newRow("slash folder") << "sub/deeper/c"
+                                  << "sub/deeper/c";
+    QTest::newRow("dot parts cleaned") << "./sub//x"
+                                       << "sub/x";
+    QTest::newRow("absolute") << "/etc/passwd"
+                              << "";
+    QTest::newRow("absolute backslash") << "\\windows\\x"
+                                        << "";
+    QTest::newRow("drive letter") << "C:\\boot.ini"
+                                  << "";
+    QTest::newRow("drive relative") << "c:x"
+                                    << "";
+    QTest::newRow("parent") << "..\\x"
+                            << "";
+    QTest::newRow("inner parent") << "sub/../../x"
+                                  << "";
+    QTest::newRow("parent that stays inside") << "sub/../x"
+                                              << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("folder only") << "sub\\"
+                                 << "";
+    QTest::newRow("dot") << "."
+                         << "";
+    QTest::newRow("colon first, not a resource") << ":a.bin"
+                                                 << ":a.bin";
+    QTest::newRow("resource-like folder") << ":/art/x.png"
+                                          << ":/art/x.png";
 }
 
 void tst_RawData::resolve() {
@@ -160,7 +176,7 @@ void tst_RawData::importRoundTrip() {
     QCOMPARE(record.Data(0), QByteArray("ABCDE"));
     QCOMPARE(record.Data(1), QByteArray("XYZ"));
     QCOMPARE(record.Bytes().size(), original.size());
-    QCOMPARE(record.Bytes().left(16 + 120), original.left(16 + 120));  // header and table untouched
+    QCOMPARE(record.Bytes().left(16 + 120), original.left(16 + 120)); // header and table untouched
 }
 
 void tst_RawData::importRefusesOtherSize_data() {
@@ -209,7 +225,7 @@ void tst_RawData::jobImport() {
     QVERIFY(MakeDatabase(db, {{"RAWD2000", {original}}}));
     QTemporaryDir dir;
     QVERIFY(writeFile(dir.filePath("a.bin"), "AAAA"));
-    QVERIFY(writeFile(dir.filePath("b.bin"), "BBBBB"));  // one byte too long
+    QVERIFY(writeFile(dir.filePath("b.bin"), "BBBBB")); // one byte too long
     QVERIFY(writeFile(dir.filePath("c.bin"), "CCCC"));
     QStringList failures;
     QStringList progress;

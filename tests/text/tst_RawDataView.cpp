@@ -14,7 +14,7 @@ using namespace TextFixtures;
 
 class tst_RawDataView : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void sectionListsEveryElement();
     void entryListAndButtons();
@@ -25,7 +25,7 @@ private slots:
     void importAsksOnFailure_data();
     void importAsksOnFailure();
 
-private:
+  private:
     void selectRows(const QList<int>& rows);
     bool writeFile(const QString& path, const QByteArray& data) {
         QDir().mkpath(QFileInfo(path).path());
@@ -52,7 +52,8 @@ void tst_RawDataView::selectRows(const QList<int>& rows) {
     QItemSelectionModel* selection = m_host->acView()->selectionModel();
     selection->clearSelection();
     for (int row : rows)
-        selection->select(m_host->viewModel()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        selection->select(m_host->viewModel()->index(row, 0),
+                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 void tst_RawDataView::sectionListsEveryElement() {
@@ -69,7 +70,7 @@ void tst_RawDataView::sectionListsEveryElement() {
 
 void tst_RawDataView::entryListAndButtons() {
     m_view.Show(*m_host, true, 0, -1);
-    m_view.Show(*m_host, false, 0, 2);  // same section, element node
+    m_view.Show(*m_host, false, 0, 2); // same section, element node
     QStandardItemModel* model = m_host->viewModel();
     QCOMPARE(model->columnCount(), 3);
     QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QString("name"));
@@ -85,11 +86,11 @@ void tst_RawDataView::entryListAndButtons() {
     selectRows({3});
     QVERIFY(m_host->btModify()->isEnabled());
 
-    m_host->acView()->sortByColumn(2, Qt::DescendingOrder);  // by size, as numbers
+    m_host->acView()->sortByColumn(2, Qt::DescendingOrder); // by size, as numbers
     QCOMPARE(model->item(0, 1)->text(), QString("d.bin"));
     QCOMPARE(model->item(3, 1)->text(), QString("sub\\c.bin"));
 
-    m_view.Show(*m_host, true, 0, 0);  // an archive without entries
+    m_view.Show(*m_host, true, 0, 0); // an archive without entries
     QCOMPARE(m_host->viewModel()->rowCount(), 0);
 }
 
@@ -101,11 +102,11 @@ void tst_RawDataView::menuFollowsSelection_data() {
                           << QList<bool>{true, true, false, false, true, false};
     QTest::newRow("one") << QList<int>{1} << QStringList{"Select all", "-", "Import", "Export", "-", "Modify"}
                          << QList<bool>{true, true, true, true, true, true};
-    QTest::newRow("two") << QList<int>{1, 2}
-                         << QStringList{"Select all", "-", "Import selection", "Export selection", "-", "Modify"}
+    QTest::newRow("two") << QList<int>{1, 2} << QStringList{"Select all",       "-", "Import selection",
+                                                            "Export selection", "-", "Modify"}
                          << QList<bool>{true, true, true, true, true, false};
-    QTest::newRow("all") << QList<int>{0, 1, 2, 3}
-                         << QStringList{"Select all", "-", "Import selection", "Export selection", "-", "Modify"}
+    QTest::newRow("all") << QList<int>{0, 1, 2, 3} << QStringList{"Select all",       "-", "Import selection",
+                                                                  "Export selection", "-", "Modify"}
                          << QList<bool>{false, true, true, true, true, false};
 }
 
@@ -126,7 +127,8 @@ void tst_RawDataView::menuFollowsSelection() {
 void tst_RawDataView::exportAsksOnFailure_data() {
     QTest::addColumn<QMessageBox::StandardButton>("answer");
     QTest::addColumn<QStringList>("messages");
-    QTest::newRow("OK goes on") << QMessageBox::Ok << QStringList{"Error exporting file ../evil.bin", "Export done."};
+    QTest::newRow("OK goes on") << QMessageBox::Ok
+                                << QStringList{"Error exporting file ../evil.bin", "Export done."};
     QTest::newRow("Cancel stops") << QMessageBox::Cancel << QStringList{"Error exporting file ../evil.bin"};
 }
 
@@ -167,11 +169,12 @@ void tst_RawDataView::importAsksOnFailure() {
     m_view.Show(*m_host, true, 0, 2);
     QTemporaryDir dir;
     QVERIFY(writeFile(dir.filePath("a.bin"), "AAAA"));
-    QVERIFY(writeFile(dir.filePath("d.bin"), "DDDDDDD"));  // one byte too long
+    QVERIFY(writeFile(dir.filePath("d.bin"), "DDDDDDD")); // one byte too long
     MessageBoxCloser closer({answer});
     m_view.ImportFrom(dir.path(), {0, 3});
     QVERIFY(closer.texts.value(0).startsWith("Error importing file d.bin"));
-    QCOMPARE(closer.texts.value(1), stored ? QString("Import done. 1 of 2 files imported; 1 skipped.") : QString());
+    QCOMPARE(closer.texts.value(1),
+             stored ? QString("Import done. 1 of 2 files imported; 1 skipped.") : QString());
     const RawDataRecord record(m_host->database().GetElement(0, 2));
     QCOMPARE(record.Data(0), stored ? QByteArray("AAAA") : QByteArray("1111"));
     QCOMPARE(record.Data(3), QByteArray("444444"));

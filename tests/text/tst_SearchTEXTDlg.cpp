@@ -15,7 +15,7 @@ using namespace TextFixtures;
 
 class tst_SearchTEXTDlg : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void opensWithButtonsDisabled();
     void searchesFromStartRowDown_data();
@@ -27,10 +27,11 @@ private slots:
     void withoutSelectedRow();
     void historiesAreSharedAndKeepOrder();
 
-private:
+  private:
     QStringList texts() const;
     std::unique_ptr<SearchTEXTDlg> dialog(int cursorRow);
-    void type(SearchTEXTDlg& dlg, const QString& search, const QString& replace = QString(), bool ignoreCase = false);
+    void type(SearchTEXTDlg& dlg, const QString& search, const QString& replace = QString(),
+              bool ignoreCase = false);
     QPushButton* button(SearchTEXTDlg& dlg, const char* name) { return dlg.findChild<QPushButton*>(name); }
 
     std::unique_ptr<FakeViewHost> m_host;
@@ -59,7 +60,8 @@ std::unique_ptr<SearchTEXTDlg> tst_SearchTEXTDlg::dialog(int cursorRow) {
     return std::make_unique<SearchTEXTDlg>(m_host->acView(), m_host->database().history(), m_host->window());
 }
 
-void tst_SearchTEXTDlg::type(SearchTEXTDlg& dlg, const QString& search, const QString& replace, bool ignoreCase) {
+void tst_SearchTEXTDlg::type(SearchTEXTDlg& dlg, const QString& search, const QString& replace,
+                             bool ignoreCase) {
     dlg.findChild<QCheckBox*>("oCase")->setChecked(ignoreCase);
     dlg.findChild<QComboBox*>("esReplace")->setEditText(replace);
     dlg.findChild<QComboBox*>("esSearch")->setEditText(search);
@@ -87,7 +89,7 @@ void tst_SearchTEXTDlg::searchesFromStartRowDown_data() {
 void tst_SearchTEXTDlg::searchesFromStartRowDown() {
     QFETCH(bool, ignoreCase);
     QFETCH(QList<int>, found);
-    auto dlg = dialog(1);  // row 0 lies above the start and is never searched
+    auto dlg = dialog(1); // row 0 lies above the start and is never searched
     type(*dlg, "ab", QString(), ignoreCase);
     for (int row : found) {
         dlg->Search();
@@ -133,7 +135,7 @@ void tst_SearchTEXTDlg::replaceChangesFirstOccurrenceOnly() {
     dlg->Replace();
     QCOMPARE(texts().first(), QString("CD one ab"));
     QCOMPARE(m_host->viewModel()->item(0, 1)->text(), QString("CD one ab"));
-    dlg->Search();  // goes on below the replaced row
+    dlg->Search(); // goes on below the replaced row
     QCOMPARE(m_host->cursorRow(), 3);
     m_host->database().history()->undo();
     QCOMPARE(texts().first(), QString("ab one ab"));
@@ -158,7 +160,7 @@ void tst_SearchTEXTDlg::withoutSelectedRow() {
     auto dlg = dialog(-1);
     type(*dlg, "ab");
     QCOMPARE(m_host->cursorRow(), -1);
-    dlg->Replace();  // no row: nothing happens
+    dlg->Replace(); // no row: nothing happens
     QCOMPARE(texts().first(), QString("ab one ab"));
     dlg->Search();
     QCOMPARE(m_host->cursorRow(), 0);
@@ -171,7 +173,7 @@ void tst_SearchTEXTDlg::withoutSelectedRow() {
 
 void tst_SearchTEXTDlg::historiesAreSharedAndKeepOrder() {
     {
-        MessageBoxCloser closer;  // neither text is found
+        MessageBoxCloser closer; // neither text is found
         auto dlg = dialog(0);
         type(*dlg, "first-unique", "repl-unique");
         dlg->Search();
@@ -185,7 +187,7 @@ void tst_SearchTEXTDlg::historiesAreSharedAndKeepOrder() {
     QCOMPARE(search->currentText(), QString());
     type(*dlg, "first-unique");
     MessageBoxCloser closer;
-    dlg->Search();  // already listed: the order stays
+    dlg->Search(); // already listed: the order stays
     QCOMPARE(search->itemText(0), QString("second-unique"));
     QCOMPARE(SearchHistory::Searches().Entries().first(), QString("second-unique"));
 }

@@ -19,7 +19,7 @@ using namespace TextFixtures;
 
 class tst_TextCli : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void textsExportMatchesEditor();
     void textsExportNamesWhatTheFileCannotCarry();
@@ -34,7 +34,7 @@ private slots:
     void usageErrors_data();
     void usageErrors();
 
-private:
+  private:
     struct Run {
         int status = -1;
         QByteArray out;
@@ -63,7 +63,9 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
-void tst_TextCli::init() { m_dir = std::make_unique<QTemporaryDir>(); }
+void tst_TextCli::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+}
 
 void tst_TextCli::textsExportMatchesEditor() {
     GraphicDB db;
@@ -79,7 +81,9 @@ void tst_TextCli::textsExportMatchesEditor() {
 void tst_TextCli::textsExportNamesWhatTheFileCannotCarry() {
     GraphicDB db;
     QVERIFY(MakeDatabase(db, {{"TEXT2000",
-                               {TextRecord::TextToFile("fine|two lines"), StoredTextRecord("a|b\nc\rd"), {},
+                               {TextRecord::TextToFile("fine|two lines"),
+                                StoredTextRecord("a|b\nc\rd"),
+                                {},
                                 StoredTextRecord("\rx")}}}));
     QCOMPARE(DatabaseSave::Save(db, path("db.vxg"), false).status, 0);
     const Run r = tool({"texts-export", path("db.vxg"), path("t.txt")});
@@ -89,32 +93,38 @@ void tst_TextCli::textsExportNamesWhatTheFileCannotCarry() {
     QVERIFY2(err.contains("\n0001: a line feed (U+000A), a literal \"|\"\n"), r.err.constData());
     QVERIFY2(err.contains("\n0003: a carriage return (U+000D)"), r.err.constData());
     QVERIFY(!err.contains("0000:"));
-    QCOMPARE(readFile("t.txt"), TextFile::Export(db, 0));  // written all the same, in the usual format
+    QCOMPARE(readFile("t.txt"), TextFile::Export(db, 0)); // written all the same, in the usual format
 }
 
 void tst_TextCli::textsImport_data() {
     QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QString>("out");  // db.vxg: in place
+    QTest::addColumn<QString>("out"); // db.vxg: in place
     QTest::addColumn<int>("status");
-    QTest::addColumn<int>("element");  // -1: nothing written
+    QTest::addColumn<int>("element"); // -1: nothing written
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("said");  // on stderr
+    QTest::addColumn<QString>("said"); // on stderr
     const QByteArray mark("\xFF\xFE", 2);
-    QTest::newRow("imports and saves") << mark + Utf16Le("0001\tnew|line\r\n") << "out.vxg" << 0 << 1 << "new|line" << "";
+    QTest::newRow("imports and saves")
+        << mark + Utf16Le("0001\tnew|line\r\n") << "out.vxg" << 0 << 1 << "new|line"
+        << "";
     QTest::newRow("refuses utf-8") << QByteArray("0001\tnew\r\n") << "out.vxg" << 1 << -1 << ""
                                    << "Import file is not a valid unicode text file";
     QTest::newRow("imports what it can, fails on a missing element")
         << mark + Utf16Le("0001\tkept\r\n0017\tlost\r\n") << "out.vxg" << 1 << 1 << "kept"
         << "in.txt: line 2: there is no element 0017";
-    QTest::newRow("key without leading zeros") << mark + Utf16Le("10\tHello ten\n") << "out.vxg" << 0 << 0x10
-                                               << "Hello ten" << "";
-    QTest::newRow("LF ends, last line without one") << mark + Utf16Le("0001\tone\n0010\tten") << "out.vxg" << 0
-                                                    << 0x10 << "ten" << "";
+    QTest::newRow("key without leading zeros")
+        << mark + Utf16Le("10\tHello ten\n") << "out.vxg" << 0 << 0x10 << "Hello ten"
+        << "";
+    QTest::newRow("LF ends, last line without one")
+        << mark + Utf16Le("0001\tone\n0010\tten") << "out.vxg" << 0 << 0x10 << "ten"
+        << "";
     const QString noKey = "does not start with one to four hexadecimal digits and a tab; refused";
     QTest::newRow("spreadsheet exponent: nothing written")
-        << mark + Utf16Le("1\tone\n0.00E+00\tzero\n") << "out.vxg" << 1 << -1 << "" << "in.txt: line 2: " + noKey;
+        << mark + Utf16Le("1\tone\n0.00E+00\tzero\n") << "out.vxg" << 1 << -1 << ""
+        << "in.txt: line 2: " + noKey;
     QTest::newRow("spreadsheet exponent: nothing written in place")
-        << mark + Utf16Le("1\tone\n0.00E+00\tzero\n") << "db.vxg" << 1 << -1 << "" << "No text imported; ";
+        << mark + Utf16Le("1\tone\n0.00E+00\tzero\n") << "db.vxg" << 1 << -1 << ""
+        << "No text imported; ";
 }
 
 void tst_TextCli::textsImport() {
@@ -152,8 +162,9 @@ void tst_TextCli::colorsJson() {
     QCOMPARE(r.status, 0);
     const QJsonArray list = QJsonDocument::fromJson(r.out).array();
     QCOMPARE(list.size(), 2);
-    QCOMPARE(list[0].toObject(), (QJsonObject{{"index", 0}, {"description", "Title of popup window or frame"},
-                                              {"color", "#4080C0"}}));
+    QCOMPARE(
+        list[0].toObject(),
+        (QJsonObject{{"index", 0}, {"description", "Title of popup window or frame"}, {"color", "#4080C0"}}));
     QCOMPARE(list[1].toObject(), (QJsonObject{{"index", 2}, {"description", "Not used"}, {"color", ""}}));
 }
 
@@ -169,7 +180,7 @@ void tst_TextCli::rawdJson() {
 
 void tst_TextCli::rawdExportSkipsRefusedEntries() {
     QByteArray element = RawElement({"../up.bin", "ok.bin", "far.bin"}, {"1234", "5678", "9abc"});
-    Put32(element, 16 + 120 + 48, 0x7FFFFFF0u);  // entry 2 points past the element
+    Put32(element, 16 + 120 + 48, 0x7FFFFFF0u); // entry 2 points past the element
     QVERIFY(saveDatabase({{"RAWD2000", {element}}}));
     const Run r = tool({"rawd-export", path("db.vxg"), "0", path("out")});
     QCOMPARE(r.status, 1);
@@ -193,8 +204,8 @@ void tst_TextCli::rawdImportNamedEntries() {
     bool compressed = false;
     QCOMPARE(DatabaseFile::Load(out, path("out.vxg"), compressed), 0);
     const RawDataRecord stored(out.GetElement(0, 0));
-    QCOMPARE(stored.Data(0), QByteArray("1111"));  // not named
-    QCOMPARE(stored.Data(1), QByteArray("2222"));  // wrong size
+    QCOMPARE(stored.Data(0), QByteArray("1111")); // not named
+    QCOMPARE(stored.Data(1), QByteArray("2222")); // wrong size
     QCOMPARE(stored.Data(2), QByteArray("CCCC"));
 }
 

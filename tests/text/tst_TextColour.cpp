@@ -5,7 +5,7 @@
 
 class tst_TextColour : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void read_data();
     void read();
     void writeKeepsOtherBytes_data();
@@ -21,7 +21,7 @@ QByteArray colourRecord(quint8 r, quint8 g, quint8 b, quint8 a) {
     out.append(char(r)).append(char(g)).append(char(b)).append(char(a));
     return out;
 }
-}  // namespace
+} // namespace
 
 void tst_TextColour::read_data() {
     QTest::addColumn<QByteArray>("record");

@@ -13,7 +13,7 @@ using namespace TextFixtures;
 
 class tst_TextColourView : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void listsColoursWithRoles();
     void sortsByColourValue();
@@ -22,7 +22,7 @@ private slots:
     void modifyKeepsOtherBytes();
     void cancelChangesNothing();
 
-private:
+  private:
     // Answers the next colour dialog: records its title, picks `colour`, and
     // presses OK (or Cancel when `ok` is false).
     void answerDialog(const QColor& colour, bool ok);
@@ -34,8 +34,10 @@ private:
 };
 
 namespace {
-QByteArray colourRecord(const char* rgba) { return QByteArray("\x01\x02\x03\x04", 4) + QByteArray(rgba, 4); }
-}  // namespace
+QByteArray colourRecord(const char* rgba) {
+    return QByteArray("\x01\x02\x03\x04", 4) + QByteArray(rgba, 4);
+}
+} // namespace
 
 void tst_TextColourView::init() {
     m_host = std::make_unique<FakeViewHost>();
@@ -44,7 +46,8 @@ void tst_TextColourView::init() {
     for (int i = 3; i < 26; ++i)
         elements << colourRecord("\x05\x05\x05\xFF");
     elements[5] = colourRecord("\xFF\x00\x00\xFF") + QByteArray("more", 4);
-    QVERIFY(MakeDatabase(m_host->database(), {{"TXCO2000", elements}, {"TXCO2006", {colourRecord("\x00\x00\x00\xFF")}}}));
+    QVERIFY(MakeDatabase(m_host->database(),
+                         {{"TXCO2000", elements}, {"TXCO2006", {colourRecord("\x00\x00\x00\xFF")}}}));
     m_dialogTitle.clear();
 }
 
@@ -65,15 +68,15 @@ void tst_TextColourView::answerDialog(const QColor& colour, bool ok) {
 void tst_TextColourView::listsColoursWithRoles() {
     m_view.Show(*m_host, true, 0, 2);
     QStandardItemModel* model = m_host->viewModel();
-    QCOMPARE(model->rowCount(), 25);  // the empty slot 1 has no row
+    QCOMPARE(model->rowCount(), 25); // the empty slot 1 has no row
     QCOMPARE(model->item(0, 2)->data(mColorDisplay::ColourRole).value<QColor>(), QColor(0x40, 0x80, 0xC0));
-    QVERIFY(!model->item(1, 2)->data(mColorDisplay::ColourRole).isValid());  // no swatch is painted
-    QCOMPARE(model->item(1, 1)->text(), QString("Not used"));          // element 2 keeps its own role
+    QVERIFY(!model->item(1, 2)->data(mColorDisplay::ColourRole).isValid()); // no swatch is painted
+    QCOMPARE(model->item(1, 1)->text(), QString("Not used"));               // element 2 keeps its own role
     QCOMPARE(model->item(23, 0)->text(), QString("0018"));
     QCOMPARE(model->item(23, 1)->text(), QString("unknown"));
     QCOMPARE(m_host->acView()->itemDelegateForColumn(2), mColorDisplay::instance());
     QCOMPARE(m_host->cursorRow(), 1);
-    QVERIFY(m_host->selectedNodes.isEmpty());  // the view's own cursor move does not steer the tree
+    QVERIFY(m_host->selectedNodes.isEmpty()); // the view's own cursor move does not steer the tree
     QVERIFY(m_host->btModify()->isEnabled());
 }
 
@@ -81,9 +84,9 @@ void tst_TextColourView::sortsByColourValue() {
     m_view.Show(*m_host, true, 0, -1);
     m_host->acView()->sortByColumn(2, Qt::DescendingOrder);
     QStandardItemModel* model = m_host->viewModel();
-    QCOMPARE(model->item(0, 0)->text(), QString("0005"));  // FF0000
-    QCOMPARE(model->item(1, 0)->text(), QString("0000"));  // 4080C0
-    QCOMPARE(model->item(model->rowCount() - 1, 0)->text(), QString("0002"));  // no colour
+    QCOMPARE(model->item(0, 0)->text(), QString("0005"));                     // FF0000
+    QCOMPARE(model->item(1, 0)->text(), QString("0000"));                     // 4080C0
+    QCOMPARE(model->item(model->rowCount() - 1, 0)->text(), QString("0002")); // no colour
 }
 
 void tst_TextColourView::cursorFollowsTree() {
@@ -122,7 +125,8 @@ void tst_TextColourView::modifyKeepsOtherBytes() {
     expected.replace(4, 4, QByteArray("\x11\x22\x33\xFF", 4));
     QCOMPARE(db.GetElement(section, element), expected);
     QCOMPARE(db.GetElement(1 - section, element), otherSection);
-    QCOMPARE(m_host->viewModel()->item(row, 2)->data(mColorDisplay::ColourRole).value<QColor>(), QColor(0x11, 0x22, 0x33));
+    QCOMPARE(m_host->viewModel()->item(row, 2)->data(mColorDisplay::ColourRole).value<QColor>(),
+             QColor(0x11, 0x22, 0x33));
     db.history()->undo();
     QCOMPARE(db.GetElement(section, element), before);
 }
@@ -133,7 +137,8 @@ void tst_TextColourView::cancelChangesNothing() {
     m_view.ModifyColour();
     QCOMPARE(m_dialogTitle, QString("Modify color 0000"));
     QVERIFY(!m_host->database().IsModified());
-    QCOMPARE(m_host->viewModel()->item(0, 2)->data(mColorDisplay::ColourRole).value<QColor>(), QColor(0x40, 0x80, 0xC0));
+    QCOMPARE(m_host->viewModel()->item(0, 2)->data(mColorDisplay::ColourRole).value<QColor>(),
+             QColor(0x40, 0x80, 0xC0));
 }
 
 QTEST_MAIN(tst_TextColourView)

@@ -9,7 +9,7 @@ using namespace TextFixtures;
 
 class tst_TextFile : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void exportSkipsEmptySlots();
     void exportReplacesFileAtomically();
     void exportReportsUncreatableFile();
@@ -27,14 +27,16 @@ private slots:
     void uncarriedTexts_data();
     void uncarriedTexts();
 
-private:
+  private:
     static QByteArray file(const QString& lines) { return QByteArray("\xFF\xFE", 2) + Utf16Le(lines); }
 };
 
 void tst_TextFile::exportSkipsEmptySlots() {
     GraphicDB db;
     QVERIFY(MakeDatabase(db, {{"TEXT2000",
-                               {TextRecord::TextToFile("AB|C"), TextRecord::TextToFile(""), {},
+                               {TextRecord::TextToFile("AB|C"),
+                                TextRecord::TextToFile(""),
+                                {},
                                 TextRecord::TextToFile(QString::fromUtf8("Ωμέγα"))}}}));
     const QByteArray expected = file(QString::fromUtf8("0000\tAB|C\r\n0001\t\r\n0003\tΩμέγα\r\n"));
     QCOMPARE(TextFile::Export(db, 0), expected);
@@ -73,30 +75,36 @@ void tst_TextFile::parse_data() {
     const QString longText(5000, u'w');
     QTest::newRow("upper-case digits") << file("0012\tHello\r\n") << QList<int>{0x12} << QStringList{"Hello"};
     QTest::newRow("lower-case digits") << file("001a\tHello\r\n") << QList<int>{0x1A} << QStringList{"Hello"};
-    QTest::newRow("bare line feed keeps every unit") << file("0002\tHello\n") << QList<int>{2} << QStringList{"Hello"};
+    QTest::newRow("bare line feed keeps every unit")
+        << file("0002\tHello\n") << QList<int>{2} << QStringList{"Hello"};
     QTest::newRow("no digits refused") << file("wxyz\tHi\r\n") << QList<int>{} << QStringList{};
-    QTest::newRow("short key, empty text") << file("01\t\r\n0003\tok\r\n") << QList<int>{1, 3} << QStringList{"", "ok"};
+    QTest::newRow("short key, empty text")
+        << file("01\t\r\n0003\tok\r\n") << QList<int>{1, 3} << QStringList{"", "ok"};
     QTest::newRow("seven units: empty text") << file("0004\t\r\n") << QList<int>{4} << QStringList{""};
-    QTest::newRow("last line without a line end kept whole") << file("0001\ta\r\n0002\tb") << QList<int>{1, 2}
-                                                             << QStringList{"a", "b"};
-    QTest::newRow("key without leading zeros") << file("10\tHello ten\r\n") << QList<int>{0x10} << QStringList{"Hello ten"};
+    QTest::newRow("last line without a line end kept whole")
+        << file("0001\ta\r\n0002\tb") << QList<int>{1, 2} << QStringList{"a", "b"};
+    QTest::newRow("key without leading zeros")
+        << file("10\tHello ten\r\n") << QList<int>{0x10} << QStringList{"Hello ten"};
     QTest::newRow("short keys, LF ends, no end on the last")
-        << file("1\tone\n0A\tten\n00b\televen") << QList<int>{1, 10, 11} << QStringList{"one", "ten", "eleven"};
-    QTest::newRow("spreadsheet exponent refused") << file("0.00E+00\tzero\n0001\tone\n") << QList<int>{1}
-                                                  << QStringList{"one"};
-    QTest::newRow("sign, space, fraction refused") << file("+10\ta\n 10\tb\n1.5\tc\n10 \td\n") << QList<int>{}
-                                                   << QStringList{};
+        << file("1\tone\n0A\tten\n00b\televen") << QList<int>{1, 10, 11}
+        << QStringList{"one", "ten", "eleven"};
+    QTest::newRow("spreadsheet exponent refused")
+        << file("0.00E+00\tzero\n0001\tone\n") << QList<int>{1} << QStringList{"one"};
+    QTest::newRow("sign, space, fraction refused")
+        << file("+10\ta\n 10\tb\n1.5\tc\n10 \td\n") << QList<int>{} << QStringList{};
     QTest::newRow("no tab refused") << file("0001 text\n0002") << QList<int>{} << QStringList{};
-    QTest::newRow("element named twice refused") << file("0100\ta\r\n100\tb\r\n0002\tc\r\n") << QList<int>{2}
-                                                 << QStringList{"c"};
-    QTest::newRow("stored carriage return comes back") << file("0000\t\r\r\n0001\t\r") << QList<int>{0, 1}
-                                                       << QStringList{"\r", "\r"};
-    QTest::newRow("long line read in full") << file("0005\t" + longText + "\r\n") << QList<int>{5} << QStringList{longText};
-    QTest::newRow("surrogate pairs kept") << file(QString::fromUtf8("0006\t😀𝄞\r\n")) << QList<int>{6}
-                                          << QStringList{QString::fromUtf8("😀𝄞")};
-    QTest::newRow("more than four digits refused") << file("123456789ABC\t\r\n00010\tx\r\n") << QList<int>{}
-                                                   << QStringList{};
-    QTest::newRow("odd trailing byte ignored") << file("0001\ta\r\n") + 'x' << QList<int>{1} << QStringList{"a"};
+    QTest::newRow("element named twice refused")
+        << file("0100\ta\r\n100\tb\r\n0002\tc\r\n") << QList<int>{2} << QStringList{"c"};
+    QTest::newRow("stored carriage return comes back")
+        << file("0000\t\r\r\n0001\t\r") << QList<int>{0, 1} << QStringList{"\r", "\r"};
+    QTest::newRow("long line read in full")
+        << file("0005\t" + longText + "\r\n") << QList<int>{5} << QStringList{longText};
+    QTest::newRow("surrogate pairs kept")
+        << file(QString::fromUtf8("0006\t😀𝄞\r\n")) << QList<int>{6} << QStringList{QString::fromUtf8("😀𝄞")};
+    QTest::newRow("more than four digits refused")
+        << file("123456789ABC\t\r\n00010\tx\r\n") << QList<int>{} << QStringList{};
+    QTest::newRow("odd trailing byte ignored")
+        << file("0001\ta\r\n") + 'x' << QList<int>{1} << QStringList{"a"};
     QTest::newRow("mark only") << file("") << QList<int>{} << QStringList{};
 }
 
@@ -115,9 +123,12 @@ void tst_TextFile::parse() {
 
 void tst_TextFile::refusesWithoutMark_data() {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("big-endian mark") << QByteArray("\xFE\xFF\0" "0", 4);
+    QTest::newRow("big-endian mark") << QByteArray("\xFE\xFF\0"
+                                                   "0",
+                                                   4);
     QTest::newRow("utf-8") << QByteArray("0001\tHello\r\n");
-    QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBF" "0001\tx\r\n");
+    QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBF"
+                                                   "0001\tx\r\n");
     QTest::newRow("one byte") << QByteArray("\xFF");
     QTest::newRow("empty") << QByteArray();
 }
@@ -142,7 +153,7 @@ void tst_TextFile::importStoresAndUndoesAsOneStep() {
     QCOMPARE(db.GetElement(0, 0), TextRecord::TextToFile("one|two"));
     QCOMPARE(db.GetElement(0, 1), TextRecord::TextToFile("b"));
     QCOMPARE(db.GetElement(0, 2), TextRecord::TextToFile("three"));
-    QCOMPARE(db.GetElementCount(0), 3);  // element 9 does not exist and is not created
+    QCOMPARE(db.GetElementCount(0), 3); // element 9 does not exist and is not created
     QVERIFY(db.IsModified());
     db.history()->undo();
     QCOMPARE(db.GetElement(0, 0), TextRecord::TextToFile("a"));
@@ -162,30 +173,36 @@ void tst_TextFile::importReportsUnreadableFile() {
 void tst_TextFile::importReportsEachProblem_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("problems");
-    QTest::addColumn<QStringList>("texts");  // elements 0, 1, 2 afterwards
+    QTest::addColumn<QStringList>("texts"); // elements 0, 1, 2 afterwards
     QTest::newRow("clean") << file("0000\tnew\r\n\r\n") << QStringList{} << QStringList{"new", "b", "c"};
-    QTest::newRow("odd trailing byte") << file("0001\tnew\r\n") + 'x'
-                                       << QStringList{"line 2: the file ends with a single byte"}
-                                       << QStringList{"a", "new", "c"};
+    QTest::newRow("odd trailing byte")
+        << file("0001\tnew\r\n") + 'x' << QStringList{"line 2: the file ends with a single byte"}
+        << QStringList{"a", "new", "c"};
     QTest::newRow("missing element") << file("0001\tnew\r\n0009\tlost\r\n")
                                      << QStringList{"line 2: there is no element 0009 in this section"}
                                      << QStringList{"a", "new", "c"};
-    QTest::newRow("shifted by one byte") << QByteArray("\xFF\xFE", 2) + '\0' + file("0001\tnew\r\n").mid(2)
-                                         << QStringList{"line 1: no line feed found; the file seems shifted by one byte",
-                                                        "line 1: the file ends with a single byte"}
-                                         << QStringList{"a", "b", "c"};
+    QTest::newRow("shifted by one byte")
+        << QByteArray("\xFF\xFE", 2) + '\0' + file("0001\tnew\r\n").mid(2)
+        << QStringList{"line 1: no line feed found; the file seems shifted by one byte",
+                       "line 1: the file ends with a single byte"}
+        << QStringList{"a", "b", "c"};
     QTest::newRow("embedded U+0000") << file(QString("0002\tab") + QChar(0) + "cd\r\n")
-                                     << QStringList{"line 1: holds a U+0000 character"} << QStringList{"a", "b", "ab"};
-    QTest::newRow("no final line feed") << file("0000\tx\r\n0001\ty") << QStringList{} << QStringList{"x", "y", "c"};
+                                     << QStringList{"line 1: holds a U+0000 character"}
+                                     << QStringList{"a", "b", "ab"};
+    QTest::newRow("no final line feed")
+        << file("0000\tx\r\n0001\ty") << QStringList{} << QStringList{"x", "y", "c"};
     const QString refused = "1 line refused, so no text was imported";
     const QString noKey = "does not start with one to four hexadecimal digits and a tab; refused";
-    QTest::newRow("short line") << file("01\r\n0002\tz\r\n") << QStringList{"line 0: " + refused, "line 1: " + noKey}
+    QTest::newRow("short line") << file("01\r\n0002\tz\r\n")
+                                << QStringList{"line 0: " + refused, "line 1: " + noKey}
                                 << QStringList{"a", "b", "c"};
-    QTest::newRow("no digits") << file("wxyz\tHi\r\n") << QStringList{"line 0: " + refused, "line 1: " + noKey}
+    QTest::newRow("no digits") << file("wxyz\tHi\r\n")
+                               << QStringList{"line 0: " + refused, "line 1: " + noKey}
                                << QStringList{"a", "b", "c"};
-    QTest::newRow("bare line feed") << file("0001\tHello\n") << QStringList{} << QStringList{"a", "Hello", "c"};
-    QTest::newRow("key without leading zeros") << file("2\tHello two\n") << QStringList{}
-                                               << QStringList{"a", "b", "Hello two"};
+    QTest::newRow("bare line feed") << file("0001\tHello\n") << QStringList{}
+                                    << QStringList{"a", "Hello", "c"};
+    QTest::newRow("key without leading zeros")
+        << file("2\tHello two\n") << QStringList{} << QStringList{"a", "b", "Hello two"};
     QTest::newRow("through a spreadsheet: keys as numbers, LF ends")
         << file("0\tzero\n1\tone\n0.00E+00\tlost\n") << QStringList{"line 0: " + refused, "line 3: " + noKey}
         << QStringList{"a", "b", "c"};
@@ -201,8 +218,9 @@ void tst_TextFile::importReportsEachProblem() {
     QFETCH(QStringList, problems);
     QFETCH(QStringList, texts);
     GraphicDB db;
-    QVERIFY(MakeDatabase(db, {{"TEXT2000", {TextRecord::TextToFile("a"), TextRecord::TextToFile("b"),
-                                            TextRecord::TextToFile("c")}}}));
+    QVERIFY(MakeDatabase(
+        db, {{"TEXT2000",
+              {TextRecord::TextToFile("a"), TextRecord::TextToFile("b"), TextRecord::TextToFile("c")}}}));
     QString error;
     TextFile::Problems found;
     QVERIFY(TextFile::Import(db, 0, bytes, error, &found));
@@ -216,8 +234,13 @@ void tst_TextFile::importReportsEachProblem() {
 void tst_TextFile::notUnicodeSaysWhatTheFileIs_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("seems");
-    QTest::newRow("big-endian") << QByteArray("\xFE\xFF\0" "0", 4) << "The file is UTF-16 big-endian.";
-    QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBF" "0001\tx\r\n") << "The file is UTF-8.";
+    QTest::newRow("big-endian") << QByteArray("\xFE\xFF\0"
+                                              "0",
+                                              4)
+                                << "The file is UTF-16 big-endian.";
+    QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBF"
+                                                   "0001\tx\r\n")
+                                     << "The file is UTF-8.";
     QTest::newRow("empty") << QByteArray() << "The file is empty.";
 }
 
@@ -229,8 +252,12 @@ void tst_TextFile::notUnicodeSaysWhatTheFileIs() {
 }
 
 void tst_TextFile::roundTripKeepsEveryText() {
-    const QStringList texts{QString::fromUtf8("Crème brûlée|à la carte"), QString::fromUtf8("Καλημέρα"),
-                            QString::fromUtf8("Здравствуйте|мир"), QString::fromUtf8("😀 𝄞"), "|lead", ""};
+    const QStringList texts{QString::fromUtf8("Crème brûlée|à la carte"),
+                            QString::fromUtf8("Καλημέρα"),
+                            QString::fromUtf8("Здравствуйте|мир"),
+                            QString::fromUtf8("😀 𝄞"),
+                            "|lead",
+                            ""};
     QList<QByteArray> records;
     for (const QString& t : texts)
         records.append(TextRecord::TextToFile(t));
@@ -242,23 +269,31 @@ void tst_TextFile::roundTripKeepsEveryText() {
     QVERIFY(TextFile::Export(source, 0, path, error));
 
     GraphicDB target;
-    QVERIFY(MakeDatabase(target, {{"TEXT2000", QList<QByteArray>(texts.size(), TextRecord::TextToFile("old"))}}));
+    QVERIFY(
+        MakeDatabase(target, {{"TEXT2000", QList<QByteArray>(texts.size(), TextRecord::TextToFile("old"))}}));
     QVERIFY(TextFile::Import(target, 0, path, error));
     for (int i = 0; i < texts.size(); ++i)
         QCOMPARE(target.GetElement(0, i), source.GetElement(0, i));
 }
 
 void tst_TextFile::uncarriedTexts_data() {
-    QTest::addColumn<QString>("stored");  // the record's code units as they are
+    QTest::addColumn<QString>("stored"); // the record's code units as they are
     QTest::addColumn<QString>("named");
     const QString bar = QStringLiteral("a literal \"|\"");
-    QTest::newRow("plain") << "Hello" << "";
-    QTest::newRow("line break") << "A\rB" << "";  // shown and written as "|", read back as a line break
-    QTest::newRow("bar as first character") << "|ab" << "";
-    QTest::newRow("line feed") << "a\nb" << "0000: a line feed (U+000A)";
-    QTest::newRow("carriage return first") << "\rab" << "0000: a carriage return (U+000D)";
-    QTest::newRow("literal bar") << "a|b" << "0000: " + bar;
-    QTest::newRow("all of them") << "a|b\nc\rd" << "0000: a line feed (U+000A), " + bar;
+    QTest::newRow("plain") << "Hello"
+                           << "";
+    QTest::newRow("line break") << "A\rB"
+                                << ""; // shown and written as "|", read back as a line break
+    QTest::newRow("bar as first character") << "|ab"
+                                            << "";
+    QTest::newRow("line feed") << "a\nb"
+                               << "0000: a line feed (U+000A)";
+    QTest::newRow("carriage return first") << "\rab"
+                                           << "0000: a carriage return (U+000D)";
+    QTest::newRow("literal bar") << "a|b"
+                                 << "0000: " + bar;
+    QTest::newRow("all of them") << "a|b\nc\rd"
+                                 << "0000: a line feed (U+000A), " + bar;
 }
 
 void tst_TextFile::uncarriedTexts() {
@@ -275,7 +310,8 @@ void tst_TextFile::uncarriedTexts() {
     TextFile::Problems problems;
     QVERIFY(TextFile::Import(db, 0, exported, error, &problems));
     if (!stored.startsWith(u'\r'))
-        QCOMPARE(TextRecord::StoredText(db.GetElement(0, 0)) == stored && problems.isEmpty(), named.isEmpty());
+        QCOMPARE(TextRecord::StoredText(db.GetElement(0, 0)) == stored && problems.isEmpty(),
+                 named.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_TextFile)

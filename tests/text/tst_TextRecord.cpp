@@ -4,7 +4,7 @@
 
 class tst_TextRecord : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void toHost_data();
     void toHost();
     void toFile_data();
@@ -27,7 +27,7 @@ QByteArray record(const QList<quint16>& units, int fill = -1) {
         out.append('\0');
     return out;
 }
-}  // namespace
+} // namespace
 
 void tst_TextRecord::toHost_data() {
     QTest::addColumn<QByteArray>("bytes");
@@ -63,7 +63,7 @@ void tst_TextRecord::toFile() {
     QFETCH(QByteArray, bytes);
     const QByteArray out = TextRecord::TextToFile(text);
     QCOMPARE(out, bytes);
-    QCOMPARE(out.left(4), QByteArray(4, '\0'));  // reloc and nreloc written as 0
+    QCOMPARE(out.left(4), QByteArray(4, '\0')); // reloc and nreloc written as 0
 }
 
 void tst_TextRecord::recordSize_data() {

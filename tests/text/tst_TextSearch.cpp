@@ -5,7 +5,7 @@
 
 class tst_TextSearch : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void find_data();
     void find();
     void historyKeepsFirstUseOrder();
@@ -17,13 +17,20 @@ void tst_TextSearch::find_data() {
     QTest::addColumn<QString>("haystack");
     QTest::addColumn<int>("exact");
     QTest::addColumn<int>("noCase");
-    QTest::newRow("case differs") << "ab" << "xAB" << -1 << 1;
-    QTest::newRow("same case") << "AB" << "xAB" << 1 << 1;
-    QTest::newRow("first of two") << "lo" << "lolo" << 0 << 0;
-    QTest::newRow("empty haystack") << "" << "" << -1 << -1;
-    QTest::newRow("empty needle") << "" << "abc" << 0 << 0;
-    QTest::newRow("needle longer") << "abcd" << "abc" << -1 << -1;
-    QTest::newRow("at the end") << "c" << "abc" << 2 << 2;
+    QTest::newRow("case differs") << "ab"
+                                  << "xAB" << -1 << 1;
+    QTest::newRow("same case") << "AB"
+                               << "xAB" << 1 << 1;
+    QTest::newRow("first of two") << "lo"
+                                  << "lolo" << 0 << 0;
+    QTest::newRow("empty haystack") << ""
+                                    << "" << -1 << -1;
+    QTest::newRow("empty needle") << ""
+                                  << "abc" << 0 << 0;
+    QTest::newRow("needle longer") << "abcd"
+                                   << "abc" << -1 << -1;
+    QTest::newRow("at the end") << "c"
+                                << "abc" << 2 << 2;
     QTest::newRow("latin accents") << QString::fromUtf8("é") << QString::fromUtf8("CAFÉ") << -1 << 3;
     QTest::newRow("greek") << QString::fromUtf8("σίγμα") << QString::fromUtf8("ΣΊΓΜΑ") << -1 << 0;
     QTest::newRow("cyrillic") << QString::fromUtf8("мир") << QString::fromUtf8("МИР") << -1 << 0;
@@ -58,7 +65,7 @@ void tst_TextSearch::historyDropsOldest() {
     QCOMPARE(history.Entries().size(), SearchHistory::Size);
     QCOMPARE(history.Entries().first(), QString("20"));
     QCOMPARE(history.Entries().last(), QString("1"));
-    QVERIFY(history.Add("0"));  // dropped, so it is new again
+    QVERIFY(history.Add("0")); // dropped, so it is new again
 }
 
 QTEST_GUILESS_MAIN(tst_TextSearch)

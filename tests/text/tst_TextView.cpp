@@ -16,7 +16,7 @@ using namespace TextFixtures;
 
 class tst_TextView : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void listsNonEmptyElements();
     void showAgainMovesCursor();
@@ -29,7 +29,7 @@ private slots:
     void exportNamesUncarriedTextsFirst_data();
     void exportNamesUncarriedTextsFirst();
 
-private:
+  private:
     void edit(int row, const QString& text);
     std::unique_ptr<FakeViewHost> m_host;
     TextView m_view;
@@ -37,11 +37,14 @@ private:
 
 void tst_TextView::init() {
     m_host = std::make_unique<FakeViewHost>();
-    QVERIFY(MakeDatabase(m_host->database(),
-                         {{"TEXT2000",
-                           {TextRecord::TextToFile("Hello|world"), {}, TextRecord::TextToFile(QString::fromUtf8("Привет")),
-                            TextRecord::TextToFile("x")}},
-                          {"TEXT2006", {TextRecord::TextToFile("other"), TextRecord::TextToFile("second")}}}));
+    QVERIFY(
+        MakeDatabase(m_host->database(),
+                     {{"TEXT2000",
+                       {TextRecord::TextToFile("Hello|world"),
+                        {},
+                        TextRecord::TextToFile(QString::fromUtf8("Привет")),
+                        TextRecord::TextToFile("x")}},
+                      {"TEXT2006", {TextRecord::TextToFile("other"), TextRecord::TextToFile("second")}}}));
     m_host->window()->show();
 }
 
@@ -56,7 +59,7 @@ void tst_TextView::edit(int row, const QString& text) {
     QTest::keyClick(editor, Qt::Key_Backspace);
     QTest::keyClicks(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
-    QApplication::processEvents();  // the delegate commits through a queued call
+    QApplication::processEvents(); // the delegate commits through a queued call
 }
 
 void tst_TextView::listsNonEmptyElements() {
@@ -128,7 +131,8 @@ void tst_TextView::menuAndButtons() {
     QVERIFY(m_host->btExport()->isEnabled());
     QVERIFY(m_host->btImport()->isEnabled());
     QVERIFY(!m_host->btModify()->isEnabled());
-    QCOMPARE(m_host->menuEntries(), (QList<QPair<QString, bool>>{{"Modify", false}, {"Search/Replace", true}}));
+    QCOMPARE(m_host->menuEntries(),
+             (QList<QPair<QString, bool>>{{"Modify", false}, {"Search/Replace", true}}));
     m_host->setCursorRow(0);
     QVERIFY(m_host->btModify()->isEnabled());
     m_host->doubleClick();
@@ -140,7 +144,8 @@ void tst_TextView::importSummarisesProblems() {
     m_view.Show(*m_host, true, 0, 2);
     QTemporaryDir dir;
     const QString path = dir.filePath("in.txt");
-    QVERIFY(TestSupport::WriteFile(path, QByteArray("\xFF\xFE", 2) + Utf16Le("0002\tnew\r\n0009\tlost\r\n") + 'x'));
+    QVERIFY(TestSupport::WriteFile(path,
+                                   QByteArray("\xFF\xFE", 2) + Utf16Le("0002\tnew\r\n0009\tlost\r\n") + 'x'));
     TestSupport::AnswerNextModal([&path](QWidget* w) {
         QVERIFY(qobject_cast<QFileDialog*>(w));
         QVERIFY(TestSupport::AcceptFileDialog(w, path));
@@ -148,9 +153,10 @@ void tst_TextView::importSummarisesProblems() {
     MessageBoxCloser closer;
     m_view.ImportTexts();
     QCOMPARE(closer.texts.size(), 1);
-    QCOMPARE(closer.texts[0], "Some lines of " + path + " were not imported as written:\n"
-                              "line 2: there is no element 0009 in this section; ignored\n"
-                              "line 3: the file ends with a single byte, half a UTF-16 unit; ignored");
+    QCOMPARE(closer.texts[0], "Some lines of " + path +
+                                  " were not imported as written:\n"
+                                  "line 2: there is no element 0009 in this section; ignored\n"
+                                  "line 3: the file ends with a single byte, half a UTF-16 unit; ignored");
     QCOMPARE(TextRecord::TextToHost(m_host->database().GetElement(0, 2)), QString("new"));
 }
 
@@ -173,8 +179,9 @@ void tst_TextView::exportNamesUncarriedTextsFirst() {
     MessageBoxCloser closer({QMessageBox::StandardButton(answer)});
     m_view.ExportTexts();
     QCOMPARE(closer.texts.size(), written ? 2 : 1);
-    QCOMPARE(closer.texts[0], TextFile::CannotCarry + "\n0000: a line feed (U+000A)\n0003: a literal \"|\"\n\n"
-                                                      "Export anyway?");
+    QCOMPARE(closer.texts[0], TextFile::CannotCarry +
+                                  "\n0000: a line feed (U+000A)\n0003: a literal \"|\"\n\n"
+                                  "Export anyway?");
     QCOMPARE(QFile::exists(path), written);
     if (written)
         QCOMPARE(closer.texts[1], TextFile::Done);

@@ -16,14 +16,14 @@
 // each of the three section types to its own view.
 class tst_TextViewsInWindow : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void textSection();
     void colourSection();
     void rawDataSectionAndElement();
     void undoRebuildsTextList();
 
-private:
+  private:
     QTemporaryDir m_dir;
     QString m_path;
 };
@@ -56,7 +56,7 @@ void tst_TextViewsInWindow::colourSection() {
     QStandardItemModel* model = w.listPane().viewModel();
     QCOMPARE(model->columnCount(), 3);
     QCOMPARE(model->item(0, 1)->text(), QString("Title of popup window or frame"));
-    w.listPane().setCursorRow(3);  // the tree follows the list
+    w.listPane().setCursorRow(3); // the tree follows the list
     QCOMPARE(w.sectionTree()->currentItem()->text(0), QString("TXCO_0003"));
     QCOMPARE(w.listPane().cursorRow(), 3);
 }

@@ -77,14 +77,14 @@ int RowStartingWith(QListWidget* list, const QString& start) {
     return -1;
 }
 
-}  // namespace
+} // namespace
 
 // The translated sample in the real window: the preview under the text
 // list, its column and filter word, the texts report with its jumps and the
 // fill from a desktop font, and PO files through the text view's buttons.
 class tst_TranslateInWindow : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void previewShowsPlaceholderBoxes_data();
     void previewShowsPlaceholderBoxes();
@@ -97,7 +97,7 @@ private slots:
     void fillFromDesktopFontIsOneUndoStep();
     void poExportAndImportThroughTheView();
 
-private:
+  private:
     void open(VXG_EDITOR& w, int text);
     QTemporaryDir m_dir;
     QString m_path;
@@ -118,7 +118,7 @@ void tst_TranslateInWindow::open(VXG_EDITOR& w, int text) {
 
 void tst_TranslateInWindow::previewShowsPlaceholderBoxes_data() {
     QTest::addColumn<int>("text");
-    QTest::addColumn<int>("font");  // the drop list's entry: 0 default, 1 FONT_0000, 2 FONT_0001
+    QTest::addColumn<int>("font"); // the drop list's entry: 0 default, 1 FONT_0000, 2 FONT_0001
     QTest::addColumn<int>("boxes");
     QTest::addColumn<QString>("named");
     QTest::newRow("Polish, small font: 5 of line 1")
@@ -165,7 +165,7 @@ void tst_TranslateInWindow::previewDefaultsToTheWidgetsFont() {
     VXG_EDITOR w;
     open(w, TF::Polish);
     TextPreview* preview = w.views().texts().preview();
-    QCOMPARE(preview->drawingFont(), TF::SmallFont);  // no widget shows it: the first FONT element
+    QCOMPARE(preview->drawingFont(), TF::SmallFont); // no widget shows it: the first FONT element
     // The fixed-text widget showing the long text now draws it in the large font.
     const int widgets = w.database().FindSection("FXTX2006");
     ByteBuffer widget(w.database().GetElement(widgets, TF::WideWidget));
@@ -173,7 +173,7 @@ void tst_TranslateInWindow::previewDefaultsToTheWidgetsFont() {
     QCOMPARE(w.database().SetElement(widgets, TF::WideWidget, widget.bytes()), 0);
     w.tree().SelectElement("TEXT", TF::LongText);
     QCOMPARE(preview->drawingFont(), TF::LargeFont);
-    preview->findChild<QComboBox*>("cbFont")->setCurrentIndex(1);  // FONT_0000, chosen
+    preview->findChild<QComboBox*>("cbFont")->setCurrentIndex(1); // FONT_0000, chosen
     QCOMPARE(preview->drawingFont(), TF::SmallFont);
 }
 
@@ -207,7 +207,8 @@ void tst_TranslateInWindow::fontsColumnAndMissingFilter() {
     VXG_EDITOR w;
     open(w, text);
     QCOMPARE(FontsCell(w, text), cell);
-    const QStandardItem* item = w.listPane().viewModel()->item(w.listPane().cursorRow(), TextView::FontsColumn);
+    const QStandardItem* item =
+        w.listPane().viewModel()->item(w.listPane().cursorRow(), TextView::FontsColumn);
     QCOMPARE(item->foreground().color() == QColor(Qt::red), red);
 
     QSet<int> expected;
@@ -231,11 +232,15 @@ void tst_TranslateInWindow::reportListsFindingsAndJumps_data() {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("node");
     QTest::newRow("Polish in the small font")
-        << "TEXT 0001: FONT_0000 cannot draw U+017C ż (slot 7C undefined in BFNT 0006), U+0107 ć" << "TEXT_0001";
-    QTest::newRow("Greek, no font") << "TEXT 0004: no FONT element draws every character" << "TEXT_0004";
-    QTest::newRow("Greek in the large font") << "TEXT 0004: FONT_0001 cannot draw U+1F08 Ἀ (no block for page 1F)"
-                                             << "TEXT_0004";
-    QTest::newRow("too wide") << "FXTX2006 0000: text 0000 is about " << "FXTX_0000";
+        << "TEXT 0001: FONT_0000 cannot draw U+017C ż (slot 7C undefined in BFNT 0006), U+0107 ć"
+        << "TEXT_0001";
+    QTest::newRow("Greek, no font") << "TEXT 0004: no FONT element draws every character"
+                                    << "TEXT_0004";
+    QTest::newRow("Greek in the large font")
+        << "TEXT 0004: FONT_0001 cannot draw U+1F08 Ἀ (no block for page 1F)"
+        << "TEXT_0004";
+    QTest::newRow("too wide") << "FXTX2006 0000: text 0000 is about "
+                              << "FXTX_0000";
 }
 
 void tst_TranslateInWindow::reportListsFindingsAndJumps() {
@@ -250,9 +255,10 @@ void tst_TranslateInWindow::reportListsFindingsAndJumps() {
     const int row = RowStartingWith(list, line);
     QVERIFY2(row >= 0, qPrintable(line));
     if (node.startsWith("FXTX"))
-        QVERIFY2(list->item(row)->text().endsWith(
-                     QStringLiteral(" texels wide in FONT_0000, the widget allows %1").arg(TF::WideWidgetLimit)),
-                 qPrintable(list->item(row)->text()));
+        QVERIFY2(
+            list->item(row)->text().endsWith(
+                QStringLiteral(" texels wide in FONT_0000, the widget allows %1").arg(TF::WideWidgetLimit)),
+            qPrintable(list->item(row)->text()));
     list->scrollToItem(list->item(row));
     const QPoint centre = list->visualItemRect(list->item(row)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);

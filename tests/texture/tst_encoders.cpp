@@ -116,7 +116,8 @@ QImage DarkNoisy(const QImage& photo, int side, int light, bool seeThrough) {
         for (int x = 0; x < side; ++x) {
             const QRgb c = picture.pixel(x, y);
             const int alpha = seeThrough && (x + 3 * y) % 5 == 0 ? 0 : 255;
-            picture.setPixel(x, y, qRgba(qRed(c) * light / 256, qGreen(c) * light / 256, qBlue(c) * light / 256, alpha));
+            picture.setPixel(
+                x, y, qRgba(qRed(c) * light / 256, qGreen(c) * light / 256, qBlue(c) * light / 256, alpha));
         }
     return picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }

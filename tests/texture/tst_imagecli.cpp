@@ -21,8 +21,7 @@ class TestImageCli : public QObject {
     QString m_file;
 
     QString Path(const QString& name) const { return m_dir.filePath(name); }
-    static int Run(const QStringList& args, QString* out = nullptr, QString* err = nullptr)
-    {
+    static int Run(const QStringList& args, QString* out = nullptr, QString* err = nullptr) {
         QByteArray o, e;
         const int code = TestSupport::RunTool(args, &o, &e);
         if (out)
@@ -31,15 +30,13 @@ class TestImageCli : public QObject {
             *err = QString::fromUtf8(e);
         return code;
     }
-    static bool LoadFile(GraphicDB& db, const QString& path)
-    {
+    static bool LoadFile(GraphicDB& db, const QString& path) {
         bool compressed = false;
         return DatabaseFile::Load(db, path, compressed) == DbOk;
     }
 
-private slots:
-    void initTestCase()
-    {
+  private slots:
+    void initTestCase() {
         QVERIFY(m_dir.isValid());
         QList<QByteArray> textures;
         for (int i = 0; i < 0x13; ++i)
@@ -50,8 +47,7 @@ private slots:
         show.setFlags(1);
         show.setTime(400);
         show.setHStretch(4);
-        const QList<QByteArray> images = {QByteArray(), show.bytes(),
-                                          Image(32, 32, {Entry(0, 0, 0, 31, 31)}),
+        const QList<QByteArray> images = {QByteArray(), show.bytes(), Image(32, 32, {Entry(0, 0, 0, 31, 31)}),
                                           Image(16, 16, {Entry(0, 32, 32, 63, 63)})};
         GraphicDB db;
         QVERIFY(Load(db, textures, &images));
@@ -59,28 +55,40 @@ private slots:
         QCOMPARE(DatabaseSave::Save(db, m_file, false).status, int(DbOk));
     }
 
-    void listsImagesAsJson()
-    {
+    void listsImagesAsJson() {
         QString out;
         QCOMPARE(Run({"images", m_file, "--json"}, &out), 0);
         const QJsonArray list = QJsonDocument::fromJson(out.toUtf8()).array();
         QCOMPARE(list.size(), 3);
         const QJsonObject first = list[0].toObject();
-        const QJsonObject expected{
-            {"index", 1}, {"flags", 1}, {"flags_name", "loop"}, {"count", 2}, {"time", 400}, {"width", 120},
-            {"height", 40}, {"h_stretch", "bilinear"}, {"v_stretch", "direct"},
-            {"entries", QJsonArray{QJsonObject{{"texture", 0x12}, {"left", 0}, {"top", 0}, {"right", 63},
-                                               {"bottom", 31}, {"type", "DXT5"}},
-                                   QJsonObject{{"texture", 0x99}, {"left", 0}, {"top", 0}, {"right", 9},
-                                               {"bottom", 9}, {"type", "N/A"}}}}};
+        const QJsonObject expected{{"index", 1},
+                                   {"flags", 1},
+                                   {"flags_name", "loop"},
+                                   {"count", 2},
+                                   {"time", 400},
+                                   {"width", 120},
+                                   {"height", 40},
+                                   {"h_stretch", "bilinear"},
+                                   {"v_stretch", "direct"},
+                                   {"entries", QJsonArray{QJsonObject{{"texture", 0x12},
+                                                                      {"left", 0},
+                                                                      {"top", 0},
+                                                                      {"right", 63},
+                                                                      {"bottom", 31},
+                                                                      {"type", "DXT5"}},
+                                                          QJsonObject{{"texture", 0x99},
+                                                                      {"left", 0},
+                                                                      {"top", 0},
+                                                                      {"right", 9},
+                                                                      {"bottom", 9},
+                                                                      {"type", "N/A"}}}}};
         QCOMPARE(first, expected);
         QCOMPARE(Run({"images", m_file}, &out), 0);
         QVERIFY(out.contains("-TXUR0012 DXT5(64x32)"));
         QVERIFY(out.contains("-TXUR0099 N/A(10x10)"));
     }
 
-    void exportsAndImportsAnEntryPicture()
-    {
+    void exportsAndImportsAnEntryPicture() {
         const QString png = Path("entry.png");
         QCOMPARE(Run({"image-export", m_file, "3", "0", png}), 0);
         const QImage exported(png);
@@ -93,18 +101,18 @@ private slots:
         QVERIFY(LoadFile(db, out));
         const QImage texture = TexturePicture::LoadTexturePicture(db, 0);
         // Image 2 shows 32x32 from a 16x16 picture: every pixel doubled.
-        QCOMPARE(At(texture, 0, 0), exported.convertToFormat(QImage::Format_ARGB32_Premultiplied).pixel(0, 0));
+        QCOMPARE(At(texture, 0, 0),
+                 exported.convertToFormat(QImage::Format_ARGB32_Premultiplied).pixel(0, 0));
         // Image 3's rectangle is untouched.
         QCOMPARE(At(texture, 40, 40), qRgba(40, 40, 77, 255));
         QCOMPARE(ImagePicture::LoadImagePicture(db, 3, 0).size(), QSize(16, 16));
     }
 
-    void setChangesAsTheEditorDoes()
-    {
+    void setChangesAsTheEditorDoes() {
         const QString out = Path("set.vxg");
         QCOMPARE(Run({"image-set", m_file, "1", "--size", "200x100", "--stretch", "third,bilinear", "--flags",
-                      "autostart", "--time", "750", "--entry", "0:0x12,0,0,500,31", "--entry", "1:2,20,0,10,7",
-                      "--entry", "2:0,0,0,63,63", "-o", out}),
+                      "autostart", "--time", "750", "--entry", "0:0x12,0,0,500,31", "--entry",
+                      "1:2,20,0,10,7", "--entry", "2:0,0,0,63,63", "-o", out}),
                  0);
         GraphicDB db;
         QVERIFY(LoadFile(db, out));
@@ -123,8 +131,7 @@ private slots:
         QCOMPARE(*r.entry(1), Entry(2, 0, 0, 10, 7));
     }
 
-    void oneEntryWritesNoFlagsNorTime()
-    {
+    void oneEntryWritesNoFlagsNorTime() {
         const QString out = Path("single.vxg");
         QCOMPARE(Run({"image-set", m_file, "1", "--entry", "0:3,0,0,3,3", "-o", out}), 0);
         GraphicDB db;
@@ -136,8 +143,7 @@ private slots:
         QCOMPARE(r.width(), uint16_t(120));
     }
 
-    void refusesWhatTheEditorRefuses_data()
-    {
+    void refusesWhatTheEditorRefuses_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("code");
         QTest::newRow("empty image") << QStringList{"image-export", "FILE", "0", "0", "x.png"} << 1;
@@ -145,21 +151,23 @@ private slots:
         QTest::newRow("missing texture") << QStringList{"image-export", "FILE", "1", "1", "x.png"} << 1;
         QTest::newRow("bad index") << QStringList{"image-export", "FILE", "two", "0", "x.png"} << 2;
         QTest::newRow("import without -o") << QStringList{"image-import", "FILE", "2", "0", "x.png"} << 2;
-        QTest::newRow("size too wide") << QStringList{"image-set", "FILE", "2", "--size", "801x10", "-o", "OUT"} << 2;
-        QTest::newRow("unknown stretch") << QStringList{"image-set", "FILE", "2", "--stretch", "3,0", "-o", "OUT"}
-                                         << 2;
-        QTest::newRow("unknown flag") << QStringList{"image-set", "FILE", "2", "--flags", "spin", "-o", "OUT"} << 2;
+        QTest::newRow("size too wide")
+            << QStringList{"image-set", "FILE", "2", "--size", "801x10", "-o", "OUT"} << 2;
+        QTest::newRow("unknown stretch")
+            << QStringList{"image-set", "FILE", "2", "--stretch", "3,0", "-o", "OUT"} << 2;
+        QTest::newRow("unknown flag")
+            << QStringList{"image-set", "FILE", "2", "--flags", "spin", "-o", "OUT"} << 2;
         QTest::newRow("time 0") << QStringList{"image-set", "FILE", "2", "--time", "0", "-o", "OUT"} << 2;
-        QTest::newRow("rows with a gap") << QStringList{"image-set", "FILE", "2", "--entry", "1:0,0,0,1,1", "-o", "OUT"}
-                                         << 2;
+        QTest::newRow("rows with a gap")
+            << QStringList{"image-set", "FILE", "2", "--entry", "1:0,0,0,1,1", "-o", "OUT"} << 2;
         QTest::newRow("entry on a missing texture")
             << QStringList{"image-set", "FILE", "2", "--entry", "0:0x99,0,0,1,1", "-o", "OUT"} << 1;
         QTest::newRow("slide show without time")
-            << QStringList{"image-set", "FILE", "2", "--entry", "0:0,0,0,1,1", "--entry", "1:2,0,0,1,1", "-o", "OUT"}
+            << QStringList{"image-set", "FILE",        "2",  "--entry", "0:0,0,0,1,1",
+                           "--entry",   "1:2,0,0,1,1", "-o", "OUT"}
             << 2;
     }
-    void refusesWhatTheEditorRefuses()
-    {
+    void refusesWhatTheEditorRefuses() {
         QFETCH(QStringList, args);
         QFETCH(int, code);
         args.replaceInStrings("FILE", m_file);

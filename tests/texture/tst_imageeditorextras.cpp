@@ -25,8 +25,7 @@ class TestImageEditorExtras : public QObject {
     GraphicDB m_db;
 
     // Shows the dialog and opens the texture drop list of the first row.
-    static QComboBox* OpenTextureList(ImageEditorDlg& dialog)
-    {
+    static QComboBox* OpenTextureList(ImageEditorDlg& dialog) {
         dialog.show();
         if (!QTest::qWaitForWindowExposed(&dialog))
             return nullptr;
@@ -36,21 +35,19 @@ class TestImageEditorExtras : public QObject {
         return list->viewport()->findChild<QComboBox*>();
     }
 
-private slots:
-    void init()
-    {
+  private slots:
+    void init() {
         QList<QByteArray> textures;
         // Two DXT5 textures among the BMP32bit ones, to be found by their type.
         for (int i = 0; i < 40; ++i)
             textures.append(Texture(i == 0x17 || i == 0x1B ? TextureDxt5 : TextureBmp32,
                                     Solid(16 + i, 8, qRgba(0, 0, 10 * (i % 20), 255))));
-        const QList<QByteArray> images = {Image(16, 8, {Entry(0, 0, 0, 15, 7), Entry(1, 0, 0, 15, 7),
-                                                        Entry(2, 0, 0, 15, 7)})};
+        const QList<QByteArray> images = {
+            Image(16, 8, {Entry(0, 0, 0, 15, 7), Entry(1, 0, 0, 15, 7), Entry(2, 0, 0, 15, 7)})};
         QVERIFY(Load(m_db, textures, &images));
     }
 
-    void typedTextJumpsAndThumbnailsShow()
-    {
+    void typedTextJumpsAndThumbnailsShow() {
         ImageEditorDlg dialog(m_db, 0);
         auto* combo = OpenTextureList(dialog);
         QVERIFY(combo);
@@ -67,21 +64,19 @@ private slots:
         QCOMPARE(qBlue(small.pixel(small.width() / 2, small.height() / 2)), 50);
     }
 
-    void typedWordsFindAnyPartOfTheLine_data()
-    {
-        QTest::addColumn<QStringList>("words");  // typed one after the other, each a fresh word
-        QTest::addColumn<QStringList>("expected");  // the line's start after each word
+    void typedWordsFindAnyPartOfTheLine_data() {
+        QTest::addColumn<QStringList>("words");    // typed one after the other, each a fresh word
+        QTest::addColumn<QStringList>("expected"); // the line's start after each word
         QTest::newRow("number") << QStringList{"0021"} << QStringList{"0021 "};
-        QTest::newRow("type, again for the next") << QStringList{"DXT5", "DXT5", "DXT5"}
-                                                  << QStringList{"0017 ", "001B ", "0017 "};
+        QTest::newRow("type, again for the next")
+            << QStringList{"DXT5", "DXT5", "DXT5"} << QStringList{"0017 ", "001B ", "0017 "};
         QTest::newRow("lower case") << QStringList{"dxt5"} << QStringList{"0017 "};
         QTest::newRow("dimension") << QStringList{"50x8"} << QStringList{"0022 "};
         QTest::newRow("nothing matches: stays") << QStringList{"zz"} << QStringList{"0000 "};
     }
 
     // The combo stays a list (no line edit): the typed word searches it.
-    void typedWordsFindAnyPartOfTheLine()
-    {
+    void typedWordsFindAnyPartOfTheLine() {
         QFETCH(QStringList, words);
         QFETCH(QStringList, expected);
         ImageEditorDlg dialog(m_db, 0);
@@ -92,7 +87,7 @@ private slots:
         QAbstractItemView* popup = combo->view();
         QTRY_VERIFY(popup->isVisible());
         for (int i = 0; i < words.size(); ++i) {
-            QTest::qWait(QApplication::keyboardInputInterval() + 50);  // a word of its own
+            QTest::qWait(QApplication::keyboardInputInterval() + 50); // a word of its own
             QTest::keyClicks(popup, words[i]);
             QVERIFY2(popup->currentIndex().data().toString().startsWith(expected[i]),
                      qPrintable(words[i] + QStringLiteral(" -> ") + popup->currentIndex().data().toString()));
@@ -101,8 +96,7 @@ private slots:
 
     // Typed on the closed list, a word jumps as it is typed and leaves the
     // list open for the next key; Return keeps the texture the word found.
-    void typingOnTheClosedListKeepsItOpen()
-    {
+    void typingOnTheClosedListKeepsItOpen() {
         ImageEditorDlg dialog(m_db, 0);
         QPointer<QComboBox> combo = OpenTextureList(dialog);
         QVERIFY(combo);
@@ -117,8 +111,7 @@ private slots:
         QCOMPARE(list->item(0, 0)->data(Qt::EditRole).toInt(), 0x17);
     }
 
-    void playShowsEachEntryInTurn()
-    {
+    void playShowsEachEntryInTurn() {
         ImageEditorDlg dialog(m_db, 0);
         dialog.findChild<QSpinBox*>("eiTime")->setValue(20);
         auto* play = dialog.findChild<QPushButton*>("btPlay");
@@ -127,11 +120,10 @@ private slots:
         QVERIFY(dialog.player().playing());
         QTRY_VERIFY_WITH_TIMEOUT(!dialog.player().playing() || dialog.player().slide() == 2, 2000);
         dialog.player().stop();
-        QCOMPARE(dialog.findChild<QTableWidget*>("acTxur")->currentRow(), 0);  // the list's cursor stays
+        QCOMPARE(dialog.findChild<QTableWidget*>("acTxur")->currentRow(), 0); // the list's cursor stays
     }
 
-    void flagsDecideHowTheShowPlays_data()
-    {
+    void flagsDecideHowTheShowPlays_data() {
         QTest::addColumn<int>("flags");
         QTest::addColumn<bool>("playsOnOpen");
         QTest::addColumn<bool>("loops");
@@ -141,8 +133,7 @@ private slots:
         QTest::newRow("loop+autostart") << int(ImageRecord::FlagLoopAutostart) << true << true;
     }
 
-    void flagsDecideHowTheShowPlays()
-    {
+    void flagsDecideHowTheShowPlays() {
         QFETCH(int, flags);
         QFETCH(bool, playsOnOpen);
         QFETCH(bool, loops);

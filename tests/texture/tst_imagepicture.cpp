@@ -11,16 +11,14 @@ class TestImagePicture : public QObject {
     Q_OBJECT
 
     // Texture 0: 64x64 coordinates (BGRA); 1: empty slot; 2: 16x8 DXT5; 3: 32x32 8-bit RGBA palette.
-    static QList<QByteArray> Textures()
-    {
+    static QList<QByteArray> Textures() {
         return {Texture(TextureBmp32, Coordinates(64, 64)), QByteArray(),
                 Texture(TextureDxt5, Solid(16, 8, qRgba(0, 0, 255, 255))),
                 Texture(TextureBmp8_4, Solid(32, 32, qRgba(0, 128, 0, 255)))};
     }
 
-private slots:
-    void findsEachImageOnce()
-    {
+  private slots:
+    void findsEachImageOnce() {
         const QList<QByteArray> images = {
             Image(10, 10, {Entry(5, 0, 0, 1, 1), Entry(5, 2, 2, 3, 3), Entry(7, 0, 0, 1, 1)}),
             QByteArray(),
@@ -39,8 +37,7 @@ private slots:
         QCOMPARE(all.size(), 3);
     }
 
-    void noImageSectionMeansNoUsers()
-    {
+    void noImageSectionMeansNoUsers() {
         GraphicDB db;
         QVERIFY(Load(db, Textures(), nullptr));
         QCOMPARE(ImagePicture::ImageSection(db), -1);
@@ -49,8 +46,7 @@ private slots:
         QVERIFY(!ImagePicture::StoreImagePicture(db, 0, 0, Solid(4, 4, 0xFFFFFFFF)));
     }
 
-    void loadCropsAndRescales()
-    {
+    void loadCropsAndRescales() {
         const QList<QByteArray> images = {Image(8, 4, {Entry(0, 10, 20, 17, 23)}),
                                           Image(16, 8, {Entry(0, 0, 0, 7, 3)})};
         GraphicDB db;
@@ -63,8 +59,7 @@ private slots:
         QCOMPARE(ImagePicture::LoadImagePicture(db, 1, 0).size(), QSize(16, 8));
     }
 
-    void loadOfMissingPartsIsEmpty_data()
-    {
+    void loadOfMissingPartsIsEmpty_data() {
         QTest::addColumn<int>("image");
         QTest::addColumn<int>("entry");
         QTest::newRow("entry out of range") << 0 << 1;
@@ -76,8 +71,7 @@ private slots:
         QTest::newRow("record without entries") << 4 << 0;
         QTest::newRow("huge display size") << 5 << 0;
     }
-    void loadOfMissingPartsIsEmpty()
-    {
+    void loadOfMissingPartsIsEmpty() {
         QFETCH(int, image);
         QFETCH(int, entry);
         const QList<QByteArray> images = {Image(8, 8, {Entry(0, 0, 0, 7, 7)}),
@@ -92,8 +86,7 @@ private slots:
         QVERIFY(!ImagePicture::StoreImagePicture(db, image, entry, Solid(8, 8, 0xFFFFFFFF)) || image == 5);
     }
 
-    void storeOnWholeTextureRewritesIt()
-    {
+    void storeOnWholeTextureRewritesIt() {
         const QList<QByteArray> images = {Image(32, 32, {Entry(0, 0, 0, 63, 63)})};
         GraphicDB db;
         QVERIFY(Load(db, Textures(), &images));
@@ -107,8 +100,7 @@ private slots:
     }
 
     // Two images cut their rectangles out of one texture: writing one leaves the other as it was.
-    void storeOnSubRectangleKeepsEveryOtherPixel()
-    {
+    void storeOnSubRectangleKeepsEveryOtherPixel() {
         const QList<QByteArray> images = {Image(16, 16, {Entry(0, 8, 8, 39, 39)}),
                                           Image(10, 10, {Entry(0, 40, 0, 63, 23)})};
         GraphicDB db;
@@ -126,18 +118,17 @@ private slots:
     }
 
     // Lossy block textures too: blocks outside the rectangle keep their very bytes.
-    void storeOnBlockTextureKeepsOtherBlocks_data()
-    {
+    void storeOnBlockTextureKeepsOtherBlocks_data() {
         QTest::addColumn<uint32_t>("type");
         QTest::newRow("DXT1A") << uint32_t(TextureDxt1A);
         QTest::newRow("DXT2") << uint32_t(TextureDxt2);
         QTest::newRow("DXT5") << uint32_t(TextureDxt5);
     }
-    void storeOnBlockTextureKeepsOtherBlocks()
-    {
+    void storeOnBlockTextureKeepsOtherBlocks() {
         QFETCH(uint32_t, type);
         const QList<QByteArray> textures = {Texture(type, Coordinates(64, 32))};
-        const QList<QByteArray> images = {Image(8, 8, {Entry(0, 8, 4, 23, 19)}), Image(8, 8, {Entry(0, 32, 0, 63, 31)})};
+        const QList<QByteArray> images = {Image(8, 8, {Entry(0, 8, 4, 23, 19)}),
+                                          Image(8, 8, {Entry(0, 32, 0, 63, 31)})};
         GraphicDB db;
         QVERIFY(Load(db, textures, &images));
         const QImage before = TexturePicture::LoadTexturePicture(db, 0);
@@ -151,8 +142,7 @@ private slots:
         QVERIFY(qAlpha(At(after, 12, 10)) >= 240);
     }
 
-    void storeClipsRectanglePartlyOutside()
-    {
+    void storeClipsRectanglePartlyOutside() {
         const QList<QByteArray> images = {Image(4, 4, {Entry(0, 60, 62, 67, 69)}),
                                           Image(4, 4, {Entry(0, 64, 64, 70, 70)})};
         GraphicDB db;
@@ -170,14 +160,12 @@ private slots:
         QCOMPARE(db.history()->count(), undoBefore);
     }
 
-    void storeKeepsTheTextureType_data()
-    {
+    void storeKeepsTheTextureType_data() {
         QTest::addColumn<int>("texture");
         QTest::newRow("DXT5") << 2;
         QTest::newRow("palette") << 3;
     }
-    void storeKeepsTheTextureType()
-    {
+    void storeKeepsTheTextureType() {
         QFETCH(int, texture);
         const QList<QByteArray> images = {Image(4, 4, {Entry(texture, 0, 0, 3, 3)})};
         GraphicDB db;

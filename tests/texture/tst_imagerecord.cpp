@@ -6,8 +6,7 @@
 namespace {
 
 // A record in file order written field by field, for layouts the editor would never produce.
-QByteArray Raw(int count, const QList<uint32_t>& offsets, int totalSize)
-{
+QByteArray Raw(int count, const QList<uint32_t>& offsets, int totalSize) {
     ByteBuffer out(QByteArray(totalSize, '\0'));
     out.setU8(5, uint8_t(count));
     for (int i = 0; i < offsets.size(); ++i)
@@ -15,13 +14,12 @@ QByteArray Raw(int count, const QList<uint32_t>& offsets, int totalSize)
     return out.bytes();
 }
 
-}  // namespace
+} // namespace
 
 class TestImageRecord : public QObject {
     Q_OBJECT
-private slots:
-    void threeEntriesLayout()
-    {
+  private slots:
+    void threeEntriesLayout() {
         const ImageRecord record = ImageRecord::Create(3);
         QCOMPARE(record.bytes().size(), 68);
         QCOMPARE(record.count(), 3);
@@ -32,8 +30,7 @@ private slots:
         QCOMPARE(record.entries().size(), 3);
     }
 
-    void fieldsAreBigEndianAtTheirOffsets()
-    {
+    void fieldsAreBigEndianAtTheirOffsets() {
         ImageRecord record = ImageRecord::Create(1);
         record.setFlags(3);
         record.setTime(0x1234);
@@ -56,8 +53,7 @@ private slots:
         QCOMPARE(ImageRecord(record.bytes()).entry(0), std::optional<ImageEntry>(e));
     }
 
-    void resizeKeepsEntriesAndHeader_data()
-    {
+    void resizeKeepsEntriesAndHeader_data() {
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");
         QTest::newRow("grow 2 to 4") << 2 << 4;
@@ -65,8 +61,7 @@ private slots:
         QTest::newRow("same 3") << 3 << 3;
         QTest::newRow("to the most") << 1 << 255;
     }
-    void resizeKeepsEntriesAndHeader()
-    {
+    void resizeKeepsEntriesAndHeader() {
         QFETCH(int, from);
         QFETCH(int, to);
         ImageRecord record = ImageRecord::Create(from);
@@ -94,8 +89,7 @@ private slots:
         }
     }
 
-    void resizeRefusesEmptyAndOversized()
-    {
+    void resizeRefusesEmptyAndOversized() {
         ImageRecord record = ImageRecord::Create(2);
         const QByteArray before = record.bytes();
         QVERIFY(!record.resize(0));
@@ -105,8 +99,7 @@ private slots:
         QVERIFY(ImageRecord::Create(0).bytes().isEmpty());
     }
 
-    void damagedRecordsReadSafely_data()
-    {
+    void damagedRecordsReadSafely_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("readable");
         QTest::newRow("empty") << QByteArray() << 0;
@@ -120,8 +113,7 @@ private slots:
         // Offsets 1..4 are zero: they point at the header, which holds 12 bytes.
         QTest::newRow("count 255 in a small record") << Raw(255, {24}, 40) << 5;
     }
-    void damagedRecordsReadSafely()
-    {
+    void damagedRecordsReadSafely() {
         QFETCH(QByteArray, bytes);
         QFETCH(int, readable);
         ImageRecord record(bytes);
@@ -134,20 +126,24 @@ private slots:
         QCOMPARE(record.entries().size(), 2);
     }
 
-    void namesOfCodes_data()
-    {
+    void namesOfCodes_data() {
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("flag");
         QTest::addColumn<QString>("stretch");
-        QTest::newRow("0") << 0 << "none" << "direct";
-        QTest::newRow("1") << 1 << "loop" << "third";
-        QTest::newRow("2") << 2 << "autostart" << "unknown";
-        QTest::newRow("3") << 3 << "loop+autostart" << "unknown";
-        QTest::newRow("4") << 4 << "unknown" << "bilinear";
-        QTest::newRow("255") << 255 << "unknown" << "unknown";
+        QTest::newRow("0") << 0 << "none"
+                           << "direct";
+        QTest::newRow("1") << 1 << "loop"
+                           << "third";
+        QTest::newRow("2") << 2 << "autostart"
+                           << "unknown";
+        QTest::newRow("3") << 3 << "loop+autostart"
+                           << "unknown";
+        QTest::newRow("4") << 4 << "unknown"
+                           << "bilinear";
+        QTest::newRow("255") << 255 << "unknown"
+                             << "unknown";
     }
-    void namesOfCodes()
-    {
+    void namesOfCodes() {
         QFETCH(int, code);
         QFETCH(QString, flag);
         QFETCH(QString, stretch);

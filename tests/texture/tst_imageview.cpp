@@ -19,21 +19,18 @@ class TestImageView : public QObject {
     std::unique_ptr<FakeViewHost> m_host;
     std::unique_ptr<ImageView> m_view;
 
-    QString Cell(int row, int column) const
-    {
+    QString Cell(int row, int column) const {
         return m_host->acView()->model()->index(row, column).data().toString();
     }
-    QStringList Column(int column) const
-    {
+    QStringList Column(int column) const {
         QStringList cells;
         for (int row = 0; row < m_host->acView()->model()->rowCount(); ++row)
             cells.append(Cell(row, column));
         return cells;
     }
 
-private slots:
-    void init()
-    {
+  private slots:
+    void init() {
         m_host = std::make_unique<FakeViewHost>();
         m_view = std::make_unique<ImageView>();
         QList<QByteArray> textures;
@@ -47,10 +44,9 @@ private slots:
         record.setTime(100);
         record.setHStretch(4);
         record.setVStretch(9);
-        QList<QByteArray> images = {Image(16, 8, {Entry(0, 0, 0, 15, 7)}),
-                                    QByteArray(),
-                                    record.bytes(),
-                                    Image(300, 8, {Entry(2, 0, 0, 3, 3), Entry(2, 4, 0, 7, 3), Entry(3, 0, 0, 1, 1)})};
+        QList<QByteArray> images = {
+            Image(16, 8, {Entry(0, 0, 0, 15, 7)}), QByteArray(), record.bytes(),
+            Image(300, 8, {Entry(2, 0, 0, 3, 3), Entry(2, 4, 0, 7, 3), Entry(3, 0, 0, 1, 1)})};
         for (int i = 4; i < 12; ++i)
             images.append(Image(10 + i, 20, {Entry(i, 0, 0, 15, 7)}));
         ImageRecord timed(images[3]);
@@ -60,8 +56,7 @@ private slots:
         m_host->treeSection = ImagePicture::ImageSection(m_host->database());
     }
 
-    void listsEveryImageWithItsColumns()
-    {
+    void listsEveryImageWithItsColumns() {
         m_view->Show(*m_host, true, m_host->treeSection, 2);
         QAbstractItemModel* model = m_host->acView()->model();
         QCOMPARE(model, m_view->model());
@@ -69,10 +64,17 @@ private slots:
         QStringList headers;
         for (int c = 0; c < model->columnCount(); ++c)
             headers.append(model->headerData(c, Qt::Horizontal).toString());
-        QCOMPARE(headers, (QStringList{"#", "Flag", "n.img", "time", "width", "height", "H.stretch", "V.stretch",
-                                       "Picture"}));
+        QCOMPARE(headers, (QStringList{"#", "Flag", "n.img", "time", "width", "height", "H.stretch",
+                                       "V.stretch", "Picture"}));
         QCOMPARE(m_host->columnWidths, (QList<int>{30, 35, 20, 25, 25, 25, 35, 35, 100}));
-        const QStringList row{"0002", "loop+autostart", "2", "100", "120", "40", "bilinear", "unknown",
+        const QStringList row{"0002",
+                              "loop+autostart",
+                              "2",
+                              "100",
+                              "120",
+                              "40",
+                              "bilinear",
+                              "unknown",
                               "-TXUR0012 DXT5(64x32)\n-TXUR0099 N/A(10x10)"};
         for (int c = 0; c < row.size(); ++c)
             QCOMPARE(Cell(1, c), row[c]);
@@ -89,8 +91,7 @@ private slots:
         QCOMPARE(m_host->acView()->selectionMode(), QAbstractItemView::SingleSelection);
     }
 
-    void sortsTextAsTextAndNumbersAsNumbers()
-    {
+    void sortsTextAsTextAndNumbersAsNumbers() {
         m_view->Show(*m_host, true, m_host->treeSection, -1);
         QAbstractItemModel* model = m_host->acView()->model();
         model->sort(ImageListModel::TimeColumn, Qt::DescendingOrder);
@@ -108,12 +109,11 @@ private slots:
         QCOMPARE(m_host->acView()->rowHeight(row), 55);
     }
 
-    void thumbnailsAreMadeAtTheirSize()
-    {
+    void thumbnailsAreMadeAtTheirSize() {
         m_view->Show(*m_host, true, m_host->treeSection, -1);
         const ImageListModel* model = m_view->model();
         const QImage whole = model->Thumbnail(model->RowOf(0), QSize(40, 23));
-        QCOMPARE(whole.size(), QSize(16, 8));  // never enlarged
+        QCOMPARE(whole.size(), QSize(16, 8)); // never enlarged
         QCOMPARE(At(whole, 3, 5), qRgba(3, 5, 77, 255));
         // Shaped like the image as shown (120 x 40), not like its texture rectangle.
         QCOMPARE(model->Thumbnail(model->RowOf(2), QSize(40, 23)).size(), QSize(40, 13));
@@ -124,8 +124,7 @@ private slots:
         m_host->acView()->viewport()->grab();
     }
 
-    void cursorMovesAndAnnounces()
-    {
+    void cursorMovesAndAnnounces() {
         m_view->Show(*m_host, true, m_host->treeSection, -1);
         QCOMPARE(m_host->cursorRow(), -1);
         QVERIFY(!m_host->btModify()->isEnabled());
@@ -137,8 +136,7 @@ private slots:
         QVERIFY(m_host->btModify()->isEnabled());
     }
 
-    void contextMenuGoesToTextures()
-    {
+    void contextMenuGoesToTextures() {
         m_view->Show(*m_host, true, m_host->treeSection, 2);
         const auto entries = m_host->menuEntries();
         QCOMPARE(entries.size(), 3);
@@ -156,8 +154,7 @@ private slots:
         QCOMPARE(m_host->selectedNodes, QStringList{"TXUR_0012"});
     }
 
-    void modifyRefreshesTheRow()
-    {
+    void modifyRefreshesTheRow() {
         m_view->Show(*m_host, true, m_host->treeSection, 0);
         TestSupport::AnswerNextModal([](QWidget* w) {
             auto* dialog = qobject_cast<ImageEditorDlg*>(w);
@@ -172,8 +169,7 @@ private slots:
         QCOMPARE(m_host->database().history()->count(), undo + 1);
     }
 
-    void cancelledModifyChangesNothing()
-    {
+    void cancelledModifyChangesNothing() {
         m_view->Show(*m_host, true, m_host->treeSection, 0);
         const QByteArray before = m_host->database().GetElement(m_host->treeSection, 0);
         TestSupport::AnswerNextModal([](QWidget* w) {

@@ -15,9 +15,8 @@
 // node, and the way back from the list to the tree.
 class TestImageViewInWindow : public QObject {
     Q_OBJECT
-private slots:
-    void treeAndListFollowEachOther()
-    {
+  private slots:
+    void treeAndListFollowEachOther() {
         QTemporaryDir dir;
         const QString path = dir.filePath("sample.vxg");
         QFile file(path);
@@ -30,7 +29,8 @@ private slots:
         QVERIFY(window.documents().LoadFile(path));
         window.tree().SelectSection("IMAG2000");
         // The list shows the view's model through the filter box's proxy.
-        auto* model = qobject_cast<const ImageListModel*>(ListFilterProxy::SourceModel(window.listPane().acView()));
+        auto* model =
+            qobject_cast<const ImageListModel*>(ListFilterProxy::SourceModel(window.listPane().acView()));
         QVERIFY(model);
         QVERIFY(model->rowCount() > 800);
         window.tree().SelectElement("IMAG", 0x317);
@@ -40,7 +40,8 @@ private slots:
         QCOMPARE(ListFilterProxy::SourceModel(window.listPane().acView()), model);
         // Another section's view takes the list back.
         window.tree().SelectSection("TEXT2000");
-        QVERIFY(!qobject_cast<const ImageListModel*>(ListFilterProxy::SourceModel(window.listPane().acView())));
+        QVERIFY(
+            !qobject_cast<const ImageListModel*>(ListFilterProxy::SourceModel(window.listPane().acView())));
     }
 };
 

@@ -8,8 +8,7 @@
 namespace {
 
 // Opaque picture whose pixel (x, y) has red x*40, green y*40, blue 200.
-QImage Opaque(int w, int h)
-{
+QImage Opaque(int w, int h) {
     QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
@@ -18,8 +17,7 @@ QImage Opaque(int w, int h)
 }
 
 // Picture with alpha (x + 1) * 50 + y, colour premultiplied from white.
-QImage WithAlpha(int w, int h)
-{
+QImage WithAlpha(int w, int h) {
     QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -29,41 +27,60 @@ QImage WithAlpha(int w, int h)
     return image;
 }
 
-void Put32(QByteArray& bytes, int at, uint32_t v) { qToLittleEndian(v, bytes.data() + at); }
-void Put16(QByteArray& bytes, int at, uint16_t v) { qToLittleEndian(v, bytes.data() + at); }
+void Put32(QByteArray& bytes, int at, uint32_t v) {
+    qToLittleEndian(v, bytes.data() + at);
+}
+void Put16(QByteArray& bytes, int at, uint16_t v) {
+    qToLittleEndian(v, bytes.data() + at);
+}
 
-}  // namespace
+} // namespace
 
 class TestMaskFile : public QObject {
     Q_OBJECT
-private slots:
-    void maskFileName_data()
-    {
+  private slots:
+    void maskFileName_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("mask");
-        QTest::newRow("windows export") << "C:\\out\\TXUR0012.BMP" << "C:\\out\\TXUR0012_TM.BMP";
-        QTest::newRow("plain name") << "pic.png" << "pic_TM.BMP";
-        QTest::newRow("two dots") << "/tmp/x.y.png" << "/tmp/x.y_TM.BMP";
-        QTest::newRow("dot only in folder, backslash") << "a.b\\c" << "a_TM.BMP";
-        QTest::newRow("dot only in folder, slash") << "a.b/c" << "a_TM.BMP";
-        QTest::newRow("no dot") << "/tmp/picture" << "/tmp/picture_TM.BMP";
+        QTest::newRow("windows export") << "C:\\out\\TXUR0012.BMP"
+                                        << "C:\\out\\TXUR0012_TM.BMP";
+        QTest::newRow("plain name") << "pic.png"
+                                    << "pic_TM.BMP";
+        QTest::newRow("two dots") << "/tmp/x.y.png"
+                                  << "/tmp/x.y_TM.BMP";
+        QTest::newRow("dot only in folder, backslash") << "a.b\\c"
+                                                       << "a_TM.BMP";
+        QTest::newRow("dot only in folder, slash") << "a.b/c"
+                                                   << "a_TM.BMP";
+        QTest::newRow("no dot") << "/tmp/picture"
+                                << "/tmp/picture_TM.BMP";
         QTest::newRow("long path") << QString(300, 'p') + ".png" << QString(300, 'p') + "_TM.BMP";
     }
-    void maskFileName()
-    {
+    void maskFileName() {
         QFETCH(QString, path);
         QFETCH(QString, mask);
         QCOMPARE(MaskFile::MaskFileName(path), mask);
     }
 
-    void encodeMaskBytes()
-    {
+    void encodeMaskBytes() {
         const QImage picture = WithAlpha(3, 2);
         const QByteArray bytes = MaskFile::EncodeMask(picture);
         QCOMPARE(bytes.size(), 1078 + 2 * 4);
-        QCOMPARE(bytes.left(14), QByteArray::fromHex("424d" "3e040000" "00000000" "36040000"));
-        QCOMPARE(bytes.mid(14, 40), QByteArray::fromHex("28000000" "03000000" "02000000" "0100" "0800" "00000000"
-                                                        "08000000" "00000000" "00000000" "00000000" "00000000"));
+        QCOMPARE(bytes.left(14), QByteArray::fromHex("424d"
+                                                     "3e040000"
+                                                     "00000000"
+                                                     "36040000"));
+        QCOMPARE(bytes.mid(14, 40), QByteArray::fromHex("28000000"
+                                                        "03000000"
+                                                        "02000000"
+                                                        "0100"
+                                                        "0800"
+                                                        "00000000"
+                                                        "08000000"
+                                                        "00000000"
+                                                        "00000000"
+                                                        "00000000"
+                                                        "00000000"));
         QCOMPARE(bytes.mid(54 + 4 * 7, 4), QByteArray::fromHex("070707ff"));
         QCOMPARE(bytes.mid(54 + 4 * 255, 4), QByteArray::fromHex("ffffffff"));
         // Bottom row first; the padding byte repeats the row's last value.
@@ -71,8 +88,7 @@ private slots:
         QCOMPARE(bytes.mid(1082, 4), QByteArray::fromHex("32649696"));
     }
 
-    void saveThenApplyRestoresAlpha()
-    {
+    void saveThenApplyRestoresAlpha() {
         QTemporaryDir dir;
         const QString path = dir.filePath("TXUR0001.BMP");
         const QImage original = WithAlpha(5, 3);
@@ -89,8 +105,7 @@ private slots:
             }
     }
 
-    void applyKeepsStraightColourOfPictureWithAlpha()
-    {
+    void applyKeepsStraightColourOfPictureWithAlpha() {
         // A picture that already has alpha is not darkened twice by the mask.
         QImage picture(1, 1, QImage::Format_ARGB32);
         picture.setPixel(0, 0, qRgba(200, 100, 40, 128));
@@ -102,8 +117,7 @@ private slots:
         QVERIFY(qAbs(qRed(At(picture, 0, 0)) - 100) <= 1);
     }
 
-    void missingMaskIsNotAnError()
-    {
+    void missingMaskIsNotAnError() {
         QTemporaryDir dir;
         QImage picture = Opaque(2, 2);
         const QImage before = picture;
@@ -111,19 +125,19 @@ private slots:
         QCOMPARE(picture, before);
     }
 
-    void saveFailsWhenFileCannotBeCreated()
-    {
+    void saveFailsWhenFileCannotBeCreated() {
         QTemporaryDir dir;
         QVERIFY(!MaskFile::SaveMaskFile(dir.filePath("missing/folder/x.bmp"), Opaque(2, 2)));
     }
 
-    void twoEntryPaletteMapsToAverages()
-    {
+    void twoEntryPaletteMapsToAverages() {
         // 2x1 mask, colours used 2: entry 0 (30, 60, 90) grey 60, entry 1 (255, 255, 254) grey 254.
         QByteArray bytes = MaskFile::EncodeMask(Opaque(2, 1)).left(54);
         Put32(bytes, 46, 2);
         Put32(bytes, 10, 54 + 8);
-        bytes += QByteArray::fromHex("1e3c5a00" "feffff00") + QByteArray::fromHex("01000000");
+        bytes += QByteArray::fromHex("1e3c5a00"
+                                     "feffff00") +
+                 QByteArray::fromHex("01000000");
         Put32(bytes, 2, uint32_t(bytes.size()));
         QImage picture = Opaque(2, 1);
         QVERIFY(MaskFile::ApplyMask(bytes, picture));
@@ -131,12 +145,11 @@ private slots:
         QCOMPARE(qAlpha(At(picture, 1, 0)), 60);
     }
 
-    void rejectsMasksThatDoNotFit_data()
-    {
+    void rejectsMasksThatDoNotFit_data() {
         QTest::addColumn<int>("offset");
-        QTest::addColumn<int>("width");  // 2 or 4 bytes
+        QTest::addColumn<int>("width"); // 2 or 4 bytes
         QTest::addColumn<uint>("value");
-        QTest::addColumn<int>("truncateTo");  // -1: keep whole file
+        QTest::addColumn<int>("truncateTo"); // -1: keep whole file
         QTest::newRow("24 bits") << 28 << 2 << 24u << -1;
         QTest::newRow("one pixel narrower") << 18 << 4 << 3u << -1;
         QTest::newRow("one pixel taller") << 22 << 4 << 4u << -1;
@@ -150,8 +163,7 @@ private slots:
         QTest::newRow("header only") << 0 << 0 << 0u << 30;
         QTest::newRow("index past palette") << 46 << 4 << 16u << -1;
     }
-    void rejectsMasksThatDoNotFit()
-    {
+    void rejectsMasksThatDoNotFit() {
         QFETCH(int, offset);
         QFETCH(int, width);
         QFETCH(uint, value);
@@ -170,8 +182,7 @@ private slots:
         QCOMPARE(picture, before);
     }
 
-    void rejectedFileLeavesPictureUnchanged()
-    {
+    void rejectedFileLeavesPictureUnchanged() {
         QTemporaryDir dir;
         const QString path = dir.filePath("pic.png");
         QVERIFY(MaskFile::SaveMaskFile(path, WithAlpha(3, 3)));

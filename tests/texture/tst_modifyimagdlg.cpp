@@ -24,25 +24,21 @@ class TestImageEditorDlg : public QObject {
     GraphicDB m_db;
     int m_section = -1;
 
-    template <class T> static T* Child(ImageEditorDlg& dialog, const char* name)
-    {
+    template <class T> static T* Child(ImageEditorDlg& dialog, const char* name) {
         T* child = dialog.findChild<T*>(name);
         Q_ASSERT(child);
         return child;
     }
-    static void SetCell(ImageEditorDlg& dialog, int row, int column, int value)
-    {
+    static void SetCell(ImageEditorDlg& dialog, int row, int column, int value) {
         Child<QTableWidget>(dialog, "acTxur")->item(row, column)->setData(Qt::EditRole, value);
     }
-    static int CellValue(ImageEditorDlg& dialog, int row, int column)
-    {
+    static int CellValue(ImageEditorDlg& dialog, int row, int column) {
         return Child<QTableWidget>(dialog, "acTxur")->item(row, column)->data(Qt::EditRole).toInt();
     }
     ImageRecord Stored(int image) const { return ImageRecord(m_db.GetElement(m_section, image)); }
 
-private slots:
-    void init()
-    {
+  private slots:
+    void init() {
         // Textures: 0 is 256x64, 1 empty, 2 is 32x16 (DXT1A), 3 is 8x8.
         const QList<QByteArray> textures = {Texture(TextureBmp32, Coordinates(256, 64)), QByteArray(),
                                             Texture(TextureDxt1A, Solid(32, 16, qRgba(0, 0, 200, 255))),
@@ -56,13 +52,13 @@ private slots:
         slideShow.setVStretch(7);
         ImageRecord single(Image(64, 32, {Entry(0, 0, 0, 63, 31)}));
         single.setFlags(3);
-        const QList<QByteArray> images = {slideShow.bytes(), single.bytes(), Image(1000, 20, {Entry(3, 0, 0, 7, 7)})};
+        const QList<QByteArray> images = {slideShow.bytes(), single.bytes(),
+                                          Image(1000, 20, {Entry(3, 0, 0, 7, 7)})};
         QVERIFY(Load(m_db, textures, &images));
         m_section = ImagePicture::ImageSection(m_db);
     }
 
-    void showsTheImage()
-    {
+    void showsTheImage() {
         ImageEditorDlg dialog(m_db, 0);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Modify IMAG0000"));
         QCOMPARE(Child<QSpinBox>(dialog, "eiW")->value(), 100);
@@ -90,17 +86,16 @@ private slots:
         QCOMPARE(At(preview, 0, 0), qRgba(10, 0, 77, 255));
     }
 
-    void textureDropListHasEveryNonEmptyTexture()
-    {
+    void textureDropListHasEveryNonEmptyTexture() {
         ImageEditorDlg dialog(m_db, 0);
-        auto* delegate = qobject_cast<ImageEntryDelegate*>(Child<QTableWidget>(dialog, "acTxur")->itemDelegate());
+        auto* delegate =
+            qobject_cast<ImageEntryDelegate*>(Child<QTableWidget>(dialog, "acTxur")->itemDelegate());
         QVERIFY(delegate);
         QCOMPARE(delegate->textures()->stringList(),
                  (QStringList{"0000 BMP32bit(256x64)", "0002 DXT1A(32x16)", "0003 BMP32bit(8x8)"}));
     }
 
-    void singleEntryDisablesTimeAndFlags()
-    {
+    void singleEntryDisablesTimeAndFlags() {
         ImageEditorDlg dialog(m_db, 1);
         QVERIFY(!Child<QSpinBox>(dialog, "eiTime")->isEnabled());
         QVERIFY(!Child<QComboBox>(dialog, "dlFlag")->isEnabled());
@@ -113,8 +108,7 @@ private slots:
         QVERIFY(Child<QPushButton>(dialog, "btOk")->isEnabled());
     }
 
-    void okWithOneRowWritesNoFlagsNorTime()
-    {
+    void okWithOneRowWritesNoFlagsNorTime() {
         ImageEditorDlg dialog(m_db, 0);
         auto* list = Child<QTableWidget>(dialog, "acTxur");
         list->selectRow(1);
@@ -137,21 +131,20 @@ private slots:
         QCOMPARE(m_db.history()->count(), 1);
     }
 
-    void rowCorrections_data()
-    {
+    void rowCorrections_data() {
         QTest::addColumn<int>("column");
         QTest::addColumn<int>("value");
-        QTest::addColumn<QList<int>>("expected");  // left, top, right, bottom
-        QTest::newRow("right beyond the texture") << int(ImageEditorDlg::RightColumn) << 500
-                                                  << QList<int>{10, 0, 255, 9};
+        QTest::addColumn<QList<int>>("expected"); // left, top, right, bottom
+        QTest::newRow("right beyond the texture")
+            << int(ImageEditorDlg::RightColumn) << 500 << QList<int>{10, 0, 255, 9};
         QTest::newRow("right before left") << int(ImageEditorDlg::RightColumn) << 5 << QList<int>{0, 0, 5, 9};
-        QTest::newRow("bottom beyond the texture") << int(ImageEditorDlg::BottomColumn) << 900
-                                                   << QList<int>{10, 0, 20, 63};
+        QTest::newRow("bottom beyond the texture")
+            << int(ImageEditorDlg::BottomColumn) << 900 << QList<int>{10, 0, 20, 63};
         QTest::newRow("top after bottom") << int(ImageEditorDlg::TopColumn) << 30 << QList<int>{10, 0, 20, 9};
-        QTest::newRow("left after right") << int(ImageEditorDlg::LeftColumn) << 20 << QList<int>{20, 0, 20, 9};
+        QTest::newRow("left after right")
+            << int(ImageEditorDlg::LeftColumn) << 20 << QList<int>{20, 0, 20, 9};
     }
-    void rowCorrections()
-    {
+    void rowCorrections() {
         QFETCH(int, column);
         QFETCH(int, value);
         QFETCH(QList<int>, expected);
@@ -167,20 +160,19 @@ private slots:
         QCOMPARE(row(), expected);
     }
 
-    void editOfARowOnAMissingTextureIsRefused()
-    {
+    void editOfARowOnAMissingTextureIsRefused() {
         ImageEditorDlg dialog(m_db, 0);
         MessageBoxCloser closer;
-        SetCell(dialog, 2, ImageEditorDlg::RightColumn, 3);  // row 2 names texture 0x77, which is missing
-        QCOMPARE(closer.texts, QStringList{"Row 3 names TXUR0077, which does not exist: choose a texture for it first."});
+        SetCell(dialog, 2, ImageEditorDlg::RightColumn, 3); // row 2 names texture 0x77, which is missing
+        QCOMPARE(closer.texts,
+                 QStringList{"Row 3 names TXUR0077, which does not exist: choose a texture for it first."});
         QCOMPARE(CellValue(dialog, 2, ImageEditorDlg::RightColumn), 4);
-        dialog.Store();  // the row is back as stored, so OK stores it as it was
+        dialog.Store(); // the row is back as stored, so OK stores it as it was
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(*Stored(0).entry(2), Entry(0x77, 0, 0, 4, 4));
     }
 
-    void okRefusesAnInsertedRowOnAMissingTexture()
-    {
+    void okRefusesAnInsertedRowOnAMissingTexture() {
         // No texture to start an inserted row on: it names texture 0, which is missing.
         GraphicDB db;
         const QList<QByteArray> images = {Image(10, 10, {Entry(1, 0, 0, 4, 4)})};
@@ -189,13 +181,13 @@ private slots:
         dialog.InsertRow();
         MessageBoxCloser closer;
         dialog.Store();
-        QCOMPARE(closer.texts, QStringList{"Row 1 names TXUR0000, which does not exist: choose a texture for it first."});
-        QCOMPARE(dialog.result(), 0);  // still open
+        QCOMPARE(closer.texts,
+                 QStringList{"Row 1 names TXUR0000, which does not exist: choose a texture for it first."});
+        QCOMPARE(dialog.result(), 0); // still open
         QCOMPARE(db.history()->count(), 0);
     }
 
-    void okAppliesCorrectionsOfTheEditedRow()
-    {
+    void okAppliesCorrectionsOfTheEditedRow() {
         ImageEditorDlg dialog(m_db, 0);
         SetCell(dialog, 0, ImageEditorDlg::RightColumn, 500);
         dialog.Store();
@@ -207,19 +199,18 @@ private slots:
         QCOMPARE(Stored(0).time(), uint16_t(1500));
     }
 
-    void choosingATextureTakesItWhole()
-    {
+    void choosingATextureTakesItWhole() {
         ImageEditorDlg dialog(m_db, 0);
         SetCell(dialog, 0, ImageEditorDlg::TextureColumn, 2);
         QCOMPARE(CellValue(dialog, 0, ImageEditorDlg::LeftColumn), 0);
         QCOMPARE(CellValue(dialog, 0, ImageEditorDlg::TopColumn), 0);
         QCOMPARE(CellValue(dialog, 0, ImageEditorDlg::RightColumn), 31);
         QCOMPARE(CellValue(dialog, 0, ImageEditorDlg::BottomColumn), 15);
-        QCOMPARE(qBlue(At(dialog.Preview(), 0, 0)), 206);  // 200 stored in 5 bits (25), shown as 25 << 3 | 25 >> 2
+        QCOMPARE(qBlue(At(dialog.Preview(), 0, 0)),
+                 206); // 200 stored in 5 bits (25), shown as 25 << 3 | 25 >> 2
     }
 
-    void insertedRowStartsOnTheFirstTexture()
-    {
+    void insertedRowStartsOnTheFirstTexture() {
         ImageEditorDlg dialog(m_db, 1);
         dialog.InsertRow();
         const QList<ImageEntry> entries = dialog.Entries();
@@ -228,8 +219,7 @@ private slots:
         QCOMPARE(Child<QTableWidget>(dialog, "acTxur")->currentRow(), 0);
     }
 
-    void removeAsksAndKeepsOneRow()
-    {
+    void removeAsksAndKeepsOneRow() {
         ImageEditorDlg dialog(m_db, 0);
         auto* list = Child<QTableWidget>(dialog, "acTxur");
         auto menuState = [&] {
@@ -257,8 +247,7 @@ private slots:
         QCOMPARE(dialog.Entries()[1].texture, uint16_t(0x77));
     }
 
-    void cancelStoresNothing()
-    {
+    void cancelStoresNothing() {
         const QByteArray before = m_db.GetElement(m_section, 0);
         ImageEditorDlg dialog(m_db, 0);
         Child<QSpinBox>(dialog, "eiW")->setValue(300);
@@ -268,8 +257,7 @@ private slots:
         QCOMPARE(m_db.history()->count(), 0);
     }
 
-    void sizesOutsideTheRangesStayAsStored()
-    {
+    void sizesOutsideTheRangesStayAsStored() {
         ImageEditorDlg dialog(m_db, 2);
         QCOMPARE(Child<QSpinBox>(dialog, "eiW")->value(), 1000);
         dialog.Store();

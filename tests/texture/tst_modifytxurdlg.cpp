@@ -20,7 +20,7 @@ using namespace ImageFixtures;
 
 class tst_ModifyTXURDlg : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void roundingTable_data();
     void roundingTable();
     void dialogRoundsItsFields_data();
@@ -40,28 +40,28 @@ private slots:
     void sizeChangeNamesTheImages();
 };
 
-void tst_ModifyTXURDlg::roundingTable_data()
-{
+void tst_ModifyTXURDlg::roundingTable_data() {
     QTest::addColumn<QByteArray>("section");
     QTest::addColumn<uint32_t>("type");
     QTest::addColumn<QSize>("asked");
     QTest::addColumn<QSize>("stored");
-    QTest::newRow("TXUR2000 DXT5 powers of two") << QByteArray("TXUR2000") << uint32_t(TextureDxt5) << QSize(300, 200)
-                                                 << QSize(512, 256);
-    QTest::newRow("other section multiples of 4") << QByteArray("TXUR2001") << uint32_t(TextureDxt5)
-                                                  << QSize(300, 200) << QSize(300, 200);
-    QTest::newRow("301x3") << QByteArray("TXUR2001") << uint32_t(TextureBmp8_3) << QSize(301, 3) << QSize(304, 4);
-    QTest::newRow("BMP32bit unrounded") << QByteArray("TXUR2000") << uint32_t(TextureBmp32) << QSize(301, 3)
-                                        << QSize(301, 3);
-    QTest::newRow("limits") << QByteArray("TXUR2000") << uint32_t(TextureBmp32) << QSize(5000, 0) << QSize(1024, 1);
-    QTest::newRow("one pixel TXUR2000") << QByteArray("TXUR2000") << uint32_t(TextureDxt1A) << QSize(1, 1)
-                                        << QSize(1, 1);
-    QTest::newRow("name must match exactly") << QByteArray("TXUR200") << uint32_t(TextureDxt2) << QSize(5, 9)
-                                             << QSize(8, 12);
+    QTest::newRow("TXUR2000 DXT5 powers of two")
+        << QByteArray("TXUR2000") << uint32_t(TextureDxt5) << QSize(300, 200) << QSize(512, 256);
+    QTest::newRow("other section multiples of 4")
+        << QByteArray("TXUR2001") << uint32_t(TextureDxt5) << QSize(300, 200) << QSize(300, 200);
+    QTest::newRow("301x3") << QByteArray("TXUR2001") << uint32_t(TextureBmp8_3) << QSize(301, 3)
+                           << QSize(304, 4);
+    QTest::newRow("BMP32bit unrounded")
+        << QByteArray("TXUR2000") << uint32_t(TextureBmp32) << QSize(301, 3) << QSize(301, 3);
+    QTest::newRow("limits") << QByteArray("TXUR2000") << uint32_t(TextureBmp32) << QSize(5000, 0)
+                            << QSize(1024, 1);
+    QTest::newRow("one pixel TXUR2000")
+        << QByteArray("TXUR2000") << uint32_t(TextureDxt1A) << QSize(1, 1) << QSize(1, 1);
+    QTest::newRow("name must match exactly")
+        << QByteArray("TXUR200") << uint32_t(TextureDxt2) << QSize(5, 9) << QSize(8, 12);
 }
 
-void tst_ModifyTXURDlg::roundingTable()
-{
+void tst_ModifyTXURDlg::roundingTable() {
     QFETCH(QByteArray, section);
     QFETCH(uint32_t, type);
     QFETCH(QSize, asked);
@@ -69,19 +69,18 @@ void tst_ModifyTXURDlg::roundingTable()
     QCOMPARE(TextureModify::RoundSize(type, asked, section), stored);
 }
 
-void tst_ModifyTXURDlg::dialogRoundsItsFields_data()
-{
+void tst_ModifyTXURDlg::dialogRoundsItsFields_data() {
     QTest::addColumn<QByteArray>("section");
     QTest::addColumn<QString>("type");
     QTest::addColumn<QSize>("asked");
     QTest::addColumn<QSize>("shown");
-    QTest::newRow("DXT5 in TXUR2000") << QByteArray("TXUR2000") << "DXT5" << QSize(300, 200) << QSize(512, 256);
+    QTest::newRow("DXT5 in TXUR2000")
+        << QByteArray("TXUR2000") << "DXT5" << QSize(300, 200) << QSize(512, 256);
     QTest::newRow("DXT5 elsewhere") << QByteArray("TXUR1000") << "DXT5" << QSize(301, 3) << QSize(304, 4);
     QTest::newRow("BMP32bit") << QByteArray("TXUR1000") << "BMP32bit" << QSize(301, 3) << QSize(301, 3);
 }
 
-void tst_ModifyTXURDlg::dialogRoundsItsFields()
-{
+void tst_ModifyTXURDlg::dialogRoundsItsFields() {
     QFETCH(QByteArray, section);
     QFETCH(QString, type);
     QFETCH(QSize, asked);
@@ -97,8 +96,7 @@ void tst_ModifyTXURDlg::dialogRoundsItsFields()
     QCOMPARE(dialog.newPicture().size(), shown);
 }
 
-void tst_ModifyTXURDlg::listsAndCaptions()
-{
+void tst_ModifyTXURDlg::listsAndCaptions() {
     QByteArray element = Texture(TextureBmp32, Coordinates(480, 234));
     ModifyTXURDlg dialog(element, "TXUR2000", {}, {});
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Modify TXUR"));
@@ -125,8 +123,7 @@ void tst_ModifyTXURDlg::listsAndCaptions()
     QCOMPARE(qAlpha(At(dialog.newPicture(), 120, 117)), 255);
 }
 
-void tst_ModifyTXURDlg::outsidePictureCaptionShowsItsSize()
-{
+void tst_ModifyTXURDlg::outsidePictureCaptionShowsItsSize() {
     QByteArray element = Texture(TextureBmp32, Coordinates(64, 64));
     ModifyTXURDlg dialog(element, "TXUR2000", Solid(100, 50, 0xffff0000), QStringLiteral("Import TXUR0001"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Import TXUR0001"));
@@ -135,8 +132,7 @@ void tst_ModifyTXURDlg::outsidePictureCaptionShowsItsSize()
     QCOMPARE(dialog.findChild<QGroupBox*>("lbNew")->title(), QStringLiteral("New [100x 50]"));
 }
 
-void tst_ModifyTXURDlg::okReencodesCancelLeavesElement()
-{
+void tst_ModifyTXURDlg::okReencodesCancelLeavesElement() {
     const QByteArray original = Texture(TextureBmp32, Coordinates(40, 20));
     QByteArray element = original;
     {
@@ -167,8 +163,7 @@ void tst_ModifyTXURDlg::okReencodesCancelLeavesElement()
     QCOMPARE(element.size(), 40 + 40 * 20 / 2);
 }
 
-void tst_ModifyTXURDlg::unknownTypeOffersNoType()
-{
+void tst_ModifyTXURDlg::unknownTypeOffersNoType() {
     QByteArray element = Texture(TextureBmp32, Coordinates(8, 8));
     TxurHeader header = *TxurHeader::FromElement(element);
     header.type = 0x1234;
@@ -180,7 +175,7 @@ void tst_ModifyTXURDlg::unknownTypeOffersNoType()
     QCOMPARE(types->currentIndex(), -1);
     QVERIFY(!dialog.findChild<QPushButton*>("btOk")->isEnabled());
     QTimer::singleShot(0, &dialog, [&dialog, types] {
-        dialog.findChild<QPushButton*>("btOk")->click();  // disabled: nothing happens
+        dialog.findChild<QPushButton*>("btOk")->click(); // disabled: nothing happens
         types->setCurrentText("BMP8.4");
         dialog.findChild<QPushButton*>("btOk")->click();
     });
@@ -189,9 +184,8 @@ void tst_ModifyTXURDlg::unknownTypeOffersNoType()
     QCOMPARE(element.size(), 40 + 64 + 1024);
 }
 
-void tst_ModifyTXURDlg::previewBackgroundAndCheckerboard()
-{
-    QByteArray element = Texture(TextureBmp32, Solid(40, 40, 0));  // fully transparent
+void tst_ModifyTXURDlg::previewBackgroundAndCheckerboard() {
+    QByteArray element = Texture(TextureBmp32, Solid(40, 40, 0)); // fully transparent
     ModifyTXURDlg dialog(element, "TXUR2000", {}, {});
     dialog.resize(700, 400);
     dialog.show();
@@ -217,8 +211,7 @@ void tst_ModifyTXURDlg::previewBackgroundAndCheckerboard()
     QCOMPARE(QColor::fromRgba(At(dialog.newPicture(), 1, 1)), QColor(255, 0, 0));
 }
 
-void tst_ModifyTXURDlg::applyRefusesEmptyResults()
-{
+void tst_ModifyTXURDlg::applyRefusesEmptyResults() {
     const QByteArray element = Texture(TextureBmp32, Coordinates(8, 8));
     TextureModifyChoice choice;
     choice.size = QSize(8, 8);
@@ -230,28 +223,26 @@ void tst_ModifyTXURDlg::applyRefusesEmptyResults()
     QVERIFY(!TextureModify::Apply(element, "TXUR2000", {}, choice));
 }
 
-
 // Images cut fixed rectangles from a texture: unless the user types a new
 // size, the texture keeps its own, whatever the section's rules for new
 // sizes and the editor's limits say.
-void tst_ModifyTXURDlg::untouchedSizeIsKept_data()
-{
+void tst_ModifyTXURDlg::untouchedSizeIsKept_data() {
     QTest::addColumn<QByteArray>("element");
     QTest::addColumn<QImage>("picture");
     QTest::addColumn<QString>("type");
     QTest::addColumn<QSize>("stored");
     QTest::newRow("picture dropped on 800x480 DXT1A")
-        << Texture(TextureDxt1A, Coordinates(800, 480)) << Solid(600, 400, 0xff00ff00) << QString() << QSize(800, 480);
-    QTest::newRow("2048x64 beyond the limits") << Texture(TextureBmp32, Coordinates(2048, 64)) << QImage() << QString()
-                                               << QSize(2048, 64);
-    QTest::newRow("type change only") << Texture(TextureBmp32, Coordinates(300, 200)) << QImage() << "DXT5"
-                                      << QSize(300, 200);
-    QTest::newRow("block type rounds to whole blocks") << Texture(TextureBmp32, Coordinates(301, 3)) << QImage()
-                                                       << "DXT2" << QSize(304, 4);
+        << Texture(TextureDxt1A, Coordinates(800, 480)) << Solid(600, 400, 0xff00ff00) << QString()
+        << QSize(800, 480);
+    QTest::newRow("2048x64 beyond the limits")
+        << Texture(TextureBmp32, Coordinates(2048, 64)) << QImage() << QString() << QSize(2048, 64);
+    QTest::newRow("type change only")
+        << Texture(TextureBmp32, Coordinates(300, 200)) << QImage() << "DXT5" << QSize(300, 200);
+    QTest::newRow("block type rounds to whole blocks")
+        << Texture(TextureBmp32, Coordinates(301, 3)) << QImage() << "DXT2" << QSize(304, 4);
 }
 
-void tst_ModifyTXURDlg::untouchedSizeIsKept()
-{
+void tst_ModifyTXURDlg::untouchedSizeIsKept() {
     QFETCH(QByteArray, element);
     QFETCH(QImage, picture);
     QFETCH(QString, type);
@@ -275,20 +266,19 @@ void tst_ModifyTXURDlg::untouchedSizeIsKept()
     QVERIFY(dialog.findChild<QLabel*>("stImages")->isHidden());
 }
 
-void tst_ModifyTXURDlg::okWithoutChangeKeepsEveryByte_data()
-{
+void tst_ModifyTXURDlg::okWithoutChangeKeepsEveryByte_data() {
     QTest::addColumn<uint32_t>("type");
     QTest::addColumn<QSize>("size");
-    for (const auto& [name, type] : {std::pair{"BMP32bit", uint32_t(TextureBmp32)}, std::pair{"BMP8.3", uint32_t(TextureBmp8_3)},
-                                     std::pair{"BMP8.4", uint32_t(TextureBmp8_4)}, std::pair{"DXT1", uint32_t(TextureDxt1B)},
-                                     std::pair{"DXT2", uint32_t(TextureDxt2)}, std::pair{"DXT5", uint32_t(TextureDxt5)}})
-        QTest::newRow(name) << type << QSize(48, 20);  // neither a power of two nor within any rounding
+    for (const auto& [name, type] :
+         {std::pair{"BMP32bit", uint32_t(TextureBmp32)}, std::pair{"BMP8.3", uint32_t(TextureBmp8_3)},
+          std::pair{"BMP8.4", uint32_t(TextureBmp8_4)}, std::pair{"DXT1", uint32_t(TextureDxt1B)},
+          std::pair{"DXT2", uint32_t(TextureDxt2)}, std::pair{"DXT5", uint32_t(TextureDxt5)}})
+        QTest::newRow(name) << type << QSize(48, 20); // neither a power of two nor within any rounding
     QTest::newRow("BMP32bit 2048x64") << uint32_t(TextureBmp32) << QSize(2048, 64);
 }
 
 // OK with nothing changed, in the dialog and through the shared OK path, stores the element as it was.
-void tst_ModifyTXURDlg::okWithoutChangeKeepsEveryByte()
-{
+void tst_ModifyTXURDlg::okWithoutChangeKeepsEveryByte() {
     QFETCH(uint32_t, type);
     QFETCH(QSize, size);
     const QByteArray original = Texture(type, SemiTransparent(size.width(), size.height(), false));
@@ -298,58 +288,64 @@ void tst_ModifyTXURDlg::okWithoutChangeKeepsEveryByte()
     QCOMPARE(dialog.Run(), 1);
     QCOMPARE(element, original);
     const auto header = TxurHeader::FromElement(original);
-    const auto applied = TextureModify::Apply(original, "TXUR2000", {},
-                                              TextureModifyChoice{header->type, size, 1, QColor()});
+    const auto applied =
+        TextureModify::Apply(original, "TXUR2000", {}, TextureModifyChoice{header->type, size, 1, QColor()});
     QVERIFY(applied);
     QCOMPARE(*applied, original);
 }
 
-void tst_ModifyTXURDlg::sizeChangeEffects_data()
-{
+void tst_ModifyTXURDlg::sizeChangeEffects_data() {
     QTest::addColumn<QSize>("to");
     QTest::addColumn<int>("method");
     QTest::addColumn<bool>("outsidePicture");
     QTest::addColumn<QList<int>>("outside");
     QTest::addColumn<QList<int>>("moved");
-    // A 64x64 texture; image 2 cuts all of it, 5 the top-left 16x16, 7 a square at 40,40, 9 nothing (damaged).
+    // A 64x64 texture; image 2 cuts all of it, 5 the top-left 16x16, 7 a square at 40,40, 9 nothing
+    // (damaged).
     QTest::newRow("same size") << QSize(64, 64) << 1 << false << QList<int>{} << QList<int>{};
-    QTest::newRow("smaller, left-top unscaled") << QSize(32, 64) << 4 << false << QList<int>{2, 7} << QList<int>{};
-    QTest::newRow("larger, left-top unscaled") << QSize(128, 64) << 4 << false << QList<int>{} << QList<int>{};
+    QTest::newRow("smaller, left-top unscaled")
+        << QSize(32, 64) << 4 << false << QList<int>{2, 7} << QList<int>{};
+    QTest::newRow("larger, left-top unscaled")
+        << QSize(128, 64) << 4 << false << QList<int>{} << QList<int>{};
     QTest::newRow("larger, centred") << QSize(128, 64) << 0 << false << QList<int>{} << QList<int>{2, 5, 7};
     QTest::newRow("smaller, fitted") << QSize(32, 32) << 1 << false << QList<int>{2, 7} << QList<int>{5};
-    QTest::newRow("larger, outside picture") << QSize(128, 64) << 4 << true << QList<int>{} << QList<int>{2, 5, 7};
+    QTest::newRow("larger, outside picture")
+        << QSize(128, 64) << 4 << true << QList<int>{} << QList<int>{2, 5, 7};
 }
 
-void tst_ModifyTXURDlg::sizeChangeEffects()
-{
+void tst_ModifyTXURDlg::sizeChangeEffects() {
     QFETCH(QSize, to);
     QFETCH(int, method);
     QFETCH(bool, outsidePicture);
     QFETCH(QList<int>, outside);
     QFETCH(QList<int>, moved);
-    const QList<TextureUse> uses{{7, QRect(40, 40, 20, 20)}, {2, QRect(0, 0, 64, 64)}, {5, QRect(0, 0, 16, 16)},
-                                 {9, QRect(10, 10, -3, 4)}, {7, QRect(0, 0, 8, 8)}};
-    const SizeChangeEffect effect = TextureModify::SizeChangeEffects(uses, QSize(64, 64), to, method, outsidePicture);
+    const QList<TextureUse> uses{{7, QRect(40, 40, 20, 20)},
+                                 {2, QRect(0, 0, 64, 64)},
+                                 {5, QRect(0, 0, 16, 16)},
+                                 {9, QRect(10, 10, -3, 4)},
+                                 {7, QRect(0, 0, 8, 8)}};
+    const SizeChangeEffect effect =
+        TextureModify::SizeChangeEffects(uses, QSize(64, 64), to, method, outsidePicture);
     QCOMPARE(effect.outside, outside);
     QCOMPARE(effect.moved, moved);
     QCOMPARE(TextureModify::DescribeEffect(effect).isEmpty(), effect.isEmpty());
 }
 
 // The dialog names the images a typed size would damage while it is still open, before OK stores anything.
-void tst_ModifyTXURDlg::sizeChangeNamesTheImages()
-{
+void tst_ModifyTXURDlg::sizeChangeNamesTheImages() {
     QByteArray element = Texture(TextureBmp32, Coordinates(64, 64));
     ModifyTXURDlg dialog(element, "TXUR2000", {}, {});
-    dialog.setTextureUses({{2, QRect(0, 0, 64, 64)}, {5, QRect(0, 0, 16, 16)}, {0x12, QRect(40, 40, 20, 20)}});
+    dialog.setTextureUses(
+        {{2, QRect(0, 0, 64, 64)}, {5, QRect(0, 0, 16, 16)}, {0x12, QRect(40, 40, 20, 20)}});
     auto* label = dialog.findChild<QLabel*>("stImages");
     QVERIFY(label->isHidden());
-    dialog.findChild<QComboBox*>("dlMethod")->setCurrentIndex(
-        dialog.findChild<QComboBox*>("dlMethod")->findData(4));
+    dialog.findChild<QComboBox*>("dlMethod")
+        ->setCurrentIndex(dialog.findChild<QComboBox*>("dlMethod")->findData(4));
     dialog.findChild<QSpinBox*>("eiW")->setValue(32);
     QVERIFY(!label->isHidden());
     QCOMPARE(label->text(), QStringLiteral("Images that would cut outside the texture: IMAG0002, IMAG0012"));
-    dialog.findChild<QComboBox*>("dlMethod")->setCurrentIndex(
-        dialog.findChild<QComboBox*>("dlMethod")->findData(1));
+    dialog.findChild<QComboBox*>("dlMethod")
+        ->setCurrentIndex(dialog.findChild<QComboBox*>("dlMethod")->findData(1));
     QVERIFY(label->text().endsWith(QStringLiteral("\nImages that would show another area of it: IMAG0005")));
     dialog.findChild<QSpinBox*>("eiW")->setValue(64);
     QVERIFY(label->isHidden());

@@ -16,17 +16,15 @@ class TestSampleImages : public QObject {
 
     ImageRecord Record(int image) const { return ImageRecord(m_db.GetElement(m_images, image)); }
 
-private slots:
-    void initTestCase()
-    {
+  private slots:
+    void initTestCase() {
         QCOMPARE(m_db.LoadBytes(SampleDatabase::Build(false), false), int(DbOk));
         m_images = ImagePicture::ImageSection(m_db);
         QVERIFY(m_images >= 0);
     }
 
     // Every image element a composition tool reads, at the small layout's sizes.
-    void toolImagesHaveTheirSizes_data()
-    {
+    void toolImagesHaveTheirSizes_data() {
         QTest::addColumn<QList<int>>("images");
         QTest::addColumn<int>("entries");
         QTest::addColumn<QSize>("size");
@@ -45,8 +43,7 @@ private slots:
         QTest::newRow("compass 1") << QList<int>{434, 438, 449, 375} << 1 << QSize(64, 64);
         QTest::newRow("compass 2") << QList<int>{450, 465, 347} << 1 << QSize(48, 48);
     }
-    void toolImagesHaveTheirSizes()
-    {
+    void toolImagesHaveTheirSizes() {
         QFETCH(QList<int>, images);
         QFETCH(int, entries);
         QFETCH(QSize, size);
@@ -57,18 +54,17 @@ private slots:
         }
     }
 
-    void everyToolRangeIsFilled()
-    {
-        for (const auto& [first, last] : QList<QPair<int, int>>{{280, 292}, {615, 669}, {789, 798}, {809, 816},
-                                                               {434, 465}})
+    void everyToolRangeIsFilled() {
+        for (const auto& [first, last] :
+             QList<QPair<int, int>>{{280, 292}, {615, 669}, {789, 798}, {809, 816}, {434, 465}})
             for (int image = first; image <= last; ++image)
-                QVERIFY2(!ImagePicture::LoadImagePicture(m_db, image, 0).isNull(), qPrintable(QString::number(image)));
+                QVERIFY2(!ImagePicture::LoadImagePicture(m_db, image, 0).isNull(),
+                         qPrintable(QString::number(image)));
     }
 
     // A tool writing one tile must not touch another's pixels: tiles on a
     // sheet never overlap, unless one entry shows another image's tile.
-    void toolTilesOwnTheirRectangles()
-    {
+    void toolTilesOwnTheirRectangles() {
         QHash<int, QList<QRect>> taken;
         for (int image = 0; image < m_db.GetElementCount(m_images); ++image) {
             const ImageRecord record = Record(image);
@@ -81,7 +77,8 @@ private slots:
                     continue;
                 QVERIFY(texture.rect().contains(rect));
                 // The tools' artwork sheets follow every texture of the sample list.
-                const bool toolSheet = texture.width() == 512 && entry.texture >= 48 + SampleWideTextureCount();
+                const bool toolSheet =
+                    texture.width() == 512 && entry.texture >= 48 + SampleWideTextureCount();
                 if (!toolSheet || (image >= 791 && image <= 797 && image % 2 == 1 && e == 0))
                     continue;
                 for (const QRect& other : taken[entry.texture])
@@ -91,8 +88,7 @@ private slots:
         }
     }
 
-    void ordinaryImagesAreVaried()
-    {
+    void ordinaryImagesAreVaried() {
         int slideShows[5] = {};
         int missing = 0, parts = 0, empty = 0;
         for (int image = 0; image < m_db.GetElementCount(m_images); ++image) {
@@ -107,14 +103,13 @@ private slots:
                 parts += e.left > 0 || e.top > 0;
             }
         }
-        QCOMPARE(missing, 0);  // the sample passes the integrity check: every entry names a texture
+        QCOMPARE(missing, 0); // the sample passes the integrity check: every entry names a texture
         QVERIFY(slideShows[2] > 0 && slideShows[3] > 0 && slideShows[4] > 0);
         QVERIFY(parts > 20);
         QVERIFY(empty > 0);
     }
 
-    void largeSampleHasItsImages()
-    {
+    void largeSampleHasItsImages() {
         GraphicDB large;
         QCOMPARE(large.LoadBytes(SampleDatabase::Build(true), false), int(DbOk));
         const int section = ImagePicture::ImageSection(large);

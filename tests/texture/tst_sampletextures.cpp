@@ -7,16 +7,14 @@
 
 class TestSampleTextures : public QObject {
     Q_OBJECT
-private slots:
-    void everyTextureIsWellFormed_data()
-    {
+  private slots:
+    void everyTextureIsWellFormed_data() {
         QTest::addColumn<bool>("large");
         QTest::addColumn<int>("count");
         QTest::newRow("small") << false << 48;
         QTest::newRow("large") << true << 4000;
     }
-    void everyTextureIsWellFormed()
-    {
+    void everyTextureIsWellFormed() {
         QFETCH(bool, large);
         QFETCH(int, count);
         SampleContext ctx;
@@ -30,7 +28,8 @@ private slots:
             const auto header = TxurHeader::FromElement(element);
             QVERIFY(header);
             QVERIFY(TextureTypes::IsKnown(header->type));
-            QCOMPARE(qint64(header->dataSize), TextureTypes::DataSize(header->type, header->width, header->height));
+            QCOMPARE(qint64(header->dataSize),
+                     TextureTypes::DataSize(header->type, header->width, header->height));
             QCOMPARE(element.size(), qsizetype(header->dataSize) + TxurHeader::Size);
             if (TextureTypes::IsBlockType(header->type))
                 QVERIFY(header->width % 4 == 0 && header->height % 4 == 0);
@@ -42,8 +41,7 @@ private slots:
         QVERIFY(total < (large ? 96 : 8) * 1024 * 1024);
     }
 
-    void artworkHasContentAndTransparency()
-    {
+    void artworkHasContentAndTransparency() {
         SampleContext ctx;
         ctx.textureCount = 48;
         const QList<QByteArray> textures = SampleTextures(ctx);

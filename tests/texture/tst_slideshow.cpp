@@ -8,23 +8,21 @@
 // last entry).
 class tst_SlideShow : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void playsEveryEntryInTurn_data();
     void playsEveryEntryInTurn();
     void stopGivesThePreviewBack();
     void singleEntryHasNothingToPlay();
 };
 
-void tst_SlideShow::playsEveryEntryInTurn_data()
-{
+void tst_SlideShow::playsEveryEntryInTurn_data() {
     QTest::addColumn<bool>("loop");
     QTest::addColumn<QList<int>>("slides");
     QTest::newRow("once") << false << QList<int>({0, 1, 2});
     QTest::newRow("loop") << true << QList<int>({0, 1, 2, 0, 1});
 }
 
-void tst_SlideShow::playsEveryEntryInTurn()
-{
+void tst_SlideShow::playsEveryEntryInTurn() {
     QFETCH(bool, loop);
     QFETCH(QList<int>, slides);
     QPushButton button;
@@ -41,7 +39,7 @@ void tst_SlideShow::playsEveryEntryInTurn()
     QCOMPARE(shown.mid(0, slides.size()), slides);
     if (!loop) {
         QTRY_VERIFY(!player.playing());
-        QCOMPARE(done, 0);  // the last entry stays shown
+        QCOMPARE(done, 0); // the last entry stays shown
         QCOMPARE(player.slide(), 2);
         QCOMPARE(shown.size(), 3);
         QCOMPARE(button.text(), QStringLiteral("&Play"));
@@ -49,8 +47,7 @@ void tst_SlideShow::playsEveryEntryInTurn()
     player.stop();
 }
 
-void tst_SlideShow::stopGivesThePreviewBack()
-{
+void tst_SlideShow::stopGivesThePreviewBack() {
     QPushButton button;
     int done = 0;
     SlideShowPlayer::Show show{[] { return 2; }, [] { return 60000; }, [] { return true; }, [](int) {},
@@ -63,8 +60,7 @@ void tst_SlideShow::stopGivesThePreviewBack()
     QCOMPARE(done, 1);
 }
 
-void tst_SlideShow::singleEntryHasNothingToPlay()
-{
+void tst_SlideShow::singleEntryHasNothingToPlay() {
     QPushButton button;
     SlideShowPlayer::Show show{[] { return 1; }, [] { return 100; }, [] { return false; }, [](int) {}, [] {}};
     SlideShowPlayer player(&button, show);

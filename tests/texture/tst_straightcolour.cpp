@@ -26,8 +26,7 @@ namespace {
 
 constexpr int W = 64, H = 32;
 
-QByteArray Element(uint32_t type, const QImage& straight)
-{
+QByteArray Element(uint32_t type, const QImage& straight) {
     TxurHeader header;
     header.type = type;
     header.width = uint16_t(straight.width());
@@ -35,10 +34,11 @@ QByteArray Element(uint32_t type, const QImage& straight)
     return TextureEncoder::EncodeTexture(header, straight).value_or(QByteArray());
 }
 
-bool IsPalette(uint32_t type) { return type == TextureBmp8_3 || type == TextureBmp8_4; }
+bool IsPalette(uint32_t type) {
+    return type == TextureBmp8_3 || type == TextureBmp8_4;
+}
 
-void AddTypeRows(bool withBlocks)
-{
+void AddTypeRows(bool withBlocks) {
     QTest::addColumn<uint32_t>("type");
     QTest::newRow("BMP32bit") << uint32_t(TextureBmp32);
     QTest::newRow("BMP8.3") << uint32_t(TextureBmp8_3);
@@ -52,8 +52,7 @@ void AddTypeRows(bool withBlocks)
 
 // BMP32bit must keep its bytes; palette textures their pixels (the palette
 // may be built in another order).
-void CompareStored(uint32_t type, const QByteArray& before, const QByteArray& after)
-{
+void CompareStored(uint32_t type, const QByteArray& before, const QByteArray& after) {
     if (!IsPalette(type)) {
         QCOMPARE(after, before);
         return;
@@ -61,11 +60,12 @@ void CompareStored(uint32_t type, const QByteArray& before, const QByteArray& af
     QCOMPARE(TextureDecoder::DecodeStraight(after), TextureDecoder::DecodeStraight(before));
 }
 
-QString PixelText(QRgb p) { return QString::asprintf("(%d,%d,%d,%d)", qRed(p), qGreen(p), qBlue(p), qAlpha(p)); }
+QString PixelText(QRgb p) {
+    return QString::asprintf("(%d,%d,%d,%d)", qRed(p), qGreen(p), qBlue(p), qAlpha(p));
+}
 
 // Mean signed difference per channel (red, green, blue, alpha) of two premultiplied pictures.
-std::array<double, 4> MeanSignedError(const QImage& now, const QImage& first)
-{
+std::array<double, 4> MeanSignedError(const QImage& now, const QImage& first) {
     std::array<double, 4> sum{};
     for (int y = 0; y < now.height(); ++y)
         for (int x = 0; x < now.width(); ++x) {
@@ -82,8 +82,7 @@ std::array<double, 4> MeanSignedError(const QImage& now, const QImage& first)
 // Mean absolute difference per channel of two premultiplied pictures of one
 // size; `opaque` compares the second as a texture without alpha shows it,
 // over the pixels whose colour survives premultiplying (alpha 64 and more).
-double MeanAbsoluteError(const QImage& shown, const QImage& expected, bool opaque)
-{
+double MeanAbsoluteError(const QImage& shown, const QImage& expected, bool opaque) {
     double sum = 0;
     int pixels = 0;
     for (int y = 0; y < shown.height(); ++y)
@@ -92,8 +91,8 @@ double MeanAbsoluteError(const QImage& shown, const QImage& expected, bool opaqu
             if (opaque && qAlpha(At(expected, x, y)) < 64)
                 continue;
             const QRgb b = opaque ? qUnpremultiply(At(expected, x, y)) | 0xFF000000u : At(expected, x, y);
-            sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) +
-                   std::abs(qAlpha(a) - qAlpha(b));
+            sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                   std::abs(qBlue(a) - qBlue(b)) + std::abs(qAlpha(a) - qAlpha(b));
             ++pixels;
         }
     return pixels ? sum / (4.0 * pixels) : 0.0;
@@ -102,8 +101,8 @@ double MeanAbsoluteError(const QImage& shown, const QImage& expected, bool opaqu
 // A photograph with soft transparency: alpha follows a diagonal ramp and
 // dips with the picture's own brightness, so every alpha appears on real
 // colour. `opaque` leaves the photograph as it is.
-QImage SemiTransparentPhoto(int side, const QString& name = QStringLiteral("chelsea.png"), bool opaque = false)
-{
+QImage SemiTransparentPhoto(int side, const QString& name = QStringLiteral("chelsea.png"),
+                            bool opaque = false) {
     const QDir folder(QStringLiteral(VXG_PHOTOS_DIR));
     const QImage photo = QImage(folder.filePath(name)).convertToFormat(QImage::Format_ARGB32);
     if (photo.width() < side || photo.height() < side)
@@ -118,11 +117,11 @@ QImage SemiTransparentPhoto(int side, const QString& name = QStringLiteral("chel
     return picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-}  // namespace
+} // namespace
 
 class tst_StraightColour : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void decodeEncodeDecodeIsTheIdentity();
     void storedColourIsStraight();
     void opaqueAndTransparentPixelsAreStoredAsBefore();
@@ -141,8 +140,7 @@ private slots:
 
 // Every straight value at every alpha, stored, decoded, stored again and
 // decoded again, gives the first decoded picture back.
-void tst_StraightColour::decodeEncodeDecodeIsTheIdentity()
-{
+void tst_StraightColour::decodeEncodeDecodeIsTheIdentity() {
     QImage all(256, 256, QImage::Format_ARGB32);
     for (int a = 0; a < 256; ++a)
         for (int c = 0; c < 256; ++c)
@@ -163,25 +161,24 @@ void tst_StraightColour::decodeEncodeDecodeIsTheIdentity()
     QCOMPARE(TextureEncoder::EncodeTexture(*TxurHeader::FromElement(element), second), again);
 }
 
-void tst_StraightColour::storedColourIsStraight()
-{
+void tst_StraightColour::storedColourIsStraight() {
     // (200,150,100) at alpha 128 as the user sees it: premultiplied in memory.
     const QImage picture = Solid(4, 4, qPremultiply(qRgba(200, 150, 100, 128)));
     const QByteArray element = Element(TextureBmp32, picture);
-    QCOMPARE(element.mid(TxurHeader::Size, 4), QByteArray::fromHex("6496C880"));  // blue, green, red, alpha
+    QCOMPARE(element.mid(TxurHeader::Size, 4), QByteArray::fromHex("6496C880")); // blue, green, red, alpha
     for (uint32_t type : {uint32_t(TextureBmp8_4), uint32_t(TextureBmp8_3)}) {
         const QByteArray palette = Element(type, picture).mid(TxurHeader::Size, 3);
-        QCOMPARE(palette, QByteArray::fromHex("C89664"));  // red, green, blue
+        QCOMPARE(palette, QByteArray::fromHex("C89664")); // red, green, blue
     }
     // Five saves later the pixel is still the same.
     QByteArray stored = element;
     for (int i = 0; i < 5; ++i)
-        stored = *TextureEncoder::EncodeTexture(*TxurHeader::FromElement(stored), TextureDecoder::DecodeTexture(stored));
+        stored = *TextureEncoder::EncodeTexture(*TxurHeader::FromElement(stored),
+                                                TextureDecoder::DecodeTexture(stored));
     QCOMPARE(stored, element);
 }
 
-void tst_StraightColour::opaqueAndTransparentPixelsAreStoredAsBefore()
-{
+void tst_StraightColour::opaqueAndTransparentPixelsAreStoredAsBefore() {
     QImage picture(16, 4, QImage::Format_ARGB32_Premultiplied);
     for (int x = 0; x < 16; ++x) {
         for (int y = 0; y < 2; ++y)
@@ -196,23 +193,21 @@ void tst_StraightColour::opaqueAndTransparentPixelsAreStoredAsBefore()
     QCOMPARE(Element(TextureBmp32, picture).mid(TxurHeader::Size), words);
 }
 
-void tst_StraightColour::modifyWithoutChange()
-{
+void tst_StraightColour::modifyWithoutChange() {
     QFETCH(uint32_t, type);
     const QByteArray element = Element(type, SemiTransparent(W, H, IsPalette(type)));
     QByteArray stored = element;
     // Ten times OK in the texture editor with nothing changed.
     for (int i = 0; i < 10; ++i) {
-        const auto modified =
-            TextureModify::Apply(stored, "TXUR2000", QImage(), TextureModifyChoice{type, QSize(W, H), 1, QColor()});
+        const auto modified = TextureModify::Apply(stored, "TXUR2000", QImage(),
+                                                   TextureModifyChoice{type, QSize(W, H), 1, QColor()});
         QVERIFY(modified);
         stored = *modified;
     }
     CompareStored(type, element, stored);
 }
 
-void tst_StraightColour::exportThenImport()
-{
+void tst_StraightColour::exportThenImport() {
     QFETCH(uint32_t, type);
     const QByteArray element = Element(type, SemiTransparent(W, H, IsPalette(type)));
     GraphicDB db;
@@ -228,8 +223,7 @@ void tst_StraightColour::exportThenImport()
     CompareStored(type, element, db.GetElement(TexturePicture::TextureSection(db), 0));
 }
 
-void tst_StraightColour::exportedFilesCarryStraightColour()
-{
+void tst_StraightColour::exportedFilesCarryStraightColour() {
     QImage straight(4, 4, QImage::Format_ARGB32);
     straight.fill(qRgba(200, 150, 100, 128));
     GraphicDB db;
@@ -247,15 +241,14 @@ void tst_StraightColour::exportedFilesCarryStraightColour()
 
 // A picture written into one image's rectangle leaves every other pixel of
 // the texture as it was stored: other images cut their pictures from it.
-void tst_StraightColour::imageImportKeepsPixelsOutsideItsRectangle()
-{
+void tst_StraightColour::imageImportKeepsPixelsOutsideItsRectangle() {
     QFETCH(uint32_t, type);
     const QByteArray element = Element(type, SemiTransparent(W, H, IsPalette(type)));
     // Not block-aligned: blocks half inside are encoded again, the rest are kept.
     const QRect rectangle(QPoint(6, 5), QPoint(21, 18));
-    const QList<QByteArray> images = {Image(rectangle.width(), rectangle.height(),
-                                            {Entry(0, rectangle.left(), rectangle.top(), rectangle.right(),
-                                                   rectangle.bottom())})};
+    const QList<QByteArray> images = {
+        Image(rectangle.width(), rectangle.height(),
+              {Entry(0, rectangle.left(), rectangle.top(), rectangle.right(), rectangle.bottom())})};
     GraphicDB db;
     QVERIFY(Load(db, {element}, &images));
     // Hundreds of new colours: a palette cannot take them all beside the old
@@ -293,7 +286,7 @@ void tst_StraightColour::imageImportKeepsPixelsOutsideItsRectangle()
                                      .arg(x)
                                      .arg(y)
                                      .arg(PixelText(At(now, x, y)), PixelText(At(was, x, y)))));
-    if (type == TextureBmp32)  // the bytes themselves, not only the colour they decode to
+    if (type == TextureBmp32) // the bytes themselves, not only the colour they decode to
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x)
                 if (!rectangle.contains(x, y))
@@ -301,12 +294,12 @@ void tst_StraightColour::imageImportKeepsPixelsOutsideItsRectangle()
                              element.mid(TxurHeader::Size + (y * W + x) * 4, 4));
 }
 
-void tst_StraightColour::blockTypesDoNotDrift_data()
-{
+void tst_StraightColour::blockTypesDoNotDrift_data() {
     QTest::addColumn<uint32_t>("type");
     QTest::addColumn<bool>("straightPath");
-    for (const auto& [name, type] : {std::pair{"DXT2", uint32_t(TextureDxt2)}, std::pair{"DXT5", uint32_t(TextureDxt5)},
-                                     std::pair{"DXT1", uint32_t(TextureDxt1B)}}) {
+    for (const auto& [name, type] :
+         {std::pair{"DXT2", uint32_t(TextureDxt2)}, std::pair{"DXT5", uint32_t(TextureDxt5)},
+          std::pair{"DXT1", uint32_t(TextureDxt1B)}}) {
         QTest::newRow(qPrintable(QStringLiteral("%1 picture").arg(name))) << type << false;
         QTest::newRow(qPrintable(QStringLiteral("%1 export-import").arg(name))) << type << true;
     }
@@ -314,8 +307,7 @@ void tst_StraightColour::blockTypesDoNotDrift_data()
 
 // Ten more stores of a semi-transparent photograph: no channel moves on
 // average by more than half a step.
-void tst_StraightColour::blockTypesDoNotDrift()
-{
+void tst_StraightColour::blockTypesDoNotDrift() {
     QFETCH(uint32_t, type);
     QFETCH(bool, straightPath);
     const QImage photo = SemiTransparentPhoto(128);
@@ -331,25 +323,25 @@ void tst_StraightColour::blockTypesDoNotDrift()
     }
     const auto error = MeanSignedError(TextureDecoder::DecodeTexture(element), first);
     for (int channel = 0; channel < 4; ++channel)
-        QVERIFY2(std::abs(error[size_t(channel)]) <= 0.5,
-                 qPrintable(QStringLiteral("channel %1 drifted by %2").arg(channel).arg(error[size_t(channel)])));
+        QVERIFY2(
+            std::abs(error[size_t(channel)]) <= 0.5,
+            qPrintable(QStringLiteral("channel %1 drifted by %2").arg(channel).arg(error[size_t(channel)])));
 }
 
-void tst_StraightColour::blockTypesExportThenImportKeepTheirBytes_data()
-{
+void tst_StraightColour::blockTypesExportThenImportKeepTheirBytes_data() {
     QTest::addColumn<uint32_t>("type");
     QTest::addColumn<QString>("photo");
     for (const QString& photo : {QStringLiteral("chelsea.png"), QStringLiteral("astronaut.png")})
-        for (const auto& [name, type] : {std::pair{"DXT1A", uint32_t(TextureDxt1A)}, std::pair{"DXT1B", uint32_t(TextureDxt1B)},
-                                         std::pair{"DXT2", uint32_t(TextureDxt2)}, std::pair{"DXT5", uint32_t(TextureDxt5)}})
+        for (const auto& [name, type] :
+             {std::pair{"DXT1A", uint32_t(TextureDxt1A)}, std::pair{"DXT1B", uint32_t(TextureDxt1B)},
+              std::pair{"DXT2", uint32_t(TextureDxt2)}, std::pair{"DXT5", uint32_t(TextureDxt5)}})
             QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(name, photo))) << type << photo;
 }
 
 // Exported and imported unchanged, a photograph's blocks keep their bytes:
 // re-encoding them would lose the colour under DXT1's transparent pixels and
 // pick other endpoints for some blocks, a little worse at every round.
-void tst_StraightColour::blockTypesExportThenImportKeepTheirBytes()
-{
+void tst_StraightColour::blockTypesExportThenImportKeepTheirBytes() {
     QFETCH(uint32_t, type);
     QFETCH(QString, photo);
     const QImage picture = SemiTransparentPhoto(128, photo, type == TextureDxt1A);
@@ -389,7 +381,7 @@ void tst_StraightColour::blockTypesExportThenImportKeepTheirBytes()
                      qPrintable(QStringLiteral("block %1,%2").arg(bx).arg(by)));
             changedBlocks += changed;
         }
-    QCOMPARE(changedBlocks, 3 * 2);  // columns 20 to 31, rows 8 to 15
+    QCOMPARE(changedBlocks, 3 * 2); // columns 20 to 31, rows 8 to 15
     QCOMPARE(TextureDecoder::DecodeStraight(edited).pixel(25, 12), qRgba(255, 255, 0, 255));
 }
 

@@ -18,8 +18,7 @@
 
 namespace {
 
-QByteArray Texture(uint32_t type, const QImage& picture)
-{
+QByteArray Texture(uint32_t type, const QImage& picture) {
     TxurHeader header;
     header.type = type;
     header.width = uint16_t(picture.width());
@@ -32,16 +31,16 @@ struct Result {
     QString out, err;
 };
 
-Result Run(const QStringList& args)
-{
+Result Run(const QStringList& args) {
     QProcess process;
     process.start(QStringLiteral(VXGTOOL_PATH), args);
     process.waitForFinished(-1);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
 }
 
-}  // namespace
+} // namespace
 
 using ImageFixtures::SemiTransparent;
 
@@ -54,8 +53,7 @@ class TestTextureCli : public QObject {
 
     QString Path(const QString& name) const { return m_dir.filePath(name); }
 
-    static QByteArray UnknownTexture()
-    {
+    static QByteArray UnknownTexture() {
         TxurHeader header;
         header.type = 0x4242;
         header.width = 4;
@@ -64,8 +62,7 @@ class TestTextureCli : public QObject {
         return header.ToBytes() + QByteArray(16, 'x');
     }
 
-    QByteArray TextureIn(const QString& database, int index) const
-    {
+    QByteArray TextureIn(const QString& database, int index) const {
         GraphicDB db;
         bool compressed = false;
         if (DatabaseFile::Load(db, database, compressed) != DbOk)
@@ -73,9 +70,8 @@ class TestTextureCli : public QObject {
         return db.GetElement(db.FindSection("TXUR"), index);
     }
 
-private slots:
-    void initTestCase()
-    {
+  private slots:
+    void initTestCase() {
         QVERIFY(m_dir.isValid());
         m_textures = {
             Texture(TextureDxt1A, Solid(8, 8, qRgba(255, 0, 0, 255))),
@@ -89,56 +85,64 @@ private slots:
         sections[0].name = "TXUR2000";
         sections[0].elements = m_textures;
         GraphicDB db;
-        QCOMPARE(db.LoadBytes(ContainerFormat::Write(DbHeader::Default(), sections, false), false), int(DbOk));
+        QCOMPARE(db.LoadBytes(ContainerFormat::Write(DbHeader::Default(), sections, false), false),
+                 int(DbOk));
         m_plain = Path("theme.vxg");
         m_compressed = Path("theme.vxg.bz2");
         QCOMPARE(DatabaseSave::Save(db, m_plain, false).status, int(DbOk));
         QCOMPARE(DatabaseSave::Save(db, m_compressed, true).status, int(DbOk));
     }
 
-    void listsTexturesAsJson_data()
-    {
+    void listsTexturesAsJson_data() {
         QTest::addColumn<QString>("file");
         QTest::newRow("plain") << "theme.vxg";
         QTest::newRow("bzip2") << "theme.vxg.bz2";
     }
-    void listsTexturesAsJson()
-    {
+    void listsTexturesAsJson() {
         QFETCH(QString, file);
         const Result r = Run({"textures", Path(file), "--json"});
         QCOMPARE(r.exitCode, 0);
         const QJsonArray list = QJsonDocument::fromJson(r.out.toUtf8()).array();
         QCOMPARE(list.size(), 5);
         const QJsonObject first = list[0].toObject();
-        QCOMPARE(first, (QJsonObject{{"index", 0}, {"type", "DXT1A"}, {"width", 8}, {"height", 8}, {"data_size", 32},
-                                    {"used_by", QJsonArray()}}));
+        QCOMPARE(first, (QJsonObject{{"index", 0},
+                                     {"type", "DXT1A"},
+                                     {"width", 8},
+                                     {"height", 8},
+                                     {"data_size", 32},
+                                     {"used_by", QJsonArray()}}));
         QCOMPARE(list[1].toObject()["index"].toInt(), 2);
         QCOMPARE(list[1].toObject()["type"].toString(), "BMP8.4");
         QCOMPARE(list[1].toObject()["data_size"].toInt(), 16 + 1024);
         QCOMPARE(list[2].toObject()["type"].toString(), "Unkown");
     }
 
-    void listsTexturesAsText()
-    {
+    void listsTexturesAsText() {
         const Result r = Run({"textures", m_plain});
         QCOMPARE(r.exitCode, 0);
-        QVERIFY2(r.out.contains(QRegularExpression("\\b0004\\s+BMP32bit\\s+6\\s+3\\s+72\\b")), qPrintable(r.out));
+        QVERIFY2(r.out.contains(QRegularExpression("\\b0004\\s+BMP32bit\\s+6\\s+3\\s+72\\b")),
+                 qPrintable(r.out));
     }
 
-    void commandLineErrors_data()
-    {
+    void commandLineErrors_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing file") << QStringList{"textures", "/nonexistent.vxg"} << 1 << "Error loading VXG file. code : -3";
+        QTest::newRow("missing file")
+            << QStringList{"textures", "/nonexistent.vxg"} << 1 << "Error loading VXG file. code : -3";
         QTest::newRow("no file") << QStringList{"textures"} << 2 << "Usage";
-        QTest::newRow("bad index") << QStringList{"texture-export", "theme.vxg", "out", "zz"} << 2 << "bad texture index zz";
-        QTest::newRow("import without -o") << QStringList{"texture-import", "theme.vxg", "in"} << 2 << "-o OUT";
-        QTest::newRow("bad method") << QStringList{"texture-import", "theme.vxg", "in", "-o", "x", "--method", "7"} << 2 << "--method";
-        QTest::newRow("bad fill") << QStringList{"texture-import", "theme.vxg", "in", "-o", "x", "--fill", "red"} << 2 << "--fill";
+        QTest::newRow("bad index") << QStringList{"texture-export", "theme.vxg", "out", "zz"} << 2
+                                   << "bad texture index zz";
+        QTest::newRow("import without -o")
+            << QStringList{"texture-import", "theme.vxg", "in"} << 2 << "-o OUT";
+        QTest::newRow("bad method") << QStringList{"texture-import", "theme.vxg", "in", "-o", "x",
+                                                   "--method",       "7"}
+                                    << 2 << "--method";
+        QTest::newRow("bad fill") << QStringList{"texture-import", "theme.vxg", "in", "-o", "x",
+                                                 "--fill",         "red"}
+                                  << 2 << "--fill";
     }
-    void commandLineErrors()
-    {
+    void commandLineErrors() {
         QFETCH(QStringList, args);
         QFETCH(int, exitCode);
         QFETCH(QString, message);
@@ -149,8 +153,7 @@ private slots:
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
     }
 
-    void exportsBmpWithMaskForEveryTexture()
-    {
+    void exportsBmpWithMaskForEveryTexture() {
         const QString out = Path("export-all");
         const Result r = Run({"texture-export", m_compressed, out});
         QCOMPARE(r.exitCode, 0);
@@ -165,8 +168,7 @@ private slots:
         QVERIFY(!QFile::exists(QDir(out).filePath("TXUR0001.BMP")));
     }
 
-    void exportsPngAndReportsMissingTextures()
-    {
+    void exportsPngAndReportsMissingTextures() {
         const QString out = Path("export-png");
         const Result r = Run({"texture-export", m_plain, out, "4", "0x1", "0x0002", "--png"});
         QCOMPARE(r.exitCode, 1);
@@ -177,8 +179,7 @@ private slots:
         QCOMPARE(qAlpha(At(picture, 0, 0)), 200);
     }
 
-    void importsSameSizeFittedAndMaskedPictures()
-    {
+    void importsSameSizeFittedAndMaskedPictures() {
         QDir in(Path("import"));
         QVERIFY(in.mkpath("."));
         // Texture 0 (8x8 DXT1A): blue BMP with a mask clearing the left half, so it becomes DXT1B.
@@ -197,7 +198,8 @@ private slots:
         QVERIFY(Solid(4, 4, qRgba(1, 2, 3, 255)).save(in.filePath("TXUR0003.png"), "PNG"));
 
         const QString out = Path("imported.vxg");
-        const Result r = Run({"texture-import", m_plain, in.path(), "-o", out, "--method", "4", "--fill", "#00FF00"});
+        const Result r =
+            Run({"texture-import", m_plain, in.path(), "-o", out, "--method", "4", "--fill", "#00FF00"});
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains("Error loading " + in.filePath("TXUR0004.BMP")), qPrintable(r.err));
         QVERIFY2(r.err.contains("Cannot encode texture 0003"), qPrintable(r.err));
@@ -221,8 +223,7 @@ private slots:
         QVERIFY(QFile::exists(out + ".inf"));
     }
 
-    void importFromCompressedWritesCompressed()
-    {
+    void importFromCompressedWritesCompressed() {
         QDir in(Path("import-one"));
         QVERIFY(in.mkpath("."));
         QVERIFY(Solid(6, 3, qRgba(9, 9, 9, 255)).save(in.filePath("TXUR0004.bmp"), "BMP"));
@@ -239,21 +240,22 @@ private slots:
 
     // Block textures exported and imported again come back byte for byte,
     // colour hidden under DXT1's transparent pixels included.
-    void blockTexturesExportAndImportUnchanged()
-    {
+    void blockTexturesExportAndImportUnchanged() {
         QList<DbSection> sections(1);
         sections[0].name = "TXUR2000";
         for (uint32_t type : {uint32_t(TextureDxt1B), uint32_t(TextureDxt2), uint32_t(TextureDxt5)})
             sections[0].elements.append(Texture(type, SemiTransparent(64, 32, false, int(type))));
         GraphicDB db;
-        QCOMPARE(db.LoadBytes(ContainerFormat::Write(DbHeader::Default(), sections, false), false), int(DbOk));
+        QCOMPARE(db.LoadBytes(ContainerFormat::Write(DbHeader::Default(), sections, false), false),
+                 int(DbOk));
         const QString blocks = Path("blocks.vxg"), out = Path("blocks-again.vxg"), folder = Path("blocks");
         QCOMPARE(DatabaseSave::Save(db, blocks, false).status, int(DbOk));
         QCOMPARE(Run({"texture-export", blocks, folder}).exitCode, 0);
         const Result r = Run({"texture-import", blocks, folder, "-o", out});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         for (int index = 0; index < 3; ++index)
-            QVERIFY2(TextureIn(out, index) == sections[0].elements[index], qPrintable(QString::number(index)));
+            QVERIFY2(TextureIn(out, index) == sections[0].elements[index],
+                     qPrintable(QString::number(index)));
     }
 };
 

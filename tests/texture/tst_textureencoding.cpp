@@ -10,8 +10,7 @@
 
 namespace {
 
-TxurHeader Header(uint32_t type, int w, int h)
-{
+TxurHeader Header(uint32_t type, int w, int h) {
     TxurHeader header;
     header.type = type;
     header.width = uint16_t(w);
@@ -20,8 +19,7 @@ TxurHeader Header(uint32_t type, int w, int h)
 }
 
 // Smooth artwork: a gradient with a disc, alpha falling off to the right when asked.
-QImage Artwork(int w, int h, bool withAlpha)
-{
+QImage Artwork(int w, int h, bool withAlpha) {
     QImage straight(w, h, QImage::Format_ARGB32);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -37,8 +35,7 @@ QImage Artwork(int w, int h, bool withAlpha)
 }
 
 // Mean absolute difference per channel over the source's opaque pixels.
-double ColourError(const QImage& a, const QImage& b)
-{
+double ColourError(const QImage& a, const QImage& b) {
     double sum = 0;
     qint64 n = 0;
     for (int y = 0; y < a.height(); ++y)
@@ -52,8 +49,7 @@ double ColourError(const QImage& a, const QImage& b)
     return n ? sum / double(n) : 0;
 }
 
-int MaxAlphaError(const QImage& a, const QImage& b)
-{
+int MaxAlphaError(const QImage& a, const QImage& b) {
     int worst = 0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
@@ -61,8 +57,7 @@ int MaxAlphaError(const QImage& a, const QImage& b)
     return worst;
 }
 
-std::unique_ptr<GraphicDB> Database(const QList<QByteArray>& textures)
-{
+std::unique_ptr<GraphicDB> Database(const QList<QByteArray>& textures) {
     DbSection section;
     section.name = "TXUR2000";
     section.elements = textures;
@@ -73,13 +68,12 @@ std::unique_ptr<GraphicDB> Database(const QList<QByteArray>& textures)
     return db;
 }
 
-}  // namespace
+} // namespace
 
 class TestTextureEncoding : public QObject {
     Q_OBJECT
-private slots:
-    void headerRules_data()
-    {
+  private slots:
+    void headerRules_data() {
         QTest::addColumn<uint>("asked");
         QTest::addColumn<int>("w");
         QTest::addColumn<int>("h");
@@ -88,16 +82,22 @@ private slots:
         QTest::addColumn<uint>("pixelFormat");
         QTest::addColumn<int>("compressed");
         QTest::addColumn<int>("dataSize");
-        QTest::newRow("BMP32bit") << uint(TextureBmp32) << 30 << 30 << uint(TextureBmp32) << QSize(30, 30) << 0x80E1u << 0 << 3600;
-        QTest::newRow("DXT1A 32") << uint(TextureDxt1A) << 32 << 32 << uint(TextureDxt1A) << QSize(32, 32) << 0x80E1u << 1 << 512;
-        QTest::newRow("DXT1B asked, opaque") << uint(TextureDxt1B) << 30 << 30 << uint(TextureDxt1A) << QSize(32, 32) << 0x80E1u << 1 << 512;
-        QTest::newRow("DXT2 rounded") << uint(TextureDxt2) << 30 << 29 << uint(TextureDxt2) << QSize(32, 32) << 0x80E1u << 1 << 1024;
-        QTest::newRow("DXT5 rounded") << uint(TextureDxt5) << 30 << 30 << uint(TextureDxt5) << QSize(32, 32) << 0x80E1u << 1 << 1024;
-        QTest::newRow("BMP8.3") << uint(TextureBmp8_3) << 30 << 30 << uint(TextureBmp8_3) << QSize(30, 30) << 0x1907u << 1 << 1668;
-        QTest::newRow("BMP8.4") << uint(TextureBmp8_4) << 30 << 30 << uint(TextureBmp8_4) << QSize(30, 30) << 0x1908u << 1 << 1924;
+        QTest::newRow("BMP32bit") << uint(TextureBmp32) << 30 << 30 << uint(TextureBmp32) << QSize(30, 30)
+                                  << 0x80E1u << 0 << 3600;
+        QTest::newRow("DXT1A 32") << uint(TextureDxt1A) << 32 << 32 << uint(TextureDxt1A) << QSize(32, 32)
+                                  << 0x80E1u << 1 << 512;
+        QTest::newRow("DXT1B asked, opaque")
+            << uint(TextureDxt1B) << 30 << 30 << uint(TextureDxt1A) << QSize(32, 32) << 0x80E1u << 1 << 512;
+        QTest::newRow("DXT2 rounded")
+            << uint(TextureDxt2) << 30 << 29 << uint(TextureDxt2) << QSize(32, 32) << 0x80E1u << 1 << 1024;
+        QTest::newRow("DXT5 rounded")
+            << uint(TextureDxt5) << 30 << 30 << uint(TextureDxt5) << QSize(32, 32) << 0x80E1u << 1 << 1024;
+        QTest::newRow("BMP8.3") << uint(TextureBmp8_3) << 30 << 30 << uint(TextureBmp8_3) << QSize(30, 30)
+                                << 0x1907u << 1 << 1668;
+        QTest::newRow("BMP8.4") << uint(TextureBmp8_4) << 30 << 30 << uint(TextureBmp8_4) << QSize(30, 30)
+                                << 0x1908u << 1 << 1924;
     }
-    void headerRules()
-    {
+    void headerRules() {
         QFETCH(uint, asked);
         QFETCH(int, w);
         QFETCH(int, h);
@@ -129,16 +129,14 @@ private slots:
         QCOMPARE(out->reloc, uint16_t(36));
     }
 
-    void dxt1TypeFollowsThePicture_data()
-    {
+    void dxt1TypeFollowsThePicture_data() {
         QTest::addColumn<uint>("asked");
         QTest::addColumn<int>("alpha");
         QTest::addColumn<uint>("type");
         QTest::newRow("A asked, alpha 127 pixel") << uint(TextureDxt1A) << 127 << uint(TextureDxt1B);
         QTest::newRow("B asked, alpha 128 pixel") << uint(TextureDxt1B) << 128 << uint(TextureDxt1A);
     }
-    void dxt1TypeFollowsThePicture()
-    {
+    void dxt1TypeFollowsThePicture() {
         QFETCH(uint, asked);
         QFETCH(int, alpha);
         QFETCH(uint, type);
@@ -149,8 +147,7 @@ private slots:
         QCOMPARE(TxurHeader::FromElement(*element)->type, type);
     }
 
-    void refusals_data()
-    {
+    void refusals_data() {
         QTest::addColumn<uint>("type");
         QTest::addColumn<int>("w");
         QTest::addColumn<int>("h");
@@ -160,18 +157,17 @@ private slots:
         QTest::newRow("empty size") << uint(TextureBmp32) << 0 << 4 << QSize(0, 4);
         QTest::newRow("rounding overflows the header") << uint(TextureDxt5) << 65534 << 4 << QSize(65534, 4);
     }
-    void refusals()
-    {
+    void refusals() {
         QFETCH(uint, type);
         QFETCH(int, w);
         QFETCH(int, h);
         QFETCH(QSize, picture);
-        const QImage source = picture.isEmpty() ? QImage() : Solid(picture.width(), picture.height(), 0xFF102030);
+        const QImage source =
+            picture.isEmpty() ? QImage() : Solid(picture.width(), picture.height(), 0xFF102030);
         QVERIFY(!TextureEncoder::EncodeTexture(Header(type, w, h), source));
     }
 
-    void roundTrip_data()
-    {
+    void roundTrip_data() {
         QTest::addColumn<uint>("type");
         QTest::addColumn<bool>("withAlpha");
         QTest::addColumn<double>("maxColourError");
@@ -185,8 +181,7 @@ private slots:
         QTest::newRow("BMP8.3") << uint(TextureBmp8_3) << false << 16.0 << 0;
         QTest::newRow("BMP8.4") << uint(TextureBmp8_4) << true << 16.0 << 40;
     }
-    void roundTrip()
-    {
+    void roundTrip() {
         QFETCH(uint, type);
         QFETCH(bool, withAlpha);
         QFETCH(double, maxColourError);
@@ -196,22 +191,24 @@ private slots:
         QVERIFY(element);
         const QImage decoded = TextureDecoder::DecodeTexture(*element);
         QCOMPARE(decoded.size(), source.size());
-        QVERIFY2(ColourError(source, decoded) <= maxColourError, qPrintable(QString::number(ColourError(source, decoded))));
-        QVERIFY2(MaxAlphaError(source, decoded) <= maxAlphaError, qPrintable(QString::number(MaxAlphaError(source, decoded))));
+        QVERIFY2(ColourError(source, decoded) <= maxColourError,
+                 qPrintable(QString::number(ColourError(source, decoded))));
+        QVERIFY2(MaxAlphaError(source, decoded) <= maxAlphaError,
+                 qPrintable(QString::number(MaxAlphaError(source, decoded))));
     }
 
-    void paletteTypesAreExactUpTo256Colours_data()
-    {
+    void paletteTypesAreExactUpTo256Colours_data() {
         QTest::addColumn<uint>("type");
         QTest::newRow("BMP8.3") << uint(TextureBmp8_3);
         QTest::newRow("BMP8.4") << uint(TextureBmp8_4);
     }
-    void paletteTypesAreExactUpTo256Colours()
-    {
+    void paletteTypesAreExactUpTo256Colours() {
         QFETCH(uint, type);
         QImage picture(16, 16, QImage::Format_ARGB32_Premultiplied);
         for (int i = 0; i < 256; ++i)
-            picture.setPixel(i % 16, i / 16, type == TextureBmp8_4 && i % 2 ? qRgba(i / 2, 0, 0, 255 - i / 2) : qRgba(i, 255 - i, i / 3, 255));
+            picture.setPixel(i % 16, i / 16,
+                             type == TextureBmp8_4 && i % 2 ? qRgba(i / 2, 0, 0, 255 - i / 2)
+                                                            : qRgba(i, 255 - i, i / 3, 255));
         const auto element = TextureEncoder::EncodeTexture(Header(type, 16, 16), picture);
         QVERIFY(element);
         // Opaque pixels decode exactly; semi-transparent ones are premultiplied once more on decoding.
@@ -222,8 +219,7 @@ private slots:
             QCOMPARE(qAlpha(At(decoded, 201 % 16, 201 / 16)), 255 - 201 / 2);
     }
 
-    void dxt1TransparentPixelsComeBackTransparent()
-    {
+    void dxt1TransparentPixelsComeBackTransparent() {
         QImage picture = Artwork(16, 16, false);
         for (int y = 0; y < 16; ++y)
             picture.setPixel(3, y, 0);
@@ -233,9 +229,9 @@ private slots:
         QCOMPARE(qAlpha(At(decoded, 4, 9)), 255);
     }
 
-    void unroundedPictureRepeatsItsEdge()
-    {
-        const auto element = TextureEncoder::EncodeTexture(Header(TextureDxt5, 6, 5), Solid(6, 5, 0xFF00FF00));
+    void unroundedPictureRepeatsItsEdge() {
+        const auto element =
+            TextureEncoder::EncodeTexture(Header(TextureDxt5, 6, 5), Solid(6, 5, 0xFF00FF00));
         QVERIFY(element);
         const QImage decoded = TextureDecoder::DecodeTexture(*element);
         QCOMPARE(decoded.size(), QSize(8, 8));
@@ -243,9 +239,9 @@ private slots:
         QCOMPARE(qAlpha(At(decoded, 7, 7)), 255);
     }
 
-    void loadAndReplaceInDatabase()
-    {
-        const auto original = TextureEncoder::EncodeTexture(Header(TextureDxt1A, 16, 8), Solid(16, 8, 0xFFFF0000));
+    void loadAndReplaceInDatabase() {
+        const auto original =
+            TextureEncoder::EncodeTexture(Header(TextureDxt1A, 16, 8), Solid(16, 8, 0xFFFF0000));
         auto db = Database({*original, QByteArray(), QByteArray::fromHex("0024")});
         QVERIFY(db);
         QCOMPARE(TexturePicture::LoadTexturePicture(*db, 0).size(), QSize(16, 8));
@@ -265,8 +261,7 @@ private slots:
         QCOMPARE(db->GetElement(0, 0), *original);
     }
 
-    void replaceRefusesWithoutChange_data()
-    {
+    void replaceRefusesWithoutChange_data() {
         QTest::addColumn<int>("element");
         QTest::addColumn<bool>("emptyPicture");
         QTest::newRow("empty slot") << 1 << false;
@@ -275,21 +270,21 @@ private slots:
         QTest::newRow("absent element") << 9 << false;
         QTest::newRow("empty picture") << 0 << true;
     }
-    void replaceRefusesWithoutChange()
-    {
+    void replaceRefusesWithoutChange() {
         QFETCH(int, element);
         QFETCH(bool, emptyPicture);
         const auto good = TextureEncoder::EncodeTexture(Header(TextureBmp32, 4, 4), Solid(4, 4, 0xFF000000));
         TxurHeader unknown = Header(0x4242, 4, 4);
         unknown.dataSize = 64;
-        auto db = Database({*good, QByteArray(), QByteArray::fromHex("0024"), unknown.ToBytes() + QByteArray(64, 'x')});
+        auto db = Database(
+            {*good, QByteArray(), QByteArray::fromHex("0024"), unknown.ToBytes() + QByteArray(64, 'x')});
         QVERIFY(db);
-        QVERIFY(!TexturePicture::ReplaceTexturePicture(*db, element, emptyPicture ? QImage() : Solid(4, 4, 0xFFFFFFFF)));
+        QVERIFY(!TexturePicture::ReplaceTexturePicture(*db, element,
+                                                       emptyPicture ? QImage() : Solid(4, 4, 0xFFFFFFFF)));
         QVERIFY(!db->IsModified());
     }
 
-    void noTextureSection()
-    {
+    void noTextureSection() {
         GraphicDB db;
         QVERIFY(TexturePicture::LoadTexturePicture(db, 0).isNull());
         QVERIFY(!TexturePicture::ReplaceTexturePicture(db, 0, Solid(4, 4, 0xFFFFFFFF)));

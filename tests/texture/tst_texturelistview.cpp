@@ -27,8 +27,7 @@
 using namespace ImageFixtures;
 
 namespace {
-bool ProgressOnScreen()
-{
+bool ProgressOnScreen() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (qobject_cast<QProgressDialog*>(w) && w->isVisible())
             return true;
@@ -36,20 +35,17 @@ bool ProgressOnScreen()
 }
 
 // Textures 0..3; 1 is 64x64 DXT5, 2 is 512x512; images 0..2: texture 3 is used by images 0 and 2.
-QList<QByteArray> Textures()
-{
+QList<QByteArray> Textures() {
     return {Texture(TextureBmp32, Coordinates(32, 16)), Texture(TextureDxt5, Coordinates(64, 64)),
             Texture(TextureDxt1A, Coordinates(512, 512)), Texture(TextureBmp8_4, Coordinates(16, 16))};
 }
-QList<QByteArray> Images()
-{
+QList<QByteArray> Images() {
     return {Image(16, 16, {Entry(3, 0, 0, 15, 15)}), Image(8, 8, {Entry(0, 0, 0, 7, 7)}),
             Image(16, 16, {Entry(3, 0, 0, 7, 7), Entry(3, 8, 8, 15, 15)})};
 }
 
 // Answers the next file dialog with `path` (Cancel when empty).
-void AnswerFileDialog(const QString& path)
-{
+void AnswerFileDialog(const QString& path) {
     TestSupport::AnswerNextModal([path](QWidget* w) {
         if (path.isEmpty())
             w->close();
@@ -57,11 +53,11 @@ void AnswerFileDialog(const QString& path)
             TestSupport::AcceptFileDialog(w, path);
     });
 }
-}  // namespace
+} // namespace
 
 class tst_TextureListView : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void listsEveryTexture();
     void menuFollowsSelection_data();
@@ -89,7 +85,7 @@ private slots:
     void folderWithoutPicturesReportsOverNoProgress();
     void sortingKeepsSelection();
 
-private:
+  private:
     void selectRows(const QList<int>& rows);
     QString writePicture(const QString& name, const QImage& picture);
 
@@ -98,8 +94,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
-void tst_TextureListView::init()
-{
+void tst_TextureListView::init() {
     m_host = std::make_unique<FakeViewHost>();
     m_view = std::make_unique<TextureListView>();
     m_dir = std::make_unique<QTemporaryDir>();
@@ -109,8 +104,7 @@ void tst_TextureListView::init()
     m_view->Show(*m_host, true, 0, -1);
 }
 
-void tst_TextureListView::selectRows(const QList<int>& rows)
-{
+void tst_TextureListView::selectRows(const QList<int>& rows) {
     QItemSelectionModel* selection = m_host->acView()->selectionModel();
     selection->clearSelection();
     for (int row : rows)
@@ -118,14 +112,12 @@ void tst_TextureListView::selectRows(const QList<int>& rows)
                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
-QString tst_TextureListView::writePicture(const QString& name, const QImage& picture)
-{
+QString tst_TextureListView::writePicture(const QString& name, const QImage& picture) {
     const QString path = m_dir->filePath(name);
     return PictureFile::SaveBmp32(path, picture) ? path : QString();
 }
 
-void tst_TextureListView::listsEveryTexture()
-{
+void tst_TextureListView::listsEveryTexture() {
     QAbstractItemModel* model = m_host->acView()->model();
     QCOMPARE(model, &m_view->model());
     QCOMPARE(model->rowCount(), 4);
@@ -142,8 +134,7 @@ void tst_TextureListView::listsEveryTexture()
     QVERIFY(!m_host->btModify()->isEnabled());
 }
 
-void tst_TextureListView::menuFollowsSelection_data()
-{
+void tst_TextureListView::menuFollowsSelection_data() {
     QTest::addColumn<QList<int>>("rows");
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QList<bool>>("enabled");
@@ -155,17 +146,16 @@ void tst_TextureListView::menuFollowsSelection_data()
     QTest::newRow("one used") << QList<int>{3} << (single + QStringList{"-", "Goto IMAG"})
                               << QList<bool>{true, true, true, true, true, true, false, true, true, true};
     QTest::newRow("two") << QList<int>{0, 1}
-                         << QStringList{"Select all", "-", "Import selection", "Export selection", "-", "Modify",
-                                        "Delete", "Add new"}
+                         << QStringList{"Select all", "-",      "Import selection", "Export selection",
+                                        "-",          "Modify", "Delete",           "Add new"}
                          << QList<bool>{true, true, true, true, true, false, false, false};
     QTest::newRow("all") << QList<int>{0, 1, 2, 3}
-                         << QStringList{"Select all", "-", "Import selection", "Export selection", "-", "Modify",
-                                        "Delete", "Add new"}
+                         << QStringList{"Select all", "-",      "Import selection", "Export selection",
+                                        "-",          "Modify", "Delete",           "Add new"}
                          << QList<bool>{false, true, true, true, true, false, false, false};
 }
 
-void tst_TextureListView::menuFollowsSelection()
-{
+void tst_TextureListView::menuFollowsSelection() {
     QFETCH(QList<int>, rows);
     QFETCH(QStringList, texts);
     QFETCH(QList<bool>, enabled);
@@ -184,8 +174,7 @@ void tst_TextureListView::menuFollowsSelection()
     QCOMPARE(m_host->btModify()->isEnabled(), rows.size() == 1);
 }
 
-void tst_TextureListView::gotoImageSelectsItsNode()
-{
+void tst_TextureListView::gotoImageSelectsItsNode() {
     selectRows({3});
     QMenu menu;
     QAction* go = m_host->menuAction(menu, QStringLiteral("Goto IMAG"));
@@ -198,8 +187,7 @@ void tst_TextureListView::gotoImageSelectsItsNode()
     QCOMPARE(m_host->selectedNodes.last(), QStringLiteral("IMAG_0002"));
 }
 
-void tst_TextureListView::rowHeightRule_data()
-{
+void tst_TextureListView::rowHeightRule_data() {
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
     QTest::addColumn<int>("lines");
@@ -213,8 +201,7 @@ void tst_TextureListView::rowHeightRule_data()
     QTest::newRow("no room") << 64 << 64 << 0 << 4 << 20;
 }
 
-void tst_TextureListView::rowHeightRule()
-{
+void tst_TextureListView::rowHeightRule() {
     QFETCH(int, width);
     QFETCH(int, height);
     QFETCH(int, lines);
@@ -223,26 +210,24 @@ void tst_TextureListView::rowHeightRule()
     QCOMPARE(TextureListFormat::RowHeight(width, height, lines, column), expected);
 }
 
-void tst_TextureListView::rowsFollowThePictureColumn()
-{
+void tst_TextureListView::rowsFollowThePictureColumn() {
     QTableView* view = m_host->acView();
     view->setColumnWidth(TextureListModel::PictureColumn, 440);
     QTest::qWait(10);
     QHeaderView* rows = view->verticalHeader();
-    QCOMPARE(rows->sectionSize(2), 432);  // 512x512
-    QCOMPARE(rows->sectionSize(3), 30);   // used by two images
+    QCOMPARE(rows->sectionSize(2), 432); // 512x512
+    QCOMPARE(rows->sectionSize(3), 30);  // used by two images
     QCOMPARE(rows->sectionSize(0), 20);
     view->setColumnWidth(TextureListModel::PictureColumn, 264);
     QTest::qWait(10);
     QCOMPARE(rows->sectionSize(2), 256);
 }
 
-void tst_TextureListView::thumbnailsDecodedOncePerChange()
-{
+void tst_TextureListView::thumbnailsDecodedOncePerChange() {
     TextureListModel& model = m_view->model();
     const QRect cell(0, 0, 440, 100);
     const QImage first = model.Thumbnail(2, cell);
-    QCOMPARE(first.size(), QSize(98, 98));  // shrunk into the cell minus its frame
+    QCOMPARE(first.size(), QSize(98, 98)); // shrunk into the cell minus its frame
     model.Thumbnail(2, cell);
     QCOMPARE(model.decodeCount(), 1);
     // A rebuild and an edit of another texture keep the thumbnail; an edit
@@ -271,11 +256,10 @@ void tst_TextureListView::thumbnailsDecodedOncePerChange()
     QCOMPARE(model.decodeCount(), 4);
 }
 
-void tst_TextureListView::lyingHeaderSizesNothing()
-{
+void tst_TextureListView::lyingHeaderSizesNothing() {
     QByteArray liar = Texture(TextureDxt5, Coordinates(16, 16));
     TxurHeader header = *TxurHeader::FromElement(liar);
-    header.height = 4000;  // the data holds 16 rows
+    header.height = 4000; // the data holds 16 rows
     header.WriteTo(liar);
     FakeViewHost host;
     QVERIFY(Load(host.database(), {liar}, nullptr));
@@ -283,11 +267,10 @@ void tst_TextureListView::lyingHeaderSizesNothing()
     view.Show(host, true, 0, -1);
     QCOMPARE(view.model().index(0, 2).data().toString(), QStringLiteral(" 16x4000"));
     QCOMPARE(view.model().RowHeight(0, 440), 20);
-    view.model().Thumbnail(0, QRect(0, 0, 440, 20));  // decoded safely, whatever it holds
+    view.model().Thumbnail(0, QRect(0, 0, 440, 20)); // decoded safely, whatever it holds
 }
 
-void tst_TextureListView::exportWritesPicturesAndMasks()
-{
+void tst_TextureListView::exportWritesPicturesAndMasks() {
     MessageBoxCloser boxes;
     m_view->ExportTo(m_dir->path(), {1, 3});
     QCOMPARE(boxes.texts, QStringList({"Export Done."}));
@@ -297,8 +280,7 @@ void tst_TextureListView::exportWritesPicturesAndMasks()
 }
 
 // A texture whose header claims more rows than any picture may have: present, but no picture.
-static QByteArray Undecodable()
-{
+static QByteArray Undecodable() {
     QByteArray element = Texture(TextureBmp32, Coordinates(16, 16));
     TxurHeader header = *TxurHeader::FromElement(element);
     header.height = 9000;
@@ -306,8 +288,7 @@ static QByteArray Undecodable()
     return element;
 }
 
-void tst_TextureListView::exportGoesOnPastATextureThatDecodesToNothing()
-{
+void tst_TextureListView::exportGoesOnPastATextureThatDecodesToNothing() {
     FakeViewHost host;
     QVERIFY(Load(host.database(), {Undecodable(), Texture(TextureBmp32, Coordinates(16, 16))}, nullptr));
     TextureListView view;
@@ -320,8 +301,7 @@ void tst_TextureListView::exportGoesOnPastATextureThatDecodesToNothing()
     QVERIFY(QFile::exists(m_dir->filePath("TXUR0001.BMP")));
 }
 
-void tst_TextureListView::exportReportsFilesThatDidNotReachTheDisk()
-{
+void tst_TextureListView::exportReportsFilesThatDidNotReachTheDisk() {
 #ifdef VXG_PORTABLE_FALLBACK
     QSKIP("The portable branch has no flush of a whole file system, so none can fail.");
 #endif
@@ -340,8 +320,7 @@ void tst_TextureListView::exportReportsFilesThatDidNotReachTheDisk()
                                        "Error writing the exported files to disk in " + folder}));
 }
 
-void tst_TextureListView::sameSizeImportReencodesInPlace()
-{
+void tst_TextureListView::sameSizeImportReencodesInPlace() {
     const QString path = writePicture("pic.bmp", Solid(64, 64, 0xff20c040));
     AnswerFileDialog(path);
     QVERIFY(m_view->ImportTextures({1}));
@@ -349,11 +328,10 @@ void tst_TextureListView::sameSizeImportReencodesInPlace()
     QCOMPARE(TxurHeader::FromElement(element)->type, uint32_t(TextureDxt5));
     const QImage stored = TextureDecoder::DecodeTexture(element);
     QCOMPARE(stored.size(), QSize(64, 64));
-    QCOMPARE(qGreen(At(stored, 10, 10)), 0xc3);  // 6 bits 110000, their top bits repeated below
+    QCOMPARE(qGreen(At(stored, 10, 10)), 0xc3); // 6 bits 110000, their top bits repeated below
 }
 
-void tst_TextureListView::otherSizeImportOpensTheEditor()
-{
+void tst_TextureListView::otherSizeImportOpensTheEditor() {
     const QString path = writePicture("wide.bmp", Solid(100, 50, 0xffff0000));
     QString title, caption;
     // The editor is answered only once the file selector was: never the other way round.
@@ -376,15 +354,15 @@ void tst_TextureListView::otherSizeImportOpensTheEditor()
     QCOMPARE(caption, QStringLiteral("New [100x 50]"));
     const QImage stored = TexturePicture::LoadTexturePicture(m_host->database(), 1);
     QCOMPARE(stored.size(), QSize(64, 64));
-    QCOMPARE(qAlpha(At(stored, 32, 2)), 0);    // fitted 64x32 in the middle: top stays transparent
-    QCOMPARE(qRed(At(stored, 32, 32)), 255);  // 5 bits of red, all set: full red
+    QCOMPARE(qAlpha(At(stored, 32, 2)), 0);  // fitted 64x32 in the middle: top stays transparent
+    QCOMPARE(qRed(At(stored, 32, 32)), 255); // 5 bits of red, all set: full red
 }
 
-void tst_TextureListView::batchImportIsOneUndoStep()
-{
+void tst_TextureListView::batchImportIsOneUndoStep() {
     for (int i : {0, 1, 3}) {
         const QSize size = TexturePicture::LoadTexturePicture(m_host->database(), i).size();
-        QVERIFY(!writePicture(QString::asprintf("TXUR%04X.BMP", i), Solid(size.width(), size.height(), 0xff112233))
+        QVERIFY(!writePicture(QString::asprintf("TXUR%04X.BMP", i),
+                              Solid(size.width(), size.height(), 0xff112233))
                      .isEmpty());
     }
     const int before = m_host->database().history()->count();
@@ -404,8 +382,7 @@ void tst_TextureListView::batchImportIsOneUndoStep()
     QVERIFY(!m_host->database().IsModified());
 }
 
-void tst_TextureListView::folderImportMatchesNamesAndMasks()
-{
+void tst_TextureListView::folderImportMatchesNamesAndMasks() {
     // Texture 0 from a lower-case file whose mask clears the left half.
     const QImage red = Solid(32, 16, 0xffff0000);
     const QString red0 = writePicture("txur0000.bmp", red);
@@ -438,8 +415,7 @@ void tst_TextureListView::folderImportMatchesNamesAndMasks()
     QCOMPARE(m_view->model().index(0, 4).data().toString(), QStringLiteral("-IMAG0001"));
 }
 
-void tst_TextureListView::addNewCancelledLeavesSectionAsItWas()
-{
+void tst_TextureListView::addNewCancelledLeavesSectionAsItWas() {
     GraphicDB& db = m_host->database();
     const int count = db.GetElementCount(0);
     AnswerFileDialog({});
@@ -450,8 +426,7 @@ void tst_TextureListView::addNewCancelledLeavesSectionAsItWas()
     QCOMPARE(m_view->model().rowCount(), count);
 }
 
-void tst_TextureListView::addNewStoresTheChosenPicture()
-{
+void tst_TextureListView::addNewStoresTheChosenPicture() {
     GraphicDB& db = m_host->database();
     const QString path = writePicture("new.bmp", Solid(480, 234, 0xff0000ff));
     AnswerFileDialog(path);
@@ -467,8 +442,7 @@ void tst_TextureListView::addNewStoresTheChosenPicture()
     QCOMPARE(db.history()->count(), 1);
 }
 
-void tst_TextureListView::deleteUnusedTextureRebuildsTree()
-{
+void tst_TextureListView::deleteUnusedTextureRebuildsTree() {
     selectRows({1});
     MessageBoxCloser boxes({QMessageBox::Ok});
     m_view->DeleteSelected();
@@ -479,8 +453,7 @@ void tst_TextureListView::deleteUnusedTextureRebuildsTree()
     QCOMPARE(m_host->treeSection, 0);
 }
 
-void tst_TextureListView::deleteKeyRefusesUsedTexture()
-{
+void tst_TextureListView::deleteKeyRefusesUsedTexture() {
     m_host->window()->show();
     m_host->window()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_host->window()));
@@ -496,8 +469,7 @@ void tst_TextureListView::deleteKeyRefusesUsedTexture()
     QCOMPARE(m_view->SelectedElements(), QList<int>({0, 1, 2, 3}));
 }
 
-void tst_TextureListView::dropImportsIntoTheRow()
-{
+void tst_TextureListView::dropImportsIntoTheRow() {
     const QString path = writePicture("drop.bmp", Solid(16, 16, 0xff00ff00));
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(path)});
@@ -517,8 +489,7 @@ void tst_TextureListView::dropImportsIntoTheRow()
 // over it however long the user takes, and the editor's own buttons answer.
 // A picture fitted into a texture with transparent bars may change its type
 // (DXT1A has no transparency, DXT1B does): the message after the import says so.
-void tst_TextureListView::dropThatChangesTheTypeSaysSo()
-{
+void tst_TextureListView::dropThatChangesTheTypeSaysSo() {
     const QString path = writePicture("wide2.bmp", Solid(100, 50, 0xff00ff00));
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(path)});
@@ -533,11 +504,12 @@ void tst_TextureListView::dropThatChangesTheTypeSaysSo()
     const auto header = TxurHeader::FromElement(m_host->database().GetElement(0, 2));
     QVERIFY(header);
     QCOMPARE(header->typeName(), QStringLiteral("DXT1B"));
-    QCOMPARE(boxes.texts, QStringList({"Import Done.\nThe picture changed the type of 1 texture:\nTXUR0002: DXT1A -> DXT1B"}));
+    QCOMPARE(
+        boxes.texts,
+        QStringList({"Import Done.\nThe picture changed the type of 1 texture:\nTXUR0002: DXT1A -> DXT1B"}));
 }
 
-void tst_TextureListView::dropOfAnotherSizeLeavesTheEditorFree()
-{
+void tst_TextureListView::dropOfAnotherSizeLeavesTheEditorFree() {
     const QString path = writePicture("wide.bmp", Solid(100, 50, 0xffff0000));
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(path)});
@@ -564,8 +536,7 @@ void tst_TextureListView::dropOfAnotherSizeLeavesTheEditorFree()
 
 // Three textures from a folder that has none of their files: the error comes
 // up as the one window that takes clicks, with no progress window left.
-void tst_TextureListView::folderWithoutPicturesReportsOverNoProgress()
-{
+void tst_TextureListView::folderWithoutPicturesReportsOverNoProgress() {
     QTemporaryDir empty;
     TestSupport::AnswerNextModal([&](QWidget* w) {
         if (auto* dialog = qobject_cast<QFileDialog*>(w)) {
@@ -586,8 +557,7 @@ void tst_TextureListView::folderWithoutPicturesReportsOverNoProgress()
     QVERIFY(!m_host->database().IsModified());
 }
 
-void tst_TextureListView::sortingKeepsSelection()
-{
+void tst_TextureListView::sortingKeepsSelection() {
     selectRows({2});
     m_host->acView()->sortByColumn(TextureListModel::TypeColumn, Qt::AscendingOrder);
     QCOMPARE(m_view->model().index(0, 1).data().toString(), QStringLiteral("BMP32bit"));

@@ -15,34 +15,34 @@ const QRgb Red = qRgb(255, 0, 0);
 const QRgb Base = qRgb(250, 240, 200);
 const QRgb Highlight = qRgb(0, 60, 200);
 
-}  // namespace
+} // namespace
 
 class TestTXURDisplay : public QObject {
     Q_OBJECT
-private slots:
-    void geometry_data()
-    {
+  private slots:
+    void geometry_data() {
         QTest::addColumn<QSize>("picture");
         QTest::addColumn<QRect>("cell");
         QTest::addColumn<QRect>("drawn");
-        QTest::newRow("small picture unscaled and centred") << QSize(3, 3) << QRect(0, 0, 40, 40) << QRect(18, 18, 3, 3);
-        QTest::newRow("wide picture shrunk") << QSize(400, 100) << QRect(0, 0, 102, 40) << QRect(1, 7, 100, 25);
-        QTest::newRow("tall picture shrunk") << QSize(100, 400) << QRect(10, 20, 40, 40) << QRect(30 - 5, 21, 9, 38);
+        QTest::newRow("small picture unscaled and centred")
+            << QSize(3, 3) << QRect(0, 0, 40, 40) << QRect(18, 18, 3, 3);
+        QTest::newRow("wide picture shrunk")
+            << QSize(400, 100) << QRect(0, 0, 102, 40) << QRect(1, 7, 100, 25);
+        QTest::newRow("tall picture shrunk")
+            << QSize(100, 400) << QRect(10, 20, 40, 40) << QRect(30 - 5, 21, 9, 38);
         QTest::newRow("cell offset") << QSize(2, 2) << QRect(100, 50, 10, 10) << QRect(104, 54, 2, 2);
         QTest::newRow("cell too narrow") << QSize(3, 3) << QRect(0, 0, 2, 40) << QRect();
         QTest::newRow("cell too low") << QSize(3, 3) << QRect(0, 0, 40, 2) << QRect();
         QTest::newRow("no picture") << QSize(0, 0) << QRect(0, 0, 40, 40) << QRect();
     }
-    void geometry()
-    {
+    void geometry() {
         QFETCH(QSize, picture);
         QFETCH(QRect, cell);
         QFETCH(QRect, drawn);
         QCOMPARE(TXURDisplay::ThumbnailRect(picture, cell), drawn);
     }
 
-    void paintsFrameAndPicture()
-    {
+    void paintsFrameAndPicture() {
         QImage canvas = Solid(40, 40, qRgb(0, 0, 0));
         QPainter painter(&canvas);
         TXURDisplay::PaintThumbnail(painter, QRect(0, 0, 40, 40), Solid(3, 3, Red), QColor(Paper));
@@ -58,8 +58,7 @@ private slots:
     // The list thumbnails and the glyph cells of a base font share the
     // checkerboard under the picture's own rectangle; the rest of the cell
     // keeps its paper, and a selected cell still shows its highlight.
-    void transparencyShowsChecker_data()
-    {
+    void transparencyShowsChecker_data() {
         QTest::addColumn<bool>("glyphCell");
         QTest::addColumn<bool>("selected");
         QTest::newRow("thumbnail") << false << false;
@@ -67,8 +66,7 @@ private slots:
         QTest::newRow("glyph") << true << false;
         QTest::newRow("glyph selected") << true << true;
     }
-    void transparencyShowsChecker()
-    {
+    void transparencyShowsChecker() {
         QFETCH(bool, glyphCell);
         QFETCH(bool, selected);
         // Left half opaque red, right half fully transparent.
@@ -116,8 +114,7 @@ private slots:
         QVERIFY(qBlue(light) > qRed(light) && qBlue(dark) > qRed(dark));
     }
 
-    void delegatePaintsDecorationImage()
-    {
+    void delegatePaintsDecorationImage() {
         QStandardItemModel model(1, 1);
         model.setData(model.index(0, 0), Solid(3, 3, Red), Qt::DecorationRole);
         TXURDisplay display;

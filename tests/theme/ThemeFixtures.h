@@ -12,10 +12,11 @@ namespace ThemeFixtures {
 
 struct SectionSpec {
     QByteArray name;
-    QList<QByteArray> elements;  // empty array: empty slot
+    QList<QByteArray> elements; // empty array: empty slot
 };
 
-inline QByteArray Container(const QList<SectionSpec>& specs, bool mapgfx = false, const QByteArray& name = "TEST") {
+inline QByteArray Container(const QList<SectionSpec>& specs, bool mapgfx = false,
+                            const QByteArray& name = "TEST") {
     DbHeader header = DbHeader::Default();
     header.setName(name);
     QList<DbSection> sections;
@@ -60,7 +61,9 @@ inline QByteArray Texture(uint32_t type, int w, int h, quint32 seed = 1) {
     header.type = type;
     header.width = uint16_t(w);
     header.height = uint16_t(h);
-    header.pixelFormat = type == TextureBmp8_3 ? PixelFormatRgb : type == TextureBmp8_4 ? PixelFormatRgba : PixelFormatBgra;
+    header.pixelFormat = type == TextureBmp8_3   ? PixelFormatRgb
+                         : type == TextureBmp8_4 ? PixelFormatRgba
+                                                 : PixelFormatBgra;
     header.compressed = type == TextureBmp32 ? 0 : 1;
     header.dataSize = uint32_t(TextureTypes::DataSize(type, w, h));
     return header.ToBytes() + Noise(int(header.dataSize), seed);
@@ -69,7 +72,7 @@ inline QByteArray Texture(uint32_t type, int w, int h, quint32 seed = 1) {
 // A raw data archive of one entry named `name` holding `data`.
 inline QByteArray Archive(const QByteArray& name, const QByteArray& data) {
     QByteArray e(16 + 60, '\0');
-    e[15] = 1;  // count
+    e[15] = 1; // count
     e.replace(16, qMin<qsizetype>(name.size(), 48), name.left(48));
     const uint32_t offset = 16 + 60 - 12;
     for (int i = 0; i < 4; ++i) {
@@ -79,4 +82,4 @@ inline QByteArray Archive(const QByteArray& name, const QByteArray& data) {
     return e + data;
 }
 
-}  // namespace ThemeFixtures
+} // namespace ThemeFixtures

@@ -29,7 +29,7 @@ class TestThemeCli : public QObject {
         return b.bytes() + QByteArray((4 - b.size() % 4) % 4, '\0');
     }
 
-private slots:
+  private slots:
     void initTestCase() {
         m_sample = path("sample.vxg");
         QCOMPARE(RunTool({"sample", m_sample}), 0);
@@ -110,7 +110,7 @@ private slots:
         QByteArray out;
         QCOMPARE(RunTool({"diff", m_sample, edited, "--json", "--html", path("typed-report")}, &out), 1);
         const QJsonDocument json = QJsonDocument::fromJson(out);
-        QMap<QString, QJsonObject> fields;  // "SECTION field" -> the field
+        QMap<QString, QJsonObject> fields; // "SECTION field" -> the field
         for (const QJsonValue& section : json["sections"].toArray())
             for (const QJsonValue& change : section["changed"].toArray())
                 for (const QJsonValue& field : change["fields"].toArray())
@@ -121,7 +121,9 @@ private slots:
         QCOMPARE(fields["CRZO2001 Left"]["old"].toInt(), 16);
         QCOMPARE(fields["CRZO2001 Left"]["new"].toInt(), 20);
         QCOMPARE(fields["TXCO2000 colour"]["new"].toString(), QString("#12345678"));
-        QVERIFY(QRegularExpression("^#[0-9A-F]{8}$").match(fields["TXCO2000 colour"]["old"].toString()).hasMatch());
+        QVERIFY(QRegularExpression("^#[0-9A-F]{8}$")
+                    .match(fields["TXCO2000 colour"]["old"].toString())
+                    .hasMatch());
         const QByteArray html = ReadFile(path("typed-report/index.html"));
         QVERIFY2(html.contains("Destination<span class=\"br\">&#x21B5;</span><br>reached"), html.constData());
         QVERIFY(!html.contains("\\r"));
@@ -134,12 +136,14 @@ private slots:
         QList<DbSection> sections{section};
         QByteArray file = ContainerFormat::Write(DbHeader::Default(), sections, false);
         file[file.size() - 1] = 'P';
-        const QString original = path("padded.vxg"), folder = path("padded"), packed = path("padded-packed.vxg");
+        const QString original = path("padded.vxg"), folder = path("padded"),
+                      packed = path("padded-packed.vxg");
         QVERIFY(WriteFile(original, file));
         QByteArray err;
         QCOMPARE(RunTool({"unpack", original, folder}, nullptr, &err), 0);
-        QVERIFY2(err.contains("section RAWD2000: padding bytes that are not zero; not kept, pack writes it anew"),
-                 err.constData());
+        QVERIFY2(
+            err.contains("section RAWD2000: padding bytes that are not zero; not kept, pack writes it anew"),
+            err.constData());
         QCOMPARE(RunTool({"pack", folder, packed}), 0);
         QVERIFY(ReadFile(packed) != file);
     }
@@ -156,7 +160,8 @@ private slots:
         header.pixelFormat = PixelFormatBgra;
         header.dataSize = 8192 * 8192 * 4;
         QByteArray texture = header.ToBytes() + QByteArray(header.dataSize, '\x40');
-        const QString original = path("largest.vxg"), folder = path("largest"), packed = path("largest-packed.vxg");
+        const QString original = path("largest.vxg"), folder = path("largest"),
+                      packed = path("largest-packed.vxg");
         QVERIFY(WriteFile(original, ThemeFixtures::Container({{"TXUR2000", {texture}}})));
         texture.clear();
         QByteArray err;
@@ -170,14 +175,16 @@ private slots:
     // without its other half has no UTF-8 form and travels as its escape.
     void everyCodeUnitSurvives_data() {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QByteArray>("shown");  // in texts.json and in every diff output
+        QTest::addColumn<QByteArray>("shown"); // in texts.json and in every diff output
         QTest::newRow("emoji") << QString::fromUtf8("Hi 😀") << QByteArray("\"Hi 😀\"");
         QTest::newRow("CJK extension B") << QString::fromUtf8("𠀀") << QByteArray("\"𠀀\"");
         QTest::newRow("lone high") << QString(QChar(0xD83D)) << QByteArray("\"\\uD83D\"");
         QTest::newRow("lone low") << QString(QChar(0xDE00)) + "x" << QByteArray("\"\\uDE00x\"");
-        QTest::newRow("mixed") << QString::fromUtf8("a😀") + QChar(0xDE00) + QChar(0xD83D) + QString::fromUtf8("é𠀀\n")
+        QTest::newRow("mixed") << QString::fromUtf8("a😀") + QChar(0xDE00) + QChar(0xD83D) +
+                                      QString::fromUtf8("é𠀀\n")
                                << QByteArray("\"a😀\\uDE00\\uD83Dé𠀀\\n\"");
-        QTest::newRow("high at the end") << QString::fromUtf8("😀") + QChar(0xD83D) << QByteArray("\"😀\\uD83D\"");
+        QTest::newRow("high at the end")
+            << QString::fromUtf8("😀") + QChar(0xD83D) << QByteArray("\"😀\\uD83D\"");
     }
 
     void everyCodeUnitSurvives() {
@@ -195,10 +202,13 @@ private slots:
         QByteArray out;
         QCOMPARE(RunTool({"diff", path("before.vxg"), folder}, &out), 1);
         QVERIFY2(out.contains("changed 0000: text: \"Old\" -> " + shown + "\n"), out.constData());
-        QCOMPARE(RunTool({"diff", path("before.vxg"), folder, "--json", "--html", path(tag + "-report")}, &out), 1);
+        QCOMPARE(
+            RunTool({"diff", path("before.vxg"), folder, "--json", "--html", path(tag + "-report")}, &out),
+            1);
         // The JSON string is the text's own literal, escapes and all.
         QVERIFY2(out.contains("\"new\": " + shown + "}"), out.constData());
-        const QString html = QString::fromUtf8(shown).toHtmlEscaped().replace("\\n", "<span class=\"br\">&#x21B5;</span><br>");
+        const QString html =
+            QString::fromUtf8(shown).toHtmlEscaped().replace("\\n", "<span class=\"br\">&#x21B5;</span><br>");
         QVERIFY(ReadFile(path(tag + "-report/index.html")).contains(html.toUtf8()));
     }
 
@@ -206,12 +216,15 @@ private slots:
         DbStore a;
         QVERIFY(ThemeFixtures::Load(a, {{"TXUR2000", {ThemeFixtures::Texture(TextureDxt5, 8, 8, 1)}}}));
         QVERIFY(WriteFile(path("a.vxg"), ThemeFixtures::Written(a)));
-        QVERIFY(WriteFile(path("b.vxg"), ThemeFixtures::Container({{"TXUR2000", {ThemeFixtures::Texture(TextureDxt5, 8, 8, 2)}}})));
+        QVERIFY(WriteFile(
+            path("b.vxg"),
+            ThemeFixtures::Container({{"TXUR2000", {ThemeFixtures::Texture(TextureDxt5, 8, 8, 2)}}})));
         QByteArray out;
         QCOMPARE(RunTool({"diff", path("a.vxg"), path("b.vxg"), "--html", path("pictures")}, &out), 1);
         QVERIFY2(out.contains("changed 0000: pixels: "), out.constData());
         const QByteArray html = ReadFile(path("pictures/index.html"));
-        QVERIFY(html.contains("p0-old.png") && html.contains("p0-new.png") && html.contains("p0-difference.png"));
+        QVERIFY(html.contains("p0-old.png") && html.contains("p0-new.png") &&
+                html.contains("p0-difference.png"));
         QVERIFY(QFile::exists(path("pictures/p0-difference.png")));
     }
 
@@ -219,7 +232,8 @@ private slots:
     // file's name that is a link is replaced, the file it points to stays as
     // it was. A folder that is itself a link is followed once and named.
     void reportNeverWritesThroughALink_data() {
-        QTest::addColumn<QString>("linked");  // the name made a link to a file outside; empty: the folder itself
+        QTest::addColumn<QString>(
+            "linked"); // the name made a link to a file outside; empty: the folder itself
         QTest::newRow("index.html") << "index.html";
         QTest::newRow("a picture") << "p0-old.png";
         QTest::newRow("the folder itself") << "";
@@ -229,7 +243,9 @@ private slots:
         DbStore a;
         QVERIFY(ThemeFixtures::Load(a, {{"TXUR2000", {ThemeFixtures::Texture(TextureDxt5, 8, 8, 1)}}}));
         QVERIFY(WriteFile(path("la.vxg"), ThemeFixtures::Written(a)));
-        QVERIFY(WriteFile(path("lb.vxg"), ThemeFixtures::Container({{"TXUR2000", {ThemeFixtures::Texture(TextureDxt5, 8, 8, 2)}}})));
+        QVERIFY(WriteFile(
+            path("lb.vxg"),
+            ThemeFixtures::Container({{"TXUR2000", {ThemeFixtures::Texture(TextureDxt5, 8, 8, 2)}}})));
         const QString tag = linked.isEmpty() ? QStringLiteral("folder") : linked;
         const QString report = path("linked-" + tag), outside = path("outside-" + tag);
         QVERIFY(WriteFile(outside, "not to be overwritten"));
@@ -248,7 +264,8 @@ private slots:
         QVERIFY(ReadFile(target + "/index.html").contains("p0-old.png"));
         QVERIFY(!QFileInfo(target + "/" + (linked.isEmpty() ? "index.html" : linked)).isSymLink());
         if (linked.isEmpty())
-            QVERIFY2(err.contains(report.toUtf8() + " is a symbolic link; the report is written in " + target.toUtf8()),
+            QVERIFY2(err.contains(report.toUtf8() + " is a symbolic link; the report is written in " +
+                                  target.toUtf8()),
                      err.constData());
     }
 };

@@ -45,9 +45,11 @@ QList<QPair<int, int>> Differing(const DbStore& a, const DbStore& b) {
     return out;
 }
 
-QByteArray Sample() { return SampleDatabase::Build(false); }
+QByteArray Sample() {
+    return SampleDatabase::Build(false);
+}
 
-}  // namespace
+} // namespace
 
 class TestThemeFolder : public QObject {
     Q_OBJECT
@@ -69,26 +71,29 @@ class TestThemeFolder : public QObject {
         return dir;
     }
 
-private slots:
+  private slots:
     void roundTripIsExact_data() {
         QTest::addColumn<QByteArray>("container");
         QTest::addColumn<bool>("mapgfx");
-        QTest::addColumn<int>("bins");  // elements kept as bytes
+        QTest::addColumn<int>("bins"); // elements kept as bytes
         QTest::newRow("sample") << Sample() << false << -1;
         QTest::newRow("no sections") << Container({}) << false << 0;
-        QTest::newRow("empty slots") << Container({{"TXUR2000", {Texture(TextureBmp32, 2, 2), {}, {}, Texture(TextureDxt5, 4, 4)}},
-                                                   {"TEXT2000", {{}, {}}},
-                                                   {"RAWD2000", {{}, Archive("sub\\a.txt", "hello"), Archive("b", "")}},
-                                                   {"TXCO2000", {}}})
-                                     << false << 0;
-        QTest::newRow("mapgfx") << Container({{"TXUR2000", {Texture(TextureBmp32, 1, 1), {}, Texture(TextureBmp8_4, 4, 1)}},
-                                              {"ZZZZ2000", {Noise(8, 3)}}},
-                                             true)
-                                << true << 1;
+        QTest::newRow("empty slots")
+            << Container({{"TXUR2000", {Texture(TextureBmp32, 2, 2), {}, {}, Texture(TextureDxt5, 4, 4)}},
+                          {"TEXT2000", {{}, {}}},
+                          {"RAWD2000", {{}, Archive("sub\\a.txt", "hello"), Archive("b", "")}},
+                          {"TXCO2000", {}}})
+            << false << 0;
+        QTest::newRow("mapgfx")
+            << Container({{"TXUR2000", {Texture(TextureBmp32, 1, 1), {}, Texture(TextureBmp8_4, 4, 1)}},
+                          {"ZZZZ2000", {Noise(8, 3)}}},
+                         true)
+            << true << 1;
         QTest::newRow("every texture type, odd sizes")
             << Container({{"TXUR2000",
-                           {Texture(TextureBmp32, 3, 5, 1), Texture(TextureDxt1A, 4, 8, 2), Texture(TextureDxt1B, 12, 4, 3),
-                            Texture(TextureDxt2, 8, 4, 4), Texture(TextureDxt5, 4, 12, 5), Texture(TextureBmp8_3, 5, 3, 6),
+                           {Texture(TextureBmp32, 3, 5, 1), Texture(TextureDxt1A, 4, 8, 2),
+                            Texture(TextureDxt1B, 12, 4, 3), Texture(TextureDxt2, 8, 4, 4),
+                            Texture(TextureDxt5, 4, 12, 5), Texture(TextureBmp8_3, 5, 3, 6),
                             Texture(TextureBmp8_4, 7, 1, 7), Texture(TextureBmp8_4, 1, 9, 8)}}})
             << false << 0;
         QByteArray shortTexture = Texture(TextureDxt5, 8, 8);
@@ -96,10 +101,11 @@ private slots:
         QByteArray unknownType = Texture(TextureBmp32, 2, 2);
         unknownType[11] = 0x01;
         QByteArray oddBlocks = Texture(TextureDxt1A, 4, 4);
-        oddBlocks[29] = 3;  // width 3: not whole blocks
-        QByteArray text = QByteArray::fromHex("00000000004100420000");  // "AB" and the terminator, 2 bytes short of fill
-        QByteArray image = QByteArray::fromHex("0010000101F4004000400000000000ff");  // header cut short
-        QByteArray colour = QByteArray::fromHex("00010000FF0000FF");  // reloc not 0
+        oddBlocks[29] = 3; // width 3: not whole blocks
+        QByteArray text =
+            QByteArray::fromHex("00000000004100420000"); // "AB" and the terminator, 2 bytes short of fill
+        QByteArray image = QByteArray::fromHex("0010000101F4004000400000000000ff"); // header cut short
+        QByteArray colour = QByteArray::fromHex("00010000FF0000FF");                // reloc not 0
         QTest::newRow("damaged records")
             << Container({{"TXUR2000", {shortTexture, unknownType, oddBlocks, Texture(TextureBmp32, 1, 1)}},
                           {"TEXT2000", {text, QByteArray::fromHex("0000000000480000")}},
@@ -154,8 +160,9 @@ private slots:
         DbStore db;
         const QByteArray palette = Texture(TextureBmp8_4, 5, 3, 4);
         const QByteArray bgra = Texture(TextureBmp32, 2, 1, 5);
-        QVERIFY(Load(db, {{"TXUR2000", {palette, Texture(TextureDxt5, 8, 4), Texture(TextureDxt2, 4, 4), bgra}},
-                          {"TEXT2000", {QByteArray::fromHex("0000000000480069000a002200000000"), {}}}}));
+        QVERIFY(
+            Load(db, {{"TXUR2000", {palette, Texture(TextureDxt5, 8, 4), Texture(TextureDxt2, 4, 4), bgra}},
+                      {"TEXT2000", {QByteArray::fromHex("0000000000480069000a002200000000"), {}}}}));
         const QString dir = unpack(db);
         const QImage indexed(dir + "/TXUR2000/0000.png");
         QCOMPARE(indexed.format(), QImage::Format_Indexed8);
@@ -166,7 +173,8 @@ private slots:
         }
         QCOMPARE(indexed.pixelIndex(1, 0), int(uchar(palette[40 + 1024 + 1])));
         const QImage straight(dir + "/TXUR2000/0003.png");
-        QCOMPARE(straight.pixel(1, 0), qRgba(uchar(bgra[46]), uchar(bgra[45]), uchar(bgra[44]), uchar(bgra[47])));
+        QCOMPARE(straight.pixel(1, 0),
+                 qRgba(uchar(bgra[46]), uchar(bgra[45]), uchar(bgra[44]), uchar(bgra[47])));
         const QByteArray dds = ReadAll(dir + "/TXUR2000/0001.dds");
         QVERIFY(dds.startsWith("DDS "));
         QCOMPARE(dds.mid(84, 4), QByteArray("DXT5"));
@@ -200,8 +208,10 @@ private slots:
                     break;
             QImage picture(file);
             QVERIFY(!picture.isNull());
-            picture.setPixel(0, 0, picture.format() == QImage::Format_Indexed8 ? (picture.pixelIndex(0, 0) + 1) % 256
-                                                                                : qRgba(1, 2, 3, 255) ^ picture.pixel(0, 0));
+            picture.setPixel(0, 0,
+                             picture.format() == QImage::Format_Indexed8
+                                 ? (picture.pixelIndex(0, 0) + 1) % 256
+                                 : qRgba(1, 2, 3, 255) ^ picture.pixel(0, 0));
             QVERIFY(picture.save(file, "PNG"));
         } else if (what == "json") {
             section = original.FindSection("CRZO");
@@ -237,7 +247,8 @@ private slots:
             QVERIFY(QFile::remove(dds));
             QVERIFY(picture.save(dir + QString::asprintf("/TXUR2000/%04X.png", slot)));
             QByteArray manifest = ReadAll(dir + "/theme.json");
-            manifest.replace(QString::asprintf("%04X.dds", slot).toLatin1(), QString::asprintf("%04X.png", slot).toLatin1());
+            manifest.replace(QString::asprintf("%04X.dds", slot).toLatin1(),
+                             QString::asprintf("%04X.png", slot).toLatin1());
             WriteAll(dir + "/theme.json", manifest);
         }
         DbStore packed;
@@ -251,27 +262,28 @@ private slots:
     }
 
     void brokenFoldersAreRefused_data() {
-        QTest::addColumn<QString>("file");     // relative to the folder
-        QTest::addColumn<QByteArray>("find");  // replaced...
-        QTest::addColumn<QByteArray>("with");  // ...by this
-        QTest::addColumn<QString>("message");  // the error names this
-        QTest::newRow("malformed manifest") << "theme.json" << QByteArray("\"sections\": [") << QByteArray("\"sections\": [,")
-                                            << "theme.json:6:";
+        QTest::addColumn<QString>("file");    // relative to the folder
+        QTest::addColumn<QByteArray>("find"); // replaced...
+        QTest::addColumn<QByteArray>("with"); // ...by this
+        QTest::addColumn<QString>("message"); // the error names this
+        QTest::newRow("malformed manifest") << "theme.json" << QByteArray("\"sections\": [")
+                                            << QByteArray("\"sections\": [,") << "theme.json:6:";
         QTest::newRow("folder leaves") << "theme.json" << QByteArray("\"folder\": \"TEXT2000\"")
                                        << QByteArray("\"folder\": \"../TEXT2000\"") << "refused";
-        QTest::newRow("file leaves") << "theme.json" << QByteArray("\"texts.json\"") << QByteArray("\"../../x/texts.json\"")
-                                     << "refused";
-        QTest::newRow("absolute file") << "theme.json" << QByteArray("\"texts.json\"") << QByteArray("\"/etc/passwd\"")
-                                       << "refused";
-        QTest::newRow("missing file") << "theme.json" << QByteArray("\"0000.dds\"") << QByteArray("\"0000x.dds\"")
-                                      << "0000x.dds";
-        QTest::newRow("malformed texts") << "TEXT2000/texts.json" << QByteArray("\n  \"0001\"") << QByteArray("\n  \"0001\" oops")
-                                         << "texts.json:3:";
-        QTest::newRow("bad field value") << "CRZO2001/0000.json" << QByteArray("\"Left\": ") << QByteArray("\"Left\": \"x\", \"o\": ")
-                                         << "0000.json:";
-        QTest::newRow("unknown field") << "CRZO2001/0000.json" << QByteArray("\"Left\": ") << QByteArray("\"Lfet\": 1, \"Left\": ")
-                                       << "no field \"Lfet\"";
-        QTest::newRow("picture of another size") << "TXUR2000/0000.dds" << QByteArray() << QByteArray() << "0000.dds: the picture is";
+        QTest::newRow("file leaves") << "theme.json" << QByteArray("\"texts.json\"")
+                                     << QByteArray("\"../../x/texts.json\"") << "refused";
+        QTest::newRow("absolute file")
+            << "theme.json" << QByteArray("\"texts.json\"") << QByteArray("\"/etc/passwd\"") << "refused";
+        QTest::newRow("missing file")
+            << "theme.json" << QByteArray("\"0000.dds\"") << QByteArray("\"0000x.dds\"") << "0000x.dds";
+        QTest::newRow("malformed texts") << "TEXT2000/texts.json" << QByteArray("\n  \"0001\"")
+                                         << QByteArray("\n  \"0001\" oops") << "texts.json:3:";
+        QTest::newRow("bad field value") << "CRZO2001/0000.json" << QByteArray("\"Left\": ")
+                                         << QByteArray("\"Left\": \"x\", \"o\": ") << "0000.json:";
+        QTest::newRow("unknown field") << "CRZO2001/0000.json" << QByteArray("\"Left\": ")
+                                       << QByteArray("\"Lfet\": 1, \"Left\": ") << "no field \"Lfet\"";
+        QTest::newRow("picture of another size")
+            << "TXUR2000/0000.dds" << QByteArray() << QByteArray() << "0000.dds: the picture is";
     }
 
     void brokenFoldersAreRefused() {
@@ -280,9 +292,11 @@ private slots:
         QFETCH(QByteArray, with);
         QFETCH(QString, message);
         DbStore db;
-        QVERIFY(Load(db, {{"TXUR2000", {Texture(TextureDxt5, 8, 4)}},
-                          {"TEXT2000", {QByteArray::fromHex("0000000000480000"), QByteArray::fromHex("0000000000490000")}},
-                          {"CRZO2001", {Noise(200, 1)}}}));
+        QVERIFY(Load(
+            db,
+            {{"TXUR2000", {Texture(TextureDxt5, 8, 4)}},
+             {"TEXT2000", {QByteArray::fromHex("0000000000480000"), QByteArray::fromHex("0000000000490000")}},
+             {"CRZO2001", {Noise(200, 1)}}}));
         const QString dir = unpack(db);
         const QString path = dir + "/" + file;
         QByteArray bytes = ReadAll(path);
@@ -319,8 +333,10 @@ private slots:
         const QByteArray tex = Texture(TextureBmp32, 2, 2, 1);
         QByteArray tex2 = tex;
         tex2[40] = char(tex2[40] ^ 0x10);
-        QVERIFY(Load(a, {{"TXUR2000", {tex, Texture(TextureDxt5, 4, 4)}},
-                         {"TEXT2000", {QByteArray::fromHex("0000000000480000"), QByteArray::fromHex("0000000000490000")}}}));
+        QVERIFY(
+            Load(a, {{"TXUR2000", {tex, Texture(TextureDxt5, 4, 4)}},
+                     {"TEXT2000",
+                      {QByteArray::fromHex("0000000000480000"), QByteArray::fromHex("0000000000490000")}}}));
         QVERIFY(Load(b, {{"TXUR2000", {tex2, Texture(TextureDxt5, 4, 4), Texture(TextureDxt5, 4, 4)}},
                          {"TEXT2000", {QByteArray::fromHex("00000000004A0000")}},
                          {"ZZZZ2000", {}}}));

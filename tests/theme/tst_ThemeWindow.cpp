@@ -23,13 +23,13 @@ QTreeWidgetItem* Find(QTreeWidget* tree, const QString& text) {
     return items.isEmpty() ? nullptr : items.first();
 }
 
-}  // namespace
+} // namespace
 
 class TestThemeWindow : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
 
-private slots:
+  private slots:
     void exportedFolderOpensAsTheSameDatabase() {
         const QString file = m_dir.filePath("sample.vxg");
         QVERIFY(WriteFile(file, SampleDatabase::Build(false)));
@@ -40,10 +40,12 @@ private slots:
         QVERIFY(!w.themeFolderMenu().compareAction()->isEnabled());
         QVERIFY(w.documents().LoadFile(file));
         QVERIFY(w.themeFolderMenu().exportAction()->isEnabled());
-        w.themeFolderMenu().setChooser([&](const QString&, bool isFolder) { return isFolder ? folder : QString(); });
+        w.themeFolderMenu().setChooser(
+            [&](const QString&, bool isFolder) { return isFolder ? folder : QString(); });
         w.themeFolderMenu().exportFolder();
         QVERIFY(QFile::exists(folder + "/theme.json"));
-        QVERIFY2(w.statusBar()->currentMessage().startsWith("Exported "), qPrintable(w.statusBar()->currentMessage()));
+        QVERIFY2(w.statusBar()->currentMessage().startsWith("Exported "),
+                 qPrintable(w.statusBar()->currentMessage()));
         QVERIFY(w.statusBar()->currentMessage().contains(" files to "));
 
         VXG_EDITOR opened;
@@ -51,7 +53,7 @@ private slots:
         opened.themeFolderMenu().openFolder();
         QCOMPARE(ThemeFixtures::Written(opened.database().store()), ReadFile(file));
         QCOMPARE(opened.findChild<QLineEdit*>("esFileName")->text(), folder);
-        QVERIFY(opened.document().path().isEmpty());  // Save asks for a database file
+        QVERIFY(opened.document().path().isEmpty()); // Save asks for a database file
         QCOMPARE(opened.sectionTree()->topLevelItemCount(), 1);
         // The folder names the window and the tree, and comes back through Recent files.
         QCOMPARE(opened.sectionTree()->topLevelItem(0)->text(0), QStringLiteral("exported"));
@@ -73,7 +75,7 @@ private slots:
             QVERIFY(edit);
             edit->setText(name);
             if (!creates)
-                AnswerNextModal([](QWidget* box) { box->close(); });  // "Directory not found"
+                AnswerNextModal([](QWidget* box) { box->close(); }); // "Directory not found"
             dialog.accept();
             QCOMPARE(QFileInfo(m_dir.filePath(name)).isDir(), creates);
             QCOMPARE(dialog.result() == QDialog::Accepted, creates);
@@ -82,13 +84,17 @@ private slots:
 
     void compareShowsTheDifferencesAndGoesToOne() {
         DbStore a;
-        QVERIFY(ThemeFixtures::Load(a, {{"TXUR2000", {ThemeFixtures::Texture(TextureBmp32, 4, 4, 1)}},
-                                        {"TEXT2000", {QByteArray::fromHex("0000000000480000"), QByteArray::fromHex("0000000000490000")}}}));
+        QVERIFY(ThemeFixtures::Load(
+            a, {{"TXUR2000", {ThemeFixtures::Texture(TextureBmp32, 4, 4, 1)}},
+                {"TEXT2000",
+                 {QByteArray::fromHex("0000000000480000"), QByteArray::fromHex("0000000000490000")}}}));
         const QString before = m_dir.filePath("a.vxg"), after = m_dir.filePath("b.vxg");
         QVERIFY(WriteFile(before, ThemeFixtures::Written(a)));
-        QVERIFY(WriteFile(after, ThemeFixtures::Container(
-                                     {{"TXUR2000", {ThemeFixtures::Texture(TextureBmp32, 4, 4, 2)}},
-                                      {"TEXT2000", {QByteArray::fromHex("0000000000480000"), QByteArray::fromHex("00000000004A0000")}}})));
+        QVERIFY(WriteFile(
+            after, ThemeFixtures::Container({{"TXUR2000", {ThemeFixtures::Texture(TextureBmp32, 4, 4, 2)}},
+                                             {"TEXT2000",
+                                              {QByteArray::fromHex("0000000000480000"),
+                                               QByteArray::fromHex("00000000004A0000")}}})));
         VXG_EDITOR w;
         w.show();
         QVERIFY(w.documents().LoadFile(before));

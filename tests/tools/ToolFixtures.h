@@ -13,8 +13,7 @@
 namespace ToolFixtures {
 
 // Image element -> display size of the small layout.
-inline QMap<int, QSize> SmallCarShape()
-{
+inline QMap<int, QSize> SmallCarShape() {
     QMap<int, QSize> sizes;
     for (int image : {791, 792, 793, 794, 795, 796, 797, 798})
         sizes[image] = QSize(29, 48);
@@ -23,7 +22,8 @@ inline QMap<int, QSize> SmallCarShape()
     // Doors: group A and B share their tile sizes; the canvas is 52 x 78.
     const QList<int> doorsA = {288, 292, 790, 290, 280, 283, 285, 330};
     const QList<int> doorsB = {287, 291, 789, 289, 286, 282, 284, 281};
-    const QList<QSize> doorSizes = {{40, 28}, {29, 29}, {30, 12}, {36, 9}, {11, 16}, {11, 25}, {12, 16}, {12, 25}};
+    const QList<QSize> doorSizes = {{40, 28}, {29, 29}, {30, 12}, {36, 9},
+                                    {11, 16}, {11, 25}, {12, 16}, {12, 25}};
     for (int i = 0; i < 8; ++i)
         sizes[doorsA[i]] = sizes[doorsB[i]] = doorSizes[i];
     // Park assist: P0 ... P6, canvas 95 x 130 from P6 at (59, 90).
@@ -41,13 +41,11 @@ inline QMap<int, QSize> SmallCarShape()
 }
 
 // Main page of variant 1: 480 x 234, top strip 35 rows, left piece 188 columns.
-inline QMap<int, QSize> MainPageVariant1()
-{
+inline QMap<int, QSize> MainPageVariant1() {
     return {{707, {480, 35}}, {70, {188, 199}}, {420, {188, 199}}, {0, {292, 199}}};
 }
 
-inline QMap<int, QSize> Compasses(const QSize& frame)
-{
+inline QMap<int, QSize> Compasses(const QSize& frame) {
     QMap<int, QSize> sizes;
     for (int compass : {1, 2})
         for (int image : CompassCompose::FrameImages(compass))
@@ -57,8 +55,7 @@ inline QMap<int, QSize> Compasses(const QSize& frame)
 
 // Builds the database: every image gets two entries (0 and 1), each on its
 // own BGRA texture of the image's size filled with a colour of its own.
-inline bool Build(GraphicDB& db, const QMap<int, QSize>& sizes)
-{
+inline bool Build(GraphicDB& db, const QMap<int, QSize>& sizes) {
     const int count = sizes.isEmpty() ? 0 : sizes.lastKey() + 1;
     QList<QByteArray> textures, images(count);
     for (auto it = sizes.begin(); it != sizes.end(); ++it) {
@@ -66,8 +63,8 @@ inline bool Build(GraphicDB& db, const QMap<int, QSize>& sizes)
         QList<ImageEntry> entries;
         for (int e = 0; e < 2; ++e) {
             const int t = int(textures.size());
-            textures.append(ImageFixtures::Texture(TextureBmp32, Solid(s.width(), s.height(),
-                                                                       qRgba(t % 251, (t * 7) % 253, 90, 255))));
+            textures.append(ImageFixtures::Texture(
+                TextureBmp32, Solid(s.width(), s.height(), qRgba(t % 251, (t * 7) % 253, 90, 255))));
             entries.append(ImageFixtures::Entry(t, 0, 0, s.width() - 1, s.height() - 1));
         }
         images[it.key()] = ImageFixtures::Image(s.width(), s.height(), entries);
@@ -76,8 +73,7 @@ inline bool Build(GraphicDB& db, const QMap<int, QSize>& sizes)
 }
 
 // The elements of a section as they stand, to tell what a tool changed.
-inline QList<QByteArray> Elements(const GraphicDB& db, const QByteArray& code)
-{
+inline QList<QByteArray> Elements(const GraphicDB& db, const QByteArray& code) {
     QList<QByteArray> all;
     const int section = db.FindSection(code);
     for (int i = 0; section >= 0 && i < db.GetElementCount(section); ++i)
@@ -86,8 +82,7 @@ inline QList<QByteArray> Elements(const GraphicDB& db, const QByteArray& code)
 }
 
 // Indices whose bytes differ between two snapshots.
-inline QList<int> Changed(const QList<QByteArray>& before, const QList<QByteArray>& after)
-{
+inline QList<int> Changed(const QList<QByteArray>& before, const QList<QByteArray>& after) {
     QList<int> changed;
     for (int i = 0; i < std::max(before.size(), after.size()); ++i)
         if (before.value(i) != after.value(i))
@@ -95,15 +90,14 @@ inline QList<int> Changed(const QList<QByteArray>& before, const QList<QByteArra
     return changed;
 }
 
-}  // namespace ToolFixtures
+} // namespace ToolFixtures
 
 namespace ToolFixtures {
 
 // Image elements (and entries, as image * 2 + entry) whose texture changed
 // between two snapshots of the TXUR section.
 inline QList<int> ChangedImages(const GraphicDB& db, const QList<QByteArray>& before,
-                                const QList<QByteArray>& after)
-{
+                                const QList<QByteArray>& after) {
     const QList<int> textures = Changed(before, after);
     QList<int> images;
     const int section = db.FindSection("IMAG");
@@ -116,4 +110,4 @@ inline QList<int> ChangedImages(const GraphicDB& db, const QList<QByteArray>& be
     return images;
 }
 
-}  // namespace ToolFixtures
+} // namespace ToolFixtures

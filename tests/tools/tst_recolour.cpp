@@ -16,8 +16,7 @@ Q_DECLARE_METATYPE(RecolourSettings)
 
 namespace {
 
-RecolourSettings Shift(double hue, double saturation = 100, double lightness = 100)
-{
+RecolourSettings Shift(double hue, double saturation = 100, double lightness = 100) {
     RecolourSettings s;
     s.hue = hue;
     s.saturation = saturation;
@@ -25,8 +24,7 @@ RecolourSettings Shift(double hue, double saturation = 100, double lightness = 1
     return s;
 }
 
-QList<QList<QByteArray>> Snapshot(const DbStore& db)
-{
+QList<QList<QByteArray>> Snapshot(const DbStore& db) {
     QList<QList<QByteArray>> all;
     for (int s = 0; s < db.GetSectionCount(); ++s) {
         QList<QByteArray> elements;
@@ -37,19 +35,17 @@ QList<QList<QByteArray>> Snapshot(const DbStore& db)
     return all;
 }
 
-QByteArray Colour(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
-{
+QByteArray Colour(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     const char colour[] = {char(r), char(g), char(b), char(a)};
     return QByteArray("\x00\x24\x00\x01", 4) + QByteArray(colour, 4);
 }
 
 // Text colours, a clock whose hand colours are widget colour fields, and one
 // texture, as small as they come.
-bool LoadColours(GraphicDB& db)
-{
+bool LoadColours(GraphicDB& db) {
     QByteArray clock(40, '\0');
-    clock.replace(8, 4, QByteArray("\xFF\x00\x00\xFF", 4));   // BigHandInternalColor: red
-    clock.replace(12, 4, QByteArray("\x80\x80\x80\xFF", 4));  // BigHandBorderColor: grey
+    clock.replace(8, 4, QByteArray("\xFF\x00\x00\xFF", 4));  // BigHandInternalColor: red
+    clock.replace(12, 4, QByteArray("\x80\x80\x80\xFF", 4)); // BigHandBorderColor: grey
     clock[0] = 0x12;
     QList<DbSection> sections(3);
     sections[0].name = "TXCO2000";
@@ -62,8 +58,7 @@ bool LoadColours(GraphicDB& db)
     return db.LoadBytes(ContainerFormat::Write(DbHeader::Default(), sections, false), false) == DbOk;
 }
 
-QImage Photograph(int w, int h)
-{
+QImage Photograph(int w, int h) {
     QImage picture(w, h, QImage::Format_ARGB32);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
@@ -71,11 +66,11 @@ QImage Photograph(int w, int h)
     return picture;
 }
 
-}  // namespace
+} // namespace
 
 class tst_Recolour : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void transform_data();
     void transform();
     void softEdge_data();
@@ -100,8 +95,7 @@ private slots:
     void cliWritesWhatTheWindowWrites();
 };
 
-void tst_Recolour::transform_data()
-{
+void tst_Recolour::transform_data() {
     QTest::addColumn<RecolourSettings>("settings");
     QTest::addColumn<QRgb>("in");
     QTest::addColumn<QRgb>("out");
@@ -116,27 +110,25 @@ void tst_Recolour::transform_data()
     QTest::newRow("green +180 is magenta") << Shift(180) << qRgb(0, 255, 0) << qRgb(255, 0, 255);
     QTest::newRow("grey untouched") << Shift(90, 300, 50) << qRgb(128, 128, 128) << qRgb(128, 128, 128);
     QTest::newRow("grey with greys") << greys << qRgb(200, 200, 200) << qRgb(100, 100, 100);
-    QTest::newRow("saturation 0: grey of the same lightness") << Shift(0, 0) << qRgb(255, 0, 0)
-                                                              << qRgb(128, 128, 128);
+    QTest::newRow("saturation 0: grey of the same lightness")
+        << Shift(0, 0) << qRgb(255, 0, 0) << qRgb(128, 128, 128);
     QTest::newRow("saturation 0 of a dark blue") << Shift(0, 0) << qRgb(0, 0, 100) << qRgb(50, 50, 50);
-    QTest::newRow("lightness 200 clips at white") << Shift(0, 100, 200) << qRgb(255, 0, 0)
-                                                  << qRgb(255, 255, 255);
+    QTest::newRow("lightness 200 clips at white")
+        << Shift(0, 100, 200) << qRgb(255, 0, 0) << qRgb(255, 255, 255);
     QTest::newRow("saturation clips at 1") << Shift(0, 400) << qRgb(191, 64, 64) << qRgb(255, 0, 0);
     QTest::newRow("alpha untouched") << Shift(120) << qRgba(255, 0, 0, 77) << qRgba(0, 255, 0, 77);
     QTest::newRow("range: blue follows") << blues << qRgb(0, 0, 255) << qRgb(255, 0, 0);
     QTest::newRow("range: red stays") << blues << qRgb(255, 0, 0) << qRgb(255, 0, 0);
 }
 
-void tst_Recolour::transform()
-{
+void tst_Recolour::transform() {
     QFETCH(RecolourSettings, settings);
     QFETCH(QRgb, in);
     QFETCH(QRgb, out);
     QCOMPARE(QString::number(RecolourTransform(settings).Apply(in), 16), QString::number(out, 16));
 }
 
-void tst_Recolour::softEdge_data()
-{
+void tst_Recolour::softEdge_data() {
     QTest::addColumn<double>("hue");
     QTest::addColumn<double>("weight");
     // Centre 240, width 60: full from 210 to 270, fading to nothing at 195 and 285.
@@ -148,8 +140,7 @@ void tst_Recolour::softEdge_data()
     QTest::newRow("far") << 60.0 << 0.0;
 }
 
-void tst_Recolour::softEdge()
-{
+void tst_Recolour::softEdge() {
     QFETCH(double, hue);
     QFETCH(double, weight);
     RecolourSettings s = Shift(60);
@@ -163,13 +154,12 @@ void tst_Recolour::softEdge()
     QCOMPARE(RecolourTransform(s).Weight(37.5), 0.5);
 }
 
-void tst_Recolour::identityChangesNoPixel()
-{
+void tst_Recolour::identityChangesNoPixel() {
     // The conversion there and back is exact for every 8-bit colour, so a
     // texture the numbers leave alone is never re-encoded.
     RecolourSettings nearly = Shift(0, 100, 100);
     nearly.greys = true;
-    nearly.saturation = 100.0000001;  // not the identity short cut, but no visible change
+    nearly.saturation = 100.0000001; // not the identity short cut, but no visible change
     const RecolourTransform transform(nearly);
     for (uint32_t rgb = 0; rgb < 0x1000000; rgb += 7) {
         const QRgb c = 0xFF000000 | rgb;
@@ -178,8 +168,7 @@ void tst_Recolour::identityChangesNoPixel()
     }
 }
 
-void tst_Recolour::parsesTextureLists_data()
-{
+void tst_Recolour::parsesTextureLists_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("valid");
     QTest::addColumn<QString>("readBack");
@@ -193,8 +182,7 @@ void tst_Recolour::parsesTextureLists_data()
     QTest::newRow("empty") << "" << false << "";
 }
 
-void tst_Recolour::parsesTextureLists()
-{
+void tst_Recolour::parsesTextureLists() {
     QFETCH(QString, text);
     QFETCH(bool, valid);
     QFETCH(QString, readBack);
@@ -207,8 +195,7 @@ void tst_Recolour::parsesTextureLists()
         QVERIFY(!error.isEmpty());
 }
 
-void tst_Recolour::identityRecolourKeepsEveryByte()
-{
+void tst_Recolour::identityRecolourKeepsEveryByte() {
     GraphicDB db;
     QVERIFY(db.LoadBytes(SampleDatabase::Build(false), false) == DbOk);
     const auto before = Snapshot(db.store());
@@ -221,8 +208,7 @@ void tst_Recolour::identityRecolourKeepsEveryByte()
     QVERIFY(!db.IsModified());
 }
 
-void tst_Recolour::semiTransparentTextureKeepsAlpha()
-{
+void tst_Recolour::semiTransparentTextureKeepsAlpha() {
     QImage straight(16, 8, QImage::Format_ARGB32);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 16; ++x)
@@ -233,7 +219,7 @@ void tst_Recolour::semiTransparentTextureKeepsAlpha()
     GraphicDB db;
     QVERIFY(db.LoadBytes(ContainerFormat::Write(DbHeader::Default(), sections, false), false) == DbOk);
     const QImage before = RecolourTexture::StraightPicture(db.GetElement(0, 0));
-    QCOMPARE(before, straight);  // what is stored, faint pixels included
+    QCOMPARE(before, straight); // what is stored, faint pixels included
     const RecolourTransform transform(Shift(120));
     const RecolourBatch::Result result = RecolourBatch::Run(db.store(), Shift(120), RecolourScope{});
     QCOMPARE(result.textures, 1);
@@ -250,8 +236,7 @@ void tst_Recolour::semiTransparentTextureKeepsAlpha()
         }
 }
 
-void tst_Recolour::recoloursTextAndWidgetColours()
-{
+void tst_Recolour::recoloursTextAndWidgetColours() {
     GraphicDB db;
     QVERIFY(LoadColours(db));
     const auto before = Snapshot(db.store());
@@ -259,24 +244,23 @@ void tst_Recolour::recoloursTextAndWidgetColours()
     scope.textures = RecolourScope::Textures::None;
     const RecolourBatch::Result result = RecolourBatch::Run(db.store(), Shift(120), scope);
     QCOMPARE(result.textColours, 2);  // red and the half-transparent red; no colour and grey stay
-    QCOMPARE(result.widgetFields, 1);  // the red hand; the grey border stays
+    QCOMPARE(result.widgetFields, 1); // the red hand; the grey border stays
     QCOMPARE(result.widgetElements, 1);
     QVERIFY(RecolourBatch::Apply(db, result, "Recolour theme"));
     QCOMPARE(db.GetElement(0, 0), Colour(0, 255, 0, 255));
     QCOMPARE(db.GetElement(0, 1), before[0][1]);
-    QCOMPARE(db.GetElement(0, 2), Colour(0, 200, 0, 0x80));  // alpha as it was
+    QCOMPARE(db.GetElement(0, 2), Colour(0, 200, 0, 0x80)); // alpha as it was
     QCOMPARE(db.GetElement(0, 3), before[0][3]);
     QByteArray clock = before[1][0];
     clock.replace(8, 4, QByteArray("\x00\xFF\x00\xFF", 4));
     QCOMPARE(db.GetElement(1, 0), clock);
-    QCOMPARE(db.GetElement(2, 0), before[2][0]);  // textures were out of scope
+    QCOMPARE(db.GetElement(2, 0), before[2][0]); // textures were out of scope
 
     scope.colours = scope.widgets = false;
     QVERIFY(RecolourBatch::Run(db.store(), Shift(120), scope).changes.isEmpty());
 }
 
-void tst_Recolour::undoRestoresEveryByte()
-{
+void tst_Recolour::undoRestoresEveryByte() {
     GraphicDB db;
     QVERIFY(db.LoadBytes(SampleDatabase::Build(false), false) == DbOk);
     const auto before = Snapshot(db.store());
@@ -292,22 +276,20 @@ void tst_Recolour::undoRestoresEveryByte()
     QVERIFY(!db.IsModified());
 }
 
-void tst_Recolour::cancelLeavesTheDatabase()
-{
+void tst_Recolour::cancelLeavesTheDatabase() {
     GraphicDB db;
     QVERIFY(db.LoadBytes(SampleDatabase::Build(false), false) == DbOk);
     const auto before = Snapshot(db.store());
     int calls = 0;
-    const RecolourBatch::Result result =
-        RecolourBatch::Run(db.store(), Shift(90), RecolourScope{}, [&](int, int) { return ++calls < 1; }, 1);
+    const RecolourBatch::Result result = RecolourBatch::Run(
+        db.store(), Shift(90), RecolourScope{}, [&](int, int) { return ++calls < 1; }, 1);
     QVERIFY(result.cancelled);
     QVERIFY(result.changes.isEmpty());
     QCOMPARE(Snapshot(db.store()), before);
     QCOMPARE(db.history()->count(), 0);
 }
 
-void tst_Recolour::photographsNeedChoosing()
-{
+void tst_Recolour::photographsNeedChoosing() {
     QList<DbSection> sections(1);
     sections[0].name = "TXUR2000";
     sections[0].elements = {ImageFixtures::Texture(TextureBmp32, Photograph(80, 80)),
@@ -328,8 +310,7 @@ void tst_Recolour::photographsNeedChoosing()
     QVERIFY(result.changes[0].bytes != photo);
 }
 
-void tst_Recolour::texturesUsedByWidgetSections()
-{
+void tst_Recolour::texturesUsedByWidgetSections() {
     GraphicDB db;
     QVERIFY(db.LoadBytes(SampleDatabase::Build(false), false) == DbOk);
     const auto scope = RecolourScope::ParseTextures("BKGD,CBTN,DBTN,FBTN,FXPI,DYPI,VRPI,MENU,LIST", nullptr);
@@ -342,30 +323,32 @@ void tst_Recolour::texturesUsedByWidgetSections()
         QVERIFY(all.contains(t));
 }
 
-void tst_Recolour::cliOptionErrors_data()
-{
+void tst_Recolour::cliOptionErrors_data() {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("message");
     QTest::newRow("hue too far") << QStringList{"--hue", "200"} << "--hue takes -180 to 180";
     QTest::newRow("hue not a number") << QStringList{"--hue", "blue"} << "--hue takes -180 to 180";
-    QTest::newRow("saturation") << QStringList{"--hue", "0", "--saturation", "-1"} << "--saturation takes 0 to 400";
-    QTest::newRow("lightness") << QStringList{"--hue", "0", "--lightness", "401"} << "--lightness takes 0 to 400";
+    QTest::newRow("saturation") << QStringList{"--hue", "0", "--saturation", "-1"}
+                                << "--saturation takes 0 to 400";
+    QTest::newRow("lightness") << QStringList{"--hue", "0", "--lightness", "401"}
+                               << "--lightness takes 0 to 400";
     QTest::newRow("range") << QStringList{"--hue", "0", "--range", "240"} << "--range takes CENTRE,WIDTH";
-    QTest::newRow("range width") << QStringList{"--hue", "0", "--range", "240,400"} << "--range takes CENTRE,WIDTH";
-    QTest::newRow("textures") << QStringList{"--hue", "0", "--textures", "blue"} << "--textures takes all, none";
+    QTest::newRow("range width") << QStringList{"--hue", "0", "--range", "240,400"}
+                                 << "--range takes CENTRE,WIDTH";
+    QTest::newRow("textures") << QStringList{"--hue", "0", "--textures", "blue"}
+                              << "--textures takes all, none";
     QTest::newRow("colours twice") << QStringList{"--hue", "0", "--colours", "--no-colours"}
                                    << "--colours and --no-colours";
     QTest::newRow("no hue") << QStringList{"--saturation", "50"} << "missing --hue";
 }
 
-void tst_Recolour::cliOptionErrors()
-{
+void tst_Recolour::cliOptionErrors() {
     QFETCH(QStringList, options);
     QFETCH(QString, message);
     QTemporaryDir dir;
     QByteArray out, err;
-    const QStringList args = QStringList{"recolor", dir.filePath("in.vxg")} + options
-                             + QStringList{"-o", dir.filePath("out.vxg")};
+    const QStringList args =
+        QStringList{"recolor", dir.filePath("in.vxg")} + options + QStringList{"-o", dir.filePath("out.vxg")};
     QCOMPARE(TestSupport::RunTool(args, &out, &err), 2);
     QVERIFY2(err.contains(message.toUtf8()), err.constData());
     QVERIFY(!QFile::exists(dir.filePath("out.vxg")));
@@ -373,38 +356,43 @@ void tst_Recolour::cliOptionErrors()
 
 // A list that names nothing of the database would recolour nothing without
 // a word: each such item is named, before anything is done.
-void tst_Recolour::cliRefusesTexturesThatNameNothing_data()
-{
+void tst_Recolour::cliRefusesTexturesThatNameNothing_data() {
     QTest::addColumn<QString>("textures");
-    QTest::addColumn<QString>("named");  // empty: accepted
-    QTest::newRow("no such section") << "ZZZZ" << "ZZZZ";
-    QTest::newRow("no such index") << "2147483647" << "2147483647";
-    QTest::newRow("a range past the textures") << "0x7000-0x7FFF" << "28672-32767";
-    QTest::newRow("one good item, one not") << "0-3,ZZZZ" << "ZZZZ";
-    QTest::newRow("a widget section") << "CRZO" << "";
-    QTest::newRow("a range holding textures") << "0x10-0x1F" << "";
+    QTest::addColumn<QString>("named"); // empty: accepted
+    QTest::newRow("no such section") << "ZZZZ"
+                                     << "ZZZZ";
+    QTest::newRow("no such index") << "2147483647"
+                                   << "2147483647";
+    QTest::newRow("a range past the textures") << "0x7000-0x7FFF"
+                                               << "28672-32767";
+    QTest::newRow("one good item, one not") << "0-3,ZZZZ"
+                                            << "ZZZZ";
+    QTest::newRow("a widget section") << "CRZO"
+                                      << "";
+    QTest::newRow("a range holding textures") << "0x10-0x1F"
+                                              << "";
 }
 
-void tst_Recolour::cliRefusesTexturesThatNameNothing()
-{
+void tst_Recolour::cliRefusesTexturesThatNameNothing() {
     QFETCH(QString, textures);
     QFETCH(QString, named);
     QTemporaryDir dir;
     const QString in = dir.filePath("in.vxg"), out = dir.filePath("out.vxg");
     QCOMPARE(TestSupport::RunTool({"sample", in}), 0);
     QByteArray text, err;
-    const int status = TestSupport::RunTool({"recolor", in, "--hue", "90", "--textures", textures, "-o", out}, &text, &err);
+    const int status =
+        TestSupport::RunTool({"recolor", in, "--hue", "90", "--textures", textures, "-o", out}, &text, &err);
     if (named.isEmpty()) {
         QCOMPARE(status, 0);
         return;
     }
     QCOMPARE(status, 2);
-    QVERIFY2(err.contains("--textures names " + named.toUtf8() + ", which matches no texture"), err.constData());
+    QVERIFY2(err.contains("--textures names " + named.toUtf8() + ", which matches no texture"),
+             err.constData());
     QVERIFY(!QFile::exists(out));
 }
 
-void tst_Recolour::cliPrintsCounts()
-{
+void tst_Recolour::cliPrintsCounts() {
     QTemporaryDir dir;
     const QString in = dir.filePath("in.vxg"), out = dir.filePath("out.vxg");
     QCOMPARE(TestSupport::RunTool({"sample", in}), 0);
@@ -412,7 +400,7 @@ void tst_Recolour::cliPrintsCounts()
     QCOMPARE(TestSupport::RunTool({"recolor", in, "--hue", "0", "-o", out}, &text, &err), 0);
     QVERIFY2(text.contains("textures: 0 recoloured"), text.constData());
     QVERIFY(text.contains("text colours: 0 changed"));
-    QCOMPARE(TestSupport::ReadFile(out), TestSupport::ReadFile(in));  // the identity changes no byte
+    QCOMPARE(TestSupport::ReadFile(out), TestSupport::ReadFile(in)); // the identity changes no byte
 
     QCOMPARE(TestSupport::RunTool({"recolor", in, "--hue", "-60", "--saturation", "120", "--textures", "0-3",
                                    "--no-widgets", "-o", out},
@@ -420,7 +408,8 @@ void tst_Recolour::cliPrintsCounts()
              0);
     QVERIFY2(QRegularExpression("textures: [1-4] recoloured").match(QString::fromUtf8(text)).hasMatch(),
              text.constData());
-    QVERIFY(QRegularExpression("text colours: [1-9][0-9]* changed").match(QString::fromUtf8(text)).hasMatch());
+    QVERIFY(
+        QRegularExpression("text colours: [1-9][0-9]* changed").match(QString::fromUtf8(text)).hasMatch());
     QVERIFY(text.contains("widget colours: 0 fields"));
     GraphicDB db;
     QCOMPARE(db.Load(out), int(DbOk));
@@ -428,10 +417,10 @@ void tst_Recolour::cliPrintsCounts()
 
 // The command line stores each texture over its old bytes as it comes; the
 // window collects the changes for one undo step. Both give the same file.
-void tst_Recolour::cliWritesWhatTheWindowWrites()
-{
+void tst_Recolour::cliWritesWhatTheWindowWrites() {
     QTemporaryDir dir;
-    const QString in = dir.filePath("in.vxg"), out = dir.filePath("out.vxg"), window = dir.filePath("window.vxg");
+    const QString in = dir.filePath("in.vxg"), out = dir.filePath("out.vxg"),
+                  window = dir.filePath("window.vxg");
     QCOMPARE(TestSupport::RunTool({"sample", in}), 0);
     QCOMPARE(TestSupport::RunTool({"recolor", in, "--hue", "75", "--lightness", "90", "-o", out}), 0);
     GraphicDB db;

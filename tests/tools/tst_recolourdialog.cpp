@@ -14,8 +14,7 @@
 
 namespace {
 
-QList<QList<QByteArray>> Snapshot(const DbStore& db)
-{
+QList<QList<QByteArray>> Snapshot(const DbStore& db) {
     QList<QList<QByteArray>> all;
     for (int s = 0; s < db.GetSectionCount(); ++s) {
         QList<QByteArray> elements;
@@ -26,18 +25,17 @@ QList<QList<QByteArray>> Snapshot(const DbStore& db)
     return all;
 }
 
-RecolourSettings Hue(double hue)
-{
+RecolourSettings Hue(double hue) {
     RecolourSettings s;
     s.hue = hue;
     return s;
 }
 
-}  // namespace
+} // namespace
 
 class tst_RecolourDialog : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init() { QVERIFY(m_db.LoadBytes(SampleDatabase::Build(false), false) == DbOk); }
 
     void toolListOffersIt();
@@ -46,31 +44,28 @@ private slots:
     void photographsAreALineAndAStatus();
     void cancelLeavesTheDatabase();
 
-private:
+  private:
     GraphicDB m_db;
 };
 
-void tst_RecolourDialog::toolListOffersIt()
-{
+void tst_RecolourDialog::toolListOffersIt() {
     QVERIFY(ToolLauncher::Entries(m_db).contains(QStringLiteral("4-Recolour theme...")));
 }
 
-void tst_RecolourDialog::previewFollowsTheSlider()
-{
+void tst_RecolourDialog::previewFollowsTheSlider() {
     RecolourDlg dialog(m_db);
     dialog.waitForThumbnails();
-    QCOMPARE(dialog.previewTiles(), 0);  // nothing changes yet
+    QCOMPARE(dialog.previewTiles(), 0); // nothing changes yet
     QCOMPARE(dialog.previewColours(), 0);
     dialog.findChild<QSlider*>("slHue")->setValue(120);
     QTRY_VERIFY(dialog.previewTiles() > 0);
     QVERIFY(dialog.previewColours() > 0);
     QCOMPARE(dialog.settings().hue, 120.0);
     QVERIFY(Snapshot(m_db.store()) == Snapshot(m_db.store()));
-    QVERIFY(!m_db.IsModified());  // the preview never writes
+    QVERIFY(!m_db.IsModified()); // the preview never writes
 }
 
-void tst_RecolourDialog::okIsOneUndoStep()
-{
+void tst_RecolourDialog::okIsOneUndoStep() {
     const auto before = Snapshot(m_db.store());
     RecolourDlg dialog(m_db);
     dialog.setSettings(Hue(-90));
@@ -93,8 +88,7 @@ void tst_RecolourDialog::okIsOneUndoStep()
 // Photographs left out: one line that opens onto a short scrolling list in the
 // dialog, never a block of names over the preview; after OK a status line,
 // no box that takes the keyboard away when it closes.
-void tst_RecolourDialog::photographsAreALineAndAStatus()
-{
+void tst_RecolourDialog::photographsAreALineAndAStatus() {
     QList<DbSection> sections(1);
     sections[0].name = "TXUR2000";
     QImage photo(80, 80, QImage::Format_ARGB32);
@@ -103,7 +97,8 @@ void tst_RecolourDialog::photographsAreALineAndAStatus()
             photo.setPixel(x, y, qRgba(x * 3, y * 3, (x * y) % 256, 255));
     QImage flat(8, 8, QImage::Format_ARGB32);
     flat.fill(QColor(40, 90, 200));
-    sections[0].elements = {ImageFixtures::Texture(TextureBmp32, photo), ImageFixtures::Texture(TextureBmp32, flat)};
+    sections[0].elements = {ImageFixtures::Texture(TextureBmp32, photo),
+                            ImageFixtures::Texture(TextureBmp32, flat)};
     GraphicDB db;
     QVERIFY(db.LoadBytes(ContainerFormat::Write(DbHeader::Default(), sections, false), false) == DbOk);
     RecolourDlg dialog(db);
@@ -113,7 +108,8 @@ void tst_RecolourDialog::photographsAreALineAndAStatus()
     auto* line = dialog.findChild<QToolButton*>("btPhotos");
     auto* list = dialog.findChild<QPlainTextEdit*>("edPhotos");
     QTRY_VERIFY(line->isVisible());
-    QCOMPARE(line->text(), QStringLiteral("Left out as photographs: 1 texture (name them by index to recolour them)"));
+    QCOMPARE(line->text(),
+             QStringLiteral("Left out as photographs: 1 texture (name them by index to recolour them)"));
     QVERIFY(!list->isVisible());
     line->click();
     QVERIFY(list->isVisible());
@@ -122,12 +118,12 @@ void tst_RecolourDialog::photographsAreALineAndAStatus()
     MessageBoxCloser closer;
     QVERIFY(dialog.StoreRecolour());
     QVERIFY2(closer.texts.isEmpty(), qPrintable(closer.texts.join(u'|')));
-    QCOMPARE(dialog.report(), QStringLiteral("Recolour theme: 1 texture recoloured, 0 text colours and 0 widget "
-                                             "colours changed; 1 photograph left out"));
+    QCOMPARE(dialog.report(),
+             QStringLiteral("Recolour theme: 1 texture recoloured, 0 text colours and 0 widget "
+                            "colours changed; 1 photograph left out"));
 }
 
-void tst_RecolourDialog::cancelLeavesTheDatabase()
-{
+void tst_RecolourDialog::cancelLeavesTheDatabase() {
     const auto before = Snapshot(m_db.store());
     RecolourDlg dialog(m_db);
     dialog.setSettings(Hue(60));

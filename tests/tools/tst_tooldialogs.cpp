@@ -30,38 +30,34 @@ using namespace ToolFixtures;
 namespace {
 
 // A widget of a tool dialog by its name in the layout.
-template <typename T> T* Find(QWidget& dialog, const char* name)
-{
+template <typename T> T* Find(QWidget& dialog, const char* name) {
     T* widget = dialog.findChild<T*>(QLatin1String(name));
     if (!widget)
         qFatal("no widget %s", name);
     return widget;
 }
 
-QMap<int, QSize> Everything()
-{
+QMap<int, QSize> Everything() {
     QMap<int, QSize> sizes = SmallCarShape();
     sizes.insert(MainPageVariant1());
     sizes.insert(Compasses({48, 48}));
     return sizes;
 }
 
-}  // namespace
+} // namespace
 
 class TestToolDialogs : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
 
-    QString picture(const QString& name, const QImage& image)
-    {
+    QString picture(const QString& name, const QImage& image) {
         const QString path = m_dir.filePath(name);
         return PictureFile::SavePng(path, image) ? path : QString();
     }
 
-private slots:
-    void toolListFollowsTheDatabase_data()
-    {
+  private slots:
+    void toolListFollowsTheDatabase_data() {
         QTest::addColumn<QList<int>>("images");
         QTest::addColumn<QStringList>("entries");
         QTest::newRow("all three") << QList<int>{0, 434, 791}
@@ -71,8 +67,7 @@ private slots:
                                 << QStringList{"2-Main page background", "3-Compass", "4-Recolour theme..."};
         QTest::newRow("textures only") << QList<int>{5} << QStringList{"4-Recolour theme..."};
     }
-    void toolListFollowsTheDatabase()
-    {
+    void toolListFollowsTheDatabase() {
         QFETCH(QList<int>, images);
         QFETCH(QStringList, entries);
         QMap<int, QSize> sizes;
@@ -89,8 +84,7 @@ private slots:
         QCOMPARE(box.isEnabled(), !entries.isEmpty());
     }
 
-    void noImageSectionNoTools()
-    {
+    void noImageSectionNoTools() {
         FakeViewHost host;
         QVERIFY(ImageFixtures::Load(host.database(), {}, nullptr));
         QComboBox box;
@@ -99,8 +93,7 @@ private slots:
         QVERIFY(!launcher.runTool(QStringLiteral("Tools")));
     }
 
-    void eachToolOpensAndCancelWritesNothing()
-    {
+    void eachToolOpensAndCancelWritesNothing() {
         FakeViewHost host;
         QVERIFY(Build(host.database(), Everything()));
         QComboBox box;
@@ -120,7 +113,8 @@ private slots:
             QVERIFY(launcher.runTool(entry));
             QCOMPARE(box.currentText(), QStringLiteral("Tools"));
         }
-        QCOMPARE(titles, (QStringList{"Tool : Set Car Shape", "Tool : Main Page Background", "Tool : Compass"}));
+        QCOMPARE(titles,
+                 (QStringList{"Tool : Set Car Shape", "Tool : Main Page Background", "Tool : Compass"}));
         QCOMPARE(shown, QStringList(3, QStringLiteral("Tools")));
         QCOMPARE(host.treeSection, -1);
         QVERIFY(!host.database().IsModified());
@@ -129,14 +123,12 @@ private slots:
 
     // The button keeps its width in the bar; the list dropping from it shows
     // every entry uncut, with styles that size the list to the button too.
-    void popupFitsTheLongestEntry_data()
-    {
+    void popupFitsTheLongestEntry_data() {
         QTest::addColumn<QString>("styleName");
         QTest::newRow("fusion") << QStringLiteral("Fusion");
         QTest::newRow("windows") << QStringLiteral("Windows");
     }
-    void popupFitsTheLongestEntry()
-    {
+    void popupFitsTheLongestEntry() {
         QFETCH(QString, styleName);
         const std::unique_ptr<QStyle> style(QStyleFactory::create(styleName));
         QVERIFY(style);
@@ -167,8 +159,7 @@ private slots:
         box.hidePopup();
     }
 
-    void mainPageDialog()
-    {
+    void mainPageDialog() {
         GraphicDB db;
         QVERIFY(Build(db, MainPageVariant1()));
         MainPageBkgDlg dialog(db);
@@ -196,9 +187,9 @@ private slots:
         QCOMPARE(Find<QSpinBox>(dialog, "xSI")->value(), 0);
         QCOMPARE(Find<QSpinBox>(dialog, "ySI")->value(), 479);
         QCOMPARE(Find<QSpinBox>(dialog, "cySI")->value(), 1);
-        QVERIFY(!db.IsModified());  // recomputing never writes
+        QVERIFY(!db.IsModified()); // recomputing never writes
         Find<QComboBox>(dialog, "dlFrame")->setCurrentIndex(1);
-        dialog.setColour(QColor());  // no colour is not a colour the decoration can take
+        dialog.setColour(QColor()); // no colour is not a colour the decoration can take
         QCOMPARE(dialog.colour(), QColor(255, 255, 255));
         const QList<QByteArray> textures = Elements(db, "TXUR");
         Find<QPushButton>(dialog, "btOK")->click();
@@ -211,17 +202,16 @@ private slots:
         QCOMPARE(db.history()->undoText(), QStringLiteral("Main page background: 4 images"));
     }
 
-    void mainPageDialogSaysWhyItCannotCompose_data()
-    {
+    void mainPageDialogSaysWhyItCannotCompose_data() {
         QTest::addColumn<int>("piece");
-        QTest::addColumn<QSize>("size");  // empty: the piece is missing
+        QTest::addColumn<QSize>("size"); // empty: the piece is missing
         QTest::addColumn<QString>("reason");
         QTest::newRow("left piece as wide as the page")
             << 70 << QSize(480, 199) << "its left piece IMAG_0046 is 480 pixels wide";
-        QTest::newRow("right piece missing") << 0 << QSize() << "without its top strip, left piece and right piece";
+        QTest::newRow("right piece missing")
+            << 0 << QSize() << "without its top strip, left piece and right piece";
     }
-    void mainPageDialogSaysWhyItCannotCompose()
-    {
+    void mainPageDialogSaysWhyItCannotCompose() {
         QFETCH(int, piece);
         QFETCH(QSize, size);
         QFETCH(QString, reason);
@@ -240,8 +230,7 @@ private slots:
         QVERIFY2(why->text().contains(reason), qPrintable(why->text()));
     }
 
-    void compassDialog()
-    {
+    void compassDialog() {
         GraphicDB db;
         QVERIFY(Build(db, Compasses({48, 48})));
         CompassDlg dialog(db);
@@ -262,7 +251,7 @@ private slots:
         QVERIFY(!Find<QSpinBox>(dialog, "xFI")->isEnabled());
         Find<QCheckBox>(dialog, "oC1")->setChecked(true);
         QVERIFY(Find<QSpinBox>(dialog, "xTC1")->isEnabled());
-        QVERIFY(!Find<QSpinBox>(dialog, "xFC1")->isEnabled());  // no fixed picture
+        QVERIFY(!Find<QSpinBox>(dialog, "xFC1")->isEnabled()); // no fixed picture
         QVERIFY(!Find<QCheckBox>(dialog, "oFotC1")->isEnabled());
         Find<QSpinBox>(dialog, "sTC1")->setValue(1);
         QCOMPARE(Find<QSpinBox>(dialog, "sTC1")->value(), 2);
@@ -275,12 +264,12 @@ private slots:
         Find<QCheckBox>(dialog, "oC2")->setChecked(true);
         const QList<QByteArray> textures = Elements(db, "TXUR");
         Find<QPushButton>(dialog, "btOK")->click();
-        QCOMPARE(Sorted(ChangedImages(db, textures, Elements(db, "TXUR"))), Sorted(CompassCompose::FrameImages(2)));
+        QCOMPARE(Sorted(ChangedImages(db, textures, Elements(db, "TXUR"))),
+                 Sorted(CompassCompose::FrameImages(2)));
         QCOMPARE(db.history()->count(), 1);
     }
 
-    void compassFailedWriteIsReported()
-    {
+    void compassFailedWriteIsReported() {
         GraphicDB db;
         QVERIFY(Build(db, Compasses({48, 48})));
         CompassDlg dialog(db);
@@ -303,8 +292,7 @@ private slots:
         QCOMPARE(ChangedImages(db, before, Elements(db, "TXUR")).size(), 16);
     }
 
-    void carShapeDialog()
-    {
+    void carShapeDialog() {
         GraphicDB db;
         QVERIFY(Build(db, SmallCarShape()));
         CarShapeDlg dialog(db);
@@ -323,7 +311,7 @@ private slots:
         Find<QPushButton>(dialog, "btLoad")->click();
         QVERIFY(Find<QCheckBox>(dialog, "oTD")->isEnabled());
         QCOMPARE(Find<QSpinBox>(dialog, "cxSI")->value(), 40);
-        Find<QSpinBox>(dialog, "cxSI")->setValue(0);  // no lower bound: the used part is empty
+        Find<QSpinBox>(dialog, "cxSI")->setValue(0); // no lower bound: the used part is empty
         QCOMPARE(Find<QSpinBox>(dialog, "cxSI")->value(), 0);
         Find<QSpinBox>(dialog, "cxSI")->setValue(40);
         Find<QCheckBox>(dialog, "oTD")->setChecked(true);
@@ -343,15 +331,14 @@ private slots:
         QCOMPARE(db.history()->count(), 1);
     }
 
-    void carShapeEmptyCropWritesWhatTheCommandWrites()
-    {
+    void carShapeEmptyCropWritesWhatTheCommandWrites() {
         GraphicDB db;
         QVERIFY(Build(db, SmallCarShape()));
         const QString file = m_dir.filePath("car-empty.vxg");
         QCOMPARE(db.Save(file), DbOk);
         const QString car = picture("car-empty.png", Solid(40, 80, qRgba(0, 160, 0, 255)));
-        QCOMPARE(TestSupport::RunTool({"car-shape", file, car, "--crop", "0,0,0,80", "--target", "doors", "-o",
-                                       m_dir.filePath("car-empty-cli.vxg")}),
+        QCOMPARE(TestSupport::RunTool({"car-shape", file, car, "--crop", "0,0,0,80", "--target", "doors",
+                                       "-o", m_dir.filePath("car-empty-cli.vxg")}),
                  0);
         GraphicDB byCommand;
         QCOMPARE(byCommand.Load(m_dir.filePath("car-empty-cli.vxg")), DbOk);
@@ -367,8 +354,7 @@ private slots:
         QCOMPARE(Elements(db, "TXUR"), Elements(byCommand, "TXUR"));
     }
 
-    void carShapeShowsMissingElements()
-    {
+    void carShapeShowsMissingElements() {
         QMap<int, QSize> sizes = SmallCarShape();
         sizes.remove(616);
         GraphicDB db;
@@ -378,8 +364,7 @@ private slots:
         QVERIFY(Find<QLabel>(dialog, "lbMissing")->text().contains(QStringLiteral("IMAG_0268")));
     }
 
-    void closeBoxWritesNothing()
-    {
+    void closeBoxWritesNothing() {
         GraphicDB db;
         QVERIFY(Build(db, MainPageVariant1()));
         MainPageBkgDlg dialog(db);
@@ -389,8 +374,7 @@ private slots:
         QVERIFY(!db.IsModified());
     }
 
-    void previewKeepsTheLastPicture()
-    {
+    void previewKeepsTheLastPicture() {
         ImagePreview preview;
         preview.resize(200, 200);
         const QString red = picture("red.png", Solid(20, 10, qRgba(255, 0, 0, 255)));
@@ -403,8 +387,7 @@ private slots:
         QVERIFY(!preview.pixmap().isNull());
     }
 
-    void pictureDialogHasItsPreview()
-    {
+    void pictureDialogHasItsPreview() {
         PictureFileDialog dialog(nullptr, QStringLiteral("Select"), m_dir.path());
         QVERIFY(dialog.preview());
         QVERIFY(dialog.testOption(QFileDialog::DontUseNativeDialog));
@@ -416,18 +399,21 @@ private slots:
 
     // Every picture preview zooms where it is: Ctrl++ enlarges, Ctrl+1 shows
     // it 1:1, Ctrl+0 fits it to the pane again, and the wheel zooms with Ctrl.
-    void previewsZoomInPlace_data()
-    {
+    void previewsZoomInPlace_data() {
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QString>("pane");
-        QTest::newRow("texture editor, new") << "texture" << "icNew";
-        QTest::newRow("texture editor, actual") << "texture" << "icActual";
-        QTest::newRow("car shape") << "car" << "icTD";
-        QTest::newRow("main page background") << "page" << "icPreview";
-        QTest::newRow("compass") << "compass" << "icC1";
+        QTest::newRow("texture editor, new") << "texture"
+                                             << "icNew";
+        QTest::newRow("texture editor, actual") << "texture"
+                                                << "icActual";
+        QTest::newRow("car shape") << "car"
+                                   << "icTD";
+        QTest::newRow("main page background") << "page"
+                                              << "icPreview";
+        QTest::newRow("compass") << "compass"
+                                 << "icC1";
     }
-    void previewsZoomInPlace()
-    {
+    void previewsZoomInPlace() {
         QFETCH(QString, dialog);
         QFETCH(QString, pane);
         GraphicDB db;
@@ -459,8 +445,9 @@ private slots:
         QTest::keyClick(view, Qt::Key_0, Qt::ControlModifier);
         QVERIFY(view->fitting());
         QCOMPARE(view->zoom(), fitted);
-        QWheelEvent wheel(QPointF(view->viewport()->rect().center()), view->viewport()->mapToGlobal(QPointF(5, 5)),
-                          QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(QPointF(view->viewport()->rect().center()),
+                          view->viewport()->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120),
+                          Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(view->viewport(), &wheel);
         QVERIFY(view->zoom() > fitted);
         // A zoomed preview keeps its zoom when the picture behind it is made again at the same size.
@@ -469,9 +456,8 @@ private slots:
         QCOMPARE(view->zoom(), zoomed);
     }
 
-private:
-    static QList<int> Sorted(QList<int> list)
-    {
+  private:
+    static QList<int> Sorted(QList<int> list) {
         std::sort(list.begin(), list.end());
         return list;
     }

@@ -17,8 +17,7 @@ using namespace ToolFixtures;
 
 namespace {
 
-QList<int> Images(const ImageWrites& writes)
-{
+QList<int> Images(const ImageWrites& writes) {
     QList<int> images;
     for (const ImageWrite& w : writes)
         if (!images.contains(w.image))
@@ -26,26 +25,24 @@ QList<int> Images(const ImageWrites& writes)
     return images;
 }
 
-QList<int> Sorted(QList<int> list)
-{
+QList<int> Sorted(QList<int> list) {
     std::sort(list.begin(), list.end());
     return list;
 }
 
 // A user's picture: colour ramps with a soft transparent corner, so every
 // tile gets pixels of its own.
-QImage Ramps(int w, int h)
-{
+QImage Ramps(int w, int h) {
     QImage picture(w, h, QImage::Format_ARGB32);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            picture.setPixel(x, y, qRgba(x * 255 / w, y * 255 / h, (x + y) % 256, x + y < 64 ? 4 * (x + y) : 255));
+            picture.setPixel(x, y,
+                             qRgba(x * 255 / w, y * 255 / h, (x + y) % 256, x + y < 64 ? 4 * (x + y) : 255));
     return picture;
 }
 
 // What each tool's OK writes into the sample database.
-ImageWrites SampleWrites(const GraphicDB& db, const QString& tool)
-{
+ImageWrites SampleWrites(const GraphicDB& db, const QString& tool) {
     if (tool == "car shape") {
         const CarShapeTool car(db);
         QMap<CarTarget, CarPlacement> all;
@@ -59,19 +56,20 @@ ImageWrites SampleWrites(const GraphicDB& db, const QString& tool)
     }
     ImageWrites writes;
     for (int c : {1, 2})
-        writes += CompassCompose::Writes(
-            c, CompassCompose::ComposeFrames(CompassTool::LoadCompassFrames(db, c), Ramps(300, 300), Ramps(200, 200), {}));
+        writes +=
+            CompassCompose::Writes(c, CompassCompose::ComposeFrames(CompassTool::LoadCompassFrames(db, c),
+                                                                    Ramps(300, 300), Ramps(200, 200), {}));
     return writes;
 }
 
 // The 4x4 blocks of `texture` that two different rectangles of the writes
 // touch. Stored one by one, such a block is encoded, decoded and encoded
 // again; stored at once it is encoded once, from the final pixels.
-QRegion SharedBlocks(const GraphicDB& db, const ImageWrites& writes, int texture)
-{
+QRegion SharedBlocks(const GraphicDB& db, const ImageWrites& writes, int texture) {
     QList<QRect> rectangles;
     for (const ImageWrite& w : writes)
-        if (const auto e = ImagePicture::LoadImageRecord(db, w.image).entry(w.entry); e && e->texture == texture) {
+        if (const auto e = ImagePicture::LoadImageRecord(db, w.image).entry(w.entry);
+            e && e->texture == texture) {
             const QRect r(e->left, e->top, e->width(), e->height());
             if (!rectangles.contains(r))
                 rectangles.append(r);
@@ -89,23 +87,21 @@ QRegion SharedBlocks(const GraphicDB& db, const ImageWrites& writes, int texture
 
 // Sum of the channel differences between what an image shows and the picture
 // written into it, at the image's size.
-qint64 Distance(const GraphicDB& db, const ImageWrite& w)
-{
+qint64 Distance(const GraphicDB& db, const ImageWrite& w) {
     const QImage shown = ImagePicture::LoadImagePicture(db, w.image, w.entry);
     const QImage wanted = PictureFit::Rescale(w.picture, shown.width(), shown.height());
     qint64 sum = 0;
     for (int y = 0; y < shown.height(); ++y)
         for (int x = 0; x < shown.width(); ++x) {
             const QRgb a = shown.pixel(x, y), b = wanted.pixel(x, y);
-            sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) +
-                   std::abs(qAlpha(a) - qAlpha(b));
+            sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                   std::abs(qBlue(a) - qBlue(b)) + std::abs(qAlpha(a) - qAlpha(b));
         }
     return sum;
 }
 
 // Distinct textures the writes' entries lie on.
-QSet<int> Textures(const GraphicDB& db, const ImageWrites& writes)
-{
+QSet<int> Textures(const GraphicDB& db, const ImageWrites& writes) {
     QSet<int> textures;
     for (const ImageWrite& w : writes)
         if (const auto e = ImagePicture::LoadImageRecord(db, w.image).entry(w.entry))
@@ -114,20 +110,21 @@ QSet<int> Textures(const GraphicDB& db, const ImageWrites& writes)
 }
 
 // What the writes' rectangles cover on `texture`, and the 4x4 blocks they touch.
-QRegion WrittenArea(const GraphicDB& db, const ImageWrites& writes, int texture, bool wholeBlocks)
-{
+QRegion WrittenArea(const GraphicDB& db, const ImageWrites& writes, int texture, bool wholeBlocks) {
     QRegion area;
     for (const ImageWrite& w : writes)
-        if (const auto e = ImagePicture::LoadImageRecord(db, w.image).entry(w.entry); e && e->texture == texture) {
+        if (const auto e = ImagePicture::LoadImageRecord(db, w.image).entry(w.entry);
+            e && e->texture == texture) {
             const QRect r(e->left, e->top, e->width(), e->height());
-            area += wholeBlocks ? QRect(QPoint(r.left() & ~3, r.top() & ~3), QPoint(r.right() | 3, r.bottom() | 3)) : r;
+            area += wholeBlocks
+                        ? QRect(QPoint(r.left() & ~3, r.top() & ~3), QPoint(r.right() | 3, r.bottom() | 3))
+                        : r;
         }
     return area;
 }
 
 // Straight colour in every alpha, as a user's semi-transparent artwork holds it.
-QImage SemiTransparentArtwork(QSize size)
-{
+QImage SemiTransparentArtwork(QSize size) {
     QImage picture(size, QImage::Format_ARGB32);
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x)
@@ -135,13 +132,12 @@ QImage SemiTransparentArtwork(QSize size)
     return picture;
 }
 
-}  // namespace
+} // namespace
 
 class TestToolWrites : public QObject {
     Q_OBJECT
-private slots:
-    void carShapeReadsTileSizesAndLayout()
-    {
+  private slots:
+    void carShapeReadsTileSizesAndLayout() {
         GraphicDB db;
         QVERIFY(Build(db, SmallCarShape()));
         const CarShapeTool tool(db);
@@ -154,23 +150,21 @@ private slots:
             QVERIFY(tool.missing(t).isEmpty());
     }
 
-    void displaySizeWithoutDecoding()
-    {
+    void displaySizeWithoutDecoding() {
         GraphicDB db;
         QVERIFY(Build(db, {{3, {29, 48}}, {4, {10, 10}}}));
         QCOMPARE(ToolPicture::DisplaySize(db, 3, 1), ImagePicture::LoadImagePicture(db, 3, 1).size());
         QCOMPARE(ToolPicture::DisplaySize(db, 3, 1), QSize(29, 48));
-        QVERIFY(ToolPicture::DisplaySize(db, 2, 0).isEmpty());   // empty slot
-        QVERIFY(ToolPicture::DisplaySize(db, 3, 2).isEmpty());   // no such entry
-        QVERIFY(ToolPicture::DisplaySize(db, 99, 0).isEmpty());  // beyond the section
+        QVERIFY(ToolPicture::DisplaySize(db, 2, 0).isEmpty());  // empty slot
+        QVERIFY(ToolPicture::DisplaySize(db, 3, 2).isEmpty());  // no such entry
+        QVERIFY(ToolPicture::DisplaySize(db, 99, 0).isEmpty()); // beyond the section
         const int texture = ImagePicture::LoadImageRecord(db, 4).entry(0)->texture;
         QVERIFY(db.SetElement(db.FindSection("TXUR"), texture, QByteArray()) >= 0);
-        QVERIFY(ToolPicture::DisplaySize(db, 4, 0).isEmpty());  // its texture is gone
+        QVERIFY(ToolPicture::DisplaySize(db, 4, 0).isEmpty()); // its texture is gone
         QVERIFY(ImagePicture::LoadImagePicture(db, 4, 0).isNull());
     }
 
-    void largeLayoutFromTheFirstTireTile()
-    {
+    void largeLayoutFromTheFirstTireTile() {
         QMap<int, QSize> sizes = SmallCarShape();
         for (int image : {791, 792, 793, 794, 795, 796, 797, 798})
             sizes[image] = QSize(48, 91);
@@ -182,19 +176,19 @@ private slots:
         QCOMPARE(tool.rows(CarTarget::Obd)[1].x, 58);
     }
 
-    void doorsWithStationWagonWriteSixteenTilesAndNothingElse()
-    {
+    void doorsWithStationWagonWriteSixteenTilesAndNothingElse() {
         GraphicDB db;
         QVERIFY(Build(db, SmallCarShape()));
         const CarShapeTool tool(db);
         const QList<QByteArray> textures = Elements(db, "TXUR"), images = Elements(db, "IMAG");
         const int steps = db.history()->count();
-        const ImageWrites writes = tool.Writes(Solid(20, 40, qRgba(255, 0, 0, 255)),
-                                               {{CarTarget::Doors, {8, 0, 35, 78}}}, true);
+        const ImageWrites writes =
+            tool.Writes(Solid(20, 40, qRgba(255, 0, 0, 255)), {{CarTarget::Doors, {8, 0, 35, 78}}}, true);
         QCOMPARE(writes.size(), 16);
         const ToolWriter::Result result = ToolWriter::Store(db, writes, QStringLiteral("Car shape"));
         QVERIFY(result.ok());
-        const QList<int> doors = {288, 292, 790, 290, 280, 283, 285, 330, 287, 291, 789, 289, 286, 282, 284, 281};
+        const QList<int> doors = {288, 292, 790, 290, 280, 283, 285, 330,
+                                  287, 291, 789, 289, 286, 282, 284, 281};
         QCOMPARE(result.written, doors);
         QCOMPARE(Sorted(ChangedImages(db, textures, Elements(db, "TXUR"))), Sorted(doors));
         QCOMPARE(Elements(db, "IMAG"), images);
@@ -204,8 +198,7 @@ private slots:
         QCOMPARE(Elements(db, "TXUR"), textures);
     }
 
-    void stationWagonMarksDifferFromTheSedan()
-    {
+    void stationWagonMarksDifferFromTheSedan() {
         GraphicDB db;
         QVERIFY(Build(db, SmallCarShape()));
         const CarShapeTool tool(db);
@@ -217,11 +210,10 @@ private slots:
             differ |= sw[i].picture != sedan[i].picture;
         QVERIFY(differ);
         for (int i = 8; i < 16; ++i)
-            QVERIFY(sw[i].picture == sedan[i].picture);  // group B: the car alone
+            QVERIFY(sw[i].picture == sedan[i].picture); // group B: the car alone
     }
 
-    void parkAssistNeverTouchesImageZero()
-    {
+    void parkAssistNeverTouchesImageZero() {
         QMap<int, QSize> sizes = SmallCarShape();
         sizes[0] = QSize(16, 16);
         GraphicDB db;
@@ -238,14 +230,14 @@ private slots:
         QCOMPARE(changed.size(), 28);
     }
 
-    void writtenTileReadsBack()
-    {
+    void writtenTileReadsBack() {
         GraphicDB db;
         QVERIFY(Build(db, SmallCarShape()));
         const CarShapeTool tool(db);
         const QRgb red = qRgba(255, 0, 0, 255);
         // The car covers the whole tire canvas: every tire tile is pure car.
-        const ImageWrites writes = tool.Writes(Solid(10, 10, red), {{CarTarget::TireDiag, {0, 0, 58, 96}}}, false);
+        const ImageWrites writes =
+            tool.Writes(Solid(10, 10, red), {{CarTarget::TireDiag, {0, 0, 58, 96}}}, false);
         QCOMPARE(Images(writes), (QList<int>{792, 794, 796, 798, 791, 793, 795, 797}));
         QVERIFY(ToolWriter::Store(db, writes, QStringLiteral("Car shape")).ok());
         const QImage tile = ImagePicture::LoadImagePicture(db, 797, 1);
@@ -253,10 +245,9 @@ private slots:
         QCOMPARE(At(tile, 10, 10), red);
     }
 
-    void missingTilesAreNamedAndSkipped()
-    {
+    void missingTilesAreNamedAndSkipped() {
         QMap<int, QSize> sizes = SmallCarShape();
-        sizes.remove(798);  // the tire canvas row
+        sizes.remove(798); // the tire canvas row
         sizes.remove(650);
         GraphicDB db;
         QVERIFY(Build(db, sizes));
@@ -275,29 +266,30 @@ private slots:
 
     // An image element a tool cannot use is named with what is wrong with
     // it, not called missing.
-    void unusableImagesSayWhy_data()
-    {
+    void unusableImagesSayWhy_data() {
         QTest::addColumn<QByteArray>("record");
         QTest::addColumn<int>("image");
         QTest::addColumn<QString>("why");
-        const QList<ImageEntry> two = {ImageFixtures::Entry(0, 0, 0, 7, 7), ImageFixtures::Entry(0, 0, 0, 3, 3)};
-        QTest::newRow("display size 65535 x 65535") << ImageFixtures::Image(65535, 65535, two) << 1
-                                                    << "its display size 65535 x 65535";
-        QTest::newRow("empty rectangle") << ImageFixtures::Image(8, 8, {ImageFixtures::Entry(0, 5, 0, 2, 7)}) << 1
-                                         << "the rectangle of entry 0 (5,0)-(2,7) is empty";
+        const QList<ImageEntry> two = {ImageFixtures::Entry(0, 0, 0, 7, 7),
+                                       ImageFixtures::Entry(0, 0, 0, 3, 3)};
+        QTest::newRow("display size 65535 x 65535")
+            << ImageFixtures::Image(65535, 65535, two) << 1 << "its display size 65535 x 65535";
+        QTest::newRow("empty rectangle") << ImageFixtures::Image(8, 8, {ImageFixtures::Entry(0, 5, 0, 2, 7)})
+                                         << 1 << "the rectangle of entry 0 (5,0)-(2,7) is empty";
         QTest::newRow("texture that does not exist")
             << ImageFixtures::Image(8, 8, {ImageFixtures::Entry(9, 0, 0, 7, 7)}) << 1
             << "its texture TXUR_0009 does not exist";
         QTest::newRow("empty element") << QByteArray() << 1 << "the element is empty";
         QTest::newRow("element past the end") << QByteArray() << 5 << "the element does not exist";
     }
-    void unusableImagesSayWhy()
-    {
+    void unusableImagesSayWhy() {
         QFETCH(QByteArray, record);
         QFETCH(int, image);
         QFETCH(QString, why);
-        const QList<QByteArray> textures = {ImageFixtures::Texture(TextureBmp32, Solid(8, 8, qRgba(1, 2, 3, 255)))};
-        const QList<QByteArray> images = {ImageFixtures::Image(8, 8, {ImageFixtures::Entry(0, 0, 0, 7, 7)}), record};
+        const QList<QByteArray> textures = {
+            ImageFixtures::Texture(TextureBmp32, Solid(8, 8, qRgba(1, 2, 3, 255)))};
+        const QList<QByteArray> images = {ImageFixtures::Image(8, 8, {ImageFixtures::Entry(0, 0, 0, 7, 7)}),
+                                          record};
         GraphicDB db;
         QVERIFY(ImageFixtures::Load(db, textures, &images));
         QVERIFY(ToolPicture::WhyUnusable(db, 0, 0).isEmpty());
@@ -306,8 +298,7 @@ private slots:
         QVERIFY2(message.contains(ToolWriter::ElementName(image) + ": " + why), qPrintable(message));
     }
 
-    void mainPageVariantOne()
-    {
+    void mainPageVariantOne() {
         GraphicDB db;
         QVERIFY(Build(db, MainPageVariant1()));
         const MainPageTool tool(db);
@@ -317,15 +308,15 @@ private slots:
         QCOMPARE(tool.currentPage().size(), QSize(480, 234));
         const QList<QByteArray> textures = Elements(db, "TXUR");
         const QImage page = MainPageCompose::Compose(Solid(10, 10, qRgba(9, 9, 9, 255)), g, 1, Qt::white);
-        const ToolWriter::Result result = ToolWriter::Store(db, tool.Writes(page), QStringLiteral("Main page"));
+        const ToolWriter::Result result =
+            ToolWriter::Store(db, tool.Writes(page), QStringLiteral("Main page"));
         QCOMPARE(result.written, (QList<int>{707, 70, 420, 0}));
         QCOMPARE(Sorted(ChangedImages(db, textures, Elements(db, "TXUR"))), (QList<int>{0, 70, 420, 707}));
         // Column 187 of the page is the left piece's last column.
         QCOMPARE(At(ImagePicture::LoadImagePicture(db, 70, 0), 187, 50), qRgba(255, 255, 255, 255));
     }
 
-    void mainPageVariantFourHasNoSecondLeftPiece()
-    {
+    void mainPageVariantFourHasNoSecondLeftPiece() {
         GraphicDB db;
         QVERIFY(Build(db, {{255, {800, 60}}, {39, {300, 420}}, {0, {500, 420}}}));
         const MainPageTool tool(db);
@@ -333,8 +324,7 @@ private slots:
         QCOMPARE(Images(tool.Writes(tool.currentPage())), (QList<int>{255, 39, 0}));
     }
 
-    void mainPageWithoutItsPiecesWritesNothing()
-    {
+    void mainPageWithoutItsPiecesWritesNothing() {
         GraphicDB db;
         QVERIFY(Build(db, {{259, {480, 35}}, {0, {292, 199}}}));
         const MainPageTool tool(db);
@@ -346,15 +336,13 @@ private slots:
     // A tool's OK stores all its tiles at once, each texture decoded and
     // encoded once: the bytes are those of storing the tiles one by one,
     // except in blocks two tiles share, which lose less.
-    void batchStoreMatchesOneByOne_data()
-    {
+    void batchStoreMatchesOneByOne_data() {
         QTest::addColumn<QString>("tool");
         for (const char* tool : {"car shape", "main page", "compass"})
             QTest::newRow(tool) << QString(tool);
     }
 
-    void batchStoreMatchesOneByOne()
-    {
+    void batchStoreMatchesOneByOne() {
         QFETCH(QString, tool);
         const QByteArray sample = SampleDatabase::Build(false);
         GraphicDB single, batch;
@@ -363,7 +351,7 @@ private slots:
         const QList<QByteArray> before = Elements(batch, "TXUR");
         const ImageWrites writes = SampleWrites(batch, tool);
         const QSet<int> textures = Textures(batch, writes);
-        QVERIFY(writes.size() > textures.size());  // several tiles share a texture
+        QVERIFY(writes.size() > textures.size()); // several tiles share a texture
         for (const ImageWrite& w : writes)
             QVERIFY(ImagePicture::StoreImagePicture(single, w.image, w.entry, w.picture));
         const ToolWriter::Result result = ToolWriter::Store(batch, writes, tool);
@@ -384,7 +372,8 @@ private slots:
             for (int y = 0; y < pa.height(); ++y)
                 for (int x = 0; x < pa.width(); ++x)
                     if (!shared.contains(QPoint(x, y)) && pa.pixel(x, y) != pb.pixel(x, y))
-                        QFAIL(qPrintable(QStringLiteral("texture %1 differs at %2,%3").arg(texture).arg(x).arg(y)));
+                        QFAIL(qPrintable(
+                            QStringLiteral("texture %1 differs at %2,%3").arg(texture).arg(x).arg(y)));
         }
         // Over all tiles the pictures shown stay at least as close to those written.
         qint64 batchDistance = 0, singleDistance = 0;
@@ -404,8 +393,7 @@ private slots:
     // whatever lies outside the tiles' rectangles is stored again exactly,
     // semi-transparent pixels included (per pixel; per untouched 4x4 block
     // for block types).
-    void toolWritesKeepEveryPixelOutsideTheirRectangles_data()
-    {
+    void toolWritesKeepEveryPixelOutsideTheirRectangles_data() {
         QTest::addColumn<QString>("tool");
         QTest::addColumn<bool>("asBmp32");
         for (const char* tool : {"car shape", "main page", "compass"}) {
@@ -414,8 +402,7 @@ private slots:
         }
     }
 
-    void toolWritesKeepEveryPixelOutsideTheirRectangles()
-    {
+    void toolWritesKeepEveryPixelOutsideTheirRectangles() {
         QFETCH(QString, tool);
         QFETCH(bool, asBmp32);
         GraphicDB db;
@@ -428,8 +415,8 @@ private slots:
             QVERIFY(header);
             if (asBmp32)
                 header->type = TextureBmp32;
-            const auto element =
-                TextureEncoder::EncodeTexture(*header, SemiTransparentArtwork(QSize(header->width, header->height)));
+            const auto element = TextureEncoder::EncodeTexture(
+                *header, SemiTransparentArtwork(QSize(header->width, header->height)));
             QVERIFY(element);
             QCOMPARE(db.SetElement(section, texture, *element), DbOk);
         }
@@ -448,8 +435,11 @@ private slots:
                     for (int bx = 0; bx < blocksX; ++bx)
                         if (!written.intersects(QRect(bx * 4, by * 4, 4, 4))) {
                             const int at = TxurHeader::Size + (by * blocksX + bx) * blockBytes;
-                            QVERIFY2(after.value(texture).mid(at, blockBytes) == before.value(texture).mid(at, blockBytes),
-                                     qPrintable(QStringLiteral("texture %1 block %2,%3").arg(texture).arg(bx).arg(by)));
+                            QVERIFY2(
+                                after.value(texture).mid(at, blockBytes) ==
+                                    before.value(texture).mid(at, blockBytes),
+                                qPrintable(
+                                    QStringLiteral("texture %1 block %2,%3").arg(texture).arg(bx).arg(by)));
                         }
                 continue;
             }
@@ -458,12 +448,12 @@ private slots:
             for (int y = 0; y < now.height(); ++y)
                 for (int x = 0; x < now.width(); ++x)
                     if (!written.contains(QPoint(x, y)) && now.pixel(x, y) != was.pixel(x, y))
-                        QFAIL(qPrintable(QStringLiteral("texture %1 changed at %2,%3").arg(texture).arg(x).arg(y)));
+                        QFAIL(qPrintable(
+                            QStringLiteral("texture %1 changed at %2,%3").arg(texture).arg(x).arg(y)));
         }
     }
 
-    void batchStoreNamesWhatItCouldNotWrite()
-    {
+    void batchStoreNamesWhatItCouldNotWrite() {
         GraphicDB db;
         QVERIFY(Build(db, Compasses({64, 64})));
         // A later tile covers an earlier one of the same entry; a missing
@@ -474,11 +464,10 @@ private slots:
                                  {347, 0, Solid(64, 64, qRgba(0, 0, 255, 255))}};
         QCOMPARE(ImagePicture::StoreImagePictures(db, writes), QList<bool>({true, false, false, true}));
         QCOMPARE(At(ImagePicture::LoadImagePicture(db, 347, 0), 10, 10), qRgba(0, 0, 255, 255));
-        QCOMPARE(db.history()->count(), 1);  // one texture, one change
+        QCOMPARE(db.history()->count(), 1); // one texture, one change
     }
 
-    void compassWritesItsSeventeenFrames()
-    {
+    void compassWritesItsSeventeenFrames() {
         GraphicDB db;
         QVERIFY(Build(db, Compasses({64, 64})));
         const QList<QImage> current = CompassTool::LoadCompassFrames(db, 2);
@@ -493,8 +482,7 @@ private slots:
         QCOMPARE(At(ImagePicture::LoadImagePicture(db, 347, 0), 30, 30), qRgba(128, 128, 128, 255));
     }
 
-    void failedWritesAreNamed()
-    {
+    void failedWritesAreNamed() {
         GraphicDB db;
         QVERIFY(Build(db, Compasses({64, 64})));
         // Image 450's entry names a texture that does not exist.

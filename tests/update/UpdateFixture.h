@@ -239,7 +239,8 @@ inline QMap<QString, QByteArray> Snapshot(const QString& dir) {
         const QString path = it.next();
         QFile file(path);
         const QString name = QDir(dir).relativeFilePath(path);
-        if (name.endsWith(QLatin1String(".vxg-update")) || name.endsWith(QLatin1String(".vxg-update/newest-list")))
+        if (name.endsWith(QLatin1String(".vxg-update")) ||
+            name.endsWith(QLatin1String(".vxg-update/newest-list")))
             continue;
         files[name] = file.open(QIODevice::ReadOnly) ? file.readAll() : "<dir>";
     }

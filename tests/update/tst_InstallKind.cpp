@@ -10,7 +10,7 @@
 // an update into its own folder, whoever runs it; an unpacked copy does.
 class TestInstallKind : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void installedTreeIsManaged();
 };
 

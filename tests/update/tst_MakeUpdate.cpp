@@ -60,11 +60,12 @@ class tst_MakeUpdate : public QObject {
         const QByteArray archiveBytes = read(QStringLiteral("vxg114.zip"));
         const QList<QByteArray> lines = text.split('\n');
         QCOMPARE(lines.size(), 4); // the dates, the other program, ours, and the end
-        QVERIFY2(lines[0].startsWith("#list=") && lines[0].endsWith(",lastversions.txt;\r"), lines[0].constData());
+        QVERIFY2(lines[0].startsWith("#list=") && lines[0].endsWith(",lastversions.txt;\r"),
+                 lines[0].constData());
         QCOMPARE(lines[1], QByteArray("OTHER=v1,d,o.zip;\r"));
         QCOMPARE(lines[2], "VXG_EDITOR=v01.14,01/01/2014,vxg114.zip;#archive=" +
-                               QCryptographicHash::hash(archiveBytes, QCryptographicHash::Sha256).toHex() + ',' +
-                               QByteArray::number(archiveBytes.size()) + ",vxg114.zip;\r");
+                               QCryptographicHash::hash(archiveBytes, QCryptographicHash::Sha256).toHex() +
+                               ',' + QByteArray::number(archiveBytes.size()) + ",vxg114.zip;\r");
         const auto entry = VersionList::FindEntry(text, "VXG_EDITOR");
         QVERIFY(entry && entry->version == "v01.14");
         QCOMPARE(entry->size, archiveBytes.size());
@@ -88,7 +89,8 @@ class tst_MakeUpdate : public QObject {
         QCOMPARE(again.count("#list="), 1);
         QCOMPARE(again.count("VXG_EDITOR="), 1);
         QCOMPARE(VersionList::FindDates(again)->issued.daysTo(VersionList::FindDates(again)->expires), 30);
-        QVERIFY(UpdateSignature::Verify(again, read(QStringLiteral("out/software/lastversions.txt.sig")), key));
+        QVERIFY(
+            UpdateSignature::Verify(again, read(QStringLiteral("out/software/lastversions.txt.sig")), key));
         const QByteArray archive = read(QStringLiteral("out/software/vxg114.zip"));
         QVERIFY(UpdateSignature::Verify(archive, read(QStringLiteral("out/software/vxg114.zip.sig")), key));
         QVERIFY(!UpdateSignature::Verify(archive + "x", read(QStringLiteral("out/software/vxg114.zip.sig")),

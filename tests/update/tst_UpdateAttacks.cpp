@@ -56,18 +56,22 @@ const QByteArray Entry114 = "VXG_EDITOR=v01.14,01/01/2014,vxg114.zip;\r\n";
 // A loopback port nothing listens on: the check fails at once, without a server thread.
 const QString ClosedServer = QStringLiteral("http://127.0.0.1:9");
 
-const QStringList Untouched{"readme.txt=old readme", "vxg-editor.OLD=older program", "vxg-editor=old program"};
+const QStringList Untouched{"readme.txt=old readme", "vxg-editor.OLD=older program",
+                            "vxg-editor=old program"};
 const QStringList Unchanged = QStringList{".vxg-update/newest-list"} + Untouched;
-const QStringList Updated{".vxg-update/backup/readme.txt", ".vxg-update/backup/vxg-editor", ".vxg-update/journal",
-                          ".vxg-update/newest-list", "readme.txt=new readme", "vxg-editor.OLD=older program",
+const QStringList Updated{".vxg-update/backup/readme.txt", ".vxg-update/backup/vxg-editor",
+                          ".vxg-update/journal",           ".vxg-update/newest-list",
+                          "readme.txt=new readme",         "vxg-editor.OLD=older program",
                           "vxg-editor=new program"};
-const QStringList UpdatedAndStarted{".vxg-update/newest-list", "readme.txt.OLD=old readme", "readme.txt=new readme",
-                                    "vxg-editor.OLD=old program", "vxg-editor=new program"};
-const QStringList Crashed{".vxg-update/backup/vxg-editor", ".vxg-update/journal", ".vxg-update/newest-list",
-                          ".vxg-update/staging/readme.txt", "readme.txt=old readme",
-                          "vxg-editor.OLD=older program", "vxg-editor=new program"};
-const QStringList HalfUndone{".vxg-update/newest-list", "readme.txt=old readme", "vxg-editor.OLD=older program",
-                             "vxg-editor=new program"};
+const QStringList UpdatedAndStarted{".vxg-update/newest-list", "readme.txt.OLD=old readme",
+                                    "readme.txt=new readme", "vxg-editor.OLD=old program",
+                                    "vxg-editor=new program"};
+const QStringList Crashed{".vxg-update/backup/vxg-editor", ".vxg-update/journal",
+                          ".vxg-update/newest-list",       ".vxg-update/staging/readme.txt",
+                          "readme.txt=old readme",         "vxg-editor.OLD=older program",
+                          "vxg-editor=new program"};
+const QStringList HalfUndone{".vxg-update/newest-list", "readme.txt=old readme",
+                             "vxg-editor.OLD=older program", "vxg-editor=new program"};
 } // namespace
 
 class tst_UpdateAttacks : public QObject {
@@ -100,7 +104,8 @@ class tst_UpdateAttacks : public QObject {
         QMap<QString, QByteArray> files = Snapshot(m_root->path());
         const QString install = QDir(m_root->path()).relativeFilePath(m_install);
         for (auto it = files.begin(); it != files.end();)
-            it = it.key() == install || it.key().startsWith(install + QLatin1Char('/')) ? files.erase(it) : std::next(it);
+            it = it.key() == install || it.key().startsWith(install + QLatin1Char('/')) ? files.erase(it)
+                                                                                        : std::next(it);
         return files;
     }
 
@@ -125,9 +130,13 @@ class tst_UpdateAttacks : public QObject {
     }
     // vxgtool as a user runs it, while this thread's event loop keeps the server answering.
     Result runTool(bool yes) {
-        QStringList args{QStringLiteral("update-check"), QStringLiteral("--server"), m_server->urlText(),
-                         QStringLiteral("--key"), QString::fromLatin1(m_key.PublicKey().toBase64()),
-                         QStringLiteral("--install-dir"), m_install};
+        QStringList args{QStringLiteral("update-check"),
+                         QStringLiteral("--server"),
+                         m_server->urlText(),
+                         QStringLiteral("--key"),
+                         QString::fromLatin1(m_key.PublicKey().toBase64()),
+                         QStringLiteral("--install-dir"),
+                         m_install};
         if (yes)
             args.append(QStringLiteral("--yes"));
         QProcess tool;
@@ -160,7 +169,8 @@ class tst_UpdateAttacks : public QObject {
             publish(ArchivePath, m_oldZip);
             break;
         case NotNewer:
-            publish(ListPath, DatedList("VXG_EDITOR=v01.12,01/01/2012,vxg114.zip;\r\n", {{"vxg114.zip", m_oldZip}}));
+            publish(ListPath,
+                    DatedList("VXG_EDITOR=v01.12,01/01/2012,vxg114.zip;\r\n", {{"vxg114.zip", m_oldZip}}));
             publish(ArchivePath, m_oldZip);
             break;
         case Replay: // a list issued 30 days ago, after one seen yesterday
@@ -191,7 +201,8 @@ class tst_UpdateAttacks : public QObject {
             s.rateWindowMs = 1000;
             break;
         case BackupEntry: {
-            const QByteArray zip = MakeZip({{"vxg-editor", "new program"}, {"vxg-editor.OLD", "not a backup"}});
+            const QByteArray zip =
+                MakeZip({{"vxg-editor", "new program"}, {"vxg-editor.OLD", "not a backup"}});
             publish(ListPath, DatedList(Entry114, {{"vxg114.zip", zip}}));
             publish(ArchivePath, zip);
             break;
@@ -212,7 +223,9 @@ class tst_UpdateAttacks : public QObject {
             break;
         }
         if (attack == Interrupted) // killed between the first and the second replacement
-            s.faultHook = [](int replaced) { return replaced == 1 ? InstallFault::Crash : InstallFault::None; };
+            s.faultHook = [](int replaced) {
+                return replaced == 1 ? InstallFault::Crash : InstallFault::None;
+            };
         if (attack == PartialRollback) // the second replacement fails, and the first one's backup is gone
             s.faultHook = [this](int replaced) {
                 if (replaced != 1)
@@ -231,7 +244,9 @@ class tst_UpdateAttacks : public QObject {
         writeFile(program(".vxg-update/journal"), text);
     }
     void symlink(const QString& target, const QString& name) { QVERIFY(QFile::link(target, program(name))); }
-    void fifo(const QString& name) { QCOMPARE(::mkfifo(QFile::encodeName(program(name)).constData(), 0600), 0); }
+    void fifo(const QString& name) {
+        QCOMPARE(::mkfifo(QFile::encodeName(program(name)).constData(), 0600), 0);
+    }
 
     // Builds one row of hostileUpdateFolder in the program folder.
     void build(FolderAttack attack) {
@@ -344,50 +359,54 @@ class tst_UpdateAttacks : public QObject {
         QTest::newRow("genuine update") << int(Genuine) << 0 << "Updated " << Updated << 0
                                         << "New version present ! VXG_EDITOR v01.14" << UpdatedAndStarted;
         QTest::newRow("1 old archive under the new name")
-            << int(MixAndMatch) << 1 << "/software/vxg114.zip is not the one the version list names" << Unchanged
-            << -1 << none << QStringList();
-        QTest::newRow("1 version not newer") << int(NotNewer) << 0 << "Your program is up to date" << Unchanged << -1
-                                             << none << QStringList();
+            << int(MixAndMatch) << 1 << "/software/vxg114.zip is not the one the version list names"
+            << Unchanged << -1 << none << QStringList();
+        QTest::newRow("1 version not newer")
+            << int(NotNewer) << 0 << "Your program is up to date" << Unchanged << -1 << none << QStringList();
         QTest::newRow("2 replayed older list")
-            << int(Replay) << 1 << "The update server's list is older than one already seen" << Unchanged << -1
-            << none << QStringList();
-        QTest::newRow("2 expired list") << int(Expired) << 1 << "The update server's list expired on " << Untouched
-                                        << -1 << none << QStringList();
-        QTest::newRow("2 undated list") << int(Undated) << 1 << "The update server's list has no issue and expiry date"
+            << int(Replay) << 1 << "The update server's list is older than one already seen" << Unchanged
+            << -1 << none << QStringList();
+        QTest::newRow("2 expired list") << int(Expired) << 1 << "The update server's list expired on "
                                         << Untouched << -1 << none << QStringList();
-        QTest::newRow("3 endless list") << int(EndlessList) << 1 << "the file is larger than 16384 bytes" << Untouched
-                                        << -1 << none << QStringList();
+        QTest::newRow("2 undated list")
+            << int(Undated) << 1 << "The update server's list has no issue and expiry date" << Untouched << -1
+            << none << QStringList();
+        QTest::newRow("3 endless list") << int(EndlessList) << 1 << "the file is larger than 16384 bytes"
+                                        << Untouched << -1 << none << QStringList();
         QTest::newRow("3 endless archive")
             << int(EndlessArchive) << 1
-            << QStringLiteral("the file is larger than %1 bytes; the download was given up").arg(m_newZip.size())
+            << QStringLiteral("the file is larger than %1 bytes; the download was given up")
+                   .arg(m_newZip.size())
             << Unchanged << -1 << none << QStringList();
-        QTest::newRow("4 slow list") << int(SlowList) << 1
-                                     << "the file did not arrive whole within 1 seconds; the download was given up"
-                                     << Untouched << -1 << none << QStringList();
+        QTest::newRow("4 slow list")
+            << int(SlowList) << 1
+            << "the file did not arrive whole within 1 seconds; the download was given up" << Untouched << -1
+            << none << QStringList();
         QTest::newRow("4 slow archive")
             << int(SlowArchive) << 1
             << "the server sent less than 10240 bytes per second over 1 seconds; the download was given up"
             << Unchanged << -1 << none << QStringList();
         QTest::newRow("5 interrupted install, finished at the next start")
-            << int(Interrupted) << 1 << none << Crashed << 0 << "An interrupted update to v01.14 was completed"
-            << Updated;
+            << int(Interrupted) << 1 << none << Crashed << 0
+            << "An interrupted update to v01.14 was completed" << Updated;
         QTest::newRow("5 archive entry named like a backup")
             << int(BackupEntry) << 1
-            << "The update archive is refused: the entry \"vxg-editor.OLD\" has a name kept for backups" << Unchanged
-            << -1 << none << QStringList();
+            << "The update archive is refused: the entry \"vxg-editor.OLD\" has a name kept for backups"
+            << Unchanged << -1 << none << QStringList();
         QTest::newRow("6 redirect to another loopback host")
-            << int(RedirectElsewhere) << 1 << "/software/lastversions.txt, which is not followed" << Untouched << -1
-            << none << QStringList();
+            << int(RedirectElsewhere) << 1 << "/software/lastversions.txt, which is not followed" << Untouched
+            << -1 << none << QStringList();
         QTest::newRow("6 plain-HTTP redirect")
             << int(RedirectPlainHttp) << 1
             << "redirected to http://updates.example.org/software/lastversions.txt, which is not followed"
             << Untouched << -1 << none << QStringList();
         QTest::newRow("7 missing program folder")
-            << int(MissingFolder) << 1 << "does not exist: Nothing was downloaded or installed." << QStringList()
-            << -1 << none << QStringList();
+            << int(MissingFolder) << 1 << "does not exist: Nothing was downloaded or installed."
+            << QStringList() << -1 << none << QStringList();
         QTest::newRow("7 partial rollback")
             << int(PartialRollback) << 1
-            << "Error creating file : readme.txt: the replacement was made to fail; the update was undone except "
+            << "Error creating file : readme.txt: the replacement was made to fail; the update was undone "
+               "except "
                "for vxg-editor, which could not be put back and is of the new version."
             << HalfUndone << -1 << none << QStringList();
     }
@@ -403,8 +422,8 @@ class tst_UpdateAttacks : public QObject {
             QSKIP("127.0.0.2 is not a loopback address here");
         const UpdateSettings s = stage(attack);
         const auto outside = beside();
-        const bool inProcess = attack == SlowList || attack == SlowArchive || attack == Interrupted ||
-                               attack == PartialRollback;
+        const bool inProcess =
+            attack == SlowList || attack == SlowArchive || attack == Interrupted || attack == PartialRollback;
         const Result result = inProcess ? runInProcess(s) : runTool(true);
         QVERIFY2(message.isEmpty() ? result.output.isEmpty() : result.output.contains(message),
                  qPrintable(result.output));
@@ -432,9 +451,9 @@ class tst_UpdateAttacks : public QObject {
     // and says which path it did not use; the program folder stays as it is.
     void hostileUpdateFolder_data() {
         QTest::addColumn<int>("attack");
-        QTest::addColumn<QString>("named");        // relative to the program folder
+        QTest::addColumn<QString>("named"); // relative to the program folder
         QTest::addColumn<QString>("message");
-        QTest::addColumn<QStringList>("after");    // the program files; empty: as before the start
+        QTest::addColumn<QStringList>("after"); // the program files; empty: as before the start
         const QString notFollowed = QStringLiteral(": it is a symbolic link, which is not followed");
         QTest::newRow("staging links to another folder, no journal")
             << int(StagingLink) << ".vxg-update/staging" << notFollowed << QStringList();
@@ -448,20 +467,22 @@ class tst_UpdateAttacks : public QObject {
             << int(SubLinkBackup) << "sub" << notFollowed << QStringList();
         QTest::newRow("a folder inside staging links elsewhere")
             << int(StagedThroughLink) << ".vxg-update/staging/sub" << notFollowed << QStringList();
-        QTest::newRow(".vxg-update links elsewhere") << int(PrivateFolderLink) << ".vxg-update" << notFollowed
-                                                      << QStringList();
+        QTest::newRow(".vxg-update links elsewhere")
+            << int(PrivateFolderLink) << ".vxg-update" << notFollowed << QStringList();
         QTest::newRow("download links to a file elsewhere")
             << int(DownloadLink) << ".vxg-update/download" << notFollowed << QStringList();
         QTest::newRow("journal is a FIFO") << int(JournalFifo) << ".vxg-update/journal"
                                            << ": it is a pipe (FIFO), not a regular file" << QStringList();
-        QTest::newRow("journal links to /dev/zero") << int(JournalDevZero) << ".vxg-update/journal" << notFollowed
-                                                    << QStringList();
+        QTest::newRow("journal links to /dev/zero")
+            << int(JournalDevZero) << ".vxg-update/journal" << notFollowed << QStringList();
         QTest::newRow("journal is a folder") << int(JournalFolder) << ".vxg-update/journal"
                                              << ": it is a folder, not a regular file" << QStringList();
-        QTest::newRow("newest-list is a FIFO") << int(NewestListFifo) << ".vxg-update/newest-list"
-                                               << ": it is a pipe (FIFO), not a regular file" << QStringList();
+        QTest::newRow("newest-list is a FIFO")
+            << int(NewestListFifo) << ".vxg-update/newest-list"
+            << ": it is a pipe (FIFO), not a regular file" << QStringList();
         QTest::newRow("lock is a folder, an install pending")
-            << int(LockFolder) << ".vxg-update/lock" << ": it is a folder, not a regular file" << QStringList();
+            << int(LockFolder) << ".vxg-update/lock"
+            << ": it is a folder, not a regular file" << QStringList();
         QTest::newRow("killed while undoing an install")
             << int(UndoInterrupted) << QString() << "An interrupted update to v01.14 was undone"
             << QStringList{"readme.txt=old readme", "vxg-editor.OLD=older program", "vxg-editor=old program"};
@@ -519,8 +540,9 @@ class tst_UpdateAttacks : public QObject {
         QCOMPARE(ProgramFiles(m_install).filter(QStringLiteral("vxg-editor=")),
                  QStringList{QStringLiteral("vxg-editor=new program")});
         const QStringList interrupted = ProgramFiles(m_install);
-        for (const QStringList& args : {QStringList{QStringLiteral("info")}, QStringList{QStringLiteral("--help")},
-                                        QStringList{QStringLiteral("tables")}}) {
+        for (const QStringList& args :
+             {QStringList{QStringLiteral("info")}, QStringList{QStringLiteral("--help")},
+              QStringList{QStringLiteral("tables")}}) {
             QProcess other;
             other.setProcessChannelMode(QProcess::MergedChannels);
             other.start(tool, args);

@@ -464,7 +464,8 @@ class tst_UpdateCheck : public QObject {
         s.maxListBytes = 1024;
         RecordingUi ui;
         QCOMPARE(run(ui, s), UpdateOutcome::Failed);
-        QVERIFY2(ui.details.value(0).contains(QStringLiteral("not found (HTTP 404)")), qPrintable(ui.details.join('|')));
+        QVERIFY2(ui.details.value(0).contains(QStringLiteral("not found (HTTP 404)")),
+                 qPrintable(ui.details.join('|')));
         QVERIFY(!ui.details.value(0).contains(QStringLiteral("larger")));
     }
 

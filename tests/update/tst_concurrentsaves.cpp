@@ -19,7 +19,7 @@ using namespace TestSupport;
 
 class TestConcurrentSaves : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void descriptorMatchesTheFileLeft();
     void heldLockIsNamed();
 };

@@ -6,7 +6,9 @@
 #include <QTest>
 
 namespace {
-QList<QByteArray> lines(const QByteArray& text) { return text.split('\n'); }
+QList<QByteArray> lines(const QByteArray& text) {
+    return text.split('\n');
+}
 
 // The checksum one bit at a time, as the updater defines it.
 uint16_t bitwiseCrc(uint16_t crc, const char* data, qint64 length) {
@@ -17,11 +19,11 @@ uint16_t bitwiseCrc(uint16_t crc, const char* data, qint64 length) {
     }
     return crc;
 }
-}  // namespace
+} // namespace
 
 class TestDescriptor : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void crcCheckValue();
     void crcEqualsBitwiseOnAnyLengthAndAlignment();
     void firstSaveCreatesDescriptor();
@@ -64,8 +66,10 @@ void TestDescriptor::firstSaveCreatesDescriptor() {
     const QByteArray inf = TestSupport::ReadFile(data + ".inf");
     QCOMPARE(inf.size(), 89);
     QCOMPARE(lines(inf)[4], QByteArray("SIZE:1234567\r"));
-    QCOMPARE(inf.mid(4, 4), QByteArray::number(DescriptorFile::DescriptorCrc(bytes), 16).rightJustified(4, '0'));
-    QCOMPARE(inf.left(4), QByteArray::number(DescriptorFile::DescriptorCrc(inf.mid(4)), 16).rightJustified(4, '0'));
+    QCOMPARE(inf.mid(4, 4),
+             QByteArray::number(DescriptorFile::DescriptorCrc(bytes), 16).rightJustified(4, '0'));
+    QCOMPARE(inf.left(4),
+             QByteArray::number(DescriptorFile::DescriptorCrc(inf.mid(4)), 16).rightJustified(4, '0'));
     QCOMPARE(inf.mid(8), DescriptorFile::NewContent.mid(8).replace("SIZE:0", "SIZE:1234567"));
 }
 
@@ -87,14 +91,15 @@ void TestDescriptor::secondSaveKeepsOtherLines() {
 
 void TestDescriptor::refreshRules_data() {
     QTest::addColumn<QByteArray>("before");
-    QTest::addColumn<QByteArray>("afterChecksums");  // the result from offset 8 on
+    QTest::addColumn<QByteArray>("afterChecksums"); // the result from offset 8 on
     QTest::newRow("no SIZE line") << QByteArray("00000000\r\nVER:1\r\n") << QByteArray("\r\nVER:1\r\n");
-    QTest::newRow("key only at line start") << QByteArray("00000000\r\nX SIZE:1\r\nSIZE:2\r\n")
-                                            << QByteArray("\r\nX SIZE:1\r\nSIZE:7\r\n");
+    QTest::newRow("key only at line start")
+        << QByteArray("00000000\r\nX SIZE:1\r\nSIZE:2\r\n") << QByteArray("\r\nX SIZE:1\r\nSIZE:7\r\n");
     QTest::newRow("LF line breaks") << QByteArray("00000000\nSIZE:2\nEND") << QByteArray("\nSIZE:7\nEND");
-    QTest::newRow("last line without break") << QByteArray("00000000\r\nSIZE:123") << QByteArray("\r\nSIZE:7");
-    QTest::newRow("too short: starts afresh") << QByteArray("0000") << DescriptorFile::NewContent.mid(8).replace(
-                                                                         "SIZE:0", "SIZE:7");
+    QTest::newRow("last line without break")
+        << QByteArray("00000000\r\nSIZE:123") << QByteArray("\r\nSIZE:7");
+    QTest::newRow("too short: starts afresh")
+        << QByteArray("0000") << DescriptorFile::NewContent.mid(8).replace("SIZE:0", "SIZE:7");
 }
 
 void TestDescriptor::refreshRules() {

@@ -26,18 +26,18 @@ namespace {
 // then Return on a refusal box and a click on Cancel to leave the dialog. It runs on a
 // timer, since the dialog and the box each hold their own event loop.
 class XUser : public QObject {
-public:
+  public:
     XUser(QPoint cell, QString keys) : m_cell(cell), m_keys(std::move(keys)) {
         connect(&m_tick, &QTimer::timeout, this, &XUser::step);
         m_tick.start(20);
     }
 
     bool done = false;
-    QString shownWhenOk;   // the dialog's text as Return was pressed
-    QString refusal;       // the text of the box that refused the number, if any
-    QString failure;       // what went wrong in the driving itself
+    QString shownWhenOk; // the dialog's text as Return was pressed
+    QString refusal;     // the text of the box that refused the number, if any
+    QString failure;     // what went wrong in the driving itself
 
-private:
+  private:
     enum class Stage { Open, Type, Confirm, Refused, Leave, Closing };
 
     void xdotool(const QStringList& args) {
@@ -50,7 +50,7 @@ private:
     void step() {
         if (done || !idle())
             return;
-        if (++m_ticks > 1000 || !failure.isEmpty()) {  // 20 s: close whatever is open so the test can report
+        if (++m_ticks > 1000 || !failure.isEmpty()) { // 20 s: close whatever is open so the test can report
             if (failure.isEmpty())
                 failure = QStringLiteral("stuck at stage %1").arg(int(m_stage));
             while (QWidget* modal = QApplication::activeModalWidget())
@@ -88,7 +88,7 @@ private:
                 xdotool({"key", "Return"});
                 m_stage = Stage::Leave;
             } else if (!modal) {
-                finish();  // the dialog took the number and closed
+                finish(); // the dialog took the number and closed
             }
             break;
         case Stage::Leave:
@@ -97,7 +97,8 @@ private:
             if (dialog) {
                 auto* cancel = dialog->findChild<QWidget*>(QStringLiteral("btCancel"));
                 const QPoint at = cancel->mapToGlobal(cancel->rect().center());
-                xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+                xdotool(
+                    {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1"});
                 m_stage = Stage::Closing;
             }
             break;
@@ -121,19 +122,19 @@ private:
     QTimer m_tick;
 };
 
-}  // namespace
+} // namespace
 
 // The integer dialog driven as a user drives it on a desktop: what is typed
 // is stored as typed, or refused with the field's range, never cut to fewer
 // digits or to the field's low bytes.
 class tst_IntegerDialogUnderX : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void typedNumberIsStoredOrRefused_data();
     void typedNumberIsStoredOrRefused();
 
-private:
+  private:
     QTemporaryDir m_dir;
     QString m_path;
 };
@@ -149,19 +150,44 @@ void tst_IntegerDialogUnderX::typedNumberIsStoredOrRefused_data() {
     QTest::addColumn<QString>("element");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("keys");
-    QTest::addColumn<QString>("refusal");  // empty: the number is stored
-    QTest::addColumn<QString>("shown");    // the field's cell afterwards, when stored
-    QTest::newRow("2 bytes, 99999") << "ACLK_0000" << "X" << "99999"
-                                    << "99999 does not fit field X, which holds -32768 to 65535." << "";
-    QTest::newRow("2 bytes, 70000") << "ACLK_0000" << "X" << "70000"
-                                    << "70000 does not fit field X, which holds -32768 to 65535." << "";
-    QTest::newRow("1 byte, 300") << "CRZO_0000" << "BgPresence" << "300"
-                                 << "300 does not fit field BgPresence, which holds -128 to 255." << "";
-    QTest::newRow("1 byte hex, 1FF") << "CBTN_0000" << "Style" << "1FF"
-                                     << "0x1FF does not fit field Style, which holds 0x00 to 0xFF (hexadecimal)." << "";
-    QTest::newRow("2 bytes, 12345") << "ACLK_0000" << "X" << "12345" << "" << "12345";
-    QTest::newRow("2 bytes, -300") << "ACLK_0000" << "X" << "-300" << "" << "65236";
-    QTest::newRow("1 byte hex, 7E") << "CBTN_0000" << "Style" << "7E" << "" << "7E";
+    QTest::addColumn<QString>("refusal"); // empty: the number is stored
+    QTest::addColumn<QString>("shown");   // the field's cell afterwards, when stored
+    QTest::newRow("2 bytes, 99999") << "ACLK_0000"
+                                    << "X"
+                                    << "99999"
+                                    << "99999 does not fit field X, which holds -32768 to 65535."
+                                    << "";
+    QTest::newRow("2 bytes, 70000") << "ACLK_0000"
+                                    << "X"
+                                    << "70000"
+                                    << "70000 does not fit field X, which holds -32768 to 65535."
+                                    << "";
+    QTest::newRow("1 byte, 300") << "CRZO_0000"
+                                 << "BgPresence"
+                                 << "300"
+                                 << "300 does not fit field BgPresence, which holds -128 to 255."
+                                 << "";
+    QTest::newRow("1 byte hex, 1FF")
+        << "CBTN_0000"
+        << "Style"
+        << "1FF"
+        << "0x1FF does not fit field Style, which holds 0x00 to 0xFF (hexadecimal)."
+        << "";
+    QTest::newRow("2 bytes, 12345") << "ACLK_0000"
+                                    << "X"
+                                    << "12345"
+                                    << ""
+                                    << "12345";
+    QTest::newRow("2 bytes, -300") << "ACLK_0000"
+                                   << "X"
+                                   << "-300"
+                                   << ""
+                                   << "65236";
+    QTest::newRow("1 byte hex, 7E") << "CBTN_0000"
+                                    << "Style"
+                                    << "7E"
+                                    << ""
+                                    << "7E";
 }
 
 void tst_IntegerDialogUnderX::typedNumberIsStoredOrRefused() {
@@ -176,7 +202,8 @@ void tst_IntegerDialogUnderX::typedNumberIsStoredOrRefused() {
     w.show();
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w, 10000));
-    const QList<QTreeWidgetItem*> nodes = w.sectionTree()->findItems(element, Qt::MatchExactly | Qt::MatchRecursive);
+    const QList<QTreeWidgetItem*> nodes =
+        w.sectionTree()->findItems(element, Qt::MatchExactly | Qt::MatchRecursive);
     QVERIFY(!nodes.isEmpty());
     w.sectionTree()->setCurrentItem(nodes.first());
     const int section = w.tree().SelectedSection();
@@ -192,7 +219,7 @@ void tst_IntegerDialogUnderX::typedNumberIsStoredOrRefused() {
     QTableView* list = w.listPane().acView();
     const QModelIndex cell = ListFilterProxy::FromSource(list, model->index(row, 2));
     list->scrollTo(cell);
-    QTest::qWait(200);  // let the window manager settle the window where Qt thinks it is
+    QTest::qWait(200); // let the window manager settle the window where Qt thinks it is
     const QPoint at = list->viewport()->mapToGlobal(list->visualRect(cell).center());
 
     XUser user(at, keys);

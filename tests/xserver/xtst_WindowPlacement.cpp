@@ -10,7 +10,7 @@
 // start, which only a real window manager with a title bar shows.
 class tst_WindowPlacementUnderX : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase() {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             QSKIP("needs a real X server: run through tests/xserver/under_x.sh");
@@ -25,7 +25,7 @@ private slots:
             w.show();
             w.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&w, 10000));
-            QTest::qWait(300);  // the frame is known once the window manager has placed the window
+            QTest::qWait(300); // the frame is known once the window manager has placed the window
             if (start == 0) {
                 // A place of the user's own, away from where a first start centres the window.
                 w.move(w.frameGeometry().topLeft() - QPoint(30, 40));
@@ -35,7 +35,8 @@ private slots:
                 QCOMPARE(w.frameGeometry(), first);
             }
             // Closing saves the place, after "Exit VXG_EDITOR ?".
-            TestSupport::AnswerNextModal([](QWidget* box) { TestSupport::ClickMessageBox(box, QMessageBox::Ok); });
+            TestSupport::AnswerNextModal(
+                [](QWidget* box) { TestSupport::ClickMessageBox(box, QMessageBox::Ok); });
             QVERIFY(w.close());
             QTest::qWait(100);
         }

@@ -6,19 +6,22 @@
 #include <QHeaderView>
 #include <QPushButton>
 
-CheckDatabaseDlg::CheckDatabaseDlg(ViewHost& host, const QList<CheckReport::Problem>& problems, QWidget* parent)
+CheckDatabaseDlg::CheckDatabaseDlg(ViewHost& host, const QList<CheckReport::Problem>& problems,
+                                   QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::CheckDatabase>()), m_host(host), m_problems(problems) {
     ui->setupUi(this);
     connect(ui->buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
-    connect(ui->acProblems, &QTableWidget::activated, this, [this](const QModelIndex& index) { GoTo(index.row()); });
+    connect(ui->acProblems, &QTableWidget::activated, this,
+            [this](const QModelIndex& index) { GoTo(index.row()); });
     Fill();
 }
 
 CheckDatabaseDlg::~CheckDatabaseDlg() = default;
 
 void CheckDatabaseDlg::Fill() {
-    ui->lbSummary->setText(m_problems.size() == 1 ? QStringLiteral("1 problem found.")
-                                                  : QStringLiteral("%1 problems found.").arg(m_problems.size()));
+    ui->lbSummary->setText(m_problems.size() == 1
+                               ? QStringLiteral("1 problem found.")
+                               : QStringLiteral("%1 problems found.").arg(m_problems.size()));
     ui->acProblems->setRowCount(int(m_problems.size()));
     for (int row = 0; row < m_problems.size(); ++row) {
         const CheckReport::Problem& p = m_problems[row];

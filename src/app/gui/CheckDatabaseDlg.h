@@ -15,18 +15,19 @@ class ViewHost;
 // user can fix one problem and come back for the next.
 class CheckDatabaseDlg : public QDialog {
     Q_OBJECT
-public:
+  public:
     CheckDatabaseDlg(ViewHost& host, const QList<CheckReport::Problem>& problems, QWidget* parent = nullptr);
     ~CheckDatabaseDlg() override;
 
     // Runs nothing itself: shows "No problems found." for an empty list,
     // else opens the dialog (deleted on close) and returns it.
-    static CheckDatabaseDlg* Show(ViewHost& host, const QList<CheckReport::Problem>& problems, QWidget* parent);
+    static CheckDatabaseDlg* Show(ViewHost& host, const QList<CheckReport::Problem>& problems,
+                                  QWidget* parent);
 
     // Selects the element (or section) of row `row` in the main window.
     void GoTo(int row);
 
-private:
+  private:
     void Fill();
 
     std::unique_ptr<Ui::CheckDatabase> ui;

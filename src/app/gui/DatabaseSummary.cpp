@@ -14,9 +14,11 @@ QStandardItem* cell(const QString& text) {
     return item;
 }
 
-QString hex(quint64 value, int digits) { return QString::number(value, 16).toUpper().rightJustified(digits, u'0'); }
+QString hex(quint64 value, int digits) {
+    return QString::number(value, 16).toUpper().rightJustified(digits, u'0');
+}
 
-}  // namespace
+} // namespace
 
 void DatabaseSummary::ShowDatabaseSummary(ViewHost& host) {
     QStandardItemModel* model = host.viewModel();

@@ -25,9 +25,13 @@ const QString VxgFilters = QStringLiteral("VXG files (*.vxg *.bz2);;All files (*
 constexpr int MaxRecentFiles = 8;
 const QString RecentFilesKey = QStringLiteral("recentFiles");
 
-QString title() { return QLatin1String(UpdateSettings::ProgramName); }
+QString title() {
+    return QLatin1String(UpdateSettings::ProgramName);
+}
 
-QString now() { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")); }
+QString now() {
+    return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+}
 
 bool isUserInput(QEvent::Type type) {
     switch (type) {
@@ -46,7 +50,7 @@ bool isUserInput(QEvent::Type type) {
     }
 }
 
-}  // namespace
+} // namespace
 
 DocumentManager::DocumentManager(Document& document, QWidget& window, std::function<void()> commitEdits,
                                  QObject* parent)
@@ -62,15 +66,19 @@ bool DocumentManager::LoadFile(const QString& path) {
     int result = DbOk;
     QString cause;
     Progress progress;
-    RunBeside(QStringLiteral("Loading %1 ...").arg(QFileInfo(path).fileName()),
-              [&] {
-                  result = DatabaseFile::Load(loaded, path, compressed, [&progress](qint64 done, qint64 total) {
-                      progress.done = done;
-                      progress.total = total;
-                      return !progress.cancel;
-                  }, &cause);
-              },
-              &progress);
+    RunBeside(
+        QStringLiteral("Loading %1 ...").arg(QFileInfo(path).fileName()),
+        [&] {
+            result = DatabaseFile::Load(
+                loaded, path, compressed,
+                [&progress](qint64 done, qint64 total) {
+                    progress.done = done;
+                    progress.total = total;
+                    return !progress.cancel;
+                },
+                &cause);
+        },
+        &progress);
     if (progress.cancel) {
         emit status(QStringLiteral("Loading %1 cancelled").arg(QDir::toNativeSeparators(path)));
         return false;
@@ -266,7 +274,9 @@ void DocumentManager::Message(const QString& text) {
     QMessageBox::information(&m_window, title(), text, QMessageBox::Ok);
 }
 
-QStringList DocumentManager::RecentFiles() { return QSettings().value(RecentFilesKey).toStringList(); }
+QStringList DocumentManager::RecentFiles() {
+    return QSettings().value(RecentFilesKey).toStringList();
+}
 
 void DocumentManager::AddRecentFile(const QString& path) {
     QStringList files = RecentFiles();

@@ -17,7 +17,7 @@ class QWidget;
 // dialog; user input to the window waits until they end.
 class DocumentManager : public QObject {
     Q_OBJECT
-public:
+  public:
     // `commitEdits` takes what is still being typed into the document (the
     // header's name) before it is saved or a question about it is asked.
     DocumentManager(Document& document, QWidget& window, std::function<void()> commitEdits,
@@ -75,7 +75,7 @@ public:
     static QStringList RecentFiles();
     void FillRecentMenu(QMenu& menu);
 
-signals:
+  signals:
     // Another database is now the document (loaded or opened from a folder).
     void opened();
     // A save ran: the document now names the file it was written to, and
@@ -83,10 +83,10 @@ signals:
     void saved(bool written);
     void status(const QString& text);
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     bool WriteFile(const QString& path);
     // "Save modified VXG file ?" with these buttons; Yes is the default.
     int AskSave(int buttons);

@@ -7,11 +7,11 @@
 // "Directory not found".
 class FolderDialog : public QFileDialog {
     Q_OBJECT
-public:
+  public:
     FolderDialog(QWidget* parent, const QString& caption, bool createsFolder);
 
     void accept() override;
 
-private:
+  private:
     bool m_createsFolder;
 };

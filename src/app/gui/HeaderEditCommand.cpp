@@ -1,7 +1,8 @@
 #include "app/gui/HeaderEditCommand.h"
 #include "db/GraphicDB.h"
 
-HeaderEditCommand::HeaderEditCommand(GraphicDB& db, Field field, const DbHeader& after, std::function<void()> shown)
+HeaderEditCommand::HeaderEditCommand(GraphicDB& db, Field field, const DbHeader& after,
+                                     std::function<void()> shown)
     : m_db(db), m_field(field), m_before(db.GetHeader()), m_after(after), m_shown(std::move(shown)) {
     setText(field == Name ? QStringLiteral("Change internal name") : QStringLiteral("Change creation date"));
 }

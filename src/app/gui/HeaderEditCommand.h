@@ -11,7 +11,7 @@ class GraphicDB;
 // marks the database modified and exit and load ask to save it. Successive
 // edits of the same field while it is being edited merge into one step.
 class HeaderEditCommand : public QUndoCommand {
-public:
+  public:
     enum Field { Name, Date };
 
     // `shown` runs after every change so the fields show the header again.
@@ -22,7 +22,7 @@ public:
     int id() const override { return 0x4844; }
     bool mergeWith(const QUndoCommand* other) override;
 
-private:
+  private:
     GraphicDB& m_db;
     Field m_field;
     DbHeader m_before;

@@ -27,7 +27,9 @@ void HeaderPanel::Show() {
     m_showing = false;
 }
 
-void HeaderPanel::CommitEdits() { NameEdited(); }
+void HeaderPanel::CommitEdits() {
+    NameEdited();
+}
 
 void HeaderPanel::NameEdited() {
     if (m_showing || !m_name.isEnabled())

@@ -10,7 +10,7 @@ class QLineEdit;
 // header counts as a change like any other.
 class HeaderPanel : public QObject {
     Q_OBJECT
-public:
+  public:
     HeaderPanel(GraphicDB& db, QLineEdit& sign, QLineEdit& name, QDateEdit& date, QObject* parent = nullptr);
 
     // Shows the open database's header and lets the user edit it.
@@ -18,7 +18,7 @@ public:
     // Takes a name still being typed, before a save or a question about saving.
     void CommitEdits();
 
-private:
+  private:
     void NameEdited();
     void DateEdited();
 

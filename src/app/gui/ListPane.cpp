@@ -22,7 +22,7 @@
 
 namespace {
 const QString ColumnWidthsKey = QStringLiteral("columnWidths");
-}  // namespace
+} // namespace
 
 ListPane::ListPane(const Widgets& widgets, GraphicDB& db, SectionTree& tree, QObject* parent)
     : QObject(parent), m_widgets(widgets), m_db(db), m_tree(tree) {
@@ -34,14 +34,15 @@ ListPane::ListPane(const Widgets& widgets, GraphicDB& db, SectionTree& tree, QOb
     list->horizontalHeader()->setStretchLastSection(false);
     list->installEventFilter(this);
     list->horizontalHeader()->viewport()->installEventFilter(this);
-    list->setTabKeyNavigation(false);  // Tab leaves the list
+    list->setTabKeyNavigation(false); // Tab leaves the list
     connect(m_widgets.filter, &QLineEdit::textChanged, this, &ListPane::setFilterText);
     auto* focus = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), m_widgets.window);
     connect(focus, &QShortcut::activated, this, [this] {
         m_widgets.filter->setFocus();
         m_widgets.filter->selectAll();
     });
-    auto* clear = new QShortcut(QKeySequence(Qt::Key_Escape), m_widgets.filter, nullptr, nullptr, Qt::WidgetShortcut);
+    auto* clear =
+        new QShortcut(QKeySequence(Qt::Key_Escape), m_widgets.filter, nullptr, nullptr, Qt::WidgetShortcut);
     connect(clear, &QShortcut::activated, m_widgets.filter, &QLineEdit::clear);
     for (QPushButton* b : {btExport(), btImport(), btAdd(), btModify()})
         connect(b, &QPushButton::clicked, this, [this, b] {
@@ -68,7 +69,7 @@ ListPane::ListPane(const Widgets& widgets, GraphicDB& db, SectionTree& tree, QOb
 
 void ListPane::setFilterText(const QString& text) {
     if (m_widgets.filter->text() != text) {
-        m_widgets.filter->setText(text);  // comes back here through textChanged
+        m_widgets.filter->setText(text); // comes back here through textChanged
         return;
     }
     m_filter->setText(text);
@@ -78,7 +79,9 @@ void ListPane::setFilterText(const QString& text) {
         m_widgets.list->scrollTo(current);
 }
 
-QString ListPane::filterText() const { return m_widgets.filter->text(); }
+QString ListPane::filterText() const {
+    return m_widgets.filter->text();
+}
 
 void ListPane::updateNoMatch() {
     const QString text = m_widgets.filter->text();
@@ -113,7 +116,9 @@ void ListPane::attachModel(QAbstractItemModel* model) {
     });
 }
 
-void ListPane::setViewModel(QAbstractItemModel* model) { attachModel(model ? model : m_model); }
+void ListPane::setViewModel(QAbstractItemModel* model) {
+    attachModel(model ? model : m_model);
+}
 
 void ListPane::ResetView() {
     m_widgets.filter->clear();
@@ -144,7 +149,7 @@ namespace {
 QBoxLayout* ListLayout(QTableView* list) {
     return list->parentWidget() ? qobject_cast<QBoxLayout*>(list->parentWidget()->layout()) : nullptr;
 }
-}  // namespace
+} // namespace
 
 // The list keeps most of the height; the pane takes what it asks for below it.
 void ListPane::setPaneBelowList(QWidget* pane) {
@@ -170,11 +175,21 @@ void ListPane::takeBackPane() {
     m_paneBelow = nullptr;
 }
 
-void ListPane::BuildSectionTree(int section) { m_tree.Rebuild(section); }
-int ListPane::GetSelectedSection() const { return m_tree.SelectedSection(); }
-int ListPane::GetSelectedElement() const { return m_tree.SelectedElement(); }
-void ListPane::SelectElementNode(const QByteArray& name, int element) { m_tree.SelectElement(name, element); }
-void ListPane::SelectSectionNode(const QByteArray& name) { m_tree.SelectSection(name); }
+void ListPane::BuildSectionTree(int section) {
+    m_tree.Rebuild(section);
+}
+int ListPane::GetSelectedSection() const {
+    return m_tree.SelectedSection();
+}
+int ListPane::GetSelectedElement() const {
+    return m_tree.SelectedElement();
+}
+void ListPane::SelectElementNode(const QByteArray& name, int element) {
+    m_tree.SelectElement(name, element);
+}
+void ListPane::SelectSectionNode(const QByteArray& name) {
+    m_tree.SelectSection(name);
+}
 
 void ListPane::SelectListedElementNode() {
     const int row = cursorRow();
@@ -225,8 +240,9 @@ void ListPane::applyColumnWidths() {
     // Room for a vertical scroll bar that rows of their own height may still
     // bring, since it narrows the viewport without a resize of the list.
     const QScrollBar* bar = list->verticalScrollBar();
-    const int width = list->viewport()->width() -
-                      (bar->isVisible() ? 0 : list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar));
+    const int width =
+        list->viewport()->width() -
+        (bar->isVisible() ? 0 : list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar));
     list->horizontalHeader()->setStretchLastSection(true);
     // A column never gets less than its content and its heading need, so
     // numbers and dump rows are never cut (the list scrolls sideways
@@ -261,8 +277,9 @@ void ListPane::applyColumnWidths() {
     const int firstTotal = total - (columns > 0 ? m_columnWidths[columns - 1] : 0);
     int used = 0;
     for (int c = 0; c + 1 < columns; ++c) {
-        const int share = firstTotal > 0 ? qMin(width * m_columnWidths[c] / total, room * m_columnWidths[c] / firstTotal)
-                                         : width * m_columnWidths[c] / total;
+        const int share = firstTotal > 0
+                              ? qMin(width * m_columnWidths[c] / total, room * m_columnWidths[c] / firstTotal)
+                              : width * m_columnWidths[c] / total;
         list->setColumnWidth(c, qMax(share, needs[c]));
         used += list->columnWidth(c);
     }
@@ -279,7 +296,7 @@ bool ListPane::eventFilter(QObject* watched, QEvent* event) {
     if (watched == list && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_doubleClick && cursorRow() >= 0) {
-            m_doubleClick();  // Enter opens the row wherever double click does
+            m_doubleClick(); // Enter opens the row wherever double click does
             return true;
         }
     }
@@ -341,4 +358,6 @@ void ListPane::setButtonAction(QPushButton* button, std::function<void()> action
     m_buttonActions.insert(button, std::move(action));
 }
 
-void ListPane::showStatus(const QString& text) { m_widgets.status->showMessage(text); }
+void ListPane::showStatus(const QString& text) {
+    m_widgets.status->showMessage(text);
+}

@@ -17,7 +17,7 @@ class SectionTree;
 // actions each view binds, which ResetView() drops all at once.
 class ListPane : public QObject, public ViewHost {
     Q_OBJECT
-public:
+  public:
     struct Widgets {
         QWidget* window;
         QTableView* list;
@@ -70,10 +70,10 @@ public:
     // Lays the columns out once the window first shows.
     void applyColumnWidths();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void attachModel(QAbstractItemModel* model);
     void columnResized();
     QString columnWidthsKey() const;
@@ -97,5 +97,5 @@ private:
     std::function<void()> m_cursorAction;
     QHash<QPushButton*, std::function<void()>> m_buttonActions;
     class QLabel* m_noMatch = nullptr;
-    bool m_headerPressed = false;  // the left button went down on the list's column headings
+    bool m_headerPressed = false; // the left button went down on the list's column headings
 };

@@ -19,7 +19,9 @@ void SectionTree::ShowEmpty() {
     SectionTreeWidth::Fit(m_tree);
 }
 
-QTreeWidgetItem* SectionTree::root() const { return m_tree.topLevelItem(0); }
+QTreeWidgetItem* SectionTree::root() const {
+    return m_tree.topLevelItem(0);
+}
 
 void SectionTree::Build(const QString& rootName, int section) {
     QSet<QString> open;
@@ -46,7 +48,8 @@ void SectionTree::Build(const QString& rootName, int section) {
             const int count = m_db.GetElementCount(s);
             elements.reserve(count);
             for (int e = 0; e < count; ++e) {
-                auto* child = new QTreeWidgetItem({prefix + QString::number(e, 16).toUpper().rightJustified(4, u'0')});
+                auto* child =
+                    new QTreeWidgetItem({prefix + QString::number(e, 16).toUpper().rightJustified(4, u'0')});
                 child->setData(0, SectionRole, s);
                 child->setData(0, ElementRole, e);
                 elements.append(child);

@@ -14,9 +14,10 @@ class QTreeWidgetItem;
 // read from the nodes, never parsed back from their text.
 class SectionTree : public QObject {
     Q_OBJECT
-public:
-    static constexpr int ElementRole = ElementRows::ElementRole;  // slot index; -1 on the root and section nodes
-    static constexpr int SectionRole = ElementRole + 1;            // section index; -1 on the root
+  public:
+    static constexpr int ElementRole =
+        ElementRows::ElementRole;                       // slot index; -1 on the root and section nodes
+    static constexpr int SectionRole = ElementRole + 1; // section index; -1 on the root
 
     SectionTree(QTreeWidget& tree, const GraphicDB& db, QObject* parent = nullptr);
 
@@ -41,11 +42,11 @@ public:
     void SelectElement(const QByteArray& name, int element);
     void SelectSection(const QByteArray& name);
 
-signals:
+  signals:
     // The cursor moved to another node (or the tree was rebuilt on it).
     void selectionChanged();
 
-private:
+  private:
     QTreeWidgetItem* root() const;
     void select(QTreeWidgetItem* item);
 

@@ -10,7 +10,7 @@ class QTreeWidget;
 // scroll bar beside them. The root's file name may be long: it widens the
 // column, not the tree.
 class SectionTreeWidth {
-public:
+  public:
     // After the tree was (re)built or its font changed.
     static void Fit(QTreeWidget& tree);
     // Room from the tree's left edge to the end of a name at `depth` (0: the root).

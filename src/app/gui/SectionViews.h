@@ -17,7 +17,7 @@ class ViewParameter;
 // generic view per registered widget type, made with the window and gone
 // with it, so two windows never share a view's state.
 class SectionViews {
-public:
+  public:
     SectionViews();
     ~SectionViews();
     SectionViews(const SectionViews&) = delete;
@@ -36,7 +36,7 @@ public:
     RawDataView& rawData() { return *m_rawData; }
     GenericElementView& generic(ViewParameter& type);
 
-private:
+  private:
     std::unique_ptr<TextureListView> m_textures;
     std::unique_ptr<ImageView> m_images;
     std::unique_ptr<BaseFontView> m_baseFonts;

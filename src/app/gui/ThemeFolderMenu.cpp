@@ -68,7 +68,8 @@ void ThemeFolderMenu::exportFolder() {
     if (dir.isEmpty())
         return;
     if (!ThemeUnpack::CanUnpackInto(dir)) {
-        report(QStringLiteral("%1 is not empty.\nChoose a new or empty folder.").arg(QDir::toNativeSeparators(dir)));
+        report(QStringLiteral("%1 is not empty.\nChoose a new or empty folder.")
+                   .arg(QDir::toNativeSeparators(dir)));
         return;
     }
     QStringList notes;
@@ -130,9 +131,10 @@ void ThemeFolderMenu::compareWith() {
     }
     ThemeCompareDlg dialog(m_documents.document().database().store(), other, QFileInfo(path).fileName(),
                            &m_documents.window());
-    connect(&dialog, &ThemeCompareDlg::elementActivated, &dialog, [this, &dialog](const QByteArray& name, int element) {
-        m_tree.SelectElement(name, element);
-        dialog.accept();
-    });
+    connect(&dialog, &ThemeCompareDlg::elementActivated, &dialog,
+            [this, &dialog](const QByteArray& name, int element) {
+                m_tree.SelectElement(name, element);
+                dialog.accept();
+            });
     dialog.exec();
 }

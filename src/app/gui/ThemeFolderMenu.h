@@ -14,7 +14,7 @@ class SectionTree;
 // read and written beside the window, with the document manager's progress.
 class ThemeFolderMenu : public QObject {
     Q_OBJECT
-public:
+  public:
     ThemeFolderMenu(DocumentManager& documents, SectionTree& tree, QMenu& menu);
 
     void exportFolder();
@@ -28,7 +28,7 @@ public:
     QAction* exportAction() const { return m_export; }
     QAction* compareAction() const { return m_compare; }
 
-private:
+  private:
     // What a chooser picks: an existing file, an existing folder, or a
     // folder that may be new (made when the user types a new name).
     enum class Pick { File, Folder, NewFolder };

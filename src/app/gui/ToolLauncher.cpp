@@ -17,14 +17,12 @@ const QString ToolsText = QStringLiteral("Tools");
 }
 
 ToolLauncher::ToolLauncher(QComboBox* btTool, ViewHost& host, QObject* parent)
-    : QObject(parent), m_button(btTool), m_host(host)
-{
+    : QObject(parent), m_button(btTool), m_host(host) {
     connect(m_button, &QComboBox::activated, this, [this](int index) { runTool(m_button->itemText(index)); });
     Refill();
 }
 
-QStringList ToolLauncher::Entries(const GraphicDB& db)
-{
+QStringList ToolLauncher::Entries(const GraphicDB& db) {
     const int section = ImagePicture::ImageSection(db);
     QStringList entries;
     if (db.HasElement(section, 791))
@@ -38,8 +36,7 @@ QStringList ToolLauncher::Entries(const GraphicDB& db)
     return entries;
 }
 
-void ToolLauncher::Refill()
-{
+void ToolLauncher::Refill() {
     const QSignalBlocker block(m_button);
     m_button->clear();
     m_button->addItem(ToolsText);
@@ -50,8 +47,7 @@ void ToolLauncher::Refill()
     FitPopup();
 }
 
-void ToolLauncher::FitPopup()
-{
+void ToolLauncher::FitPopup() {
     // The button keeps its place in the bar; only the list that drops from it
     // grows, so every entry reads in full whatever the font and the style.
     QAbstractItemView* list = m_button->view();
@@ -61,8 +57,7 @@ void ToolLauncher::FitPopup()
     list->setMinimumWidth(width);
 }
 
-bool ToolLauncher::runTool(const QString& entry)
-{
+bool ToolLauncher::runTool(const QString& entry) {
     const QChar first = entry.isEmpty() ? QChar() : entry.front();
     GraphicDB& db = m_host.database();
     QWidget* parent = m_host.window();
@@ -85,8 +80,7 @@ bool ToolLauncher::runTool(const QString& entry)
     return true;
 }
 
-void ToolLauncher::run(ToolDialog& dialog)
-{
+void ToolLauncher::run(ToolDialog& dialog) {
     dialog.setPictureFolder(m_host.pictureFolder());
     if (m_hook)
         m_hook(dialog);

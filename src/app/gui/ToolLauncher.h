@@ -12,7 +12,7 @@ class ViewHost;
 // can take, and running the one the user picks.
 class ToolLauncher : public QObject {
     Q_OBJECT
-public:
+  public:
     // Takes over `btTool` (its entries, enabling and choice).
     ToolLauncher(QComboBox* btTool, ViewHost& host, QObject* parent = nullptr);
 
@@ -32,7 +32,7 @@ public:
     // and answer it).
     void setDialogHook(std::function<void(ToolDialog&)> hook) { m_hook = std::move(hook); }
 
-private:
+  private:
     // Makes the drop-down list at least as wide as its longest entry.
     void FitPopup();
     void run(ToolDialog& dialog);

@@ -38,7 +38,7 @@ QString titleText() {
              QLatin1String(VXG_EDITOR::BuildDate));
 }
 
-}  // namespace
+} // namespace
 
 VXG_EDITOR::VXG_EDITOR(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::main>()), m_views(std::make_unique<SectionViews>()) {
@@ -52,20 +52,20 @@ VXG_EDITOR::VXG_EDITOR(QWidget* parent)
     GraphicDB& db = m_document.database();
     m_tree = new SectionTree(*ui->tcSection, db, this);
     m_header = new HeaderPanel(db, *ui->efSign, *ui->efName, *ui->edDate, this);
-    m_documents = new DocumentManager(m_document, *this, [this] { m_header->CommitEdits(); }, this);
+    m_documents = new DocumentManager(
+        m_document, *this, [this] { m_header->CommitEdits(); }, this);
     m_statusBar = ui->statusBar;
-    m_list = new ListPane({this, ui->acView, ui->leFilter, ui->btExport, ui->btImport, ui->btAdd, ui->btModify,
-                           m_statusBar},
-                          db, *m_tree, this);
+    m_list = new ListPane(
+        {this, ui->acView, ui->leFilter, ui->btExport, ui->btImport, ui->btAdd, ui->btModify, m_statusBar},
+        db, *m_tree, this);
     buildMenus();
     m_toolLauncher = new ToolLauncher(ui->btTool, *m_list, this);
 
     connect(m_tree, &SectionTree::selectionChanged, this, &VXG_EDITOR::dispatchSelection);
     connect(m_documents, &DocumentManager::opened, this, &VXG_EDITOR::documentOpened);
     connect(m_documents, &DocumentManager::saved, this, &VXG_EDITOR::documentSaved);
-    connect(m_documents, &DocumentManager::status, m_statusBar, [this](const QString& text) {
-        m_statusBar->showMessage(text);
-    });
+    connect(m_documents, &DocumentManager::status, m_statusBar,
+            [this](const QString& text) { m_statusBar->showMessage(text); });
     connect(ui->btLoad, &QPushButton::clicked, m_documents, &DocumentManager::LoadCommand);
     connect(ui->btSave, &QPushButton::clicked, m_documents, &DocumentManager::SaveCommand);
     connect(ui->btExit, &QPushButton::clicked, this, &QWidget::close);
@@ -86,7 +86,9 @@ VXG_EDITOR::~VXG_EDITOR() {
     m_views.reset();
 }
 
-QTreeWidget* VXG_EDITOR::sectionTree() { return ui->tcSection; }
+QTreeWidget* VXG_EDITOR::sectionTree() {
+    return ui->tcSection;
+}
 
 // Another database is the document: everything shown starts afresh.
 void VXG_EDITOR::documentOpened() {
@@ -180,7 +182,7 @@ void VXG_EDITOR::refreshAfterHistory(int changedSection, int changedElement) {
     }
     const QString filter = m_list->filterText();
     m_list->ResetView();
-    m_selectedSection = -2;  // forces the view to rebuild
+    m_selectedSection = -2; // forces the view to rebuild
     dispatchSelection();
     m_list->setFilterText(filter);
     ui->acView->verticalScrollBar()->setValue(scroll);
@@ -233,13 +235,14 @@ void VXG_EDITOR::buildMenus() {
     connect(m_recentMenu, &QMenu::aboutToShow, this, [this] { m_documents->FillRecentMenu(*m_recentMenu); });
     file->addSeparator();
     QAction* exit = file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
-    exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));  // bound once, so it is never ambiguous
+    exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q)); // bound once, so it is never ambiguous
 
     QMenu* edit = m_menuBar->addMenu(QStringLiteral("&Edit"));
     m_undoAction = edit->addAction(QStringLiteral("&Undo"), this, &VXG_EDITOR::Undo);
     m_undoAction->setShortcut(QKeySequence::Undo);
     m_redoAction = edit->addAction(QStringLiteral("&Redo"), this, &VXG_EDITOR::Redo);
-    m_redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    m_redoAction->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     edit->addSeparator();
     m_findAction = edit->addAction(QStringLiteral("&Find in texts..."), this, &VXG_EDITOR::findInTexts);
     m_findAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
@@ -253,7 +256,9 @@ void VXG_EDITOR::buildMenus() {
     help->addAction(QStringLiteral("&About"), this, &VXG_EDITOR::showAbout);
 }
 
-QStringList VXG_EDITOR::toolEntries() const { return ToolLauncher::Entries(m_document.database()); }
+QStringList VXG_EDITOR::toolEntries() const {
+    return ToolLauncher::Entries(m_document.database());
+}
 
 // The tool list and the Tools menu offer the same entries.
 void VXG_EDITOR::refillTools() {
@@ -315,7 +320,8 @@ void VXG_EDITOR::showShortcuts() {
     QString rows;
     for (const auto& key : keys)
         rows += QStringLiteral("<tr><td style='padding-right:16px'><b>%1</b></td><td>%2</td></tr>")
-                    .arg(QString::fromLatin1(key[0]).toHtmlEscaped(), QString::fromLatin1(key[1]).toHtmlEscaped());
+                    .arg(QString::fromLatin1(key[0]).toHtmlEscaped(),
+                         QString::fromLatin1(key[1]).toHtmlEscaped());
     QMessageBox box(QMessageBox::Information, QStringLiteral("Keyboard shortcuts"),
                     QStringLiteral("<table>%1</table>").arg(rows), QMessageBox::Ok, this);
     box.setTextFormat(Qt::RichText);
@@ -334,8 +340,7 @@ void VXG_EDITOR::updateTitle() {
         setWindowTitle(titleText());
         return;
     }
-    setWindowTitle(titleText() + QStringLiteral(" - ") + m_document.displayName() +
-                   QStringLiteral("[*]"));
+    setWindowTitle(titleText() + QStringLiteral(" - ") + m_document.displayName() + QStringLiteral("[*]"));
     setWindowModified(database().IsModified());
 }
 
@@ -349,7 +354,9 @@ void VXG_EDITOR::updateHistoryActions() {
                                              : QStringLiteral("&Redo"));
 }
 
-void VXG_EDITOR::restoreSettings() { WindowPlacement::Restore(*this); }
+void VXG_EDITOR::restoreSettings() {
+    WindowPlacement::Restore(*this);
+}
 
 void VXG_EDITOR::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);

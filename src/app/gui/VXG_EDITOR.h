@@ -28,7 +28,7 @@ class ToolLauncher;
 // section, the tools, the menus and the history.
 class VXG_EDITOR : public QWidget {
     Q_OBJECT
-public:
+  public:
     // The update check receives these two as well: one copy, kept with it.
     static constexpr const char* ClassName = UpdateSettings::ProgramName;
     static constexpr const char* Version = UpdateSettings::ProgramVersion;
@@ -59,17 +59,17 @@ public:
     // Window size and place of the last run, within the current screen.
     void restoreSettings();
 
-public slots:
+  public slots:
     // Runs the integrity check on the open database and lists what it found.
     void CheckDatabase();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
-private:
+  private:
     void buildMenus();
     void documentOpened();
     void documentSaved(bool written);
@@ -91,7 +91,7 @@ private:
     HeaderPanel* m_header = nullptr;
     SectionTree* m_tree = nullptr;
     ListPane* m_list = nullptr;
-    ToolLauncher* m_toolLauncher = nullptr;  // the tool list in btTool
+    ToolLauncher* m_toolLauncher = nullptr; // the tool list in btTool
     ThemeFolderMenu* m_themeFolder = nullptr;
     QMenuBar* m_menuBar = nullptr;
     QStatusBar* m_statusBar = nullptr;

@@ -10,7 +10,7 @@ namespace {
 const QString GeometryKey = QStringLiteral("geometry");
 // Room for the window's frame and title bar before the window manager has told their size.
 const QSize FrameRoom(20, 40);
-}  // namespace
+} // namespace
 
 void WindowPlacement::FitToScreen(QWidget& window, QSplitter& split, QWidget& keepWidth, QWidget& list) {
     const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
@@ -62,4 +62,6 @@ void WindowPlacement::Restore(QWidget& window) {
     }
 }
 
-void WindowPlacement::Save(const QWidget& window) { QSettings().setValue(GeometryKey, window.saveGeometry()); }
+void WindowPlacement::Save(const QWidget& window) {
+    QSettings().setValue(GeometryKey, window.saveGeometry());
+}

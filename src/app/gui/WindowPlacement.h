@@ -7,7 +7,7 @@ class QWidget;
 // centred; later starts come back where the last run closed, brought inside
 // the current screen with the title bar on it.
 class WindowPlacement {
-public:
+  public:
     // At least the described size, larger when the screen allows, never more
     // than the screen: on a small or scaled screen the controls give up their
     // preferred widths first (all but `keepWidth`), `list` included.

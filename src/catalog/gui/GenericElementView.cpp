@@ -38,7 +38,7 @@ QStandardItem* numberItem(int value) {
     it->setData(value, Qt::UserRole);
     return it;
 }
-}  // namespace
+} // namespace
 
 void GenericElementView::Show(ViewHost& host, bool, int section, int element) {
     m_host = &host;
@@ -72,7 +72,8 @@ void GenericElementView::showSection() {
 
 void GenericElementView::showElement() {
     QStandardItemModel* model = m_host->viewModel();
-    model->setHorizontalHeaderLabels({QStringLiteral("offset (hex)"), QStringLiteral("Description"), QStringLiteral("Value")});
+    model->setHorizontalHeaderLabels(
+        {QStringLiteral("offset (hex)"), QStringLiteral("Description"), QStringLiteral("Value")});
     m_host->setColumnWidths({100, 700, 200});
     m_host->acView()->setItemDelegateForColumn(ValueColumn, mColorDisplay::instance());
     m_host->setDoubleClickAction([this] { Modify(); });
@@ -105,7 +106,8 @@ void GenericElementView::fillElementRows() {
 
 void GenericElementView::addDumpRows(const QByteArray& bytes) {
     QStandardItemModel* model = m_host->viewModel();
-    model->appendRow({numberItem(DumpHeaderOffset), item(QStringLiteral("--- Hexadecimal Dump ---")), item({})});
+    model->appendRow(
+        {numberItem(DumpHeaderOffset), item(QStringLiteral("--- Hexadecimal Dump ---")), item({})});
     // Fixed-pitch so the byte columns line up from row to row.
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     for (const HexDumpRow& row : HexDump::Rows(bytes)) {
@@ -126,11 +128,14 @@ const FieldDesc* GenericElementView::editableField(int row) const {
     return &field;
 }
 
-QStandardItem* GenericElementView::valueItem(int row) const { return m_host->viewModel()->item(row, ValueColumn); }
+QStandardItem* GenericElementView::valueItem(int row) const {
+    return m_host->viewModel()->item(row, ValueColumn);
+}
 
 FieldCell GenericElementView::cellOf(int row) const {
     const QStandardItem* value = valueItem(row);
-    return value ? FieldCell{value->text(), value->data(mColorDisplay::ColourRole).value<QColor>()} : FieldCell{};
+    return value ? FieldCell{value->text(), value->data(mColorDisplay::ColourRole).value<QColor>()}
+                 : FieldCell{};
 }
 
 void GenericElementView::setCell(int row, const FieldCell& cell) {
@@ -195,7 +200,8 @@ void GenericElementView::Modify() {
         chosen = FieldValue::FromText(text);
         break;
     }
-    default: return;
+    default:
+        return;
     }
     setCell(row, chosen);
     StoreField(row);
@@ -205,9 +211,11 @@ bool GenericElementView::StoreField(int row) {
     const FieldDesc* field = editableField(row);
     if (!field)
         return false;
-    const FieldStore::Result result = FieldStore::Store(m_host->database(), m_section, m_element, *field, cellOf(row));
+    const FieldStore::Result result =
+        FieldStore::Store(m_host->database(), m_section, m_element, *field, cellOf(row));
     if (result != FieldStore::Stored) {
-        QMessageBox::information(m_host->window(), m_type.description(), FieldStore::Message(result, *field, cellOf(row)));
+        QMessageBox::information(m_host->window(), m_type.description(),
+                                 FieldStore::Message(result, *field, cellOf(row)));
         return false;
     }
     // Show what is now stored, dump included, and stay on the edited row.

@@ -16,7 +16,7 @@ class ViewParameter;
 // hexadecimal dump. Editable fields change through the value dialogs, and
 // every change goes to the database as one undoable element store.
 class GenericElementView : public SectionView {
-public:
+  public:
     explicit GenericElementView(ViewParameter& type) : m_type(type) {}
 
     void Show(ViewHost& host, bool changed, int section, int element) override;
@@ -32,7 +32,7 @@ public:
     // The layout the element rows show.
     FieldTable layout() const { return m_fields; }
 
-private:
+  private:
     void showSection();
     void showElement();
     void fillElementRows();

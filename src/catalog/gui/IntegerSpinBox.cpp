@@ -33,7 +33,9 @@ std::optional<qint64> IntegerSpinBox::parse(const QString& text) const {
     return v;
 }
 
-std::optional<qint64> IntegerSpinBox::typedNumber() const { return parse(lineEdit()->text()); }
+std::optional<qint64> IntegerSpinBox::typedNumber() const {
+    return parse(lineEdit()->text());
+}
 
 // Any number the spin box can hold as it was typed is acceptable, in the
 // field's range or not: text that is only "intermediate" is put back to the

@@ -11,7 +11,7 @@
 // range is allowed and kept as typed, so the dialog can say why it refuses it.
 class IntegerSpinBox : public QSpinBox {
     Q_OBJECT
-public:
+  public:
     explicit IntegerSpinBox(QWidget* parent = nullptr);
 
     void setFieldRange(const FieldRange& range);
@@ -19,14 +19,14 @@ public:
     // The number typed, when the text is one (whatever its range).
     std::optional<qint64> typedNumber() const;
 
-protected:
+  protected:
     QValidator::State validate(QString& text, int& pos) const override;
     int valueFromText(const QString& text) const override;
     QString textFromValue(int value) const override;
     void stepBy(int steps) override;
     StepEnabled stepEnabled() const override;
 
-private:
+  private:
     std::optional<qint64> parse(const QString& text) const;
     // Whether the box can hold `number` as it was typed (a 32-bit pattern).
     bool Holds(qint64 number) const;

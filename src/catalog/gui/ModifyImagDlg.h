@@ -13,13 +13,13 @@ class GraphicDB;
 // chosen keeps the caller's value.
 class ModifyImagDlg : public QDialog {
     Q_OBJECT
-public:
+  public:
     ModifyImagDlg(const GraphicDB& db, int& value, const QString& label, QWidget* parent = nullptr);
     ~ModifyImagDlg() override;
 
     int Run();
 
-private:
+  private:
     std::unique_ptr<Ui::ModifyImag> ui;
     int& m_value;
 };

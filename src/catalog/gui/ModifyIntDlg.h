@@ -13,7 +13,7 @@ class ModifyInt;
 // and 2 for Cancel or the close box (the value is left alone).
 class ModifyIntDlg : public QDialog {
     Q_OBJECT
-public:
+  public:
     ModifyIntDlg(int& value, const QString& label, QWidget* parent = nullptr);
     ~ModifyIntDlg() override;
 
@@ -24,7 +24,7 @@ public:
 
     void accept() override;
 
-private:
+  private:
     std::unique_ptr<Ui::ModifyInt> ui;
     int& m_value;
 };

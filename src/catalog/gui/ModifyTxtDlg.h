@@ -11,13 +11,13 @@ class ModifyTxt;
 // close box.
 class ModifyTxtDlg : public QDialog {
     Q_OBJECT
-public:
+  public:
     ModifyTxtDlg(QString& value, const QString& label, int maxLength, QWidget* parent = nullptr);
     ~ModifyTxtDlg() override;
 
     int Run();
 
-private:
+  private:
     std::unique_ptr<Ui::ModifyTxt> ui;
     QString& m_value;
 };

@@ -19,8 +19,8 @@ GlyphCellDelegate& GlyphDisplay() {
     static GlyphCellDelegate display;
     return display;
 }
-constexpr int CellMargin = 6;  // around the enlarged glyph, inside its cell
-}  // namespace
+constexpr int CellMargin = 6; // around the enlarged glyph, inside its cell
+} // namespace
 
 void BaseFontView::Show(ViewHost& host, bool changed, int section, int element) {
     Q_UNUSED(changed);
@@ -89,9 +89,13 @@ void BaseFontView::Zoom(int step) {
     m_host->acView()->viewport()->update();
 }
 
-int BaseFontView::zoom() const { return GlyphDisplay().scale(); }
+int BaseFontView::zoom() const {
+    return GlyphDisplay().scale();
+}
 
-void BaseFontView::ZoomActual() { Zoom(1 - GlyphDisplay().scale()); }
+void BaseFontView::ZoomActual() {
+    Zoom(1 - GlyphDisplay().scale());
+}
 
 void BaseFontView::ZoomToFit() {
     if (!m_host || m_element < 0)
@@ -112,17 +116,19 @@ void BaseFontView::BindZoom() {
         m_zoomKeys.clear();
         GlyphDisplay().watch(view->viewport());
         const QList<QPair<QKeySequence, int>> keys{{QKeySequence::ZoomIn, 1},
-                                                    {QKeySequence(Qt::CTRL | Qt::Key_Equal), 1},
-                                                    {QKeySequence::ZoomOut, -1}};
+                                                   {QKeySequence(Qt::CTRL | Qt::Key_Equal), 1},
+                                                   {QKeySequence::ZoomOut, -1}};
         for (const auto& [sequence, step] : keys) {
             auto* key = new QShortcut(sequence, view, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
             QObject::connect(key, &QShortcut::activated, view, [this, step = step] { Zoom(step); });
             m_zoomKeys.append(key);
         }
         // The same keys as every zoomable picture: fit and 1:1.
-        auto* fit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_0), view, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        auto* fit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_0), view, nullptr, nullptr,
+                                  Qt::WidgetWithChildrenShortcut);
         QObject::connect(fit, &QShortcut::activated, view, [this] { ZoomToFit(); });
-        auto* actual = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_1), view, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        auto* actual = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_1), view, nullptr, nullptr,
+                                     Qt::WidgetWithChildrenShortcut);
         QObject::connect(actual, &QShortcut::activated, view, [this] { ZoomActual(); });
         m_zoomKeys.append(fit);
         m_zoomKeys.append(actual);
@@ -150,7 +156,8 @@ void BaseFontView::BuildSectionList() {
             const int page = FontRecord::FindUnicodeHighByte(db, i);
             row.append(new QStandardItem(QString::number(record.characterHeight())));
             row.append(new QStandardItem(QString::number(record.baseline())));
-            row.append(new QStandardItem(QString::asprintf("%02X (U+%04X-U+%04X)", page >> 8, page, page + 0xFF)));
+            row.append(
+                new QStandardItem(QString::asprintf("%02X (U+%04X-U+%04X)", page >> 8, page, page + 0xFF)));
             row.append(new QStandardItem(QString::number(defined)));
         }
         for (QStandardItem* item : row)
@@ -215,11 +222,13 @@ QImage BaseFontView::DamagedMark() {
     return mark;
 }
 
-void BaseFontView::Message(const QString& text) { ViewDialogs::Message(*m_host, text); }
+void BaseFontView::Message(const QString& text) {
+    ViewDialogs::Message(*m_host, text);
+}
 
 void BaseFontView::Export() {
-    const QString path =
-        ViewDialogs::ChooseBmpFile(*m_host, QStringLiteral("Export BFNT"), FontStripFile::FileName(m_element));
+    const QString path = ViewDialogs::ChooseBmpFile(*m_host, QStringLiteral("Export BFNT"),
+                                                    FontStripFile::FileName(m_element));
     if (!path.isEmpty())
         ExportTo(path);
 }
@@ -232,8 +241,8 @@ void BaseFontView::ExportTo(const QString& path) {
 }
 
 void BaseFontView::Import() {
-    const QString path =
-        ViewDialogs::ChoosePictureFile(*m_host, QStringLiteral("Import BFNT"), FontStripFile::FileName(m_element));
+    const QString path = ViewDialogs::ChoosePictureFile(*m_host, QStringLiteral("Import BFNT"),
+                                                        FontStripFile::FileName(m_element));
     if (!path.isEmpty())
         ImportFrom(path);
 }
@@ -262,7 +271,8 @@ void BaseFontView::StoreRebuilt(const QImage& strip) {
     QString why;
     const auto result = FontStripFile::Store(m_host->database(), m_section, m_element, strip, &why);
     if (result == FontStripFile::Result::BuildFailed)
-        Message(why.isEmpty() ? QStringLiteral("Error building BFNT") : QStringLiteral("Error building BFNT\n") + why);
+        Message(why.isEmpty() ? QStringLiteral("Error building BFNT")
+                              : QStringLiteral("Error building BFNT\n") + why);
     else if (result != FontStripFile::Result::Done)
         Message(FontStripFile::Message(result, QString(), false));
     else {

@@ -16,10 +16,9 @@ class BfntRecord;
 // the main window's buttons. Characters whose record offsets cannot be
 // followed show a red cross and say why.
 class BaseFontView : public SectionView {
-public:
+  public:
     static constexpr int RowHeight = 40;
     static constexpr int GlyphColumns = 16;
-
 
     void Show(ViewHost& host, bool changed, int section, int element) override;
 
@@ -45,7 +44,7 @@ public:
     void ZoomActual();
     void ZoomToFit();
 
-private:
+  private:
     void Build();
     void BuildSectionList();
     void BindZoom();

@@ -12,11 +12,11 @@ const QColor White(255, 255, 255);
 const QColor Red(255, 0, 0);
 const QColor Green(0, 255, 0);
 const QColor Grey(128, 128, 128);
-}  // namespace
+} // namespace
 
 ChangeFontDlg::ChangeFontDlg(const GraphicDB& db, int section, int element, QImage& strip, QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::ChangeFont>()), m_record(db.GetElement(section, element)), m_element(element),
-      m_page(FindUnicodeHighByte(db, element)), m_strip(strip),
+    : QDialog(parent), ui(std::make_unique<Ui::ChangeFont>()), m_record(db.GetElement(section, element)),
+      m_element(element), m_page(FindUnicodeHighByte(db, element)), m_strip(strip),
       m_glyphs(FontFaces(), m_page, m_record.characterHeight()) {
     ui->setupUi(this);
     const int height = m_record.characterHeight();
@@ -60,11 +60,17 @@ void ChangeFontDlg::Connect() {
 
 ChangeFontDlg::~ChangeFontDlg() = default;
 
-int ChangeFontDlg::Run() { return exec() == QDialog::Accepted ? 1 : 2; }
+int ChangeFontDlg::Run() {
+    return exec() == QDialog::Accepted ? 1 : 2;
+}
 
-int ChangeFontDlg::currentFace() const { return ui->dlSysFont->currentData().toInt(); }
+int ChangeFontDlg::currentFace() const {
+    return ui->dlSysFont->currentData().toInt();
+}
 
-void ChangeFontDlg::selectFace(int face) { ui->dlSysFont->setCurrentIndex(ui->dlSysFont->findData(face)); }
+void ChangeFontDlg::selectFace(int face) {
+    ui->dlSysFont->setCurrentIndex(ui->dlSysFont->findData(face));
+}
 
 void ChangeFontDlg::ClickResult(int slot) {
     m_sources.toggleResult(slot);

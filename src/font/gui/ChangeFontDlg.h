@@ -21,7 +21,7 @@ class GraphicDB;
 // the font strip of the result; nothing is written to the database here.
 class ChangeFontDlg : public QDialog {
     Q_OBJECT
-public:
+  public:
     ChangeFontDlg(const GraphicDB& db, int section, int element, QImage& strip, QWidget* parent = nullptr);
     ~ChangeFontDlg() override;
 
@@ -41,7 +41,7 @@ public:
     void AddRtOnly();
     void Ok();
 
-private:
+  private:
     void FillFaces();
     void Connect();
     void TrimsChanged();
@@ -59,8 +59,8 @@ private:
     QImage& m_strip;
     FontSourceTable m_sources;
     SystemGlyphs m_glyphs;
-    QList<QImage> m_white;  // the base font's glyphs, kept
-    QList<QImage> m_red;    // and dropped
+    QList<QImage> m_white; // the base font's glyphs, kept
+    QList<QImage> m_red;   // and dropped
     // The current face's glyphs in green and grey, for the current face and trims.
     QList<QImage> m_green;
     QList<QImage> m_grey;

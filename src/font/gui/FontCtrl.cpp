@@ -3,7 +3,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-FontCtrl::FontCtrl(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent, false); }
+FontCtrl::FontCtrl(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
 
 void FontCtrl::Set(int slot, const QImage& picture) {
     if (slot < 0 || slot >= Slots)
@@ -13,7 +15,9 @@ void FontCtrl::Set(int slot, const QImage& picture) {
     update(cellRect(slot));
 }
 
-QImage FontCtrl::Get(int slot) const { return slot >= 0 && slot < Slots ? m_pictures[slot] : QImage(); }
+QImage FontCtrl::Get(int slot) const {
+    return slot >= 0 && slot < Slots ? m_pictures[slot] : QImage();
+}
 
 QRect FontCtrl::cellRect(int slot) const {
     const QSize cell = cellSize();

@@ -9,7 +9,7 @@
 // reports the slot under the mouse.
 class FontCtrl : public QWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr int Slots = 256;
 
     explicit FontCtrl(QWidget* parent = nullptr);
@@ -26,14 +26,14 @@ public:
     // Where `picture` is drawn inside a cell of `cell` size (relative to the cell).
     static QRect GlyphRect(const QSize& picture, const QSize& cell);
 
-signals:
+  signals:
     void clicked(int slot);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
-private:
+  private:
     QSize cellSize() const { return QSize(width() / 16, height() / 16); }
     QPoint origin() const { return QPoint((width() % 16) / 2, (height() % 16) / 2); }
     // The picture at the size it is painted, made once per picture and cell size.

@@ -7,8 +7,7 @@
 #include <QPixmap>
 #include <QWheelEvent>
 
-QRect GlyphCellDelegate::GlyphRect(const QSize& glyph, const QRect& cell, int scale)
-{
+QRect GlyphCellDelegate::GlyphRect(const QSize& glyph, const QRect& cell, int scale) {
     if (glyph.isEmpty() || cell.width() <= 2 || cell.height() <= 2)
         return {};
     int s = qMax(1, scale);
@@ -18,12 +17,12 @@ QRect GlyphCellDelegate::GlyphRect(const QSize& glyph, const QRect& cell, int sc
     QSize size = glyph * s;
     if (size.width() > cell.width() - 2 || size.height() > cell.height() - 2)
         size = size.scaled(cell.size() - QSize(2, 2), Qt::KeepAspectRatio);
-    return QRect(cell.left() + (cell.width() - size.width()) / 2, cell.top() + (cell.height() - size.height()) / 2,
-                 size.width(), size.height());
+    return QRect(cell.left() + (cell.width() - size.width()) / 2,
+                 cell.top() + (cell.height() - size.height()) / 2, size.width(), size.height());
 }
 
-void GlyphCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
+void GlyphCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const {
     const QVariant value = index.data(Qt::DecorationRole);
     QImage glyph;
     if (value.canConvert<QImage>())
@@ -44,14 +43,12 @@ void GlyphCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->restore();
 }
 
-void GlyphCellDelegate::watch(QWidget* viewport)
-{
+void GlyphCellDelegate::watch(QWidget* viewport) {
     if (viewport)
         viewport->installEventFilter(this);
 }
 
-bool GlyphCellDelegate::eventFilter(QObject* watched, QEvent* event)
-{
+bool GlyphCellDelegate::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Wheel && m_zoom) {
         auto* wheel = static_cast<QWheelEvent*>(event);
         auto* list = qobject_cast<QAbstractItemView*>(static_cast<QWidget*>(watched)->parentWidget());

@@ -8,7 +8,7 @@
 // factor through the zoom handler.
 class GlyphCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
-public:
+  public:
     static constexpr int MinScale = 1;
     static constexpr int MaxScale = 12;
 
@@ -21,14 +21,15 @@ public:
     // Hears Ctrl+wheel on `viewport` while the delegate serves its list.
     void watch(QWidget* viewport);
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
     // Where the glyph of `glyph` size lands in `cell` at `scale`.
     static QRect GlyphRect(const QSize& glyph, const QRect& cell, int scale);
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     int m_scale = 2;
     std::function<void(int)> m_zoom;
 };

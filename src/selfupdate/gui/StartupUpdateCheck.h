@@ -16,9 +16,9 @@ class StartupUpdateCheck {
     static const QString KeyKey;
     static const QString AskKey;
 
-    // Repairs an interrupted install, then takes "--update-server URL" and "--update-key BASE64" out of `arguments`,
-    // then asks and checks when the rest calls for it. True when a new version
-    // was installed and started: the caller ends without opening its window.
+    // Repairs an interrupted install, then takes "--update-server URL" and "--update-key BASE64" out of
+    // `arguments`, then asks and checks when the rest calls for it. True when a new version was installed and
+    // started: the caller ends without opening its window.
     static bool Run(QStringList& arguments, const QString& name, const QString& version);
 
     // At every start, before anything else: finishes or undoes an install that

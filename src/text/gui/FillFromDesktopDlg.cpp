@@ -12,9 +12,11 @@
 #include <QPushButton>
 
 namespace {
-constexpr int Gap = 2;  // texels between the glyphs of the preview
+constexpr int Gap = 2; // texels between the glyphs of the preview
 
-QList<QString> Texts(const GraphicDB& db) { return TextSection::StoredTexts(db).values(); }
+QList<QString> Texts(const GraphicDB& db) {
+    return TextSection::StoredTexts(db).values();
+}
 
 QString Names(const QList<char16_t>& codes) {
     QStringList names;
@@ -22,7 +24,7 @@ QString Names(const QList<char16_t>& codes) {
         names.append(TextLayout::Name(code));
     return names.join(QStringLiteral(", "));
 }
-}  // namespace
+} // namespace
 
 FillFromDesktopDlg::FillFromDesktopDlg(GraphicDB& db, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::FillFromDesktop>()), m_db(db) {
@@ -58,7 +60,9 @@ FontFill::Options FillFromDesktopDlg::options() const {
     return options;
 }
 
-QImage FillFromDesktopDlg::preview() const { return ui->zvAdded->picture(); }
+QImage FillFromDesktopDlg::preview() const {
+    return ui->zvAdded->picture();
+}
 
 bool FillFromDesktopDlg::TryOn(GraphicDB& copy, QByteArray& bytes) const {
     QList<DbSection> sections;

@@ -15,7 +15,7 @@ class GraphicDB;
 // the rebuilt base fonts are one undo step.
 class FillFromDesktopDlg : public QDialog {
     Q_OBJECT
-public:
+  public:
     FillFromDesktopDlg(GraphicDB& db, QWidget* parent = nullptr);
     ~FillFromDesktopDlg() override;
 
@@ -27,7 +27,7 @@ public:
 
     void accept() override;
 
-private:
+  private:
     void updatePreview();
     // The base fonts and FONT elements alone, to try a fill on.
     bool TryOn(GraphicDB& copy, QByteArray& bytes) const;

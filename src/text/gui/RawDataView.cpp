@@ -14,10 +14,11 @@
 
 namespace {
 constexpr int RawDataRowHeight = 20;
-}  // namespace
+} // namespace
 
 void RawDataView::Show(ViewHost& host, bool changed, int section, int element) {
-    const bool sameList = m_shown && !changed && m_host == &host && m_section == section && m_element == element;
+    const bool sameList =
+        m_shown && !changed && m_host == &host && m_section == section && m_element == element;
     m_host = &host;
     m_section = section;
     m_element = element;
@@ -40,7 +41,8 @@ void RawDataView::PrepareList(const QStringList& headings, const QList<int>& wid
     model->setHorizontalHeaderLabels(headings);
     m_host->setColumnWidths(widths);
     view->verticalHeader()->setDefaultSectionSize(RawDataRowHeight);
-    view->setSelectionMode(multiple ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    view->setSelectionMode(multiple ? QAbstractItemView::ExtendedSelection
+                                    : QAbstractItemView::SingleSelection);
     for (QPushButton* b : {m_host->btExport(), m_host->btImport(), m_host->btModify(), m_host->btAdd()}) {
         b->setEnabled(false);
         m_host->setButtonAction(b, nullptr);
@@ -63,7 +65,8 @@ void RawDataView::BuildElementList() {
 }
 
 void RawDataView::BuildEntryList() {
-    PrepareList({QStringLiteral("# (hex)"), QStringLiteral("name"), QStringLiteral("size")}, {100, 800, 100}, true);
+    PrepareList({QStringLiteral("# (hex)"), QStringLiteral("name"), QStringLiteral("size")}, {100, 800, 100},
+                true);
     QStandardItemModel* model = m_host->viewModel();
     const RawDataRecord record(m_host->database().GetElement(m_section, m_element));
     for (const RawDataEntry& entry : record.Entries()) {
@@ -88,7 +91,8 @@ void RawDataView::BuildEntryList() {
 
 bool RawDataView::ShowsEntries() const {
     const QStandardItemModel* model = m_host ? m_host->viewModel() : nullptr;
-    return model && model->rowCount() > 0 && model->item(0, 0) && model->item(0, 0)->data(EntryRole).isValid();
+    return model && model->rowCount() > 0 && model->item(0, 0) &&
+           model->item(0, 0)->data(EntryRole).isValid();
 }
 
 void RawDataView::EntrySelectionChanged() {
@@ -105,13 +109,16 @@ QList<int> RawDataView::SelectedEntries() const {
     if (!ShowsEntries())
         return entries;
     QModelIndexList rows = m_host->acView()->selectionModel()->selectedRows(0);
-    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    std::sort(rows.begin(), rows.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     for (const QModelIndex& row : rows)
         entries.append(row.data(EntryRole).toInt());
     return entries;
 }
 
-void RawDataView::SelectAll() { m_host->acView()->selectAll(); }
+void RawDataView::SelectAll() {
+    m_host->acView()->selectAll();
+}
 
 void RawDataView::BuildMenu(QMenu& menu) {
     const qsizetype selected = SelectedEntries().size();
@@ -126,15 +133,25 @@ void RawDataView::BuildMenu(QMenu& menu) {
     menu.addAction(QStringLiteral("Modify"), [this] { UnderConstruction(); })->setEnabled(selected == 1);
 }
 
-void RawDataView::UnderConstruction() { ViewDialogs::Message(*m_host, QStringLiteral("Under construction")); }
+void RawDataView::UnderConstruction() {
+    ViewDialogs::Message(*m_host, QStringLiteral("Under construction"));
+}
 
-void RawDataView::Export() { Transfer(true); }
+void RawDataView::Export() {
+    Transfer(true);
+}
 
-void RawDataView::Import() { Transfer(false); }
+void RawDataView::Import() {
+    Transfer(false);
+}
 
-void RawDataView::ExportTo(const QString& folder, const QList<int>& entries) { RunJob(true, folder, entries); }
+void RawDataView::ExportTo(const QString& folder, const QList<int>& entries) {
+    RunJob(true, folder, entries);
+}
 
-void RawDataView::ImportFrom(const QString& folder, const QList<int>& entries) { RunJob(false, folder, entries); }
+void RawDataView::ImportFrom(const QString& folder, const QList<int>& entries) {
+    RunJob(false, folder, entries);
+}
 
 void RawDataView::Transfer(bool exporting) {
     const QList<int> entries = SelectedEntries();
@@ -148,15 +165,20 @@ void RawDataView::Transfer(bool exporting) {
 }
 
 void RawDataView::RunJob(bool exporting, const QString& folder, const QList<int>& entries) {
-    const auto askOnFailure = [this](const QString& message) { return ViewDialogs::AskOkCancel(*m_host, message); };
+    const auto askOnFailure = [this](const QString& message) {
+        return ViewDialogs::AskOkCancel(*m_host, message);
+    };
     RawDataJob::Result result;
     {
-        BatchProgress progress(m_host->window(), exporting ? QStringLiteral("Export...") : QStringLiteral("Import..."),
+        BatchProgress progress(m_host->window(),
+                               exporting ? QStringLiteral("Export...") : QStringLiteral("Import..."),
                                int(entries.size()), false);
         const auto onProgress = [&progress](int done, const QString& text) { progress.Step(done, text); };
         GraphicDB& db = m_host->database();
-        result = exporting ? RawDataJob::Export(db, m_section, m_element, entries, folder, askOnFailure, onProgress)
-                           : RawDataJob::Import(db, m_section, m_element, entries, folder, askOnFailure, onProgress);
+        result =
+            exporting
+                ? RawDataJob::Export(db, m_section, m_element, entries, folder, askOnFailure, onProgress)
+                : RawDataJob::Import(db, m_section, m_element, entries, folder, askOnFailure, onProgress);
     }
     if (!result.noElement && !result.stopped)
         ViewDialogs::Message(*m_host, DoneMessage(exporting, result));

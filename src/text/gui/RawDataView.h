@@ -13,12 +13,11 @@ class QMenu;
 // the entries of that archive, several of which can be selected for export
 // to or import from files in a chosen folder.
 class RawDataView : public SectionView {
-public:
+  public:
     // Column 0 of each entry row carries the entry index under this role.
-    static constexpr int EntryRole = Qt::UserRole + 0x454E;  // apart from the element role the rows also carry
+    static constexpr int EntryRole = Qt::UserRole + 0x454E; // apart from the element role the rows also carry
     // Marks rows of this view's entry list, so selection changes in another
     // view's list are never taken for entry selections.
-
 
     void Show(ViewHost& host, bool changed, int section, int element) override;
 
@@ -31,7 +30,7 @@ public:
     // The entry indices of the selected rows, in row order.
     QList<int> SelectedEntries() const;
 
-private:
+  private:
     void BuildElementList();
     void BuildEntryList();
     void PrepareList(const QStringList& headings, const QList<int>& widths, bool multiple);

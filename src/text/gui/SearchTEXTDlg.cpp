@@ -35,7 +35,9 @@ SearchTEXTDlg::SearchTEXTDlg(QTableView* list, QUndoStack* history, QWidget* par
 
 SearchTEXTDlg::~SearchTEXTDlg() = default;
 
-void SearchTEXTDlg::reject() { done(2); }
+void SearchTEXTDlg::reject() {
+    done(2);
+}
 
 void SearchTEXTDlg::SearchTextChanged() {
     ui->btSearch->setEnabled(!ui->esSearch->currentText().isEmpty());
@@ -71,8 +73,8 @@ void SearchTEXTDlg::EndOfSearch(const QString& more) {
     ui->btReplace->setEnabled(false);
     SetCursor(m_list->model()->rowCount() - 1);
     const QString text = QStringLiteral("End of Search");
-    QMessageBox::information(this, windowTitle(), more.isEmpty() ? text : text + QStringLiteral("\n\n") + more,
-                             QMessageBox::Ok);
+    QMessageBox::information(this, windowTitle(),
+                             more.isEmpty() ? text : text + QStringLiteral("\n\n") + more, QMessageBox::Ok);
     m_nextRow = m_startRow;
     SetCursor(m_startRow);
     done(1);

@@ -17,7 +17,7 @@ class SearchHistory;
 // "End of Search", 2 when cancelled.
 class SearchTEXTDlg : public QDialog {
     Q_OBJECT
-public:
+  public:
     static constexpr int TextColumn = 1;
 
     // `history` groups the changes of Replace All into one undoable step.
@@ -31,7 +31,7 @@ public:
 
     void reject() override;
 
-private:
+  private:
     void SearchTextChanged();
     // One search step from the next row; false when it ran past the last row.
     bool FindNext();

@@ -15,7 +15,7 @@
 namespace {
 constexpr int ColourColumn = 2;
 constexpr int ColourRowHeight = 25;
-}  // namespace
+} // namespace
 
 void TextColourView::Show(ViewHost& host, bool changed, int section, int element) {
     m_host = &host;
@@ -29,7 +29,8 @@ void TextColourView::Show(ViewHost& host, bool changed, int section, int element
 void TextColourView::Build(int element) {
     QStandardItemModel* model = m_host->viewModel();
     QTableView* view = m_host->acView();
-    model->setHorizontalHeaderLabels({QStringLiteral("# (hex)"), QStringLiteral("Description"), QStringLiteral("Color")});
+    model->setHorizontalHeaderLabels(
+        {QStringLiteral("# (hex)"), QStringLiteral("Description"), QStringLiteral("Color")});
     m_host->setColumnWidths({100, 500, 400});
     view->verticalHeader()->setDefaultSectionSize(ColourRowHeight);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -66,7 +67,8 @@ void TextColourView::Connect() {
     host.setButtonAction(host.btModify(), [this] { ModifyColour(); });
     host.setDoubleClickAction([this] { ModifyColour(); });
     host.setMenuBuilder([this](QMenu& menu) {
-        menu.addAction(QStringLiteral("Modify"), [this] { ModifyColour(); })->setEnabled(m_host->cursorRow() >= 0);
+        menu.addAction(QStringLiteral("Modify"), [this] { ModifyColour(); })
+            ->setEnabled(m_host->cursorRow() >= 0);
     });
     host.btModify()->setEnabled(host.cursorRow() >= 0);
 }

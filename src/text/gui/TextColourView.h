@@ -8,8 +8,7 @@
 // colour for, and a swatch. A colour is changed through the colour dialog
 // and stored into bytes 4 to 7 of its element; the rest is kept.
 class TextColourView : public SectionView {
-public:
-
+  public:
     void Show(ViewHost& host, bool changed, int section, int element) override;
 
     void ModifyColour();
@@ -17,7 +16,7 @@ public:
     // false (nothing changed) when the element cannot hold a colour.
     bool StoreColour(int row, const QColor& colour);
 
-private:
+  private:
     void Build(int element);
     void Connect();
     void MoveCursor(int element);

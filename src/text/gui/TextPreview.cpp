@@ -7,7 +7,9 @@
 #include <QPixmap>
 
 namespace {
-QString FontName(int font) { return QString::asprintf("FONT_%04X", font); }
+QString FontName(int font) {
+    return QString::asprintf("FONT_%04X", font);
+}
 
 QIcon Swatch(const QColor& colour) {
     QPixmap swatch(12, 12);
@@ -20,16 +22,19 @@ int IndexOfData(const QComboBox& box, const QVariant& data, int fallback) {
     const int found = box.findData(data);
     return found >= 0 ? found : fallback;
 }
-}  // namespace
+} // namespace
 
 TextPreview::TextPreview(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TextPreview>()) {
     ui->setupUi(this);
     ui->lbMissing->setStyleSheet(QStringLiteral("color: #c00000"));
     // A dark screen like the unit's first; a transparent background shows the squares.
-    const std::pair<const char*, QColor> backgrounds[] = {
-        {"Black", Qt::black}, {"Dark grey", QColor(64, 64, 64)}, {"White", Qt::white}, {"Checkerboard", QColor()}};
+    const std::pair<const char*, QColor> backgrounds[] = {{"Black", Qt::black},
+                                                          {"Dark grey", QColor(64, 64, 64)},
+                                                          {"White", Qt::white},
+                                                          {"Checkerboard", QColor()}};
     for (const auto& [name, colour] : backgrounds)
-        ui->cbBackground->addItem(colour.isValid() ? Swatch(colour) : QIcon(), QString::fromLatin1(name), colour);
+        ui->cbBackground->addItem(colour.isValid() ? Swatch(colour) : QIcon(), QString::fromLatin1(name),
+                                  colour);
     for (QComboBox* box : {ui->cbFont, ui->cbColour, ui->cbBackground})
         connect(box, &QComboBox::currentIndexChanged, this, &TextPreview::redraw);
     clear();
@@ -52,7 +57,7 @@ void TextPreview::setDatabase(const GraphicDB& db) {
     ui->cbFont->setCurrentIndex(IndexOfData(*ui->cbFont, font, 0));
 
     ui->cbColour->clear();
-    int light = -1;  // the first colour that shows on the black background
+    int light = -1; // the first colour that shows on the black background
     const int colourSection = db.FindSection("TXCO");
     for (int i = 0; colourSection >= 0 && i < db.GetElementCount(colourSection); ++i) {
         const QColor c = TextColourRecord::ReadColour(db.GetElement(colourSection, i));
@@ -92,15 +97,21 @@ int TextPreview::defaultFont() const {
     return ui->cbFont->count() > 1 ? ui->cbFont->itemData(1).toInt() : -1;
 }
 
-QImage TextPreview::picture() const { return ui->zvText->picture(); }
-QString TextPreview::widthText() const { return ui->lbWidth->text(); }
-QString TextPreview::missingText() const { return ui->lbMissing->text(); }
+QImage TextPreview::picture() const {
+    return ui->zvText->picture();
+}
+QString TextPreview::widthText() const {
+    return ui->lbWidth->text();
+}
+QString TextPreview::missingText() const {
+    return ui->lbMissing->text();
+}
 
 void TextPreview::redraw() {
     const int font = drawingFont();
     const int automatic = defaultFont();
-    ui->cbFont->setItemText(0, QStringLiteral("Default (%1)")
-                                   .arg(automatic >= 0 ? FontName(automatic) : QStringLiteral("none")));
+    ui->cbFont->setItemText(
+        0, QStringLiteral("Default (%1)").arg(automatic >= 0 ? FontName(automatic) : QStringLiteral("none")));
     const QColor background = ui->cbBackground->currentData().value<QColor>();
     ui->zvText->setChecker(!background.isValid());
     if (background.isValid())
@@ -114,14 +125,16 @@ void TextPreview::redraw() {
     }
     const TextLayout layout(*m_db, font);
     const TextLayout::Result result = layout.lay(m_text);
-    ui->zvText->setPicture(layout.picture(m_text, ui->cbColour->currentData().value<QColor>(), QColor(Placeholder)));
+    ui->zvText->setPicture(
+        layout.picture(m_text, ui->cbColour->currentData().value<QColor>(), QColor(Placeholder)));
     const int lines = int(result.lineWidths.size());
-    ui->lbWidth->setText(QStringLiteral("Width: about %1 texels (an estimate: the unit's own spacing is not in the "
-                                        "records), %2 line%3 of %4 rows")
-                             .arg(result.width())
-                             .arg(lines)
-                             .arg(lines == 1 ? "" : "s")
-                             .arg(layout.lineHeight()));
+    ui->lbWidth->setText(
+        QStringLiteral("Width: about %1 texels (an estimate: the unit's own spacing is not in the "
+                       "records), %2 line%3 of %4 rows")
+            .arg(result.width())
+            .arg(lines)
+            .arg(lines == 1 ? "" : "s")
+            .arg(layout.lineHeight()));
     QStringList missing;
     for (const TextLayout::Missing& m : result.missing)
         missing.append(TextLayout::Name(m.code) + QStringLiteral(" (") + TextLayout::Why(m) + u')');

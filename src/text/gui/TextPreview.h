@@ -16,7 +16,7 @@ class GraphicDB;
 // missing characters by name.
 class TextPreview : public QWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr QRgb Placeholder = 0xffff0000;
 
     explicit TextPreview(QWidget* parent = nullptr);
@@ -37,7 +37,7 @@ public:
     QString widthText() const;
     QString missingText() const;
 
-private:
+  private:
     int defaultFont() const;
     void redraw();
 

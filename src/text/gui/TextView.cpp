@@ -33,7 +33,7 @@ int ChangedBy(QUndoStack* history, int before) {
 QString Plural(int count, const char* one, const char* many) {
     return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? one : many));
 }
-}  // namespace
+} // namespace
 
 // The model and history it watches are the window's and may outlive the view.
 TextView::~TextView() {
@@ -52,7 +52,8 @@ void TextView::Show(ViewHost& host, bool changed, int section, int element) {
         // Any change (an edit, an undo, glyphs added to a base font) may
         // change which fonts draw which texts.
         QUndoStack* history = host.database().history();
-        m_historyChanged = QObject::connect(history, &QUndoStack::indexChanged, history, [this] { RefreshFonts(); });
+        m_historyChanged =
+            QObject::connect(history, &QUndoStack::indexChanged, history, [this] { RefreshFonts(); });
     }
     if (changed) {
         m_preview->setDatabase(host.database());
@@ -79,10 +80,12 @@ void TextView::Build(int element) {
     m_building = true;
     model->setHorizontalHeaderLabels(
         {QStringLiteral("# (hex)"), QStringLiteral("Text"), QStringLiteral("Drawn by FONT")});
-    model->setHeaderData(ElementRows::IndexColumn, Qt::Horizontal, QStringList{MissingWord}, ListFilterProxy::WordsRole);
-    model->setHeaderData(FontsColumn, Qt::Horizontal,
-                         QStringLiteral("The FONT elements (hex) that have a glyph for every character of the text"),
-                         Qt::ToolTipRole);
+    model->setHeaderData(ElementRows::IndexColumn, Qt::Horizontal, QStringList{MissingWord},
+                         ListFilterProxy::WordsRole);
+    model->setHeaderData(
+        FontsColumn, Qt::Horizontal,
+        QStringLiteral("The FONT elements (hex) that have a glyph for every character of the text"),
+        Qt::ToolTipRole);
     m_host->setColumnWidths({30, 300, 80});
     LoadFonts();
     view->verticalHeader()->setDefaultSectionSize(TextRowHeight);
@@ -121,7 +124,8 @@ void TextView::Connect() {
         QTableView* view = m_host->acView();
         const QModelIndex current = view->currentIndex();
         if (current.isValid() && current.column() != TextColumn)
-            view->selectionModel()->setCurrentIndex(current.siblingAtColumn(TextColumn), QItemSelectionModel::NoUpdate);
+            view->selectionModel()->setCurrentIndex(current.siblingAtColumn(TextColumn),
+                                                    QItemSelectionModel::NoUpdate);
         ShowPreview();
     });
     host.setButtonAction(host.btModify(), [this] { Modify(); });
@@ -157,8 +161,8 @@ void TextView::MarkFonts(int row) {
     QStandardItem* fonts = model->item(row, FontsColumn);
     if (!index || !fonts)
         return;
-    const QString stored =
-        TextRecord::StoredText(m_host->database().GetElement(m_section, index->data(ElementRows::ElementRole).toInt()));
+    const QString stored = TextRecord::StoredText(
+        m_host->database().GetElement(m_section, index->data(ElementRows::ElementRole).toInt()));
     QStringList drawing;
     for (int k = 0; k < m_fonts.size(); ++k)
         if (m_layouts[k].lay(stored).drawable())
@@ -232,7 +236,8 @@ void TextView::StoreEditedText(QStandardItem* item) {
         return;
     // The cell names its own section: a second TEXT section stays apart.
     const int section = item->data(SectionRole).toInt();
-    m_host->database().SetElement(section, index->data(Qt::UserRole).toInt(), TextRecord::TextToFile(item->text()));
+    m_host->database().SetElement(section, index->data(Qt::UserRole).toInt(),
+                                  TextRecord::TextToFile(item->text()));
 }
 
 void TextView::SearchReplace() {
@@ -241,7 +246,8 @@ void TextView::SearchReplace() {
 }
 
 void TextView::ExportTexts() {
-    const QString path = ViewDialogs::ChooseTextFile(*m_host, QStringLiteral("Select file to export texts"), true);
+    const QString path =
+        ViewDialogs::ChooseTextFile(*m_host, QStringLiteral("Select file to export texts"), true);
     if (path.isEmpty())
         return;
     if (PoFile::IsPoName(path)) {
@@ -250,16 +256,17 @@ void TextView::ExportTexts() {
     }
     // Named before anything is written, so the user can mend them first.
     const QStringList uncarried = TextFile::Uncarried(m_host->database(), m_section);
-    if (!uncarried.isEmpty() &&
-        !ViewDialogs::AskOkCancel(*m_host, TextFile::UncarriedMessage(uncarried) + QStringLiteral("\n\nExport anyway?")))
+    if (!uncarried.isEmpty() && !ViewDialogs::AskOkCancel(*m_host, TextFile::UncarriedMessage(uncarried) +
+                                                                       QStringLiteral("\n\nExport anyway?")))
         return;
     QString error;
-    ViewDialogs::Message(*m_host, TextFile::Export(m_host->database(), m_section, path, error) ? TextFile::Done
-                                                                                                  : error);
+    ViewDialogs::Message(
+        *m_host, TextFile::Export(m_host->database(), m_section, path, error) ? TextFile::Done : error);
 }
 
 void TextView::ImportTexts() {
-    const QString path = ViewDialogs::ChooseTextFile(*m_host, QStringLiteral("Select file to import texts"), false);
+    const QString path =
+        ViewDialogs::ChooseTextFile(*m_host, QStringLiteral("Select file to import texts"), false);
     if (path.isEmpty())
         return;
     if (PoFile::IsPoName(path)) {
@@ -284,9 +291,10 @@ void TextView::RunImport(const std::function<bool(QString&, QStringList&)>& impo
         ViewDialogs::Message(*m_host, error);
         return;
     }
-    m_host->showStatus(QStringLiteral("%1 import: %2 changed, %3 %4")
-                           .arg(QLatin1String(words.kind), Plural(ChangedBy(history, before), "text", "texts"),
-                                Plural(int(problems.size()), words.one, words.many), QLatin1String(words.problems)));
+    m_host->showStatus(
+        QStringLiteral("%1 import: %2 changed, %3 %4")
+            .arg(QLatin1String(words.kind), Plural(ChangedBy(history, before), "text", "texts"),
+                 Plural(int(problems.size()), words.one, words.many), QLatin1String(words.problems)));
     Rebuild();
     if (!problems.isEmpty())
         ViewDialogs::Message(*m_host, ProblemSummary(heading, problems));
@@ -296,7 +304,8 @@ void TextView::RunImport(const std::function<bool(QString&, QStringList&)>& impo
 bool TextView::CarriesPo() {
     if (m_section == m_host->database().FindSection("TEXT"))
         return true;
-    ViewDialogs::Message(*m_host, QStringLiteral("A PO file carries the texts of the first TEXT section only."));
+    ViewDialogs::Message(*m_host,
+                         QStringLiteral("A PO file carries the texts of the first TEXT section only."));
     return false;
 }
 
@@ -305,8 +314,8 @@ void TextView::ExportPo(const QString& path) {
         return;
     const GraphicDB& db = m_host->database();
     const QStringList uncarried = PoFile::Uncarried(db);
-    if (!uncarried.isEmpty() &&
-        !ViewDialogs::AskOkCancel(*m_host, PoFile::UncarriedMessage(uncarried) + QStringLiteral("\n\nExport anyway?")))
+    if (!uncarried.isEmpty() && !ViewDialogs::AskOkCancel(*m_host, PoFile::UncarriedMessage(uncarried) +
+                                                                       QStringLiteral("\n\nExport anyway?")))
         return;
     QStringList notes;
     QString error;
@@ -326,7 +335,8 @@ void TextView::ImportPo(const QString& path) {
         [this, &path](QString& error, QStringList& problems) {
             return PoFile::Import(m_host->database(), path, error, &problems);
         },
-        {"PO", "entry", "entries", "skipped"}, QStringLiteral("Some entries of %1 were not imported:").arg(path));
+        {"PO", "entry", "entries", "skipped"},
+        QStringLiteral("Some entries of %1 were not imported:").arg(path));
 }
 
 void TextView::Rebuild() {

@@ -18,7 +18,7 @@ class QStandardItemModel;
 // one can be undone. The filter word "missing" keeps the texts some FONT
 // element cannot draw.
 class TextView : public SectionView {
-public:
+  public:
     // Marks the Text cells of this view with their section, so edits of
     // cells that belong to another view's list are never taken for texts.
     static constexpr int SectionRole = Qt::UserRole + 0x5445;
@@ -37,7 +37,7 @@ public:
     // The preview under the list; null until the view is first shown.
     TextPreview* preview() const { return m_preview; }
 
-private:
+  private:
     // The one message after an import that met problems, one a line under `heading`.
     static QString ProblemSummary(const QString& heading, const QStringList& problems);
     bool CarriesPo();
@@ -72,6 +72,6 @@ private:
     QMetaObject::Connection m_itemChanged;
     QMetaObject::Connection m_historyChanged;
     QPointer<TextPreview> m_preview;
-    QList<int> m_fonts;  // FONT elements, in order
+    QList<int> m_fonts; // FONT elements, in order
     QList<TextLayout> m_layouts;
 };

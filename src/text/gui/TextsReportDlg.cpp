@@ -10,7 +10,8 @@ TextsReportDlg::TextsReportDlg(ViewHost& host, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TextsReport>()), m_host(host) {
     ui->setupUi(this);
     connect(ui->buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
-    connect(ui->acFindings, &QListWidget::activated, this, [this](const QModelIndex& index) { GoTo(index.row()); });
+    connect(ui->acFindings, &QListWidget::activated, this,
+            [this](const QModelIndex& index) { GoTo(index.row()); });
     connect(ui->btRecheck, &QPushButton::clicked, this, &TextsReportDlg::Recheck);
     connect(ui->btFill, &QPushButton::clicked, this, &TextsReportDlg::Fill);
     Recheck();
@@ -52,9 +53,11 @@ void TextsReportDlg::Recheck() {
         ui->acFindings->item(row)->setForeground(palette().color(QPalette::PlaceholderText));
     ui->lbSummary->setText(
         m_report.passed()
-            ? QStringLiteral("Every text can be drawn by some FONT element and every fixed text fits its widget.")
-            : QStringLiteral("%1 text(s) some FONT element cannot draw (%2 that no FONT element draws whole), "
-                             "%3 fixed text(s) wider than the widget. Widths are estimates.")
+            ? QStringLiteral(
+                  "Every text can be drawn by some FONT element and every fixed text fits its widget.")
+            : QStringLiteral(
+                  "%1 text(s) some FONT element cannot draw (%2 that no FONT element draws whole), "
+                  "%3 fixed text(s) wider than the widget. Widths are estimates.")
                   .arg(m_report.texts.size())
                   .arg(missing)
                   .arg(m_report.widgets.size()));

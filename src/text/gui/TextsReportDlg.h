@@ -17,7 +17,7 @@ class ViewHost;
 // check again; adding characters from a desktop font checks again by itself.
 class TextsReportDlg : public QDialog {
     Q_OBJECT
-public:
+  public:
     TextsReportDlg(ViewHost& host, QWidget* parent = nullptr);
     ~TextsReportDlg() override;
 
@@ -32,7 +32,7 @@ public:
     void Fill();
     const TextsCheck::Report& report() const { return m_report; }
 
-private:
+  private:
     // The element a line of the report is about; none for a note.
     struct Target {
         QByteArray sectionName;

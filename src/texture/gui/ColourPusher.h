@@ -6,16 +6,16 @@
 // dialog to change it. An invalid QColor stands for no colour.
 class ColourPusher : public QPushButton {
     Q_OBJECT
-public:
+  public:
     explicit ColourPusher(QWidget* parent = nullptr);
 
     QColor colour() const { return m_colour; }
     void setColour(const QColor& colour);
 
-signals:
+  signals:
     void colourChanged(const QColor& colour);
 
-private:
+  private:
     void choose();
     void refresh();
 

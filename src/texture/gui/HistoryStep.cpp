@@ -2,19 +2,24 @@
 
 #include <QUndoStack>
 
-HistoryStep::HistoryStep(QUndoStack* history, const QString& text) : m_history(history), m_before(history->index())
-{
+HistoryStep::HistoryStep(QUndoStack* history, const QString& text)
+    : m_history(history), m_before(history->index()) {
     m_history->beginMacro(text);
 }
 
-HistoryStep::~HistoryStep() { finish(); }
+HistoryStep::~HistoryStep() {
+    finish();
+}
 
-void HistoryStep::finish() { end(true); }
+void HistoryStep::finish() {
+    end(true);
+}
 
-void HistoryStep::discard() { end(false); }
+void HistoryStep::discard() {
+    end(false);
+}
 
-void HistoryStep::end(bool keep)
-{
+void HistoryStep::end(bool keep) {
     if (!m_open)
         return;
     m_open = false;

@@ -6,7 +6,7 @@ class QUndoStack;
 // Groups the database changes of one user action into one undo step. A step
 // that changed nothing leaves no entry; a discarded step is rolled back.
 class HistoryStep {
-public:
+  public:
     HistoryStep(QUndoStack* history, const QString& text);
     ~HistoryStep();
     HistoryStep(const HistoryStep&) = delete;
@@ -17,7 +17,7 @@ public:
     // Ends the step and undoes its changes, leaving no entry behind.
     void discard();
 
-private:
+  private:
     void end(bool keep);
 
     QUndoStack* m_history;

@@ -21,16 +21,17 @@
 namespace {
 const QColor PreviewPaper(192, 192, 192);
 constexpr int RowHeight = 20;
-constexpr int ExtraRole = Qt::UserRole + 1;     // the entry's two uninterpreted bytes
-constexpr int AcceptedRole = Qt::UserRole + 2;  // the cell's value when its row was last accepted
+constexpr int ExtraRole = Qt::UserRole + 1;    // the entry's two uninterpreted bytes
+constexpr int AcceptedRole = Qt::UserRole + 2; // the cell's value when its row was last accepted
 
-int Extra(const ImageEntry& e) { return e.extra[0] << 8 | e.extra[1]; }
-}  // namespace
+int Extra(const ImageEntry& e) {
+    return e.extra[0] << 8 | e.extra[1];
+}
+} // namespace
 
 ImageEditorDlg::ImageEditorDlg(GraphicDB& db, int image, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::ImageEditor>()), m_db(db), m_image(image),
-      m_record(ImagePicture::LoadImageRecord(db, image))
-{
+      m_record(ImagePicture::LoadImageRecord(db, image)) {
     ui->setupUi(this);
     setWindowTitle(QString::asprintf("Modify IMAG%04X", image));
     m_delegate = new ImageEntryDelegate(ImageDescription::TextureChoices(db), this);
@@ -62,18 +63,19 @@ ImageEditorDlg::ImageEditorDlg(GraphicDB& db, int image, QWidget* parent)
 
 ImageEditorDlg::~ImageEditorDlg() = default;
 
-int ImageEditorDlg::Run() { return exec() == QDialog::Accepted ? 1 : 2; }
+int ImageEditorDlg::Run() {
+    return exec() == QDialog::Accepted ? 1 : 2;
+}
 
-void ImageEditorDlg::SetChoice(QComboBox* list, const QList<int>& codes, const QStringList& names, int value)
-{
+void ImageEditorDlg::SetChoice(QComboBox* list, const QList<int>& codes, const QStringList& names,
+                               int value) {
     for (int i = 0; i < codes.size(); ++i)
         list->addItem(names[i], codes[i]);
     // A code the list does not offer shows nothing and is kept as stored.
     list->setCurrentIndex(list->findData(value));
 }
 
-void ImageEditorDlg::Fill()
-{
+void ImageEditorDlg::Fill() {
     const ImageSettings s = ImageEdit::FromRecord(m_record);
     // Sizes outside the offered ranges stay as stored unless the user changes them.
     ui->eiW->setRange(qMin(1, s.width), qMax(int(ImageSettings::MaxWidth), s.width));
@@ -100,8 +102,7 @@ void ImageEditorDlg::Fill()
     ShowPreview(ui->acTxur->currentRow());
 }
 
-void ImageEditorDlg::FillRow(int row, const ImageEntry& entry)
-{
+void ImageEditorDlg::FillRow(int row, const ImageEntry& entry) {
     const bool filling = m_filling;
     m_filling = true;
     const int values[ColumnCount] = {entry.texture, entry.left, entry.top, entry.right, entry.bottom};
@@ -118,8 +119,7 @@ void ImageEditorDlg::FillRow(int row, const ImageEntry& entry)
     m_filling = filling;
 }
 
-ImageEntry ImageEditorDlg::RowEntry(int row, int role) const
-{
+ImageEntry ImageEditorDlg::RowEntry(int row, int role) const {
     auto value = [&](int c) {
         const QTableWidgetItem* item = ui->acTxur->item(row, c);
         return item ? uint16_t(item->data(role).toInt()) : uint16_t(0);
@@ -136,16 +136,14 @@ ImageEntry ImageEditorDlg::RowEntry(int row, int role) const
     return e;
 }
 
-QList<ImageEntry> ImageEditorDlg::Entries() const
-{
+QList<ImageEntry> ImageEditorDlg::Entries() const {
     QList<ImageEntry> entries;
     for (int row = 0; row < ui->acTxur->rowCount(); ++row)
         entries.append(RowEntry(row));
     return entries;
 }
 
-void ImageEditorDlg::CellChanged(QTableWidgetItem* item)
-{
+void ImageEditorDlg::CellChanged(QTableWidgetItem* item) {
     if (m_filling)
         return;
     const int row = item->row();
@@ -170,14 +168,12 @@ void ImageEditorDlg::CellChanged(QTableWidgetItem* item)
     ShowPreview(row);
 }
 
-QString ImageEditorDlg::MissingTexture(int row) const
-{
-    return QString::asprintf("Row %d names TXUR%04X, which does not exist: choose a texture for it first.", row + 1,
-                             RowEntry(row).texture);
+QString ImageEditorDlg::MissingTexture(int row) const {
+    return QString::asprintf("Row %d names TXUR%04X, which does not exist: choose a texture for it first.",
+                             row + 1, RowEntry(row).texture);
 }
 
-bool ImageEditorDlg::AcceptRow(int row)
-{
+bool ImageEditorDlg::AcceptRow(int row) {
     if (row < 0 || row >= ui->acTxur->rowCount())
         return false;
     ImageEntry e = RowEntry(row);
@@ -189,8 +185,7 @@ bool ImageEditorDlg::AcceptRow(int row)
     return true;
 }
 
-void ImageEditorDlg::CursorChanged(int row, int previous)
-{
+void ImageEditorDlg::CursorChanged(int row, int previous) {
     // Leaving an edited row accepts it, with the corrections.
     if (previous != row && previous >= 0 && previous < ui->acTxur->rowCount() &&
         m_edited.contains(ui->acTxur->item(previous, TextureColumn)))
@@ -198,16 +193,14 @@ void ImageEditorDlg::CursorChanged(int row, int previous)
     ShowPreview(row);
 }
 
-QImage ImageEditorDlg::TexturePicture(int texture)
-{
+QImage ImageEditorDlg::TexturePicture(int texture) {
     auto it = m_pictures.constFind(texture);
     if (it == m_pictures.constEnd())
         it = m_pictures.insert(texture, TexturePicture::LoadTexturePicture(m_db, texture));
     return *it;
 }
 
-void ImageEditorDlg::ShowPreview(int row)
-{
+void ImageEditorDlg::ShowPreview(int row) {
     m_preview = QImage();
     QImage shown;
     if (row >= 0 && row < ui->acTxur->rowCount()) {
@@ -225,8 +218,7 @@ void ImageEditorDlg::ShowPreview(int row)
 }
 
 // The preview pane zooms, and plays the slide show beside the list.
-void ImageEditorDlg::BuildPreviewPane()
-{
+void ImageEditorDlg::BuildPreviewPane() {
     auto* pane = new QWidget(this);
     auto* column = new QVBoxLayout(pane);
     column->setContentsMargins(0, 0, 0, 0);
@@ -248,17 +240,17 @@ void ImageEditorDlg::BuildPreviewPane()
     m_player = new SlideShowPlayer(play, show, this);
 }
 
-QImage ImageEditorDlg::Preview() const { return m_preview; }
+QImage ImageEditorDlg::Preview() const {
+    return m_preview;
+}
 
-void ImageEditorDlg::resizeEvent(QResizeEvent* event)
-{
+void ImageEditorDlg::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     // The preview fills its box, which the layout has only now sized.
     ShowPreview(ui->acTxur->currentRow());
 }
 
-void ImageEditorDlg::showEvent(QShowEvent* event)
-{
+void ImageEditorDlg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // An image the head unit plays by itself plays as the editor opens, as it would on screen.
     if (!m_autostarted && (ui->dlFlag->currentData().toInt() & ImageRecord::FlagAutostart))
@@ -266,8 +258,7 @@ void ImageEditorDlg::showEvent(QShowEvent* event)
     m_autostarted = true;
 }
 
-void ImageEditorDlg::UpdateEnabling()
-{
+void ImageEditorDlg::UpdateEnabling() {
     const int rows = ui->acTxur->rowCount();
     ui->dlFlag->setEnabled(rows != 1);
     ui->eiTime->setEnabled(rows != 1);
@@ -276,8 +267,7 @@ void ImageEditorDlg::UpdateEnabling()
         m_player->updateButton();
 }
 
-void ImageEditorDlg::BuildMenu(QMenu& menu)
-{
+void ImageEditorDlg::BuildMenu(QMenu& menu) {
     const int rows = ui->acTxur->rowCount();
     const int selected = int(ui->acTxur->selectionModel()->selectedRows().size());
     menu.addAction(QStringLiteral("Insert"), this, &ImageEditorDlg::InsertRow);
@@ -286,8 +276,7 @@ void ImageEditorDlg::BuildMenu(QMenu& menu)
     menu.addAction(QStringLiteral("Modify"), this, &ImageEditorDlg::ModifyRow)->setEnabled(selected == 1);
 }
 
-void ImageEditorDlg::InsertRow()
-{
+void ImageEditorDlg::InsertRow() {
     QTableWidget* list = ui->acTxur;
     const int row = list->currentRow() >= 0 ? list->currentRow() : list->rowCount();
     // A new row starts on the first texture, whole.
@@ -303,8 +292,7 @@ void ImageEditorDlg::InsertRow()
     list->editItem(list->item(row, TextureColumn));
 }
 
-void ImageEditorDlg::RemoveSelectedRows()
-{
+void ImageEditorDlg::RemoveSelectedRows() {
     QTableWidget* list = ui->acTxur;
     QList<int> rows;
     for (const QModelIndex& index : list->selectionModel()->selectedRows())
@@ -324,18 +312,16 @@ void ImageEditorDlg::RemoveSelectedRows()
     ShowPreview(list->currentRow());
 }
 
-void ImageEditorDlg::ModifyRow()
-{
+void ImageEditorDlg::ModifyRow() {
     const int row = ui->acTxur->currentRow();
     if (row >= 0)
         ui->acTxur->editItem(ui->acTxur->item(row, TextureColumn));
 }
 
-void ImageEditorDlg::Store()
-{
+void ImageEditorDlg::Store() {
     QTableWidget* list = ui->acTxur;
     if (QWidget* editor = list->indexWidget(list->currentIndex())) {
-        emit m_delegate->commitData(editor);  // a value still being typed counts
+        emit m_delegate->commitData(editor); // a value still being typed counts
         emit m_delegate->closeEditor(editor);
     }
     for (int row = 0; row < list->rowCount(); ++row) {

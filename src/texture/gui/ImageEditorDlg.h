@@ -23,7 +23,7 @@ class QTableWidgetItem;
 // and 2 for Cancel or the close box.
 class ImageEditorDlg : public QDialog {
     Q_OBJECT
-public:
+  public:
     enum Column { TextureColumn, LeftColumn, TopColumn, RightColumn, BottomColumn, ColumnCount };
 
     ImageEditorDlg(GraphicDB& db, int image, QWidget* parent = nullptr);
@@ -44,16 +44,18 @@ public:
     // The preview of the cursor row, as shown.
     QImage Preview() const;
     // Plays the entries as the head unit would (Play button beside the preview).
-    class SlideShowPlayer& player() { return *m_player; }
+    class SlideShowPlayer& player() {
+        return *m_player;
+    }
     // OK: stores the image and closes; stays open when there is nothing to store or the store fails.
     void Store();
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
     // An image flagged "autostart" starts its slide show the first time the editor shows.
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void Fill();
     void FillRow(int row, const ImageEntry& entry);
     ImageEntry RowEntry(int row, int role = Qt::EditRole) const;
@@ -64,19 +66,20 @@ private:
     void BuildPreviewPane();
     void UpdateEnabling();
     QImage TexturePicture(int texture);
-    static void SetChoice(class QComboBox* list, const QList<int>& codes, const QStringList& names, int value);
+    static void SetChoice(class QComboBox* list, const QList<int>& codes, const QStringList& names,
+                          int value);
 
     std::unique_ptr<Ui::ImageEditor> ui;
     GraphicDB& m_db;
     int m_image;
     ImageRecord m_record;
     ImageEntryDelegate* m_delegate = nullptr;
-    QHash<int, QImage> m_pictures;  // decoded textures, made when first previewed
-    QSet<const QTableWidgetItem*> m_edited;    // first cell of each row the user changed
-    QSet<const QTableWidgetItem*> m_inserted;  // and of each row the user inserted
+    QHash<int, QImage> m_pictures;            // decoded textures, made when first previewed
+    QSet<const QTableWidgetItem*> m_edited;   // first cell of each row the user changed
+    QSet<const QTableWidgetItem*> m_inserted; // and of each row the user inserted
     QImage m_preview;
     class ZoomPictureView* m_zoom = nullptr;
     class SlideShowPlayer* m_player = nullptr;
     bool m_filling = false;
-    bool m_autostarted = false;  // the first show has looked at the autostart flag
+    bool m_autostarted = false; // the first show has looked at the autostart flag
 };

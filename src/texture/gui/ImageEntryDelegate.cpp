@@ -12,11 +12,10 @@
 namespace {
 // Set on the drop list while a key typed on it is being handled.
 const char* const TypingProperty = "typingSearch";
-}  // namespace
+} // namespace
 
 ImageEntryDelegate::ImageEntryDelegate(const QList<ImageDescription::TextureChoice>& choices, QObject* parent)
-    : QStyledItemDelegate(parent), m_textures(new QStringListModel(this))
-{
+    : QStyledItemDelegate(parent), m_textures(new QStringListModel(this)) {
     QStringList texts;
     texts.reserve(choices.size());
     m_keys.reserve(choices.size());
@@ -27,15 +26,14 @@ ImageEntryDelegate::ImageEntryDelegate(const QList<ImageDescription::TextureChoi
     m_textures->setStringList(texts);
 }
 
-void ImageEntryDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
-{
+void ImageEntryDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
     if (index.column() == TextureColumn)
         option->text = QString::asprintf("%04X", index.data(Qt::EditRole).toInt());
 }
 
-QWidget* ImageEntryDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
-{
+QWidget* ImageEntryDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                          const QModelIndex& index) const {
     if (index.column() != TextureColumn) {
         auto* spin = new QSpinBox(parent);
         spin->setRange(0, 0xFFFF);
@@ -67,15 +65,13 @@ QWidget* ImageEntryDelegate::createEditor(QWidget* parent, const QStyleOptionVie
     return combo;
 }
 
-void ImageEntryDelegate::setThumbnails(std::function<QImage(int texture)> picture)
-{
+void ImageEntryDelegate::setThumbnails(std::function<QImage(int texture)> picture) {
     delete m_choiceDelegate;
     m_choiceDelegate = new TextureChoiceDelegate(
         [this, picture = std::move(picture)](int row) { return picture(m_keys.value(row, -1)); }, this);
 }
 
-int ImageEntryDelegate::PopupWidth(const QFontMetrics& metrics) const
-{
+int ImageEntryDelegate::PopupWidth(const QFontMetrics& metrics) const {
     if (m_popupWidth > 0)
         return m_popupWidth;
     // Entries share one layout ("%04X type(WxH)"): the longest text is the widest.
@@ -87,8 +83,7 @@ int ImageEntryDelegate::PopupWidth(const QFontMetrics& metrics) const
     return m_popupWidth;
 }
 
-void ImageEntryDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
-{
+void ImageEntryDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
     const int value = index.data(Qt::EditRole).toInt();
     if (auto* combo = qobject_cast<QComboBox*>(editor))
         combo->setCurrentIndex(ChoiceOf(value));
@@ -96,8 +91,8 @@ void ImageEntryDelegate::setEditorData(QWidget* editor, const QModelIndex& index
         spin->setValue(value);
 }
 
-void ImageEntryDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
-{
+void ImageEntryDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                      const QModelIndex& index) const {
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         const int choice = combo->currentIndex();
         if (choice >= 0 && choice < m_keys.size())
@@ -108,8 +103,7 @@ void ImageEntryDelegate::setModelData(QWidget* editor, QAbstractItemModel* model
     }
 }
 
-bool ImageEntryDelegate::eventFilter(QObject* editor, QEvent* event)
-{
+bool ImageEntryDelegate::eventFilter(QObject* editor, QEvent* event) {
     auto* combo = qobject_cast<QComboBox*>(editor);
     const auto* key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
     if (!combo || !key || key->text().isEmpty() || !key->text().at(0).isPrint() ||

@@ -14,13 +14,14 @@ class QStringListModel;
 // thousands of textures opens its drop list at once.
 class ImageEntryDelegate : public QStyledItemDelegate {
     Q_OBJECT
-public:
+  public:
     static constexpr int TextureColumn = 0;
 
     ImageEntryDelegate(const QList<ImageDescription::TextureChoice>& choices, QObject* parent = nullptr);
 
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
@@ -32,12 +33,14 @@ public:
     // Shows a thumbnail of each texture in the drop list, made from `picture`
     // (texture index -> picture) as rows are painted.
     void setThumbnails(std::function<QImage(int texture)> picture);
-    class TextureChoiceDelegate* choiceDelegate() const { return m_choiceDelegate; }
+    class TextureChoiceDelegate* choiceDelegate() const {
+        return m_choiceDelegate;
+    }
 
-protected:
+  protected:
     bool eventFilter(QObject* editor, QEvent* event) override;
 
-private:
+  private:
     int PopupWidth(const QFontMetrics& metrics) const;
 
     QStringListModel* m_textures;

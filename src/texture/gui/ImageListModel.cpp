@@ -12,12 +12,12 @@
 
 namespace {
 constexpr int ProgressStep = 256;
-}  // namespace
+} // namespace
 
-ImageListModel::ImageListModel(const GraphicDB& db, QObject* parent) : QAbstractTableModel(parent), m_db(db) {}
+ImageListModel::ImageListModel(const GraphicDB& db, QObject* parent)
+    : QAbstractTableModel(parent), m_db(db) {}
 
-void ImageListModel::Rebuild(int section, const std::function<void(int, int)>& progress)
-{
+void ImageListModel::Rebuild(int section, const std::function<void(int, int)>& progress) {
     beginResetModel();
     m_section = section;
     m_rows.clear();
@@ -34,10 +34,11 @@ void ImageListModel::Rebuild(int section, const std::function<void(int, int)>& p
     endResetModel();
 }
 
-int ImageListModel::RowOf(int element) const { return int(m_rows.indexOf(element)); }
+int ImageListModel::RowOf(int element) const {
+    return int(m_rows.indexOf(element));
+}
 
-void ImageListModel::RefreshElement(int element)
-{
+void ImageListModel::RefreshElement(int element) {
     m_cache.remove(element);
     m_thumbnails.remove(element);
     const int row = RowOf(element);
@@ -45,21 +46,20 @@ void ImageListModel::RefreshElement(int element)
         emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
 }
 
-int ImageListModel::EntryCount(int row) const
-{
+int ImageListModel::EntryCount(int row) const {
     const int element = ElementAt(row);
     return element < 0 ? 0 : Cached(element).count;
 }
 
-const ImageListModel::Row& ImageListModel::Cached(int element) const
-{
+const ImageListModel::Row& ImageListModel::Cached(int element) const {
     auto it = m_cache.constFind(element);
     if (it != m_cache.constEnd())
         return *it;
     const ImageRecord record(m_db.GetElement(m_section, element));
     Row row;
     row.count = record.count();
-    row.numbers = {element, record.flags(), record.count(), record.time(), record.width(), record.height(),
+    row.numbers = {element,           record.flags(),    record.count(),
+                   record.time(),     record.width(),    record.height(),
                    record.hStretch(), record.vStretch(), 0};
     row.cells = {QString::asprintf("%04X", element),
                  ImageRecord::FlagName(record.flags()),
@@ -74,8 +74,7 @@ const ImageListModel::Row& ImageListModel::Cached(int element) const
     return *m_cache.insert(element, row);
 }
 
-QImage ImageListModel::Thumbnail(int row, const QSize& box) const
-{
+QImage ImageListModel::Thumbnail(int row, const QSize& box) const {
     const int element = ElementAt(row);
     if (element < 0 || box.isEmpty())
         return {};
@@ -92,14 +91,14 @@ QImage ImageListModel::Thumbnail(int row, const QSize& box) const
         const QSize shown(record.width() > 0 ? record.width() : rect.width(),
                           record.height() > 0 ? record.height() : rect.height());
         const QSize size = shown.scaled(box.boundedTo(shown), Qt::KeepAspectRatio);
-        thumbnail = PictureFit::Rescale(texture->copy(rect.intersected(texture->rect())), size.width(), size.height());
+        thumbnail = PictureFit::Rescale(texture->copy(rect.intersected(texture->rect())), size.width(),
+                                        size.height());
     }
     m_thumbnails.insert(element, {box, thumbnail});
     return thumbnail;
 }
 
-const QImage* ImageListModel::Texture(int texture) const
-{
+const QImage* ImageListModel::Texture(int texture) const {
     if (!m_textures.contains(texture)) {
         auto* picture = new QImage(TexturePicture::LoadTexturePicture(m_db, texture));
         m_textures.insert(texture, picture, int(qMax<qsizetype>(1, picture->sizeInBytes() / 1024)));
@@ -108,12 +107,15 @@ const QImage* ImageListModel::Texture(int texture) const
     return picture && !picture->isNull() ? picture : nullptr;
 }
 
-int ImageListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+int ImageListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
 
-int ImageListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+int ImageListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
 
-QVariant ImageListModel::data(const QModelIndex& index, int role) const
-{
+QVariant ImageListModel::data(const QModelIndex& index, int role) const {
     const int element = ElementAt(index.row());
     if (!index.isValid() || element < 0)
         return {};
@@ -134,22 +136,19 @@ QVariant ImageListModel::data(const QModelIndex& index, int role) const
     }
 }
 
-QVariant ImageListModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    static const QStringList headers{"#", "Flag", "n.img", "time", "width", "height", "H.stretch", "V.stretch",
-                                      "Picture"};
+QVariant ImageListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    static const QStringList headers{"#",      "Flag",      "n.img",     "time",   "width",
+                                     "height", "H.stretch", "V.stretch", "Picture"};
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
         return headers.value(section);
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-bool ImageListModel::SortsAsNumber(int column)
-{
+bool ImageListModel::SortsAsNumber(int column) {
     return column == CountColumn || column == TimeColumn || column == WidthColumn || column == HeightColumn;
 }
 
-void ImageListModel::sort(int column, Qt::SortOrder order)
-{
+void ImageListModel::sort(int column, Qt::SortOrder order) {
     if (column < 0 || column >= ColumnCount)
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);

@@ -13,9 +13,19 @@ class GraphicDB;
 // that element is refreshed, so a list of thousands of images opens at once.
 class ImageListModel : public QAbstractTableModel {
     Q_OBJECT
-public:
-    enum Column { IndexColumn, FlagColumn, CountColumn, TimeColumn, WidthColumn, HeightColumn, HStretchColumn,
-                  VStretchColumn, PictureColumn, ColumnCount };
+  public:
+    enum Column {
+        IndexColumn,
+        FlagColumn,
+        CountColumn,
+        TimeColumn,
+        WidthColumn,
+        HeightColumn,
+        HStretchColumn,
+        VStretchColumn,
+        PictureColumn,
+        ColumnCount
+    };
 
     ImageListModel(const GraphicDB& db, QObject* parent = nullptr);
 
@@ -46,11 +56,11 @@ public:
     // and kept until the element is refreshed. Empty when there is no picture.
     QImage Thumbnail(int row, const QSize& box) const;
 
-private:
+  private:
     struct Row {
         QStringList cells;
-        QString text;        // the cells in one string, for the list's filter
-        QList<int> numbers;  // per column, for number sorting
+        QString text;       // the cells in one string, for the list's filter
+        QList<int> numbers; // per column, for number sorting
         int count = 0;
     };
     const Row& Cached(int element) const;
@@ -59,7 +69,7 @@ private:
 
     const GraphicDB& m_db;
     int m_section = -1;
-    QList<int> m_rows;  // element of each row, in display order
+    QList<int> m_rows; // element of each row, in display order
     mutable QHash<int, Row> m_cache;
     struct Thumb {
         QSize box;

@@ -6,10 +6,11 @@
 // size it is painted and asked of the list model only for visible rows.
 class ImagePictureDelegate : public QStyledItemDelegate {
     Q_OBJECT
-public:
+  public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
     // Room for the entry lines and the thumbnail beside them, so neither is cut.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 

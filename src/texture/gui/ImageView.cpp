@@ -18,13 +18,12 @@
 namespace {
 // The progress window appears only when counting the elements takes longer than this.
 constexpr int ProgressDelayMs = 500;
-}  // namespace
+} // namespace
 
 ImageView::ImageView() = default;
 ImageView::~ImageView() = default;
 
-void ImageView::Show(ViewHost& host, bool changed, int section, int element)
-{
+void ImageView::Show(ViewHost& host, bool changed, int section, int element) {
     const bool rebuild = changed || m_host != &host || !m_model || m_model->section() != section;
     m_host = &host;
     if (rebuild)
@@ -33,8 +32,7 @@ void ImageView::Show(ViewHost& host, bool changed, int section, int element)
         MoveCursor(element);
 }
 
-void ImageView::Build(int section, int element)
-{
+void ImageView::Build(int section, int element) {
     ViewHost& host = *m_host;
     // A fresh model each rebuild: the old one stays attached to the list until the new one takes over.
     auto model = std::make_unique<ImageListModel>(host.database());
@@ -48,7 +46,8 @@ void ImageView::Build(int section, int element)
     host.setViewModel(model.get());
     // Heights belong to elements, so they follow the rows when the list is sorted or filtered.
     ImageListModel* rows = model.get();
-    auto* heights = new ListRowHeights(host.acView(), rows, [rows](int row) { return rows->RowHeight(row); }, rows);
+    auto* heights = new ListRowHeights(
+        host.acView(), rows, [rows](int row) { return rows->RowHeight(row); }, rows);
     m_model = std::move(model);
     QTableView* view = host.acView();
     view->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -65,8 +64,7 @@ void ImageView::Build(int section, int element)
     PlaceCursor(m_model->RowOf(element));
 }
 
-void ImageView::Connect()
-{
+void ImageView::Connect() {
     ViewHost& host = *m_host;
     host.setCursorAction([this] { CursorMoved(); });
     host.setButtonAction(host.btModify(), [this] { Modify(); });
@@ -75,8 +73,7 @@ void ImageView::Connect()
     host.btModify()->setEnabled(host.cursorRow() >= 0);
 }
 
-QList<int> ImageView::CursorTextures() const
-{
+QList<int> ImageView::CursorTextures() const {
     QList<int> textures;
     if (!m_host || !m_model)
         return textures;
@@ -89,8 +86,7 @@ QList<int> ImageView::CursorTextures() const
     return textures;
 }
 
-void ImageView::BuildMenu(QMenu& menu)
-{
+void ImageView::BuildMenu(QMenu& menu) {
     menu.addAction(QStringLiteral("Modify"), [this] { Modify(); })->setEnabled(m_host->cursorRow() >= 0);
     const QList<int> textures = CursorTextures();
     if (textures.isEmpty())
@@ -103,8 +99,7 @@ void ImageView::BuildMenu(QMenu& menu)
                       [host, texture] { host->SelectElementNode(QByteArrayLiteral("TXUR"), texture); });
 }
 
-void ImageView::CursorMoved()
-{
+void ImageView::CursorMoved() {
     const int row = m_host->cursorRow();
     m_host->btModify()->setEnabled(row >= 0);
     if (row < 0 || m_movingCursor)
@@ -112,15 +107,13 @@ void ImageView::CursorMoved()
     m_host->SelectElementNode(QByteArrayLiteral("IMAG"), m_model->ElementAt(row));
 }
 
-void ImageView::MoveCursor(int element)
-{
+void ImageView::MoveCursor(int element) {
     const int row = m_model->RowOf(element);
     if (row >= 0)
         PlaceCursor(row);
 }
 
-void ImageView::PlaceCursor(int row)
-{
+void ImageView::PlaceCursor(int row) {
     // Placed by the tree or by the rebuild: no need to select the tree node back.
     m_movingCursor = true;
     m_host->setCursorRow(row);
@@ -128,8 +121,7 @@ void ImageView::PlaceCursor(int row)
     m_host->btModify()->setEnabled(m_host->cursorRow() >= 0);
 }
 
-void ImageView::Modify()
-{
+void ImageView::Modify() {
     const int row = m_host->cursorRow();
     const int element = m_model->ElementAt(row);
     if (element < 0)
@@ -137,5 +129,5 @@ void ImageView::Modify()
     ImageEditorDlg dialog(m_host->database(), element, m_host->window());
     if (dialog.Run() != 1)
         return;
-    m_model->RefreshElement(element);  // its row takes its new height from the change
+    m_model->RefreshElement(element); // its row takes its new height from the change
 }

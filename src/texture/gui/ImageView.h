@@ -14,7 +14,7 @@ class ViewHost;
 // Modify opens the image editor; the context menu also jumps to the
 // textures an image cuts from.
 class ImageView : public SectionView {
-public:
+  public:
     ImageView();
     ~ImageView() override;
 
@@ -26,7 +26,7 @@ public:
     // Textures named in the cursor row's "Picture" cell, in line order.
     QList<int> CursorTextures() const;
 
-private:
+  private:
     void Build(int section, int element);
     void Connect();
     void BuildMenu(QMenu& menu);

@@ -14,16 +14,15 @@ namespace {
 const uint32_t TypeOrder[] = {TextureBmp32, TextureBmp8_3, TextureBmp8_4, TextureDxt1A,
                               TextureDxt1B, TextureDxt2,   TextureDxt5};
 
-QString SizeCaption(const char* name, QSize size)
-{
+QString SizeCaption(const char* name, QSize size) {
     return QString::asprintf("%s [%3d%c%3d]", name, size.width(), 'x', size.height());
 }
-}  // namespace
+} // namespace
 
 ModifyTXURDlg::ModifyTXURDlg(QByteArray& element, const QByteArray& sectionName, const QImage& source,
                              const QString& title, QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::ModifyTXUR>()), m_element(element), m_sectionName(sectionName)
-{
+    : QDialog(parent), ui(std::make_unique<Ui::ModifyTXUR>()), m_element(element),
+      m_sectionName(sectionName) {
     ui->setupUi(this);
     setWindowTitle(title.isEmpty() ? QStringLiteral("Modify TXUR") : title);
     const auto header = TxurHeader::FromElement(element);
@@ -62,8 +61,7 @@ ModifyTXURDlg::ModifyTXURDlg(QByteArray& element, const QByteArray& sectionName,
 
 ModifyTXURDlg::~ModifyTXURDlg() = default;
 
-void ModifyTXURDlg::FillLists(uint32_t type)
-{
+void ModifyTXURDlg::FillLists(uint32_t type) {
     for (uint32_t code : TypeOrder)
         ui->dlType->addItem(TextureTypes::Name(code), code);
     // A type the editor cannot store preselects nothing: the user must choose one.
@@ -73,15 +71,15 @@ void ModifyTXURDlg::FillLists(uint32_t type)
     ui->dlMethod->setCurrentIndex(ui->dlMethod->findData(1));
 }
 
-uint32_t ModifyTXURDlg::ChosenType() const
-{
+uint32_t ModifyTXURDlg::ChosenType() const {
     return ui->dlType->currentIndex() < 0 ? 0 : ui->dlType->currentData().toUInt();
 }
 
-int ModifyTXURDlg::Run() { return exec() == QDialog::Accepted ? 1 : 2; }
+int ModifyTXURDlg::Run() {
+    return exec() == QDialog::Accepted ? 1 : 2;
+}
 
-void ModifyTXURDlg::Update()
-{
+void ModifyTXURDlg::Update() {
     if (m_updating)
         return;
     m_updating = true;
@@ -92,7 +90,8 @@ void ModifyTXURDlg::Update()
         ui->eiW->setValue(size.width());
         ui->eiH->setValue(size.height());
     }
-    m_new = TextureModify::FitPicture(m_source, size, ui->dlMethod->currentData().toInt(), ui->cpFill->colour());
+    m_new =
+        TextureModify::FitPicture(m_source, size, ui->dlMethod->currentData().toInt(), ui->cpFill->colour());
     // An outside picture is described by its own size, the texture itself by the result's.
     const QSize shown = m_outsidePicture ? m_source.size() : m_new.size();
     ui->lbNew->setTitle(SizeCaption("New", shown));
@@ -102,30 +101,26 @@ void ModifyTXURDlg::Update()
     m_updating = false;
 }
 
-void ModifyTXURDlg::setTextureUses(const QList<TextureUse>& uses)
-{
+void ModifyTXURDlg::setTextureUses(const QList<TextureUse>& uses) {
     m_uses = uses;
     Update();
 }
 
 // The size the user asked for: the texture's own until a field is changed.
-QSize ModifyTXURDlg::AskedSize() const
-{
+QSize ModifyTXURDlg::AskedSize() const {
     if (!m_sizeTyped)
         return m_currentSize;
     return QSize(std::max(1, ui->eiW->value()), std::max(1, ui->eiH->value()));
 }
 
-void ModifyTXURDlg::ShowEffect(QSize size)
-{
+void ModifyTXURDlg::ShowEffect(QSize size) {
     const QString text = TextureModify::DescribeEffect(TextureModify::SizeChangeEffects(
         m_uses, m_currentSize, size, ui->dlMethod->currentData().toInt(), m_outsidePicture));
     ui->stImages->setText(text);
     ui->stImages->setVisible(!text.isEmpty());
 }
 
-void ModifyTXURDlg::ShowPreviews()
-{
+void ModifyTXURDlg::ShowPreviews() {
     // The whole pane around a preview shows the chosen background, not the
     // dialog's grey; each pane zooms in place (Ctrl+wheel, Ctrl++, fit, 1:1).
     for (ZoomPictureView* pane : {ui->icNew, ui->icActual}) {
@@ -136,8 +131,7 @@ void ModifyTXURDlg::ShowPreviews()
     ui->icActual->setPicture(m_actual);
 }
 
-void ModifyTXURDlg::Accept()
-{
+void ModifyTXURDlg::Accept() {
     Update();
     TextureModifyChoice choice;
     choice.type = ChosenType();
@@ -145,9 +139,11 @@ void ModifyTXURDlg::Accept()
     choice.method = ui->dlMethod->currentData().toInt();
     choice.fill = ui->cpFill->colour();
     // The texture itself is refitted from its stored colour, not from the preview's premultiplied copy.
-    const auto element = TextureModify::Apply(m_element, m_sectionName, m_outsidePicture ? m_source : QImage(), choice);
+    const auto element =
+        TextureModify::Apply(m_element, m_sectionName, m_outsidePicture ? m_source : QImage(), choice);
     if (!element) {
-        QMessageBox::information(this, windowTitle(), QStringLiteral("The texture cannot be stored in this type."));
+        QMessageBox::information(this, windowTitle(),
+                                 QStringLiteral("The texture cannot be stored in this type."));
         return;
     }
     m_element = *element;

@@ -16,11 +16,11 @@ class ModifyTXUR;
 // when the user presses OK; any other way out leaves it as it was.
 class ModifyTXURDlg : public QDialog {
     Q_OBJECT
-public:
+  public:
     // `source` is the picture to fit; empty: the texture itself. An empty
     // `title` gives "Modify TXUR".
-    ModifyTXURDlg(QByteArray& element, const QByteArray& sectionName, const QImage& source, const QString& title,
-                  QWidget* parent = nullptr);
+    ModifyTXURDlg(QByteArray& element, const QByteArray& sectionName, const QImage& source,
+                  const QString& title, QWidget* parent = nullptr);
     ~ModifyTXURDlg() override;
 
     // 1 for OK (the element was replaced), 2 otherwise.
@@ -33,7 +33,7 @@ public:
     // Recomputes the size, the new picture and both previews.
     void Update();
 
-private:
+  private:
     void FillLists(uint32_t type);
     uint32_t ChosenType() const;
     void ShowPreviews();
@@ -49,7 +49,7 @@ private:
     QImage m_new;
     QSize m_currentSize;
     QList<TextureUse> m_uses;
-    bool m_sizeTyped = false;       // the user changed the width or height
-    bool m_outsidePicture = false;  // a picture to fit was given, not the texture itself
+    bool m_sizeTyped = false;      // the user changed the width or height
+    bool m_outsidePicture = false; // a picture to fit was given, not the texture itself
     bool m_updating = false;
 };

@@ -3,19 +3,17 @@
 #include <QPushButton>
 
 namespace {
-constexpr int ShortestInterval = 10;  // ms: a time of 0 or 1 still lets the window breathe
+constexpr int ShortestInterval = 10; // ms: a time of 0 or 1 still lets the window breathe
 }
 
 SlideShowPlayer::SlideShowPlayer(QPushButton* button, Show show, QObject* parent)
-    : QObject(parent), m_button(button), m_show(std::move(show))
-{
+    : QObject(parent), m_button(button), m_show(std::move(show)) {
     connect(&m_timer, &QTimer::timeout, this, &SlideShowPlayer::next);
     connect(m_button, &QPushButton::clicked, this, [this] { playing() ? stop() : play(); });
     updateButton();
 }
 
-void SlideShowPlayer::play()
-{
+void SlideShowPlayer::play() {
     if (m_show.count() < 2)
         return;
     m_slide = 0;
@@ -24,8 +22,7 @@ void SlideShowPlayer::play()
     updateButton();
 }
 
-void SlideShowPlayer::stop()
-{
+void SlideShowPlayer::stop() {
     if (!playing() && m_slide < 0)
         return;
     m_timer.stop();
@@ -34,8 +31,7 @@ void SlideShowPlayer::stop()
     updateButton();
 }
 
-void SlideShowPlayer::next()
-{
+void SlideShowPlayer::next() {
     const int count = m_show.count();
     if (count < 2)
         return stop();
@@ -47,11 +43,10 @@ void SlideShowPlayer::next()
         updateButton();
         return;
     }
-    m_timer.setInterval(qMax(ShortestInterval, m_show.interval()));  // a time changed while playing counts
+    m_timer.setInterval(qMax(ShortestInterval, m_show.interval())); // a time changed while playing counts
 }
 
-void SlideShowPlayer::updateButton()
-{
+void SlideShowPlayer::updateButton() {
     m_button->setText(playing() ? QStringLiteral("Stop") : QStringLiteral("&Play"));
     m_button->setToolTip(QStringLiteral("Play the slide show with its time and loop flag"));
     m_button->setEnabled(playing() || m_show.count() > 1);

@@ -12,13 +12,13 @@ class QPushButton;
 // preview back to the list's cursor.
 class SlideShowPlayer : public QObject {
     Q_OBJECT
-public:
+  public:
     struct Show {
-        std::function<int()> count;      // entries of the image
-        std::function<int()> interval;   // ms between slides
-        std::function<bool()> loop;      // start again after the last one
-        std::function<void(int)> slide;  // shows entry n in the preview
-        std::function<void()> done;      // gives the preview back to the list's cursor
+        std::function<int()> count;     // entries of the image
+        std::function<int()> interval;  // ms between slides
+        std::function<bool()> loop;     // start again after the last one
+        std::function<void(int)> slide; // shows entry n in the preview
+        std::function<void()> done;     // gives the preview back to the list's cursor
     };
 
     SlideShowPlayer(QPushButton* button, Show show, QObject* parent = nullptr);
@@ -32,7 +32,7 @@ public:
     // The button is usable only for an image with more than one entry.
     void updateButton();
 
-private:
+  private:
     void next();
 
     QPushButton* m_button;

@@ -10,19 +10,20 @@
 // their pictures.
 class TextureChoiceDelegate : public QStyledItemDelegate {
     Q_OBJECT
-public:
+  public:
     static constexpr int ThumbnailHeight = 24;
 
     // `texture` gives the picture of the texture behind a row (by row number).
     TextureChoiceDelegate(std::function<QImage(int row)> texture, QObject* parent = nullptr);
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     // The thumbnail of a row, made once.
     QImage Thumbnail(int row) const;
 
-private:
+  private:
     std::function<QImage(int)> m_texture;
     mutable QCache<int, QImage> m_thumbnails;
 };

@@ -2,8 +2,7 @@
 
 #include <QApplication>
 
-void TextureChoiceList::keyboardSearch(const QString& search)
-{
+void TextureChoiceList::keyboardSearch(const QString& search) {
     const QAbstractItemModel* list = model();
     if (!list || search.isEmpty() || list->rowCount() == 0)
         return;
@@ -22,8 +21,7 @@ void TextureChoiceList::keyboardSearch(const QString& search)
         setCurrentIndex(list->index(row, modelColumn()));
 }
 
-int TextureChoiceList::Find(int start, Qt::MatchFlags how) const
-{
+int TextureChoiceList::Find(int start, Qt::MatchFlags how) const {
     const QAbstractItemModel* list = model();
     const QModelIndexList found =
         list->match(list->index(start, modelColumn()), Qt::DisplayRole, m_typed, 1, how | Qt::MatchWrap);

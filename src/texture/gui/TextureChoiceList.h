@@ -8,12 +8,12 @@
 // know by its type or size.
 class TextureChoiceList : public QListView {
     Q_OBJECT
-public:
+  public:
     using QListView::QListView;
 
     void keyboardSearch(const QString& search) override;
 
-private:
+  private:
     // The next row from `start` on (wrapping) whose text matches, or -1.
     int Find(int start, Qt::MatchFlags how) const;
 

@@ -19,13 +19,11 @@ const QStringList Headings{QStringLiteral("#"), QStringLiteral("Type"), QStringL
                            QStringLiteral("Picture"), QStringLiteral("Used")};
 }
 
-TextureListModel::TextureListModel(QObject* parent) : QAbstractTableModel(parent)
-{
+TextureListModel::TextureListModel(QObject* parent) : QAbstractTableModel(parent) {
     m_thumbs.setMaxCost(ThumbnailBudget / 1024);
 }
 
-TextureListModel::Row TextureListModel::ReadRow(int element, const QByteArray& bytes, QList<int> usedBy)
-{
+TextureListModel::Row TextureListModel::ReadRow(int element, const QByteArray& bytes, QList<int> usedBy) {
     Row row;
     row.element = element;
     row.usedBy = std::move(usedBy);
@@ -44,16 +42,15 @@ TextureListModel::Row TextureListModel::ReadRow(int element, const QByteArray& b
 }
 
 // Made once per read of the texture: the filter looks at every row on each keystroke.
-QString TextureListModel::RowText(const Row& row)
-{
+QString TextureListModel::RowText(const Row& row) {
     QString text;
     for (int column = 0; column < ColumnCount; ++column)
         text += CellText(row, column) + ListFilterProxy::CellEnd;
     return text;
 }
 
-void TextureListModel::Reload(const GraphicDB& db, int section, const std::function<void(int, int)>& progress)
-{
+void TextureListModel::Reload(const GraphicDB& db, int section,
+                              const std::function<void(int, int)>& progress) {
     beginResetModel();
     m_db = &db;
     m_section = section;
@@ -72,21 +69,18 @@ void TextureListModel::Reload(const GraphicDB& db, int section, const std::funct
     endResetModel();
 }
 
-void TextureListModel::MarkThumbnailsUnchecked()
-{
+void TextureListModel::MarkThumbnailsUnchecked() {
     // Checking every cached thumbnail here would read every texture on each
     // rebuild; only the rows that are painted again need it.
     for (int element : m_thumbs.keys())
         m_thumbs.object(element)->checked = false;
 }
 
-quint64 TextureListModel::Fingerprint(const QByteArray& bytes)
-{
+quint64 TextureListModel::Fingerprint(const QByteArray& bytes) {
     return qHash(QByteArrayView(bytes), 0);
 }
 
-const TextureListModel::Thumb* TextureListModel::CurrentThumb(int element, const QByteArray& bytes)
-{
+const TextureListModel::Thumb* TextureListModel::CurrentThumb(int element, const QByteArray& bytes) {
     Thumb* thumb = m_thumbs.object(element);
     if (!thumb || thumb->checked)
         return thumb;
@@ -98,8 +92,7 @@ const TextureListModel::Thumb* TextureListModel::CurrentThumb(int element, const
     return thumb;
 }
 
-void TextureListModel::RefreshElement(int element)
-{
+void TextureListModel::RefreshElement(int element) {
     if (!m_db)
         return;
     m_thumbs.remove(element);
@@ -124,13 +117,12 @@ void TextureListModel::RefreshElement(int element)
     emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
 }
 
-void TextureListModel::RefreshElements(const QList<int>& elements)
-{
+void TextureListModel::RefreshElements(const QList<int>& elements) {
     if (!m_db || elements.isEmpty())
         return;
     const QHash<int, QList<int>> users = ImagePicture::ImagesByTexture(*m_db);
     const QHash<int, int> rows = RowsByElement();
-    QList<int> reshaping;  // rows that appear or go: the row list changes, handled one by one
+    QList<int> reshaping; // rows that appear or go: the row list changes, handled one by one
     int first = int(m_rows.size()), last = -1;
     for (int element : elements) {
         const int row = rows.value(element, -1);
@@ -150,8 +142,7 @@ void TextureListModel::RefreshElements(const QList<int>& elements)
         RefreshElement(element);
 }
 
-QHash<int, int> TextureListModel::RowsByElement() const
-{
+QHash<int, int> TextureListModel::RowsByElement() const {
     QHash<int, int> rows;
     rows.reserve(m_rows.size());
     for (int row = 0; row < m_rows.size(); ++row)
@@ -159,42 +150,40 @@ QHash<int, int> TextureListModel::RowsByElement() const
     return rows;
 }
 
-int TextureListModel::ElementAt(int row) const { return row >= 0 && row < m_rows.size() ? m_rows[row].element : -1; }
+int TextureListModel::ElementAt(int row) const {
+    return row >= 0 && row < m_rows.size() ? m_rows[row].element : -1;
+}
 
-int TextureListModel::RowOf(int element) const
-{
+int TextureListModel::RowOf(int element) const {
     for (int row = 0; row < m_rows.size(); ++row)
         if (m_rows[row].element == element)
             return row;
     return -1;
 }
 
-const QList<int>& TextureListModel::UsedBy(int row) const
-{
+const QList<int>& TextureListModel::UsedBy(int row) const {
     static const QList<int> none;
     return row >= 0 && row < m_rows.size() ? m_rows[row].usedBy : none;
 }
 
-QSize TextureListModel::TextureSize(int row) const
-{
+QSize TextureListModel::TextureSize(int row) const {
     return row >= 0 && row < m_rows.size() ? QSize(m_rows[row].width, m_rows[row].height) : QSize();
 }
 
-int TextureListModel::RowHeight(int row, int pictureColumnWidth) const
-{
+int TextureListModel::RowHeight(int row, int pictureColumnWidth) const {
     if (row < 0 || row >= m_rows.size())
         return TextureListFormat::MinRowHeight;
     const Row& r = m_rows[row];
-    return TextureListFormat::RowHeight(r.trusted ? r.width : 0, r.trusted ? r.height : 0, int(r.usedBy.size()),
-                                        pictureColumnWidth);
+    return TextureListFormat::RowHeight(r.trusted ? r.width : 0, r.trusted ? r.height : 0,
+                                        int(r.usedBy.size()), pictureColumnWidth);
 }
 
-QImage TextureListModel::Thumbnail(int row, const QRect& cell)
-{
+QImage TextureListModel::Thumbnail(int row, const QRect& cell) {
     const int element = ElementAt(row);
     if (element < 0 || !m_db)
         return {};
-    if (const Thumb* cached = m_thumbs.object(element); cached && cached->checked && cached->cell == cell.size())
+    if (const Thumb* cached = m_thumbs.object(element);
+        cached && cached->checked && cached->cell == cell.size())
         return cached->picture;
     const QByteArray bytes = m_db->GetElement(m_section, element);
     if (const Thumb* cached = CurrentThumb(element, bytes); cached && cached->cell == cell.size())
@@ -205,15 +194,14 @@ QImage TextureListModel::Thumbnail(int row, const QRect& cell)
     QImage picture;
     if (!target.isEmpty())
         picture = target.size() == decoded.size()
-            ? decoded
-            : decoded.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                      ? decoded
+                      : decoded.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     auto* thumb = new Thumb{Fingerprint(bytes), cell.size(), picture};
     m_thumbs.insert(element, thumb, std::max<qint64>(1, picture.sizeInBytes() / 1024));
     return picture;
 }
 
-QString TextureListModel::CellText(const Row& row, int column)
-{
+QString TextureListModel::CellText(const Row& row, int column) {
     switch (column) {
     case IndexColumn:
         return TextureListFormat::IndexText(row.element);
@@ -228,12 +216,15 @@ QString TextureListModel::CellText(const Row& row, int column)
     }
 }
 
-int TextureListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+int TextureListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
 
-int TextureListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+int TextureListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
 
-QVariant TextureListModel::data(const QModelIndex& index, int role) const
-{
+QVariant TextureListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= m_rows.size())
         return {};
     const Row& row = m_rows[index.row()];
@@ -255,21 +246,18 @@ QVariant TextureListModel::data(const QModelIndex& index, int role) const
     return {};
 }
 
-QVariant TextureListModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
+QVariant TextureListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < Headings.size())
         return Headings[section];
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-Qt::ItemFlags TextureListModel::flags(const QModelIndex& index) const
-{
+Qt::ItemFlags TextureListModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
     return index.isValid() ? flags | Qt::ItemIsDropEnabled : flags;
 }
 
-void TextureListModel::sort(int column, Qt::SortOrder order)
-{
+void TextureListModel::sort(int column, Qt::SortOrder order) {
     // The picture column does not sort; the others sort by the text they show.
     if (column < 0 || column >= ColumnCount || column == PictureColumn)
         return;
@@ -295,12 +283,15 @@ void TextureListModel::sort(int column, Qt::SortOrder order)
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-QStringList TextureListModel::mimeTypes() const { return {QStringLiteral("text/uri-list")}; }
+QStringList TextureListModel::mimeTypes() const {
+    return {QStringLiteral("text/uri-list")};
+}
 
-Qt::DropActions TextureListModel::supportedDropActions() const { return Qt::CopyAction; }
+Qt::DropActions TextureListModel::supportedDropActions() const {
+    return Qt::CopyAction;
+}
 
-QStringList TextureListModel::LocalFiles(const QMimeData* data)
-{
+QStringList TextureListModel::LocalFiles(const QMimeData* data) {
     QStringList files;
     if (!data || !data->hasUrls())
         return files;
@@ -312,15 +303,14 @@ QStringList TextureListModel::LocalFiles(const QMimeData* data)
     return files;
 }
 
-bool TextureListModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int row, int, const QModelIndex& parent) const
-{
+bool TextureListModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int row, int,
+                                       const QModelIndex& parent) const {
     // Only onto a row: between rows there is no texture to import into.
     return row < 0 && parent.isValid() && !LocalFiles(data).isEmpty();
 }
 
 bool TextureListModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
-                                    const QModelIndex& parent)
-{
+                                    const QModelIndex& parent) {
     if (!canDropMimeData(data, action, row, column, parent) || !m_dropHandler)
         return false;
     m_dropHandler(ElementAt(parent.row()), LocalFiles(data));

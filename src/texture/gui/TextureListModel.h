@@ -16,9 +16,9 @@ class GraphicDB;
 // pictures.
 class TextureListModel : public QAbstractTableModel {
     Q_OBJECT
-public:
+  public:
     enum Column { IndexColumn, TypeColumn, DimensionColumn, PictureColumn, UsedColumn, ColumnCount };
-    static constexpr int ElementRole = Qt::UserRole;  // column 0: the element index
+    static constexpr int ElementRole = Qt::UserRole; // column 0: the element index
     // Cache budget for thumbnails, in bytes.
     static constexpr qint64 ThumbnailBudget = qint64(96) * 1024 * 1024;
 
@@ -46,7 +46,9 @@ public:
     int decodeCount() const { return m_decodes; }
 
     // Picture files dropped on a row go to this handler (element, paths).
-    void setDropHandler(std::function<void(int, const QStringList&)> handler) { m_dropHandler = std::move(handler); }
+    void setDropHandler(std::function<void(int, const QStringList&)> handler) {
+        m_dropHandler = std::move(handler);
+    }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -62,25 +64,25 @@ public:
     bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
                       const QModelIndex& parent) override;
 
-private:
+  private:
     struct Row {
         int element = -1;
         uint32_t type = 0;
         int width = 0;
         int height = 0;
-        bool trusted = false;  // the header's size matches its data
+        bool trusted = false; // the header's size matches its data
         QList<int> usedBy;
-        mutable QString text;  // every cell's text, made when the list's filter first asks
+        mutable QString text; // every cell's text, made when the list's filter first asks
     };
     // A thumbnail knows the content it was made from by a fingerprint of the
     // element's bytes, not by where they lie: a loaded element is copied out
     // afresh on every read, while equal bytes (an undone edit included) make
     // an equal picture.
     struct Thumb {
-        quint64 source = 0;  // Fingerprint() of the element it was made from
+        quint64 source = 0; // Fingerprint() of the element it was made from
         QSize cell;
         QImage picture;
-        bool checked = true;  // source still known to match the element since the last Reload
+        bool checked = true; // source still known to match the element since the last Reload
     };
 
     static Row ReadRow(int element, const QByteArray& bytes, QList<int> usedBy);

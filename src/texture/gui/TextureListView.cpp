@@ -30,16 +30,14 @@
 
 namespace {
 const QList<int> ColumnWidths{100, 140, 140, 440, 180};
-constexpr int LoadingStep = 256;  // elements between progress updates while loading
-}  // namespace
+constexpr int LoadingStep = 256; // elements between progress updates while loading
+} // namespace
 
-bool TextureListView::Shown() const
-{
+bool TextureListView::Shown() const {
     return m_host && ListFilterProxy::SourceModel(m_host->acView()) == &m_model;
 }
 
-void TextureListView::Show(ViewHost& host, bool changed, int section, int element)
-{
+void TextureListView::Show(ViewHost& host, bool changed, int section, int element) {
     // The host is compared first: a window closed since may have left its address behind.
     const bool same = m_host == &host && m_section == section && Shown();
     m_host = &host;
@@ -50,8 +48,7 @@ void TextureListView::Show(ViewHost& host, bool changed, int section, int elemen
         MoveCursor(element);
 }
 
-void TextureListView::Rebuild(int element)
-{
+void TextureListView::Rebuild(int element) {
     const GraphicDB& db = m_host->database();
     const int count = db.GetElementCount(m_section);
     {
@@ -80,14 +77,16 @@ void TextureListView::Rebuild(int element)
     UpdateButtons();
 }
 
-void TextureListView::BindActions()
-{
+void TextureListView::BindActions() {
     ViewHost& host = *m_host;
     QTableView* view = host.acView();
     m_connections = std::make_unique<QObject>();
-    m_heights = new ListRowHeights(view, &m_model, [this, view](int row) {
-        return m_model.RowHeight(row, view->columnWidth(TextureListModel::PictureColumn));
-    }, m_connections.get());
+    m_heights = new ListRowHeights(
+        view, &m_model,
+        [this, view](int row) {
+            return m_model.RowHeight(row, view->columnWidth(TextureListModel::PictureColumn));
+        },
+        m_connections.get());
     QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, m_connections.get(),
                      [this] { UpdateButtons(); });
     QObject::connect(view->horizontalHeader(), &QHeaderView::sectionResized, m_connections.get(),
@@ -104,7 +103,8 @@ void TextureListView::BindActions()
     host.setCursorAction([this] { Announce(); });
     if (!m_deleteKey || m_deleteKey->parent() != view) {
         delete m_deleteKey;
-        m_deleteKey = new QShortcut(QKeySequence::Delete, view, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        m_deleteKey =
+            new QShortcut(QKeySequence::Delete, view, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
         QObject::connect(m_deleteKey, &QShortcut::activated, view, [this] {
             if (Shown())
                 DeleteSelected();
@@ -112,8 +112,7 @@ void TextureListView::BindActions()
     }
 }
 
-void TextureListView::MoveCursor(int element)
-{
+void TextureListView::MoveCursor(int element) {
     const int row = m_model.RowOf(element);
     if (row < 0)
         return;
@@ -122,8 +121,7 @@ void TextureListView::MoveCursor(int element)
     m_selfMove = false;
 }
 
-void TextureListView::Announce()
-{
+void TextureListView::Announce() {
     UpdateButtons();
     if (m_selfMove || !Shown())
         return;
@@ -133,20 +131,19 @@ void TextureListView::Announce()
     m_host->SelectElementNode(m_host->database().GetSectionName(m_section), m_model.ElementAt(row));
 }
 
-QList<int> TextureListView::SelectedElements() const
-{
+QList<int> TextureListView::SelectedElements() const {
     QList<int> elements;
     if (!Shown())
         return elements;
     QModelIndexList rows = m_host->acView()->selectionModel()->selectedRows(TextureListModel::IndexColumn);
-    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    std::sort(rows.begin(), rows.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     for (const QModelIndex& row : rows)
         elements.append(m_model.ElementAt(ListFilterProxy::ToSource(row).row()));
     return elements;
 }
 
-void TextureListView::UpdateButtons()
-{
+void TextureListView::UpdateButtons() {
     if (!Shown())
         return;
     const qsizetype selected = SelectedElements().size();
@@ -156,19 +153,20 @@ void TextureListView::UpdateButtons()
     m_host->btModify()->setEnabled(selected == 1);
 }
 
-void TextureListView::BuildMenu(QMenu& menu)
-{
+void TextureListView::BuildMenu(QMenu& menu) {
     const QList<int> selected = SelectedElements();
     const qsizetype count = selected.size();
     const QString suffix = count > 1 ? QStringLiteral(" selection") : QString();
     const QList<int> users = count == 1 ? m_model.UsedBy(m_model.RowOf(selected.first())) : QList<int>();
-    menu.addAction(QStringLiteral("Select all"), [this] { SelectAll(); })->setEnabled(count < m_model.rowCount());
+    menu.addAction(QStringLiteral("Select all"), [this] { SelectAll(); })
+        ->setEnabled(count < m_model.rowCount());
     menu.addSeparator();
     menu.addAction(QStringLiteral("Import") + suffix, [this] { ImportSelection(); })->setEnabled(count > 0);
     menu.addAction(QStringLiteral("Export") + suffix, [this] { ExportSelection(); })->setEnabled(count > 0);
     menu.addSeparator();
     menu.addAction(QStringLiteral("Modify"), [this] { ModifySelected(); })->setEnabled(count == 1);
-    menu.addAction(QStringLiteral("Delete"), [this] { DeleteSelected(); })->setEnabled(count == 1 && users.isEmpty());
+    menu.addAction(QStringLiteral("Delete"), [this] { DeleteSelected(); })
+        ->setEnabled(count == 1 && users.isEmpty());
     menu.addAction(QStringLiteral("Add new"), [this] { AddNewTexture(); })->setEnabled(count <= 1);
     if (users.isEmpty())
         return;
@@ -179,24 +177,22 @@ void TextureListView::BuildMenu(QMenu& menu)
                       [this, image] { m_host->SelectElementNode(QByteArrayLiteral("IMAG"), image); });
 }
 
-void TextureListView::SelectAll()
-{
+void TextureListView::SelectAll() {
     if (Shown())
         m_host->acView()->selectAll();
 }
 
-void TextureListView::ExportSelection()
-{
+void TextureListView::ExportSelection() {
     const QList<int> elements = SelectedElements();
     if (elements.isEmpty())
         return;
-    const QString folder = ViewDialogs::ChooseFolder(*m_host, QStringLiteral("Select folder to export images"));
+    const QString folder =
+        ViewDialogs::ChooseFolder(*m_host, QStringLiteral("Select folder to export images"));
     if (!folder.isEmpty())
         ExportTo(folder, elements);
 }
 
-void TextureListView::ExportTo(const QString& folder, const QList<int>& elements)
-{
+void TextureListView::ExportTo(const QString& folder, const QList<int>& elements) {
     TextureTransfer::BatchResult result;
     {
         BatchProgress progress(m_host->window(), QStringLiteral("Export..."), int(elements.size()));
@@ -217,8 +213,7 @@ void TextureListView::ExportTo(const QString& folder, const QList<int>& elements
         ViewDialogs::Message(*m_host, QStringLiteral("Export Done."));
 }
 
-void TextureListView::ImportSelection()
-{
+void TextureListView::ImportSelection() {
     const QList<int> elements = SelectedElements();
     if (elements.isEmpty())
         return;
@@ -227,14 +222,12 @@ void TextureListView::ImportSelection()
         ViewDialogs::Message(*m_host, QStringLiteral("Import Done."));
 }
 
-QString TextureListView::ChoosePicture(int element)
-{
+QString TextureListView::ChoosePicture(int element) {
     return ViewDialogs::ChoosePictureFile(*m_host, QString::asprintf("Select import image TXUR%04X", element),
                                           QString::asprintf("TXUR%04X.BMP", element));
 }
 
-bool TextureListView::ImportTextures(const QList<int>& elements)
-{
+bool TextureListView::ImportTextures(const QList<int>& elements) {
     if (elements.isEmpty())
         return false;
     QString folder;
@@ -249,7 +242,7 @@ bool TextureListView::ImportTextures(const QList<int>& elements)
     std::optional<BatchProgress> progress;
     if (elements.size() > 1)
         progress.emplace(m_host->window(), QStringLiteral("Import..."), int(elements.size()));
-    std::optional<PictureFolder> pictures;  // the folder listed once for the whole batch
+    std::optional<PictureFolder> pictures; // the folder listed once for the whole batch
     if (!folder.isEmpty())
         pictures.emplace(folder);
     int done = 0;
@@ -261,7 +254,8 @@ bool TextureListView::ImportTextures(const QList<int>& elements)
                 break;
         } else {
             path = pictures->Find(QString::asprintf("TXUR%04X", element));
-            if (!progress->Step(done, QStringLiteral("Importing: ") + (path.isEmpty() ? QString::asprintf("TXUR%04X", element) : path)))
+            if (!progress->Step(done, QStringLiteral("Importing: ") +
+                                          (path.isEmpty() ? QString::asprintf("TXUR%04X", element) : path)))
                 break;
             if (path.isEmpty()) {
                 // Said with the names it looked for, so a file named otherwise can be renamed.
@@ -284,8 +278,7 @@ bool TextureListView::ImportTextures(const QList<int>& elements)
     return complete;
 }
 
-bool TextureListView::ImportOne(int element, const QString& path)
-{
+bool TextureListView::ImportOne(int element, const QString& path) {
     QImage picture;
     QString why;
     switch (TextureTransfer::LoadPicture(path, picture, &why)) {
@@ -302,7 +295,7 @@ bool TextureListView::ImportOne(int element, const QString& path)
     case TextureTransfer::StoreStatus::Stored:
         return true;
     case TextureTransfer::StoreStatus::SizeDiffers:
-    case TextureTransfer::StoreStatus::EncodeFailed:  // a type the encoder cannot write: the editor offers one
+    case TextureTransfer::StoreStatus::EncodeFailed: // a type the encoder cannot write: the editor offers one
         return ModifyTexture(element, picture, QString::asprintf("Import TXUR%04X", element));
     case TextureTransfer::StoreStatus::NoElement:
     case TextureTransfer::StoreStatus::StoreFailed:
@@ -311,8 +304,7 @@ bool TextureListView::ImportOne(int element, const QString& path)
     return false;
 }
 
-void TextureListView::ImportFiles(int element, const QStringList& paths)
-{
+void TextureListView::ImportFiles(int element, const QStringList& paths) {
     const int first = m_model.RowOf(element);
     if (first < 0 || paths.isEmpty())
         return;
@@ -332,11 +324,13 @@ void TextureListView::ImportFiles(int element, const QStringList& paths)
         BatchProgress progress(m_host->window(), QStringLiteral("Import..."), int(elements.size()));
         for (int i = 0; i < elements.size(); ++i) {
             const QString before = typeOf(elements[i]);
-            if (!progress.Step(done, QStringLiteral("Importing: ") + paths[i]) || !ImportOne(elements[i], paths[i]))
+            if (!progress.Step(done, QStringLiteral("Importing: ") + paths[i]) ||
+                !ImportOne(elements[i], paths[i]))
                 break;
             const QString after = typeOf(elements[i]);
             if (after != before)
-                retyped.append(QString::asprintf("TXUR%04X: ", elements[i]) + before + QStringLiteral(" -> ") + after);
+                retyped.append(QString::asprintf("TXUR%04X: ", elements[i]) + before +
+                               QStringLiteral(" -> ") + after);
             ++done;
         }
     }
@@ -346,33 +340,32 @@ void TextureListView::ImportFiles(int element, const QStringList& paths)
     QString outcome = done == paths.size() ? QStringLiteral("Import Done.")
                                            : TextureTransfer::StoppedAfter(done, int(paths.size()));
     if (!retyped.isEmpty())
-        outcome += QStringLiteral("\nThe picture changed the type of %1:\n").arg(Counted::Of(retyped.size(), QStringLiteral("texture"))) +
+        outcome += QStringLiteral("\nThe picture changed the type of %1:\n")
+                       .arg(Counted::Of(retyped.size(), QStringLiteral("texture"))) +
                    retyped.join(u'\n');
     ViewDialogs::Message(*m_host, outcome);
 }
 
-QString TextureListView::ImportName(const QList<int>& elements)
-{
+QString TextureListView::ImportName(const QList<int>& elements) {
     return elements.size() == 1 ? QString::asprintf("Import TXUR%04X", elements.first())
                                 : QStringLiteral("Import %1 textures").arg(elements.size());
 }
 
-QString TextureListView::BatchStatus(const QString& verb, int done, int total)
-{
+QString TextureListView::BatchStatus(const QString& verb, int done, int total) {
     const QString text = QStringLiteral("%1 %2 texture%3").arg(verb).arg(done).arg(done == 1 ? "" : "s");
     return done == total ? text : text + QStringLiteral(" (%1 failed or not done)").arg(total - done);
 }
 
 // The rows the user imported into stay selected, whatever the refresh did.
-void TextureListView::KeepSelection(const QList<int>& elements)
-{
+void TextureListView::KeepSelection(const QList<int>& elements) {
     if (!Shown() || elements.isEmpty())
         return;
     QTableView* view = m_host->acView();
     QItemSelection rows;
     for (int element : elements) {
         const int row = m_model.RowOf(element);
-        const QModelIndex shown = row >= 0 ? ListFilterProxy::FromSource(view, m_model.index(row, 0)) : QModelIndex();
+        const QModelIndex shown =
+            row >= 0 ? ListFilterProxy::FromSource(view, m_model.index(row, 0)) : QModelIndex();
         if (shown.isValid())
             rows.select(shown, shown.siblingAtColumn(m_model.columnCount() - 1));
     }
@@ -382,27 +375,28 @@ void TextureListView::KeepSelection(const QList<int>& elements)
     m_selfMove = false;
 }
 
-void TextureListView::Refresh(const QList<int>& elements) { m_model.RefreshElements(elements); }
+void TextureListView::Refresh(const QList<int>& elements) {
+    m_model.RefreshElements(elements);
+}
 
-bool TextureListView::ModifyTexture(int element, const QImage& picture, const QString& title)
-{
+bool TextureListView::ModifyTexture(int element, const QImage& picture, const QString& title) {
     GraphicDB& db = m_host->database();
     QByteArray bytes = db.GetElement(m_section, element);
     if (bytes.isEmpty())
         return false;
     const QByteArray before = bytes;
     ModifyTXURDlg dialog(bytes, db.GetSectionName(m_section), picture,
-                         title.isEmpty() ? QString::asprintf("Modify TXUR%04X", element) : title, m_host->window());
+                         title.isEmpty() ? QString::asprintf("Modify TXUR%04X", element) : title,
+                         m_host->window());
     dialog.setTextureUses(ImagePicture::TextureUses(db, element));
     if (dialog.Run() != 1)
         return false;
     if (bytes == before)
-        return true;  // nothing changed: no store, no undo step, the file stays unmodified
+        return true; // nothing changed: no store, no undo step, the file stays unmodified
     return db.SetElement(m_section, element, bytes, QString::asprintf("Modify TXUR%04X", element)) == DbOk;
 }
 
-void TextureListView::ModifySelected()
-{
+void TextureListView::ModifySelected() {
     const QList<int> selected = SelectedElements();
     const int element = selected.size() == 1 ? selected.first() : m_model.ElementAt(m_host->cursorRow());
     if (selected.size() > 1 || element < 0)
@@ -411,8 +405,7 @@ void TextureListView::ModifySelected()
         m_model.RefreshElement(element);
 }
 
-void TextureListView::DeleteSelected()
-{
+void TextureListView::DeleteSelected() {
     const QList<int> selected = SelectedElements();
     if (selected.size() != 1)
         return;
@@ -434,8 +427,7 @@ void TextureListView::DeleteSelected()
     m_host->BuildSectionTree(m_section);
 }
 
-void TextureListView::AddNewTexture()
-{
+void TextureListView::AddNewTexture() {
     GraphicDB& db = m_host->database();
     int element = -1;
     {

@@ -17,8 +17,7 @@ class ViewHost;
 // by dropping picture files on a row), modify in the texture editor, add a
 // new texture, delete an unused one, and go to an image that uses it.
 class TextureListView : public SectionView {
-public:
-
+  public:
     void Show(ViewHost& host, bool changed, int section, int element) override;
 
     TextureListModel& model() { return m_model; }
@@ -44,7 +43,7 @@ public:
     void DeleteSelected();
     void AddNewTexture();
 
-private:
+  private:
     void Rebuild(int element);
     void BindActions();
     void MoveCursor(int element);
@@ -67,6 +66,6 @@ private:
     TextureThumbnailDelegate m_delegate;
     std::unique_ptr<QObject> m_connections;
     QPointer<QShortcut> m_deleteKey;
-    class ListRowHeights* m_heights = nullptr;  // owned by m_connections
+    class ListRowHeights* m_heights = nullptr; // owned by m_connections
     bool m_selfMove = false;
 };

@@ -6,8 +6,9 @@
 // whole decoded texture on every paint.
 class TextureThumbnailDelegate : public TXURDisplay {
     Q_OBJECT
-public:
+  public:
     using TXURDisplay::TXURDisplay;
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
 };

@@ -19,9 +19,10 @@ void AddFields(QTreeWidgetItem* parent, const QList<ThemeDiff::Field>& fields) {
     for (const ThemeDiff::Field& f : fields)
         new QTreeWidgetItem(parent, {f.name, f.before, f.after});
 }
-}  // namespace
+} // namespace
 
-ThemeCompareDlg::ThemeCompareDlg(const DbStore& before, const DbStore& after, const QString& otherName, QWidget* parent)
+ThemeCompareDlg::ThemeCompareDlg(const DbStore& before, const DbStore& after, const QString& otherName,
+                                 QWidget* parent)
     : QDialog(parent), m_before(before), m_after(after), m_diff(ThemeDiff::Compare(before, after)),
       m_tree(new QTreeWidget(this)) {
     setWindowTitle(QStringLiteral("Compare with %1").arg(otherName));
@@ -46,7 +47,8 @@ ThemeCompareDlg::ThemeCompareDlg(const DbStore& before, const DbStore& after, co
     layout->addWidget(m_tree, 1);
     layout->addLayout(pictures);
     layout->addWidget(buttons);
-    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { showPictures(item); });
+    connect(m_tree, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* item) { showPictures(item); });
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { activate(item); });
     fill();
     resize(760, 600);
@@ -63,7 +65,8 @@ void ThemeCompareDlg::fill() {
         const ThemeDiff::Section& section = m_diff.sections[s];
         auto* node = new QTreeWidgetItem(m_tree, {section.name});
         if (section.before < 0 || section.after < 0)
-            node->setText(1, section.before < 0 ? QStringLiteral("(no such section)") : QStringLiteral("(section)"));
+            node->setText(1, section.before < 0 ? QStringLiteral("(no such section)")
+                                                : QStringLiteral("(section)"));
         if (section.after < 0)
             node->setText(2, QStringLiteral("(no such section)"));
         const auto element = [&](int index, const QString& what) {
@@ -82,7 +85,9 @@ void ThemeCompareDlg::fill() {
     }
 }
 
-QImage ThemeCompareDlg::shownPicture(int which) const { return which >= 0 && which < 3 ? m_shown[which] : QImage(); }
+QImage ThemeCompareDlg::shownPicture(int which) const {
+    return which >= 0 && which < 3 ? m_shown[which] : QImage();
+}
 
 void ThemeCompareDlg::showPictures(QTreeWidgetItem* item) {
     for (QImage& image : m_shown)
@@ -100,10 +105,12 @@ void ThemeCompareDlg::showPictures(QTreeWidgetItem* item) {
     }
     for (int i = 0; i < 3; ++i) {
         const QImage& image = m_shown[i];
-        m_pictures[i]->setPixmap(image.isNull() ? QPixmap()
-                                                : QPixmap::fromImage(image.width() > PictureSide || image.height() > PictureSide
-                                                                         ? image.scaled(PictureSide, PictureSide, Qt::KeepAspectRatio)
-                                                                         : image));
+        m_pictures[i]->setPixmap(
+            image.isNull()
+                ? QPixmap()
+                : QPixmap::fromImage(image.width() > PictureSide || image.height() > PictureSide
+                                         ? image.scaled(PictureSide, PictureSide, Qt::KeepAspectRatio)
+                                         : image));
     }
 }
 

@@ -14,20 +14,21 @@ class QTreeWidgetItem;
 // database asks to go to it.
 class ThemeCompareDlg : public QDialog {
     Q_OBJECT
-public:
+  public:
     // `before` is the open database; both must outlive the dialog.
-    ThemeCompareDlg(const DbStore& before, const DbStore& after, const QString& otherName, QWidget* parent = nullptr);
+    ThemeCompareDlg(const DbStore& before, const DbStore& after, const QString& otherName,
+                    QWidget* parent = nullptr);
 
     QTreeWidget* tree() const { return m_tree; }
     const ThemeDiff& diff() const { return m_diff; }
     // The pictures shown for the current item (old, new, difference); null when none.
     QImage shownPicture(int which) const;
 
-signals:
+  signals:
     // An element of the open database's section `sectionName`.
     void elementActivated(const QByteArray& sectionName, int element);
 
-private:
+  private:
     void fill();
     void showPictures(QTreeWidgetItem* item);
     void activate(QTreeWidgetItem* item);

@@ -15,8 +15,7 @@
 
 namespace {
 
-QImage Blank(int w, int h)
-{
+QImage Blank(int w, int h) {
     QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     return image;
@@ -24,8 +23,7 @@ QImage Blank(int w, int h)
 
 // The head unit keys transparency on whole pixels: every pixel ends up fully
 // opaque (its colour un-premultiplied) or fully transparent.
-QImage Binary(const QImage& painted)
-{
+QImage Binary(const QImage& painted) {
     QImage out = painted.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < out.height(); ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
@@ -35,8 +33,7 @@ QImage Binary(const QImage& painted)
     return out;
 }
 
-QImage Paint(int w, int h, const std::function<void(QPainter&)>& draw)
-{
+QImage Paint(int w, int h, const std::function<void(QPainter&)>& draw) {
     QImage image = Blank(w, h);
     QPainter p(&image);
     draw(p);
@@ -51,18 +48,15 @@ const QRectF ObdCar(15, 7, 40, 90);
 const QRectF DoorCar(8, 0, 35, 78);
 const QRectF ParkCar(33, 35, 29, 60);
 
-QImage Car(int w, int h, const QRectF& box)
-{
+QImage Car(int w, int h, const QRectF& box) {
     return Binary(Paint(w, h, [&](QPainter& p) { CarPainter(box).paintCar(p); }));
 }
 
-QImage Tires(int w, int h, const QRectF& box, QColor fill, QColor edge)
-{
+QImage Tires(int w, int h, const QRectF& box, QColor fill, QColor edge) {
     return Binary(Paint(w, h, [&](QPainter& p) { CarPainter(box).paintTireMarks(p, fill, edge); }));
 }
 
-QImage CarDoor()
-{
+QImage CarDoor() {
     // The doors popup shows the car on the unit's dark panel: no transparency.
     QImage image = Paint(52, 78, [](QPainter& p) {
         QLinearGradient panel(0, 0, 0, 78);
@@ -74,8 +68,7 @@ QImage CarDoor()
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
-QImage Doors(bool stationWagon)
-{
+QImage Doors(bool stationWagon) {
     return Binary(Paint(52, 78, [&](QPainter& p) {
         CarPainter(DoorCar).paintOpenMarks(p, QColor(232, 40, 28), stationWagon);
     }));
@@ -83,9 +76,9 @@ QImage Doors(bool stationWagon)
 
 // Distance zones around the car's front and rear: `rings` bands counted from
 // the outermost, each cut into left, centre and right segments.
-QImage ParkAssist(int rings)
-{
-    const QColor colours[] = {QColor(52, 196, 70), QColor(170, 214, 40), QColor(250, 178, 20), QColor(232, 44, 28)};
+QImage ParkAssist(int rings) {
+    const QColor colours[] = {QColor(52, 196, 70), QColor(170, 214, 40), QColor(250, 178, 20),
+                              QColor(232, 44, 28)};
     return Binary(Paint(95, 130, [&](QPainter& p) {
         p.setRenderHint(QPainter::Antialiasing);
         const QPointF centre = ParkCar.center();
@@ -94,22 +87,20 @@ QImage ParkAssist(int rings)
             const double rx = 44 - ring * 4.5, ry = 60 - ring * 6.6;
             p.setPen(QPen(colours[ring], 4.2, Qt::SolidLine, Qt::FlatCap));
             const QRectF oval(centre.x() - rx, centre.y() - ry, 2 * rx, 2 * ry);
-            for (double start : {52.5, 232.5})  // front arcs, rear arcs: centred on 90 and 270 degrees
-                for (int s = 0; s < 3; ++s)     // left, centre, right segments
+            for (double start : {52.5, 232.5}) // front arcs, rear arcs: centred on 90 and 270 degrees
+                for (int s = 0; s < 3; ++s)    // left, centre, right segments
                     p.drawArc(oval, int((start + s * 26.0) * 16), int(23.0 * 16));
         }
     }));
 }
 
-QImage ParkCarPicture()
-{
+QImage ParkCarPicture() {
     return Car(95, 130, ParkCar);
 }
 
 // Main page decorations, drawn for the 480 x 234 page: top strip 35 rows,
 // left piece 188 columns.
-QImage Grey(int w, int h, const std::function<void(QPainter&)>& draw)
-{
+QImage Grey(int w, int h, const std::function<void(QPainter&)>& draw) {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter p(&image);
@@ -118,8 +109,7 @@ QImage Grey(int w, int h, const std::function<void(QPainter&)>& draw)
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
-QImage Balloon()
-{
+QImage Balloon() {
     // Speech-balloon panels at a third coverage (grey 85) over an empty page.
     return Grey(480, 234, [](QPainter& p) {
         p.setRenderHint(QPainter::Antialiasing);
@@ -139,12 +129,11 @@ QImage Balloon()
     });
 }
 
-QImage Shadow()
-{
+QImage Shadow() {
     // Panels lit at a quarter, their title bars at a third, and drop shadows
     // at a half; alpha 254 everywhere, levels only, no soft edges.
     QImage image = Grey(480, 234, [](QPainter& p) {
-        const QRect panels[] = {QRect(12, 44, 164, 176), QRect(200, 44, 128, 80), QRect(340, 44, 128, 80),
+        const QRect panels[] = {QRect(12, 44, 164, 176),  QRect(200, 44, 128, 80),  QRect(340, 44, 128, 80),
                                 QRect(200, 136, 128, 84), QRect(340, 136, 128, 84), QRect(96, 6, 288, 22)};
         const QColor half(128, 128, 128), quarter(64, 64, 64), third(85, 85, 85);
         for (const QRect& r : panels)
@@ -163,8 +152,7 @@ QImage Shadow()
     return image;
 }
 
-QImage Frame(int w, int h)
-{
+QImage Frame(int w, int h) {
     // White frame fading inwards over three rings: 255, about 120, about 34.
     QImage image(w, h, QImage::Format_ARGB32);
     image.fill(0);
@@ -183,59 +171,75 @@ QImage Frame(int w, int h)
     return image;
 }
 
-bool Save(const QDir& dir, const QString& name, const QImage& image)
-{
+bool Save(const QDir& dir, const QString& name, const QImage& image) {
     if (image.save(dir.filePath(name + QStringLiteral(".png")), "PNG"))
         return true;
     std::fprintf(stderr, "vxg-artwork: cannot write %s\n", qPrintable(dir.filePath(name)));
     return false;
 }
 
-
 // Each picture of the list, painted; the compiler names a picture of the
 // list that has no painting here.
-QImage Paint(ToolArtwork::CarShapeImg which)
-{
+QImage Paint(ToolArtwork::CarShapeImg which) {
     using A = ToolArtwork;
     const QColor black(0, 0, 0);
     switch (which) {
-    case A::Tire0Diag: return Tires(58, 96, TireDiagCar, QColor(204, 206, 210), black);
-    case A::Tire1Diag: return Tires(58, 96, TireDiagCar, QColor(236, 52, 24), QColor(120, 18, 6));
-    case A::CarTireDiag: return Car(58, 96, TireDiagCar);
-    case A::Tire1OBD: return Tires(70, 116, ObdCar, QColor(46, 200, 84), QColor(16, 92, 36));
-    case A::Tire2OBD: return Tires(70, 116, ObdCar, QColor(252, 176, 16), QColor(128, 76, 0));
-    case A::CarOBD: return Car(70, 116, ObdCar);
-    case A::CarDoor: return CarDoor();
-    case A::Door1DiagSW: return Doors(true);
-    case A::Door1Diag: return Doors(false);
-    case A::ParkAssist4: return ParkAssist(1);
-    case A::ParkAssist3: return ParkAssist(2);
-    case A::ParkAssist2: return ParkAssist(3);
-    case A::ParkAssist1: return ParkAssist(4);
-    case A::CarParkAssist: return ParkCarPicture();
-    case A::CarShapeImgCount: break;
+    case A::Tire0Diag:
+        return Tires(58, 96, TireDiagCar, QColor(204, 206, 210), black);
+    case A::Tire1Diag:
+        return Tires(58, 96, TireDiagCar, QColor(236, 52, 24), QColor(120, 18, 6));
+    case A::CarTireDiag:
+        return Car(58, 96, TireDiagCar);
+    case A::Tire1OBD:
+        return Tires(70, 116, ObdCar, QColor(46, 200, 84), QColor(16, 92, 36));
+    case A::Tire2OBD:
+        return Tires(70, 116, ObdCar, QColor(252, 176, 16), QColor(128, 76, 0));
+    case A::CarOBD:
+        return Car(70, 116, ObdCar);
+    case A::CarDoor:
+        return CarDoor();
+    case A::Door1DiagSW:
+        return Doors(true);
+    case A::Door1Diag:
+        return Doors(false);
+    case A::ParkAssist4:
+        return ParkAssist(1);
+    case A::ParkAssist3:
+        return ParkAssist(2);
+    case A::ParkAssist2:
+        return ParkAssist(3);
+    case A::ParkAssist1:
+        return ParkAssist(4);
+    case A::CarParkAssist:
+        return ParkCarPicture();
+    case A::CarShapeImgCount:
+        break;
     }
     return {};
 }
 
-QImage Paint(ToolArtwork::MainPageImg which)
-{
+QImage Paint(ToolArtwork::MainPageImg which) {
     using A = ToolArtwork;
     switch (which) {
-    case A::Balloon: return Balloon();
-    case A::Shadow: return Shadow();
-    case A::RectTop: return Frame(480, 35);
-    case A::RectLeft: return Frame(188, 199);
-    case A::RectRight: return Frame(292, 199);
-    case A::MainPageImgCount: break;
+    case A::Balloon:
+        return Balloon();
+    case A::Shadow:
+        return Shadow();
+    case A::RectTop:
+        return Frame(480, 35);
+    case A::RectLeft:
+        return Frame(188, 199);
+    case A::RectRight:
+        return Frame(292, 199);
+    case A::MainPageImgCount:
+        break;
     }
     return {};
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: vxg-artwork OUTPUT_FOLDER\n");
         return 2;

@@ -9,10 +9,9 @@ namespace {
 constexpr double FrontAxle = 0.19, RearAxle = 0.80;
 constexpr double TireLength = 0.15, TireWidth = 0.16;
 
-}  // namespace
+} // namespace
 
-QRectF CarPainter::tire(int i, double grow) const
-{
+QRectF CarPainter::tire(int i, double grow) const {
     const double v = (i < 2 ? FrontAxle : RearAxle) - TireLength / 2;
     const double u = (i % 2 == 0) ? -0.02 : 1.02 - TireWidth;
     const QPointF a = at(u, v), b = at(u + TireWidth, v + TireLength);
@@ -20,8 +19,7 @@ QRectF CarPainter::tire(int i, double grow) const
                                  grow * m_box.height());
 }
 
-QPainterPath CarPainter::body() const
-{
+QPainterPath CarPainter::body() const {
     // Right half from the front centre to the rear centre, then mirrored.
     QPainterPath p(at(0.5, 0.0));
     p.cubicTo(at(0.80, 0.0), at(0.94, 0.015), at(0.95, 0.08));
@@ -38,8 +36,7 @@ QPainterPath CarPainter::body() const
     return p;
 }
 
-QPainterPath CarPainter::glass(double v0, double w0, double v1, double w1) const
-{
+QPainterPath CarPainter::glass(double v0, double w0, double v1, double w1) const {
     // A pane from the edge at v0 (w0 wide) to the edge at v1 (w1 wide), its
     // ends bowed like curved glass.
     const double bow = (v1 - v0) * 0.25;
@@ -51,8 +48,7 @@ QPainterPath CarPainter::glass(double v0, double w0, double v1, double w1) const
     return p;
 }
 
-void CarPainter::paintCar(QPainter& p) const
-{
+void CarPainter::paintCar(QPainter& p) const {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const QColor outline(52, 56, 62);
@@ -116,8 +112,7 @@ void CarPainter::paintCar(QPainter& p) const
     p.restore();
 }
 
-void CarPainter::paintTireMarks(QPainter& p, const QColor& fill, const QColor& edge) const
-{
+void CarPainter::paintTireMarks(QPainter& p, const QColor& fill, const QColor& edge) const {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     for (int i = 0; i < 4; ++i) {
@@ -136,8 +131,7 @@ void CarPainter::paintTireMarks(QPainter& p, const QColor& fill, const QColor& e
     p.restore();
 }
 
-void CarPainter::paintOpenMarks(QPainter& p, const QColor& colour, bool stationWagon) const
-{
+void CarPainter::paintOpenMarks(QPainter& p, const QColor& colour, bool stationWagon) const {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     QPen pen(colour, unit() * 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);

@@ -10,7 +10,7 @@
 // boot). All positions are fractions of the car's box, so every mark lines
 // up with the car at any size.
 class CarPainter {
-public:
+  public:
     explicit CarPainter(const QRectF& box) : m_box(box) {}
 
     // The car body with glass, roof, mirrors, lights and the tires peeking out.
@@ -24,8 +24,10 @@ public:
     // Tire rectangle of wheel `i` (0 front left, 1 front right, 2 rear left, 3 rear right).
     QRectF tire(int i, double grow = 0) const;
 
-private:
-    QPointF at(double u, double v) const { return {m_box.left() + u * m_box.width(), m_box.top() + v * m_box.height()}; }
+  private:
+    QPointF at(double u, double v) const {
+        return {m_box.left() + u * m_box.width(), m_box.top() + v * m_box.height()};
+    }
     double unit() const { return std::max(1.0, m_box.width() / 28.0); }
     QPainterPath body() const;
     QPainterPath glass(double v0, double w0, double v1, double w1) const;

@@ -4,8 +4,7 @@
 #include "ui_CarShape.h"
 
 CarShapeDlg::CarShapeDlg(GraphicDB& db, QWidget* parent)
-    : ToolDialog(db, parent), m_ui(std::make_unique<Ui::CarShape>()), m_tool(db)
-{
+    : ToolDialog(db, parent), m_ui(std::make_unique<Ui::CarShape>()), m_tool(db) {
     m_ui->setupUi(this);
     setWindowTitle(QStringLiteral("Tool : Set Car Shape"));
     connect(m_ui->btLoad, &QPushButton::clicked, this, &CarShapeDlg::load);
@@ -34,8 +33,7 @@ CarShapeDlg::CarShapeDlg(GraphicDB& db, QWidget* parent)
 
 CarShapeDlg::~CarShapeDlg() = default;
 
-CarShapeDlg::TargetWidgets CarShapeDlg::widgets(CarTarget target) const
-{
+CarShapeDlg::TargetWidgets CarShapeDlg::widgets(CarTarget target) const {
     const Ui::CarShape& u = *m_ui;
     switch (target) {
     case CarTarget::TireDiag:
@@ -50,10 +48,11 @@ CarShapeDlg::TargetWidgets CarShapeDlg::widgets(CarTarget target) const
     return {u.oPA, u.xPA, u.yPA, u.cxPA, u.cyPA, u.icPA};
 }
 
-ToolDialog::CropFields CarShapeDlg::sourceFields() const { return {m_ui->xSI, m_ui->ySI, m_ui->cxSI, m_ui->cySI}; }
+ToolDialog::CropFields CarShapeDlg::sourceFields() const {
+    return {m_ui->xSI, m_ui->ySI, m_ui->cxSI, m_ui->cySI};
+}
 
-void CarShapeDlg::load()
-{
+void CarShapeDlg::load() {
     if (!loadToolPicture(QStringLiteral("Select Car Shape Source Image"), true, m_source))
         return;
     sourceFields().set({0, 0, m_source.width(), m_source.height()});
@@ -63,16 +62,14 @@ void CarShapeDlg::load()
     sourceStep();
 }
 
-void CarShapeDlg::sourceStep()
-{
+void CarShapeDlg::sourceStep() {
     m_crop = clampCrop(sourceFields(), m_source, false);
     showFitted(m_ui->icSrcImg, m_crop, Qt::black);
     for (CarTarget target : CarShapeTables::Targets)
         targetPreview(target);
 }
 
-void CarShapeDlg::targetPreview(CarTarget target)
-{
+void CarShapeDlg::targetPreview(CarTarget target) {
     const TargetWidgets w = widgets(target);
     const bool on = w.on->isChecked();
     for (QSpinBox* field : {w.x, w.y, w.cx, w.cy})
@@ -92,8 +89,7 @@ void CarShapeDlg::targetPreview(CarTarget target)
     showFitted(w.preview, preview, QColor(192, 192, 192));
 }
 
-void CarShapeDlg::accept()
-{
+void CarShapeDlg::accept() {
     QMap<CarTarget, CarPlacement> placements;
     for (CarTarget target : CarShapeTables::Targets) {
         const TargetWidgets w = widgets(target);

@@ -15,13 +15,13 @@ class ZoomPictureView;
 // artwork, written on OK into every tile of the targets checked.
 class CarShapeDlg : public ToolDialog {
     Q_OBJECT
-public:
+  public:
     explicit CarShapeDlg(GraphicDB& db, QWidget* parent = nullptr);
     ~CarShapeDlg() override;
 
     const CarShapeTool& tool() const { return m_tool; }
 
-private:
+  private:
     // The widgets of one target.
     struct TargetWidgets {
         QCheckBox* on;

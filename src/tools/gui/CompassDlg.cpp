@@ -8,8 +8,7 @@ const QColor LightGrey(192, 192, 192);
 }
 
 CompassDlg::CompassDlg(GraphicDB& db, QWidget* parent)
-    : ToolDialog(db, parent), m_ui(std::make_unique<Ui::Compass>())
-{
+    : ToolDialog(db, parent), m_ui(std::make_unique<Ui::Compass>()) {
     m_ui->setupUi(this);
     setWindowTitle(QStringLiteral("Tool : Compass"));
     connect(m_ui->btLoadTurn, &QPushButton::clicked, this, &CompassDlg::loadTurnable);
@@ -45,20 +44,22 @@ CompassDlg::CompassDlg(GraphicDB& db, QWidget* parent)
 
 CompassDlg::~CompassDlg() = default;
 
-CompassDlg::CompassWidgets CompassDlg::widgets(int compass) const
-{
+CompassDlg::CompassWidgets CompassDlg::widgets(int compass) const {
     const Ui::Compass& u = *m_ui;
     if (compass == 1)
         return {u.oC1, u.xFC1, u.yFC1, u.sFC1, u.xTC1, u.yTC1, u.sTC1, u.oFotC1, u.icC1, u.scC1};
     return {u.oC2, u.xFC2, u.yFC2, u.sFC2, u.xTC2, u.yTC2, u.sTC2, u.oFotC2, u.icC2, u.scC2};
 }
 
-ToolDialog::CropFields CompassDlg::turnFields() const { return {m_ui->xTI, m_ui->yTI, m_ui->cxTI, m_ui->cyTI}; }
+ToolDialog::CropFields CompassDlg::turnFields() const {
+    return {m_ui->xTI, m_ui->yTI, m_ui->cxTI, m_ui->cyTI};
+}
 
-ToolDialog::CropFields CompassDlg::fixedFields() const { return {m_ui->xFI, m_ui->yFI, m_ui->cxFI, m_ui->cyFI}; }
+ToolDialog::CropFields CompassDlg::fixedFields() const {
+    return {m_ui->xFI, m_ui->yFI, m_ui->cxFI, m_ui->cyFI};
+}
 
-void CompassDlg::loadTurnable()
-{
+void CompassDlg::loadTurnable() {
     if (!loadToolPicture(QStringLiteral("Select Compass Turnable Image"), true, m_turnable))
         return;
     turnFields().set({0, 0, m_turnable.width(), m_turnable.height()});
@@ -69,8 +70,7 @@ void CompassDlg::loadTurnable()
     cropStep();
 }
 
-void CompassDlg::loadFixed()
-{
+void CompassDlg::loadFixed() {
     if (!loadToolPicture(QStringLiteral("Select Compass Fixed Image"), true, m_fixed))
         return;
     fixedFields().set({0, 0, m_fixed.width(), m_fixed.height()});
@@ -78,8 +78,7 @@ void CompassDlg::loadFixed()
     cropStep();
 }
 
-void CompassDlg::cropStep()
-{
+void CompassDlg::cropStep() {
     m_fixedCrop = clampCrop(fixedFields(), m_fixed, true);
     showFitted(m_ui->icFix, m_fixedCrop, LightGrey);
     m_turnCrop = clampCrop(turnFields(), m_turnable, true);
@@ -88,20 +87,19 @@ void CompassDlg::cropStep()
     ComposeCompass(2);
 }
 
-void CompassDlg::ComposeCompass(int compass)
-{
+void CompassDlg::ComposeCompass(int compass) {
     const CompassWidgets w = widgets(compass);
     const bool on = w.on->isChecked();
     const bool fixed = !m_fixedCrop.isNull();
-    for (QWidget* field : {static_cast<QWidget*>(w.xF), static_cast<QWidget*>(w.yF), static_cast<QWidget*>(w.sF),
-                           static_cast<QWidget*>(w.fixedOnTop)})
+    for (QWidget* field : {static_cast<QWidget*>(w.xF), static_cast<QWidget*>(w.yF),
+                           static_cast<QWidget*>(w.sF), static_cast<QWidget*>(w.fixedOnTop)})
         field->setEnabled(on && fixed);
     for (QSpinBox* field : {w.xT, w.yT, w.sT})
         field->setEnabled(on);
     setQuietly(w.sT, CompassCompose::LimitScale(w.sT->value()));
     setQuietly(w.sF, CompassCompose::LimitScale(w.sF->value()));
     if (!on || m_turnCrop.isNull()) {
-        m_frames[compass - 1] = m_current[compass - 1];  // the database's frames again
+        m_frames[compass - 1] = m_current[compass - 1]; // the database's frames again
     } else {
         CompassPlacement p;
         p.fixedX = w.xF->value();
@@ -111,19 +109,18 @@ void CompassDlg::ComposeCompass(int compass)
         p.turnY = w.yT->value();
         p.turnScale = w.sT->value();
         p.fixedOnTop = w.fixedOnTop->isChecked();
-        m_frames[compass - 1] = CompassCompose::ComposeFrames(m_current[compass - 1], m_turnCrop, m_fixedCrop, p);
+        m_frames[compass - 1] =
+            CompassCompose::ComposeFrames(m_current[compass - 1], m_turnCrop, m_fixedCrop, p);
     }
     showPreview(compass);
 }
 
-void CompassDlg::showPreview(int compass)
-{
+void CompassDlg::showPreview(int compass) {
     const CompassWidgets w = widgets(compass);
     showFitted(w.preview, m_frames[compass - 1].value(w.slider->value()), LightGrey);
 }
 
-void CompassDlg::accept()
-{
+void CompassDlg::accept() {
     ImageWrites writes;
     for (int c : {1, 2})
         if (widgets(c).on->isChecked() && !m_turnCrop.isNull())

@@ -15,7 +15,7 @@ class QSlider;
 // and an optional fixed picture, written on OK for the compasses checked.
 class CompassDlg : public ToolDialog {
     Q_OBJECT
-public:
+  public:
     explicit CompassDlg(GraphicDB& db, QWidget* parent = nullptr);
     ~CompassDlg() override;
 
@@ -23,7 +23,7 @@ public:
 
     void ComposeCompass(int compass);
 
-private:
+  private:
     // The widgets of one compass.
     struct CompassWidgets {
         QCheckBox* on;
@@ -46,6 +46,6 @@ private:
     QImage m_fixed;
     QImage m_turnCrop;
     QImage m_fixedCrop;
-    QList<QImage> m_current[2];  // as the database holds them
+    QList<QImage> m_current[2]; // as the database holds them
     QList<QImage> m_frames[2];
 };

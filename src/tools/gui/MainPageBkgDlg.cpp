@@ -8,8 +8,7 @@
 #include <QPixmap>
 
 MainPageBkgDlg::MainPageBkgDlg(GraphicDB& db, QWidget* parent)
-    : ToolDialog(db, parent), m_ui(std::make_unique<Ui::MainPageBkg>()), m_tool(db)
-{
+    : ToolDialog(db, parent), m_ui(std::make_unique<Ui::MainPageBkg>()), m_tool(db) {
     m_ui->setupUi(this);
     setWindowTitle(QStringLiteral("Tool : Main Page Background"));
     m_source = m_tool.currentPage();
@@ -44,15 +43,13 @@ MainPageBkgDlg::MainPageBkgDlg(GraphicDB& db, QWidget* parent)
 
 MainPageBkgDlg::~MainPageBkgDlg() = default;
 
-ToolDialog::CropFields MainPageBkgDlg::cropFields() const
-{
+ToolDialog::CropFields MainPageBkgDlg::cropFields() const {
     return {m_ui->xSI, m_ui->ySI, m_ui->cxSI, m_ui->cySI};
 }
 
-void MainPageBkgDlg::setColour(const QColor& colour)
-{
+void MainPageBkgDlg::setColour(const QColor& colour) {
     if (!colour.isValid())
-        return;  // the decoration always has a colour
+        return; // the decoration always has a colour
     m_colour = colour;
     QPixmap swatch(32, 14);
     swatch.fill(m_colour);
@@ -61,8 +58,7 @@ void MainPageBkgDlg::setColour(const QColor& colour)
     m_ui->ccCol->setText(m_colour.name().toUpper());
 }
 
-void MainPageBkgDlg::load()
-{
+void MainPageBkgDlg::load() {
     if (!loadToolPicture(QStringLiteral("Select Main Page Background Image"), false, m_source))
         return;
     cropFields().set({0, 0, m_source.width(), m_source.height()});
@@ -70,35 +66,32 @@ void MainPageBkgDlg::load()
     ComposeMainPage();
 }
 
-void MainPageBkgDlg::decorationChanged()
-{
+void MainPageBkgDlg::decorationChanged() {
     m_ui->ccCol->setEnabled(m_ui->dlFrame->currentData().toInt() != 0);
     ComposeMainPage();
 }
 
-void MainPageBkgDlg::chooseColour()
-{
-    const QColor chosen = QColorDialog::getColor(m_colour, this, m_ui->ccCol->toolTip(),
-                                                 QColorDialog::DontUseNativeDialog);
+void MainPageBkgDlg::chooseColour() {
+    const QColor chosen =
+        QColorDialog::getColor(m_colour, this, m_ui->ccCol->toolTip(), QColorDialog::DontUseNativeDialog);
     if (!chosen.isValid())
         return;
     setColour(chosen);
     ComposeMainPage();
 }
 
-void MainPageBkgDlg::ComposeMainPage()
-{
+void MainPageBkgDlg::ComposeMainPage() {
     if (!m_tool.usable()) {
         showFitted(m_ui->icPreview, QImage(), Qt::black);
         return;
     }
     const QImage crop = clampCrop(cropFields(), m_source, true);
-    m_composed = MainPageCompose::Compose(crop, m_tool.geometry(), m_ui->dlFrame->currentData().toInt(), m_colour);
+    m_composed =
+        MainPageCompose::Compose(crop, m_tool.geometry(), m_ui->dlFrame->currentData().toInt(), m_colour);
     showFitted(m_ui->icPreview, m_composed, Qt::black);
 }
 
-void MainPageBkgDlg::StoreMainPage()
-{
+void MainPageBkgDlg::StoreMainPage() {
     ComposeMainPage();
     // What could be written stays written (one undo step); the rest is named.
     store(m_tool.Writes(m_composed), QStringLiteral("Main page background"));

@@ -14,7 +14,7 @@ class MainPageBkg;
 // written back cut into the page's pieces on OK.
 class MainPageBkgDlg : public ToolDialog {
     Q_OBJECT
-public:
+  public:
     explicit MainPageBkgDlg(GraphicDB& db, QWidget* parent = nullptr);
     ~MainPageBkgDlg() override;
 
@@ -25,7 +25,7 @@ public:
     void ComposeMainPage();
     void StoreMainPage();
 
-private:
+  private:
     void load();
     void decorationChanged();
     void chooseColour();

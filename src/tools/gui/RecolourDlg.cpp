@@ -24,8 +24,7 @@ constexpr int MaxTiles = 120;
 // so a slider never waits on it.
 constexpr int PreviewBudgetMs = 60;
 
-QIcon BeforeAfter(const QImage& before, const QImage& after)
-{
+QIcon BeforeAfter(const QImage& before, const QImage& after) {
     const int size = RecolourThumbnails::Size;
     QPixmap tile(2 * size + 4, size);
     QPainter painter(&tile);
@@ -38,8 +37,7 @@ QIcon BeforeAfter(const QImage& before, const QImage& after)
     return QIcon(tile);
 }
 
-QIcon Swatches(QRgb before, QRgb after)
-{
+QIcon Swatches(QRgb before, QRgb after) {
     QPixmap swatch(48, 16);
     swatch.fill(Qt::white);
     QPainter painter(&swatch);
@@ -48,13 +46,15 @@ QIcon Swatches(QRgb before, QRgb after)
     return QIcon(swatch);
 }
 
-QString TextureName(int texture) { return QStringLiteral("TXUR%1").arg(texture, 4, 16, QLatin1Char('0')).toUpper(); }
+QString TextureName(int texture) {
+    return QStringLiteral("TXUR%1").arg(texture, 4, 16, QLatin1Char('0')).toUpper();
+}
 
-}  // namespace
+} // namespace
 
 RecolourDlg::RecolourDlg(GraphicDB& db, QWidget* parent)
-    : ToolDialog(db, parent), m_ui(std::make_unique<Ui::Recolour>()), m_thumbs(std::make_unique<RecolourThumbnails>(db.store()))
-{
+    : ToolDialog(db, parent), m_ui(std::make_unique<Ui::Recolour>()),
+      m_thumbs(std::make_unique<RecolourThumbnails>(db.store())) {
     m_ui->setupUi(this);
     setWindowTitle(QStringLiteral("Tool : Recolour Theme"));
     link(m_ui->slHue, m_ui->eiHue);
@@ -102,15 +102,13 @@ RecolourDlg::RecolourDlg(GraphicDB& db, QWidget* parent)
 
 RecolourDlg::~RecolourDlg() = default;
 
-void RecolourDlg::link(QSlider* slider, QSpinBox* spin)
-{
+void RecolourDlg::link(QSlider* slider, QSpinBox* spin) {
     connect(slider, &QSlider::valueChanged, spin, &QSpinBox::setValue);
     connect(spin, &QSpinBox::valueChanged, slider, &QSlider::setValue);
     connect(spin, &QSpinBox::valueChanged, this, &RecolourDlg::schedulePreview);
 }
 
-RecolourSettings RecolourDlg::settings() const
-{
+RecolourSettings RecolourDlg::settings() const {
     RecolourSettings s;
     s.hue = m_ui->eiHue->value();
     s.saturation = m_ui->eiSaturation->value();
@@ -122,8 +120,7 @@ RecolourSettings RecolourDlg::settings() const
     return s;
 }
 
-void RecolourDlg::setSettings(const RecolourSettings& s)
-{
+void RecolourDlg::setSettings(const RecolourSettings& s) {
     m_ui->eiHue->setValue(int(s.hue));
     m_ui->eiSaturation->setValue(int(s.saturation));
     m_ui->eiLightness->setValue(int(s.lightness));
@@ -133,13 +130,18 @@ void RecolourDlg::setSettings(const RecolourSettings& s)
     m_ui->oGreys->setChecked(s.greys);
 }
 
-std::optional<RecolourScope> RecolourDlg::scope() const
-{
+std::optional<RecolourScope> RecolourDlg::scope() const {
     std::optional<RecolourScope> scope;
     switch (m_ui->dlTextures->currentIndex()) {
-    case 0: scope = RecolourScope::ParseTextures(QStringLiteral("all"), nullptr); break;
-    case 1: scope = RecolourScope::ParseTextures(QStringLiteral("none"), nullptr); break;
-    default: scope = RecolourScope::ParseTextures(m_ui->esTextures->text(), nullptr); break;
+    case 0:
+        scope = RecolourScope::ParseTextures(QStringLiteral("all"), nullptr);
+        break;
+    case 1:
+        scope = RecolourScope::ParseTextures(QStringLiteral("none"), nullptr);
+        break;
+    default:
+        scope = RecolourScope::ParseTextures(m_ui->esTextures->text(), nullptr);
+        break;
     }
     if (scope) {
         scope->colours = m_ui->oColours->isChecked();
@@ -148,33 +150,37 @@ std::optional<RecolourScope> RecolourDlg::scope() const
     return scope;
 }
 
-void RecolourDlg::scopeChanged()
-{
+void RecolourDlg::scopeChanged() {
     m_ui->esTextures->setEnabled(m_ui->dlTextures->currentIndex() == 2);
     const auto chosen = scope();
     m_scopeTextures = chosen ? chosen->TextureIndices(db().store()) : QList<int>();
     schedulePreview();
 }
 
-void RecolourDlg::schedulePreview() { m_previewTimer.start(); }
+void RecolourDlg::schedulePreview() {
+    m_previewTimer.start();
+}
 
-int RecolourDlg::previewTiles() const { return m_ui->acPreview->count(); }
-int RecolourDlg::previewColours() const { return m_ui->acColours->count(); }
+int RecolourDlg::previewTiles() const {
+    return m_ui->acPreview->count();
+}
+int RecolourDlg::previewColours() const {
+    return m_ui->acColours->count();
+}
 
-void RecolourDlg::waitForThumbnails()
-{
+void RecolourDlg::waitForThumbnails() {
     while (!m_thumbs->finished())
         QThread::msleep(5);
     UpdatePreview();
 }
 
-void RecolourDlg::UpdatePreview()
-{
+void RecolourDlg::UpdatePreview() {
     m_previewTimer.stop();
     const auto chosen = scope();
     m_ui->btOK->setEnabled(chosen.has_value());
     if (!chosen) {
-        m_ui->lbStatus->setText(QStringLiteral("Name textures by index (5), range (0x10-0x1F) or widget section (FBTN)."));
+        m_ui->lbStatus->setText(
+            QStringLiteral("Name textures by index (5), range (0x10-0x1F) or widget section (FBTN)."));
         m_ui->acPreview->clear();
         m_ui->acColours->clear();
         return;
@@ -185,8 +191,7 @@ void RecolourDlg::UpdatePreview()
     showPhotos();
 }
 
-void RecolourDlg::previewTextures(const RecolourTransform& transform)
-{
+void RecolourDlg::previewTextures(const RecolourTransform& transform) {
     const auto chosen = scope();
     m_shownMade = m_thumbs->made();
     m_ui->acPreview->setUpdatesEnabled(false);
@@ -197,8 +202,8 @@ void RecolourDlg::previewTextures(const RecolourTransform& transform)
     bool stopped = false;
     for (int i = 0; i < m_shownMade && m_ui->acPreview->count() < MaxTiles; ++i) {
         const RecolourThumbnails::Thumb& thumb = m_thumbs->at(i);
-        if (!std::binary_search(m_scopeTextures.begin(), m_scopeTextures.end(), thumb.texture)
-            || (thumb.photo && !chosen->chosenByIndex(thumb.texture)) || thumb.picture.isNull())
+        if (!std::binary_search(m_scopeTextures.begin(), m_scopeTextures.end(), thumb.texture) ||
+            (thumb.photo && !chosen->chosenByIndex(thumb.texture)) || thumb.picture.isNull())
             continue;
         if (clock.elapsed() > PreviewBudgetMs) {
             stopped = true;
@@ -212,7 +217,8 @@ void RecolourDlg::previewTextures(const RecolourTransform& transform)
         m_ui->acPreview->addItem(item);
     }
     m_ui->acPreview->setUpdatesEnabled(true);
-    QString status = QStringLiteral("%1 of %2 textures in scope shown changed").arg(m_ui->acPreview->count())
+    QString status = QStringLiteral("%1 of %2 textures in scope shown changed")
+                         .arg(m_ui->acPreview->count())
                          .arg(m_scopeTextures.size());
     if (m_ui->acPreview->count() >= MaxTiles || stopped)
         status += QStringLiteral(" (the preview shows the first ones only)");
@@ -221,8 +227,7 @@ void RecolourDlg::previewTextures(const RecolourTransform& transform)
     m_ui->lbStatus->setText(status);
 }
 
-void RecolourDlg::previewColours(const RecolourTransform& transform)
-{
+void RecolourDlg::previewColours(const RecolourTransform& transform) {
     const auto chosen = scope();
     QList<RecolourBatch::ColourChange> seen;
     if (chosen->colours)
@@ -231,8 +236,7 @@ void RecolourDlg::previewColours(const RecolourTransform& transform)
         RecolourBatch::WidgetColours(db().store(), transform, nullptr, &seen);
     m_ui->acColours->setUpdatesEnabled(false);
     m_ui->acColours->clear();
-    for (const RecolourBatch::ColourChange& change : seen)
-    {
+    for (const RecolourBatch::ColourChange& change : seen) {
         // The list is narrow on a small screen: the whole name shows on hover.
         auto* item = new QListWidgetItem(Swatches(change.before, change.after), change.name);
         item->setToolTip(change.name);
@@ -241,26 +245,26 @@ void RecolourDlg::previewColours(const RecolourTransform& transform)
     m_ui->acColours->setUpdatesEnabled(true);
 }
 
-void RecolourDlg::showPhotos()
-{
+void RecolourDlg::showPhotos() {
     const auto chosen = scope();
     QList<int> photos;
     for (int i = 0; i < m_shownMade; ++i) {
         const RecolourThumbnails::Thumb& thumb = m_thumbs->at(i);
-        if (thumb.photo && std::binary_search(m_scopeTextures.begin(), m_scopeTextures.end(), thumb.texture)
-            && !chosen->chosenByIndex(thumb.texture))
+        if (thumb.photo &&
+            std::binary_search(m_scopeTextures.begin(), m_scopeTextures.end(), thumb.texture) &&
+            !chosen->chosenByIndex(thumb.texture))
             photos.append(thumb.texture);
     }
     // Hundreds of names on a real theme: a line that opens onto a scrolling list.
     m_ui->btPhotos->setVisible(!photos.isEmpty());
-    m_ui->btPhotos->setText(QStringLiteral("Left out as photographs: %1 (name them by index to recolour them)")
-                                .arg(Counted::Of(photos.size(), QStringLiteral("texture"))));
+    m_ui->btPhotos->setText(
+        QStringLiteral("Left out as photographs: %1 (name them by index to recolour them)")
+            .arg(Counted::Of(photos.size(), QStringLiteral("texture"))));
     m_ui->edPhotos->setPlainText(RecolourBatch::TextureNames(photos));
     m_ui->edPhotos->setVisible(!photos.isEmpty() && m_ui->btPhotos->isChecked());
 }
 
-bool RecolourDlg::progress(QProgressDialog& window, int done, int total)
-{
+bool RecolourDlg::progress(QProgressDialog& window, int done, int total) {
     window.setMaximum(total);
     window.setValue(done);
     QCoreApplication::processEvents();
@@ -269,8 +273,7 @@ bool RecolourDlg::progress(QProgressDialog& window, int done, int total)
     return !window.wasCanceled();
 }
 
-bool RecolourDlg::StoreRecolour()
-{
+bool RecolourDlg::StoreRecolour() {
     const auto chosen = scope();
     if (!chosen)
         return false;
@@ -294,11 +297,12 @@ bool RecolourDlg::StoreRecolour()
     // only textures that could not be written need a box, with its long
     // list folded under "Show Details...".
     QString report = QStringLiteral("Recolour theme: %1 recoloured, %2 and %3 changed")
-                   .arg(Counted::Of(m_result.textures, QStringLiteral("texture")),
-                        Counted::Of(m_result.textColours, QStringLiteral("text colour")),
-                        Counted::Of(m_result.widgetFields, QStringLiteral("widget colour")));
+                         .arg(Counted::Of(m_result.textures, QStringLiteral("texture")),
+                              Counted::Of(m_result.textColours, QStringLiteral("text colour")),
+                              Counted::Of(m_result.widgetFields, QStringLiteral("widget colour")));
     if (!m_result.photos.isEmpty())
-        report += QStringLiteral("; %1 left out").arg(Counted::Of(m_result.photos.size(), QStringLiteral("photograph")));
+        report += QStringLiteral("; %1 left out")
+                      .arg(Counted::Of(m_result.photos.size(), QStringLiteral("photograph")));
     setReport(report);
     if (!m_result.failed.isEmpty()) {
         QMessageBox box(QMessageBox::Information, windowTitle(),

@@ -21,7 +21,7 @@ class RecolourThumbnails;
 // result as one undo step.
 class RecolourDlg : public ToolDialog {
     Q_OBJECT
-public:
+  public:
     explicit RecolourDlg(GraphicDB& db, QWidget* parent = nullptr);
     ~RecolourDlg() override;
 
@@ -44,7 +44,7 @@ public:
     // The OK path: false when cancelled or nothing could be done (the dialog stays open).
     bool StoreRecolour();
 
-private:
+  private:
     void link(class QSlider* slider, class QSpinBox* spin);
     void schedulePreview();
     void scopeChanged();
@@ -55,7 +55,7 @@ private:
 
     std::unique_ptr<Ui::Recolour> m_ui;
     std::unique_ptr<RecolourThumbnails> m_thumbs;
-    QList<int> m_scopeTextures;  // ascending
+    QList<int> m_scopeTextures; // ascending
     QTimer m_previewTimer;
     QTimer m_scanTimer;
     int m_shownMade = -1;

@@ -13,14 +13,13 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 
-ToolDialog::ToolDialog(GraphicDB& db, QWidget* parent) : QDialog(parent), m_db(db)
-{
+ToolDialog::ToolDialog(GraphicDB& db, QWidget* parent) : QDialog(parent), m_db(db) {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 }
 
-bool ToolDialog::loadToolPicture(const QString& title, bool applyMask, QImage& slot)
-{
-    const QString path = m_chooser ? m_chooser(title) : PictureFileDialog::ChoosePicture(this, title, m_folder);
+bool ToolDialog::loadToolPicture(const QString& title, bool applyMask, QImage& slot) {
+    const QString path =
+        m_chooser ? m_chooser(title) : PictureFileDialog::ChoosePicture(this, title, m_folder);
     if (path.isEmpty())
         return false;
     if (m_chooser)
@@ -29,29 +28,28 @@ bool ToolDialog::loadToolPicture(const QString& title, bool applyMask, QImage& s
     if (!loaded.error.isEmpty())
         QMessageBox::information(this, windowTitle(), loaded.error);
     if (!loaded.usable())
-        return false;  // the previous picture stays: the tool keeps working with it
+        return false; // the previous picture stays: the tool keeps working with it
     slot = loaded.picture;
     return true;
 }
 
-CropRect ToolDialog::CropFields::value() const { return {x->value(), y->value(), cx->value(), cy->value()}; }
+CropRect ToolDialog::CropFields::value() const {
+    return {x->value(), y->value(), cx->value(), cy->value()};
+}
 
-void ToolDialog::CropFields::set(const CropRect& crop) const
-{
+void ToolDialog::CropFields::set(const CropRect& crop) const {
     setQuietly(x, crop.x);
     setQuietly(y, crop.y);
     setQuietly(cx, crop.cx);
     setQuietly(cy, crop.cy);
 }
 
-void ToolDialog::CropFields::setEnabled(bool enabled) const
-{
+void ToolDialog::CropFields::setEnabled(bool enabled) const {
     for (QSpinBox* field : all())
         field->setEnabled(enabled);
 }
 
-QImage ToolDialog::clampCrop(const CropFields& fields, const QImage& picture, bool lowerBound)
-{
+QImage ToolDialog::clampCrop(const CropFields& fields, const QImage& picture, bool lowerBound) {
     if (picture.isNull())
         return {};
     const CropRect crop = ToolPicture::ClampCrop(picture.size(), fields.value(), lowerBound);
@@ -59,36 +57,32 @@ QImage ToolDialog::clampCrop(const CropFields& fields, const QImage& picture, bo
     return ToolPicture::Crop(picture, crop);
 }
 
-void ToolDialog::showFitted(ZoomPictureView* pane, const QImage& picture, const QColor& background)
-{
+void ToolDialog::showFitted(ZoomPictureView* pane, const QImage& picture, const QColor& background) {
     pane->setBackground(background);
     pane->setPicture(picture);
 }
 
-void ToolDialog::setQuietly(QSpinBox* field, int value)
-{
+void ToolDialog::setQuietly(QSpinBox* field, int value) {
     const QSignalBlocker block(field);
     field->setValue(value);
 }
 
-void ToolDialog::onChange(const QList<QSpinBox*>& fields, const std::function<void()>& recompute)
-{
+void ToolDialog::onChange(const QList<QSpinBox*>& fields, const std::function<void()>& recompute) {
     for (QSpinBox* field : fields)
         connect(field, &QSpinBox::valueChanged, this, recompute);
 }
 
-void ToolDialog::showMissing(QLabel* label, const QList<int>& missing)
-{
+void ToolDialog::showMissing(QLabel* label, const QList<int>& missing) {
     label->setWordWrap(true);
-    label->setText(
-        ToolWriter::MissingMessage(missing, [this](int image) { return ToolPicture::WhyUnusable(m_db, image, 0); }));
+    label->setText(ToolWriter::MissingMessage(
+        missing, [this](int image) { return ToolPicture::WhyUnusable(m_db, image, 0); }));
     label->setVisible(!missing.isEmpty());
 }
 
-bool ToolDialog::store(const ImageWrites& writes, const QString& action)
-{
+bool ToolDialog::store(const ImageWrites& writes, const QString& action) {
     // The history names the tool and how much it wrote: "Car shape: 64 images".
-    const QString step = QStringLiteral("%1: %2").arg(action, Counted::Of(writes.size(), QStringLiteral("image")));
+    const QString step =
+        QStringLiteral("%1: %2").arg(action, Counted::Of(writes.size(), QStringLiteral("image")));
     QUndoStack* history = m_db.history();
     const ToolWriter::Result result = ToolWriter::Store(m_db, writes, step);
     const QUndoCommand* last = history->index() > 0 ? history->command(history->index() - 1) : nullptr;

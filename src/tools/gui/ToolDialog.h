@@ -16,7 +16,7 @@ class ZoomPictureView;
 // preview panes, and the reports of missing and unwritten image elements.
 class ToolDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     // Replaces the picture selector (title) -> chosen path, empty for cancel;
     // for scripted use and tests.
     using FileChooser = std::function<QString(const QString& title)>;
@@ -26,7 +26,7 @@ public:
     // What OK wrote, for the status bar ("Car shape wrote 64 images in 2 textures"); empty before.
     QString report() const { return m_report; }
 
-protected:
+  protected:
     ToolDialog(GraphicDB& db, QWidget* parent);
 
     GraphicDB& db() { return m_db; }
@@ -43,7 +43,7 @@ protected:
         QSpinBox* cx = nullptr;
         QSpinBox* cy = nullptr;
         CropRect value() const;
-        void set(const CropRect& crop) const;  // without running the recompute again
+        void set(const CropRect& crop) const; // without running the recompute again
         void setEnabled(bool enabled) const;
         QList<QSpinBox*> all() const { return {x, y, cx, cy}; }
     };
@@ -66,7 +66,7 @@ protected:
     // What OK did, for the window's status bar.
     void setReport(const QString& report) { m_report = report; }
 
-private:
+  private:
     GraphicDB& m_db;
     FileChooser m_chooser;
     QString m_folder;

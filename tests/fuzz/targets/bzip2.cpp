@@ -10,8 +10,10 @@ namespace {
 // Small: the inputs are, and the over-the-limit path is reached too.
 constexpr qint64 Limit = qint64(1) << 22;
 
-int ReadWhole(ByteSource& source, QByteArray& out) { return source.readAll(out, Limit); }
-}  // namespace
+int ReadWhole(ByteSource& source, QByteArray& out) {
+    return source.readAll(out, Limit);
+}
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray packed = FuzzInput::Bytes(data, size);

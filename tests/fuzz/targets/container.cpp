@@ -14,7 +14,7 @@ QByteArray Saved(GraphicDB& db) {
     FuzzInput::Expect(db.SaveTo(sink, [] { return int(DbOk); }) == DbOk);
     return sink.bytes;
 }
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int mode = FuzzInput::Selector(data, size) % 3;

@@ -22,7 +22,7 @@ QByteArray Textures(const QByteArray& image) {
     sections[1].elements = {image};
     return ContainerFormat::Write(DbHeader::Default(), sections, false);
 }
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray element = FuzzInput::Bytes(data, size);

@@ -46,7 +46,7 @@ void WriteFolder(const QByteArray& input, const QString& root) {
     }
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QTemporaryDir dir;

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput::Expect(written == (size >= size_t(TextColourRecord::MinimumSize)));
     FuzzInput::Expect(record.size() == qsizetype(size));
     if (written)
-        FuzzInput::Expect(TextColourRecord::ColourText(TextColourRecord::ReadColour(record))
-                          == TextColourRecord::ColourText(colour));
+        FuzzInput::Expect(TextColourRecord::ColourText(TextColourRecord::ReadColour(record)) ==
+                          TextColourRecord::ColourText(colour));
     return 0;
 }

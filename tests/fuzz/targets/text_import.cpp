@@ -14,7 +14,7 @@ QByteArray Section() {
         sections[0].elements.append(i == 5 ? QByteArray() : TextRecord::TextToFile(QString::number(i)));
     return ContainerFormat::Write(DbHeader::Default(), sections, false);
 }
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const QByteArray start = Section();
@@ -29,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (db.history()->canUndo())
         db.history()->undo();
     for (int i = 0; i < 8; ++i)
-        FuzzInput::Expect(db.GetElement(0, i) == (i == 5 ? QByteArray() : TextRecord::TextToFile(QString::number(i))));
+        FuzzInput::Expect(db.GetElement(0, i) ==
+                          (i == 5 ? QByteArray() : TextRecord::TextToFile(QString::number(i))));
     return 0;
 }
