@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
             qFatal("pack(unpack(T)) differs from T");
         packPeaks.append(peakKiB({"pack", dir.filePath("theme" + n), dir.filePath("packed" + n + ".vxg")}));
         copyPeaks.append(peakKiB({"copy", database, dir.filePath("copy" + n + ".vxg")}));
-        peakRatios.append(packPeaks.last() / copyPeaks.last() * 1000); // reported as per mille
+        peakRatios.append(packPeaks.last() / copyPeaks.last());
         QFile::remove(dir.filePath("copy" + n + ".vxg"));
         QDir(dir.filePath("export" + n)).removeRecursively();
         QDir(dir.filePath("theme" + n)).removeRecursively();
@@ -107,9 +107,9 @@ int main(int argc, char** argv) {
     reportKiB("copy, peak memory", copyPeaks);
     std::sort(peakRatios.begin(), peakRatios.end());
     out << QStringLiteral("pack / copy peak memory                   median %1x  (%2 - %3; target 1.2x)\n")
-               .arg(peakRatios[peakRatios.size() / 2] / 1000, 0, 'f', 2)
-               .arg(peakRatios.first() / 1000, 0, 'f', 2)
-               .arg(peakRatios.last() / 1000, 0, 'f', 2);
+               .arg(peakRatios[peakRatios.size() / 2], 0, 'f', 2)
+               .arg(peakRatios.first(), 0, 'f', 2)
+               .arg(peakRatios.last(), 0, 'f', 2);
     out << "round trip: pack(unpack(T)) == T\n";
     return 0;
 }

@@ -56,13 +56,15 @@ int CommandContext::LoadSection(GraphicDB& db, const QString& path, const QByteA
     return Load(db, path) ? FindSection(db, code) : -1;
 }
 
-bool CommandContext::Save(DbStore& db, const QString& path) {
-    const DatabaseSave::SaveResult result =
-        DatabaseSave::Save(db, path, DatabaseFile::IsCompressedPath(path));
+bool CommandContext::Saved(const QString& path, const DatabaseSave::SaveResult& result) {
     const QString error = DatabaseSave::ErrorMessage(path, result);
     if (!error.isEmpty())
         QTextStream(stderr) << error << '\n';
     return error.isEmpty();
+}
+
+bool CommandContext::Save(DbStore& db, const QString& path) {
+    return Saved(path, DatabaseSave::Save(db, path, DatabaseFile::IsCompressedPath(path)));
 }
 
 bool CommandContext::Save(DbStore& db) const {
@@ -70,9 +72,7 @@ bool CommandContext::Save(DbStore& db) const {
 }
 
 bool CommandContext::Save(GraphicDB& db, const QString& path) {
-    return db.SaveWith([&path](DbStore& store) {
-        return Save(store, path) ? int(DbOk) : int(DbWriteFailed);
-    }) == DbOk;
+    return Saved(path, DatabaseSave::Save(db, path, DatabaseFile::IsCompressedPath(path)));
 }
 
 bool CommandContext::Save(GraphicDB& db) const {

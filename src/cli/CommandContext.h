@@ -1,5 +1,6 @@
 #pragma once
 #include "cli/CliArgs.h"
+#include "descriptor/DatabaseSave.h"
 
 #include <QByteArray>
 #include <QString>
@@ -51,6 +52,8 @@ class CommandContext {
   private:
     // True for DbOk; otherwise prints the load error with its cause.
     static bool Reported(const QString& path, int status, const QString& cause);
+    // True when the save fully succeeded; otherwise prints what failed.
+    static bool Saved(const QString& path, const DatabaseSave::SaveResult& result);
 
     const Command& m_command;
     const CliArgs& m_args;

@@ -12,7 +12,7 @@ bool GraphicDB::IsModified() const {
 }
 
 int GraphicDB::SetElement(int section, int element, const QByteArray& bytes, const QString& what) {
-    if (!validSection(section))
+    if (!m_store.validSection(section))
         return DbBadSection;
     if (element < 0 || element >= GetElementCount(section))
         return DbBadElement;
@@ -21,7 +21,7 @@ int GraphicDB::SetElement(int section, int element, const QByteArray& bytes, con
 }
 
 int GraphicDB::InsertElement(int section, int element, const QByteArray& bytes) {
-    if (!validSection(section))
+    if (!m_store.validSection(section))
         return DbBadSection;
     if (element < 0 || element > GetElementCount(section))
         return DbBadElement;
@@ -30,7 +30,7 @@ int GraphicDB::InsertElement(int section, int element, const QByteArray& bytes) 
 }
 
 int GraphicDB::RemoveElement(int section, int element) {
-    if (!validSection(section))
+    if (!m_store.validSection(section))
         return DbBadSection;
     if (element < 0 || element >= GetElementCount(section))
         return DbBadElement;

@@ -73,7 +73,6 @@ class GraphicDB {
   private:
     friend class ElementCommand; // the one writer of element slots
     QList<DbElement>& elementSlots(int section) { return m_store.elementSlots(section); }
-    bool validSection(int section) const { return section >= 0 && section < m_store.GetSectionCount(); }
     // Loads, clears and take-overs give a new history.
     int replaced(int status);
 

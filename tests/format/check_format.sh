@@ -10,11 +10,6 @@ if ! command -v clang-format >/dev/null; then
 fi
 cd "$root" || exit 1
 files=$(git ls-files '*.cpp' '*.h' 2>/dev/null || find src tests bench -name '*.cpp' -o -name '*.h')
-bad=0
-for f in $files; do
-    if ! clang-format --dry-run --Werror "$f" >/dev/null 2>&1; then
-        echo "format: $f is not formatted"
-        bad=1
-    fi
-done
-exit $bad
+# One run over every file; each place it would change is printed as FILE:LINE:COL.
+# shellcheck disable=SC2086
+clang-format --dry-run --Werror $files
