@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "TestSupport.h"
 #include "app/gui/ListPane.h"
 #include "app/gui/SectionTree.h"
@@ -25,6 +26,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_mainwindow {
 
 using namespace TestSupport;
 
@@ -472,5 +476,7 @@ void TestMainWindow::undoFollowsTheHistory() {
     QCOMPARE(w.sectionTree()->topLevelItem(0)->child(0)->childCount(), 1);
 }
 
-QTEST_MAIN(TestMainWindow)
+} // namespace tst_mainwindow
+
+VXG_TEST_MAIN(tst_mainwindow::TestMainWindow)
 #include "tst_mainwindow.moc"

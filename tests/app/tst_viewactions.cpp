@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "TestSupport.h"
 #include "app/gui/ListPane.h"
 #include "app/gui/SectionTree.h"
@@ -18,6 +19,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_viewactions {
 
 using namespace TestSupport;
 
@@ -224,5 +228,7 @@ void tst_ViewActions::typingOnATextEditsIt() {
     QCOMPARE(w.database().history()->count(), 1);
 }
 
-QTEST_MAIN(tst_ViewActions)
+} // namespace tst_viewactions
+
+VXG_TEST_MAIN(tst_viewactions::tst_ViewActions)
 #include "tst_viewactions.moc"

@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "TestSupport.h"
 #include "app/gui/ListPane.h"
 #include "app/gui/SectionTree.h"
@@ -28,6 +29,9 @@
 #include <QLabel>
 #include <QTest>
 #include <QTreeWidget>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_windowfeedback {
 
 // What the window tells the user about changes (undo names, status bar,
 // tree), and how it keeps lists usable: the filter box and the window's size.
@@ -403,5 +407,7 @@ void TestWindowFeedback::tabSkipsReadOnlyFieldsAndReachesTheFilterFirst() {
     QCOMPARE(next, static_cast<QWidget*>(w.listPane().acView()));
 }
 
-QTEST_MAIN(TestWindowFeedback)
+} // namespace tst_windowfeedback
+
+VXG_TEST_MAIN(tst_windowfeedback::TestWindowFeedback)
 #include "tst_windowfeedback.moc"

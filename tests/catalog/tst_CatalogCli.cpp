@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "CatalogFixture.h"
 
 #include <QJsonArray>
@@ -6,6 +7,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_CatalogCli {
 
 // The tables, element and set commands, run as the user runs them.
 class TestCatalogCli : public QObject {
@@ -176,5 +180,7 @@ class TestCatalogCli : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(TestCatalogCli)
+} // namespace tst_CatalogCli
+
+VXG_TEST_GUILESS_MAIN(tst_CatalogCli::TestCatalogCli)
 #include "tst_CatalogCli.moc"

@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "CatalogFixture.h"
 #include "TestSupport.h"
 #include "DialogDriver.h"
@@ -23,6 +24,9 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_ElementView {
 
 // The generic element view inside the main window: what it lists, and that
 // an edit through it changes the element's bytes as one undoable step.
@@ -408,5 +412,7 @@ class TestElementView : public QObject {
     }
 };
 
-QTEST_MAIN(TestElementView)
+} // namespace tst_ElementView
+
+VXG_TEST_MAIN(tst_ElementView::TestElementView)
 #include "tst_ElementView.moc"

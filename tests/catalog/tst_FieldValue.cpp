@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "catalog/FieldRange.h"
 #include "catalog/FieldValue.h"
 #include "catalog/FormatScanner.h"
@@ -5,6 +6,9 @@
 #include "db/ByteBuffer.h"
 
 #include <QtTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_FieldValue {
 
 // Decoding and storing of single fields, the integer scan and the dump rows.
 class TestFieldValue : public QObject {
@@ -329,5 +333,7 @@ class TestFieldValue : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(TestFieldValue)
+} // namespace tst_FieldValue
+
+VXG_TEST_GUILESS_MAIN(tst_FieldValue::TestFieldValue)
 #include "tst_FieldValue.moc"

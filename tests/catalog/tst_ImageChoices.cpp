@@ -1,7 +1,11 @@
+#include "TestRegistry.h"
 #include "CatalogFixture.h"
 #include "catalog/ImageChoices.h"
 
 #include <QtTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_ImageChoices {
 
 // The image list of the image reference dialog never reads outside a record,
 // whatever the record's count and entry offset say.
@@ -59,5 +63,7 @@ class TestImageChoices : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(TestImageChoices)
+} // namespace tst_ImageChoices
+
+VXG_TEST_GUILESS_MAIN(tst_ImageChoices::TestImageChoices)
 #include "tst_ImageChoices.moc"

@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "catalog/FieldValue.h"
 #include "catalog/SectionTypes.h"
 #include "db/ByteBuffer.h"
@@ -5,6 +6,9 @@
 #include "sample/SampleDatabase.h"
 
 #include <QtTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_SampleWidgets {
 
 // The sample's widget records are real records of their type and version:
 // every field is inside the element, image references name existing
@@ -57,5 +61,7 @@ class TestSampleWidgets : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(TestSampleWidgets)
+} // namespace tst_SampleWidgets
+
+VXG_TEST_GUILESS_MAIN(tst_SampleWidgets::TestSampleWidgets)
 #include "tst_SampleWidgets.moc"

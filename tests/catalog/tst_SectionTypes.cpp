@@ -1,8 +1,12 @@
+#include "TestRegistry.h"
 #include "catalog/FieldTables.h"
 #include "catalog/FormatScanner.h"
 #include "catalog/SectionTypes.h"
 
 #include <QtTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_SectionTypes {
 
 // The registered types, the lookup of a section's view and the version rule.
 class TestSectionTypes : public QObject {
@@ -147,5 +151,7 @@ class TestSectionTypes : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(TestSectionTypes)
+} // namespace tst_SectionTypes
+
+VXG_TEST_GUILESS_MAIN(tst_SectionTypes::TestSectionTypes)
 #include "tst_SectionTypes.moc"

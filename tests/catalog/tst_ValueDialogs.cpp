@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "CatalogFixture.h"
 #include "DialogDriver.h"
 #include "MessageBoxCloser.h"
@@ -13,6 +14,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QtTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_ValueDialogs {
 
 // The value dialogs write the caller's variable back on OK only.
 class TestValueDialogs : public QObject {
@@ -240,5 +244,7 @@ class TestValueDialogs : public QObject {
     }
 };
 
-QTEST_MAIN(TestValueDialogs)
+} // namespace tst_ValueDialogs
+
+VXG_TEST_MAIN(tst_ValueDialogs::TestValueDialogs)
 #include "tst_ValueDialogs.moc"

@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "TranslationFixture.h"
 #include "check/TextsCheck.h"
 #include "font/FontFill.h"
@@ -7,6 +8,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_TextsCheck {
 
 namespace {
 
@@ -158,5 +162,7 @@ void tst_TextsCheck::fillLeavesOnlyTheUnmappedPage() {
     QCOMPARE(Missing(report, TranslationFixture::Greek), QStringLiteral("FONT_0000:U+1F08 FONT_0001:U+1F08"));
 }
 
-QTEST_MAIN(tst_TextsCheck)
+} // namespace tst_TextsCheck
+
+VXG_TEST_MAIN(tst_TextsCheck::tst_TextsCheck)
 #include "tst_TextsCheck.moc"

@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "TestSupport.h"
 #include "TranslationFixture.h"
 #include "font/BfntRecord.h"
@@ -8,6 +9,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_TranslateCli {
 
 using namespace TestSupport;
 
@@ -144,5 +148,7 @@ void tst_TranslateCli::usageErrors() {
     QCOMPARE(RunTool(args), 2);
 }
 
-QTEST_MAIN(tst_TranslateCli)
+} // namespace tst_TranslateCli
+
+VXG_TEST_MAIN(tst_TranslateCli::tst_TranslateCli)
 #include "tst_TranslateCli.moc"

@@ -2,6 +2,7 @@
 // whole: under a file-size limit (RLIMIT_FSIZE, with SIGXFSZ ignored, as a
 // full disk would do it, without root). The write must fail, say why, keep
 // the file that was there and leave nothing else behind.
+#include "TestRegistry.h"
 #include "TestSupport.h"
 #include "db/AtomicFile.h"
 #include "db/DatabaseFile.h"
@@ -26,6 +27,9 @@
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_failedwrites {
 
 using namespace TestSupport;
 
@@ -63,7 +67,11 @@ QStringList entriesOf(const QString& folder) {
 
 } // namespace
 
-Q_DECLARE_METATYPE(Writer)
+} // namespace tst_failedwrites
+
+Q_DECLARE_METATYPE(tst_failedwrites::Writer)
+
+namespace tst_failedwrites {
 
 class TestFailedWrites : public QObject {
     Q_OBJECT
@@ -302,5 +310,7 @@ void TestFailedWrites::batchStopsOnceAndKeepsWhatItWrote() {
     QCOMPARE(QFileInfo(QDir(out).filePath(QString::asprintf("TXUR%04X.BMP", smallest))).size(), firstSize);
 }
 
-QTEST_GUILESS_MAIN(TestFailedWrites)
+} // namespace tst_failedwrites
+
+VXG_TEST_GUILESS_MAIN(tst_failedwrites::TestFailedWrites)
 #include "tst_failedwrites.moc"

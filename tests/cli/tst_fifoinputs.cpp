@@ -1,6 +1,7 @@
 // Inputs that are not regular files: a FIFO given as a database, a picture,
 // a text file, a mask or a descriptor would block its read forever. Each is
 // refused at once, with a message that says what it is.
+#include "TestRegistry.h"
 #include "TestSupport.h"
 #include "db/DatabaseFile.h"
 #include "db/DbStatus.h"
@@ -21,6 +22,9 @@
 #include <functional>
 #include <sys/stat.h>
 
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_fifoinputs {
+
 using namespace TestSupport;
 
 namespace {
@@ -28,7 +32,11 @@ namespace {
 using Reader = std::function<bool(const QString& path, QString& why)>;
 } // namespace
 
-Q_DECLARE_METATYPE(Reader)
+} // namespace tst_fifoinputs
+
+Q_DECLARE_METATYPE(tst_fifoinputs::Reader)
+
+namespace tst_fifoinputs {
 
 class TestFifoInputs : public QObject {
     Q_OBJECT
@@ -124,5 +132,7 @@ void TestFifoInputs::toolRefusesAFifo() {
     QVERIFY(!QFileInfo::exists(dir.filePath("out.vxg")));
 }
 
-QTEST_GUILESS_MAIN(TestFifoInputs)
+} // namespace tst_fifoinputs
+
+VXG_TEST_GUILESS_MAIN(tst_fifoinputs::TestFifoInputs)
 #include "tst_fifoinputs.moc"

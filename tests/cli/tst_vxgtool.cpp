@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -9,6 +10,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_vxgtool {
 
 using namespace TestSupport;
 
@@ -266,5 +270,7 @@ void TestVxgTool::helpFitsTheTerminal() {
              qPrintable(text));
 }
 
-QTEST_GUILESS_MAIN(TestVxgTool)
+} // namespace tst_vxgtool
+
+VXG_TEST_GUILESS_MAIN(tst_vxgtool::TestVxgTool)
 #include "tst_vxgtool.moc"

@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "TestSupport.h"
 #include "db/AtomicFile.h"
 #include "db/DbStatus.h"
@@ -16,6 +17,9 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_atomicfile {
 
 using namespace TestSupport;
 
@@ -253,5 +257,7 @@ void TestAtomicFile::unusableLockIsRefusedAtOnce() {
     QVERIFY2(why.contains(path + ".lock") && why.contains(said), qPrintable(why));
 }
 
-QTEST_GUILESS_MAIN(TestAtomicFile)
+} // namespace tst_atomicfile
+
+VXG_TEST_GUILESS_MAIN(tst_atomicfile::TestAtomicFile)
 #include "tst_atomicfile.moc"

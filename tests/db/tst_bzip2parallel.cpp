@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "TestSupport.h"
 #include "db/Bzip2.h"
 #include "db/Bzip2Bits.h"
@@ -19,6 +20,9 @@
 #include <bzlib.h>
 #include <cstring>
 #include <limits>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_bzip2parallel {
 
 namespace {
 
@@ -348,5 +352,7 @@ void TestBzip2Parallel::signaturesAreFoundAtAnyBit() {
         }
 }
 
-QTEST_GUILESS_MAIN(TestBzip2Parallel)
+} // namespace tst_bzip2parallel
+
+VXG_TEST_GUILESS_MAIN(tst_bzip2parallel::TestBzip2Parallel)
 #include "tst_bzip2parallel.moc"

@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "TestSupport.h"
 #include "db/ContainerFormat.h"
 #include "db/DbStatus.h"
@@ -7,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_container {
 
 using Lengths = QList<int>;
 
@@ -405,5 +409,7 @@ void TestContainer::unopenableFileLeavesDatabaseUntouched() {
     QCOMPARE(db.Save(dir.filePath("no/such/folder/x.vxg")), int(DbCannotCreate));
 }
 
-QTEST_GUILESS_MAIN(TestContainer)
+} // namespace tst_container
+
+VXG_TEST_GUILESS_MAIN(tst_container::TestContainer)
 #include "tst_container.moc"

@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "TestSupport.h"
 #include "db/Bzip2.h"
 #include "db/ContainerFormat.h"
@@ -9,6 +10,9 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_databasefile {
 
 namespace {
 
@@ -278,5 +282,7 @@ void TestDatabaseFile::takeContentReplacesEverything() {
     QCOMPARE(loaded.GetSectionCount(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestDatabaseFile)
+} // namespace tst_databasefile
+
+VXG_TEST_GUILESS_MAIN(tst_databasefile::TestDatabaseFile)
 #include "tst_databasefile.moc"

@@ -1,6 +1,7 @@
 // What a name stands for, as both branches of FileKind tell it (the
 // portable one is built with VXG_PORTABLE_FALLBACK). The nodes are made with
 // POSIX calls: pipes, sockets and links are what a refusal must recognise.
+#include "TestRegistry.h"
 #include "db/FileKind.h"
 
 #include <QDir>
@@ -10,6 +11,9 @@
 #include <QTest>
 
 #include <sys/stat.h>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_filekind {
 
 class TestFileKind : public QObject {
     Q_OBJECT
@@ -111,5 +115,7 @@ void TestFileKind::modeIsThePermissionBits() {
     QCOMPARE(FileKind::Of(path).mode(), 0640u);
 }
 
-QTEST_GUILESS_MAIN(TestFileKind)
+} // namespace tst_filekind
+
+VXG_TEST_GUILESS_MAIN(tst_filekind::TestFileKind)
 #include "tst_filekind.moc"

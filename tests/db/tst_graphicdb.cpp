@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "TestSupport.h"
 #include "db/ByteSink.h"
 #include "db/ContainerFormat.h"
@@ -9,6 +10,9 @@
 #include <QTest>
 
 #include <type_traits>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_graphicdb {
 
 // The editor's database holds its store: no reference to a writable store
 // can be had from it, so no change can pass by the history.
@@ -298,5 +302,7 @@ void TestGraphicDB::overwriteOnlyWhereNobodyElseSees() {
     QCOMPARE(again.GetElement(0, element), db.GetElement(0, element));
 }
 
-QTEST_GUILESS_MAIN(TestGraphicDB)
+} // namespace tst_graphicdb
+
+VXG_TEST_GUILESS_MAIN(tst_graphicdb::TestGraphicDB)
 #include "tst_graphicdb.moc"

@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "TestSupport.h"
 #include "db/ByteSink.h"
 #include "db/Bzip2Block.h"
@@ -8,6 +9,9 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_loadlimit {
 
 namespace {
 
@@ -108,5 +112,7 @@ void TestLoadLimit::databaseWithinTheLimitLoads() {
     QCOMPARE(db.Load(path), int(DbOutOfMemory));
 }
 
-QTEST_GUILESS_MAIN(TestLoadLimit)
+} // namespace tst_loadlimit
+
+VXG_TEST_GUILESS_MAIN(tst_loadlimit::TestLoadLimit)
 #include "tst_loadlimit.moc"

@@ -1,8 +1,12 @@
 // Names read from files (a lock's program, a raw data entry) on their way to
 // a terminal: escape sequences must arrive as text, not act.
+#include "TestRegistry.h"
 #include "db/TerminalText.h"
 
 #include <QTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_terminaltext {
 
 class TestTerminalText : public QObject {
     Q_OBJECT
@@ -30,5 +34,7 @@ class TestTerminalText : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(TestTerminalText)
+} // namespace tst_terminaltext
+
+VXG_TEST_GUILESS_MAIN(tst_terminaltext::TestTerminalText)
 #include "tst_terminaltext.moc"

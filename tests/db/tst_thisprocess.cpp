@@ -1,6 +1,7 @@
 // The run-time folder vxgtool falls back on lives under a predictable name in
 // the shared temporary folder, so what it finds there must be checked before
 // it is trusted.
+#include "TestRegistry.h"
 #include "db/ThisProcess.h"
 
 #include <QDir>
@@ -10,6 +11,9 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_thisprocess {
 
 class TestThisProcess : public QObject {
     Q_OBJECT
@@ -64,5 +68,7 @@ void TestThisProcess::runtimeFolderIsPrivate() {
     }
 }
 
-QTEST_GUILESS_MAIN(TestThisProcess)
+} // namespace tst_thisprocess
+
+VXG_TEST_GUILESS_MAIN(tst_thisprocess::TestThisProcess)
 #include "tst_thisprocess.moc"

@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "FakeViewHost.h"
 #include "FontFixtures.h"
 #include "font/BfntBuilder.h"
@@ -8,6 +9,9 @@
 #include <QStandardItemModel>
 #include <QTest>
 #include <QWheelEvent>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_BaseFontZoom {
 
 using namespace FontFixtures;
 
@@ -109,5 +113,7 @@ void tst_BaseFontZoom::sectionListShowsHeightAndPage() {
     QCOMPARE(m_host->listedNodeRequests, 1);
 }
 
-QTEST_MAIN(tst_BaseFontZoom)
+} // namespace tst_BaseFontZoom
+
+VXG_TEST_MAIN(tst_BaseFontZoom::tst_BaseFontZoom)
 #include "tst_BaseFontZoom.moc"

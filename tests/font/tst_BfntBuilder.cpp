@@ -1,8 +1,12 @@
+#include "TestRegistry.h"
 #include "FontFixtures.h"
 #include "font/BfntBuilder.h"
 #include "font/BfntRecord.h"
 
 #include <QTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_BfntBuilder {
 
 using namespace FontFixtures;
 
@@ -207,5 +211,7 @@ void tst_BfntBuilder::blackFirstColumnStillGetsItsEntry() {
     QVERIFY(!record.isDamaged());
 }
 
-QTEST_MAIN(tst_BfntBuilder)
+} // namespace tst_BfntBuilder
+
+VXG_TEST_MAIN(tst_BfntBuilder::tst_BfntBuilder)
 #include "tst_BfntBuilder.moc"

@@ -1,8 +1,12 @@
+#include "TestRegistry.h"
 #include "FontFixtures.h"
 #include "font/BfntRecord.h"
 #include "font/FontRecord.h"
 
 #include <QTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_BfntRecord {
 
 using namespace FontFixtures;
 
@@ -175,5 +179,7 @@ void tst_BfntRecord::unicodePage() {
     QCOMPARE(FindUnicodeHighByte(db, baseFont), page);
 }
 
-QTEST_MAIN(tst_BfntRecord)
+} // namespace tst_BfntRecord
+
+VXG_TEST_MAIN(tst_BfntRecord::tst_BfntRecord)
 #include "tst_BfntRecord.moc"

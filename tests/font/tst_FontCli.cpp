@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "FontFixtures.h"
 #include "TestSupport.h"
 #include "font/BfntBuilder.h"
@@ -9,6 +10,9 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_FontCli {
 
 using namespace FontFixtures;
 
@@ -174,5 +178,7 @@ void tst_FontCli::buildRefusals() {
     QVERIFY(!QFile::exists(Path("x.vxg")));
 }
 
-QTEST_MAIN(tst_FontCli)
+} // namespace tst_FontCli
+
+VXG_TEST_MAIN(tst_FontCli::tst_FontCli)
 #include "tst_FontCli.moc"

@@ -1,9 +1,13 @@
+#include "TestRegistry.h"
 #include "TranslationFixture.h"
 #include "font/BfntRecord.h"
 #include "font/FontFill.h"
 #include "text/TextSection.h"
 
 #include <QtTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_FontFill {
 
 namespace {
 
@@ -111,5 +115,7 @@ void tst_FontFill::unknownFamilyRefused() {
     QCOMPARE(db.history()->count(), 0);
 }
 
-QTEST_MAIN(tst_FontFill)
+} // namespace tst_FontFill
+
+VXG_TEST_MAIN(tst_FontFill::tst_FontFill)
 #include "tst_FontFill.moc"

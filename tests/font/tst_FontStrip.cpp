@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "FontFixtures.h"
 #include "font/BfntBuilder.h"
 #include "font/BfntRecord.h"
@@ -6,6 +7,9 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_FontStrip {
 
 using namespace FontFixtures;
 
@@ -176,5 +180,7 @@ void tst_FontStrip::anyMarkerColourAndOpaquePictures() {
     QCOMPARE(*b, *a);
 }
 
-QTEST_MAIN(tst_FontStrip)
+} // namespace tst_FontStrip
+
+VXG_TEST_MAIN(tst_FontStrip::tst_FontStrip)
 #include "tst_FontStrip.moc"

@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "FakeViewHost.h"
 #include "FontFixtures.h"
 #include "MessageBoxCloser.h"
@@ -21,6 +22,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_FontViews {
 
 using namespace FontFixtures;
 
@@ -409,5 +413,7 @@ void tst_FontViews::dialogRefusesTrimsThatMakeAGlyphTooWide() {
     QVERIFY(BfntBuilder::BuildBfnt(strip));
 }
 
-QTEST_MAIN(tst_FontViews)
+} // namespace tst_FontViews
+
+VXG_TEST_MAIN(tst_FontViews::tst_FontViews)
 #include "tst_FontViews.moc"

@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "FontFixtures.h"
 #include "TranslationFixture.h"
 #include "font/BfntBuilder.h"
@@ -5,9 +6,13 @@
 
 #include <QtTest>
 
+Q_DECLARE_METATYPE(QList<TextLayout::Missing>)
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_TextLayout {
+
 using Missing = TextLayout::Missing;
 using Reason = TextLayout::Reason;
-Q_DECLARE_METATYPE(QList<TextLayout::Missing>)
 
 namespace {
 
@@ -153,5 +158,7 @@ void tst_TextLayout::translatedSample() {
     QCOMPARE(found.join(QStringLiteral("; ")), why);
 }
 
-QTEST_MAIN(tst_TextLayout)
+} // namespace tst_TextLayout
+
+VXG_TEST_MAIN(tst_TextLayout::tst_TextLayout)
 #include "tst_TextLayout.moc"

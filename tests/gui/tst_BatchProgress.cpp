@@ -1,9 +1,13 @@
+#include "TestRegistry.h"
 #include "MessageBoxCloser.h"
 #include "gui/BatchProgress.h"
 
 #include <QApplication>
 #include <QProgressDialog>
 #include <QTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_BatchProgress {
 
 namespace {
 bool ProgressOnScreen() {
@@ -97,5 +101,7 @@ void tst_BatchProgress::cancelStopsTheBatch() {
     QVERIFY(progress.cancelled());
 }
 
-QTEST_MAIN(tst_BatchProgress)
+} // namespace tst_BatchProgress
+
+VXG_TEST_MAIN(tst_BatchProgress::tst_BatchProgress)
 #include "tst_BatchProgress.moc"

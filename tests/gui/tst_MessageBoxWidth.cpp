@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "MessageBoxCloser.h"
 #include "gui/MessageBoxWidth.h"
 
@@ -5,6 +6,9 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_MessageBoxWidth {
 
 // Message boxes are wide enough for their titles: a title bar in a bold
 // font, with at least an icon and a close button beside the text.
@@ -71,5 +75,7 @@ void tst_MessageBoxWidth::shortTitleKeepsTheBoxSmall() {
     QVERIFY(plain.width() < NeededFor(titled.windowTitle()));
 }
 
-QTEST_MAIN(tst_MessageBoxWidth)
+} // namespace tst_MessageBoxWidth
+
+VXG_TEST_MAIN(tst_MessageBoxWidth::tst_MessageBoxWidth)
 #include "tst_MessageBoxWidth.moc"

@@ -1,8 +1,12 @@
+#include "TestRegistry.h"
 #include "gui/ZoomPictureView.h"
 
 #include <QApplication>
 #include <QTest>
 #include <QWheelEvent>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_ZoomPictureView {
 
 namespace {
 QImage TwoPixels() {
@@ -114,5 +118,7 @@ void tst_ZoomPictureView::transparencyShowsCheckerOrBackground() {
     QCOMPARE(QColor(shown.pixel(2, 2)), QColor(0, 0, 255));
 }
 
-QTEST_MAIN(tst_ZoomPictureView)
+} // namespace tst_ZoomPictureView
+
+VXG_TEST_MAIN(tst_ZoomPictureView::tst_ZoomPictureView)
 #include "tst_ZoomPictureView.moc"

@@ -3,6 +3,7 @@
 // selectFile() no longer replaces that name: answered so, the dialog looked
 // for the proposed file and waited on its "File not found" box. These cases
 // give the name field the focus first, as a busy machine sometimes did.
+#include "TestRegistry.h"
 #include "TestSupport.h"
 
 #include <QFileDialog>
@@ -10,6 +11,9 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_acceptfiledialog {
 
 class tst_AcceptFileDialog : public QObject {
     Q_OBJECT
@@ -53,5 +57,7 @@ void tst_AcceptFileDialog::picksTheFileWhileTheNameFieldHasTheFocus() {
         QCOMPARE(dialog.selectedFiles(), QStringList{dir.filePath(name)});
 }
 
-QTEST_MAIN(tst_AcceptFileDialog)
+} // namespace tst_acceptfiledialog
+
+VXG_TEST_MAIN(tst_acceptfiledialog::tst_AcceptFileDialog)
 #include "tst_acceptfiledialog.moc"

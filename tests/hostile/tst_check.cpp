@@ -1,5 +1,6 @@
 // The integrity check: clean on the sample, and one problem for each kind of
 // damage a head unit would trip over.
+#include "TestRegistry.h"
 #include "FakeViewHost.h"
 #include "TestSupport.h"
 #include "app/gui/CheckDatabaseDlg.h"
@@ -17,6 +18,9 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_check {
 
 namespace {
 
@@ -282,5 +286,7 @@ class tst_check : public QObject {
     }
 };
 
-QTEST_MAIN(tst_check)
+} // namespace tst_check
+
+VXG_TEST_MAIN(tst_check::tst_check)
 #include "tst_check.moc"

@@ -1,5 +1,6 @@
 // Damaged and crafted inputs: each case is a file a user could be handed,
 // built in code, that once crashed, hung or ate memory.
+#include "TestRegistry.h"
 #include "TestSupport.h"
 #include "db/ContainerFormat.h"
 #include "db/DbStatus.h"
@@ -16,6 +17,9 @@
 #include <QtEndian>
 #include <QtTest>
 #include <optional>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_hostile {
 
 namespace {
 
@@ -193,5 +197,7 @@ class tst_hostile : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(tst_hostile)
+} // namespace tst_hostile
+
+VXG_TEST_GUILESS_MAIN(tst_hostile::tst_hostile)
 #include "tst_hostile.moc"

@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "TextFixtures.h"
 #include "TranslationFixture.h"
 #include "text/PoFile.h"
@@ -6,6 +7,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_PoFile {
 
 namespace {
 
@@ -234,5 +238,7 @@ void tst_PoFile::names() {
     QCOMPARE(PoFile::IsPoName(name), po);
 }
 
-QTEST_MAIN(tst_PoFile)
+} // namespace tst_PoFile
+
+VXG_TEST_MAIN(tst_PoFile::tst_PoFile)
 #include "tst_PoFile.moc"

@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "TextFixtures.h"
 #include "text/RawDataJob.h"
 #include "text/RawDataPath.h"
@@ -8,6 +9,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_RawData {
 
 using namespace TextFixtures;
 
@@ -267,5 +271,7 @@ void tst_RawData::jobExportGoesOnAfterRefusedEntry() {
     QVERIFY(RawDataJob::Export(db, 0, 5, {0}, dir.path(), [](const QString&) { return true; }).noElement);
 }
 
-QTEST_GUILESS_MAIN(tst_RawData)
+} // namespace tst_RawData
+
+VXG_TEST_GUILESS_MAIN(tst_RawData::tst_RawData)
 #include "tst_RawData.moc"

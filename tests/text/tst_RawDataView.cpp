@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "FakeViewHost.h"
 #include "MessageBoxCloser.h"
 #include "TextFixtures.h"
@@ -9,6 +10,9 @@
 #include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_RawDataView {
 
 using namespace TextFixtures;
 
@@ -181,5 +185,7 @@ void tst_RawDataView::importAsksOnFailure() {
     QCOMPARE(m_host->database().IsModified(), stored);
 }
 
-QTEST_MAIN(tst_RawDataView)
+} // namespace tst_RawDataView
+
+VXG_TEST_MAIN(tst_RawDataView::tst_RawDataView)
 #include "tst_RawDataView.moc"

@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "FakeViewHost.h"
 #include "MessageBoxCloser.h"
 #include "TextFixtures.h"
@@ -10,6 +11,9 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_SearchTEXTDlg {
 
 using namespace TextFixtures;
 
@@ -192,5 +196,7 @@ void tst_SearchTEXTDlg::historiesAreSharedAndKeepOrder() {
     QCOMPARE(SearchHistory::Searches().Entries().first(), QString("second-unique"));
 }
 
-QTEST_MAIN(tst_SearchTEXTDlg)
+} // namespace tst_SearchTEXTDlg
+
+VXG_TEST_MAIN(tst_SearchTEXTDlg::tst_SearchTEXTDlg)
 #include "tst_SearchTEXTDlg.moc"

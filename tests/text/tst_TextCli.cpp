@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "TextFixtures.h"
 #include "db/DatabaseFile.h"
 #include "descriptor/DatabaseSave.h"
@@ -14,6 +15,9 @@
 #include <QTest>
 
 #include <sys/stat.h>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_TextCli {
 
 using namespace TextFixtures;
 
@@ -252,5 +256,7 @@ void tst_TextCli::usageErrors() {
     QCOMPARE(tool(args).status, 2);
 }
 
-QTEST_GUILESS_MAIN(tst_TextCli)
+} // namespace tst_TextCli
+
+VXG_TEST_GUILESS_MAIN(tst_TextCli::tst_TextCli)
 #include "tst_TextCli.moc"

@@ -1,7 +1,11 @@
+#include "TestRegistry.h"
 #include "text/TextColourRecord.h"
 #include "text/TextColourRole.h"
 
 #include <QTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_TextColour {
 
 class tst_TextColour : public QObject {
     Q_OBJECT
@@ -85,5 +89,7 @@ void tst_TextColour::roles() {
     QCOMPARE(TextColourRole::Description(index), description);
 }
 
-QTEST_GUILESS_MAIN(tst_TextColour)
+} // namespace tst_TextColour
+
+VXG_TEST_GUILESS_MAIN(tst_TextColour::tst_TextColour)
 #include "tst_TextColour.moc"

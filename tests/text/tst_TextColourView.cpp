@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "FakeViewHost.h"
 #include "TextFixtures.h"
 #include "gui/ColourSelector.h"
@@ -8,6 +9,9 @@
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_TextColourView {
 
 using namespace TextFixtures;
 
@@ -141,5 +145,7 @@ void tst_TextColourView::cancelChangesNothing() {
              QColor(0x40, 0x80, 0xC0));
 }
 
-QTEST_MAIN(tst_TextColourView)
+} // namespace tst_TextColourView
+
+VXG_TEST_MAIN(tst_TextColourView::tst_TextColourView)
 #include "tst_TextColourView.moc"

@@ -1,9 +1,13 @@
+#include "TestRegistry.h"
 #include "TextFixtures.h"
 #include "text/TextFile.h"
 #include "text/TextRecord.h"
 
 #include <QTemporaryDir>
 #include <QTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_TextFile {
 
 using namespace TextFixtures;
 
@@ -314,5 +318,7 @@ void tst_TextFile::uncarriedTexts() {
                  named.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(tst_TextFile)
+} // namespace tst_TextFile
+
+VXG_TEST_GUILESS_MAIN(tst_TextFile::tst_TextFile)
 #include "tst_TextFile.moc"

@@ -1,6 +1,10 @@
+#include "TestRegistry.h"
 #include "text/TextRecord.h"
 
 #include <QTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_TextRecord {
 
 class tst_TextRecord : public QObject {
     Q_OBJECT
@@ -96,5 +100,7 @@ void tst_TextRecord::roundTrip() {
     QCOMPARE(TextRecord::TextToHost(TextRecord::TextToFile(text)), text);
 }
 
-QTEST_GUILESS_MAIN(tst_TextRecord)
+} // namespace tst_TextRecord
+
+VXG_TEST_GUILESS_MAIN(tst_TextRecord::tst_TextRecord)
 #include "tst_TextRecord.moc"

@@ -1,7 +1,11 @@
+#include "TestRegistry.h"
 #include "text/SearchHistory.h"
 #include "text/TextSearch.h"
 
 #include <QTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_TextSearch {
 
 class tst_TextSearch : public QObject {
     Q_OBJECT
@@ -68,5 +72,7 @@ void tst_TextSearch::historyDropsOldest() {
     QVERIFY(history.Add("0")); // dropped, so it is new again
 }
 
-QTEST_GUILESS_MAIN(tst_TextSearch)
+} // namespace tst_TextSearch
+
+VXG_TEST_GUILESS_MAIN(tst_TextSearch::tst_TextSearch)
 #include "tst_TextSearch.moc"

@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "FakeViewHost.h"
 #include "MessageBoxCloser.h"
 #include "TestSupport.h"
@@ -11,6 +12,9 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_TextView {
 
 using namespace TextFixtures;
 
@@ -187,5 +191,7 @@ void tst_TextView::exportNamesUncarriedTextsFirst() {
         QCOMPARE(closer.texts[1], TextFile::Done);
 }
 
-QTEST_MAIN(tst_TextView)
+} // namespace tst_TextView
+
+VXG_TEST_MAIN(tst_TextView::tst_TextView)
 #include "tst_TextView.moc"

@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "app/gui/ListPane.h"
 #include "app/gui/SectionTree.h"
 #include "app/gui/DocumentManager.h"
@@ -11,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_TextViewsInWindow {
 
 // The sample database shown through the main window: the tree dispatches
 // each of the three section types to its own view.
@@ -86,5 +90,7 @@ void tst_TextViewsInWindow::undoRebuildsTextList() {
     QCOMPARE(w.listPane().viewModel()->item(0, 1)->text(), before);
 }
 
-QTEST_MAIN(tst_TextViewsInWindow)
+} // namespace tst_TextViewsInWindow
+
+VXG_TEST_MAIN(tst_TextViewsInWindow::tst_TextViewsInWindow)
 #include "tst_TextViewsInWindow.moc"

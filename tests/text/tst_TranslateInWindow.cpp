@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "MessageBoxCloser.h"
 #include "TestSupport.h"
 #include "TranslationFixture.h"
@@ -26,6 +27,9 @@
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_TranslateInWindow {
 
 using namespace TestSupport;
 namespace TF = TranslationFixture;
@@ -344,5 +348,7 @@ void tst_TranslateInWindow::poExportAndImportThroughTheView() {
     QCOMPARE(w.listPane().viewModel()->item(w.listPane().cursorRow(), 1)->text(), TF::PolishText());
 }
 
-QTEST_MAIN(tst_TranslateInWindow)
+} // namespace tst_TranslateInWindow
+
+VXG_TEST_MAIN(tst_TranslateInWindow::tst_TranslateInWindow)
 #include "tst_TranslateInWindow.moc"

@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "support/EncoderOracle.h"
 #include "texture/DxtAlphaSearch.h"
 #include "texture/DxtEncoder.h"
@@ -10,6 +11,9 @@
 #include <QTest>
 
 #include <atomic>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_encoders {
 
 namespace {
 
@@ -497,8 +501,9 @@ void TestEncoders::pathWithoutAvx2MatchesOracle() {
     env.insert(QStringLiteral("VXG_DXT_NO_AVX2"), QStringLiteral("1"));
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("dxtMatchesOracle"), QStringLiteral("hardBlocksMatchOracle"),
-                 QStringLiteral("darkNoisyBlocksMatchOracle"), QStringLiteral("photographsMatchOracle"),
+                {TestRegistry::Current(), QStringLiteral("dxtMatchesOracle"),
+                 QStringLiteral("hardBlocksMatchOracle"), QStringLiteral("darkNoisyBlocksMatchOracle"),
+                 QStringLiteral("photographsMatchOracle"),
                  QStringLiteral("tiedPairsKeepTheFirstInSearchOrder")});
     QVERIFY(child.waitForFinished(240000));
     const QByteArray output = child.readAllStandardOutput();
@@ -602,5 +607,7 @@ void TestEncoders::workersCoverEveryItemOnce() {
         QCOMPARE(v.load(), 1);
 }
 
-QTEST_GUILESS_MAIN(TestEncoders)
+} // namespace tst_encoders
+
+VXG_TEST_GUILESS_MAIN(tst_encoders::TestEncoders)
 #include "tst_encoders.moc"

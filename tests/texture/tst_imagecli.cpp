@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "TestSupport.h"
 #include "db/DatabaseFile.h"
 #include "support/ImageFixtures.h"
@@ -11,6 +12,9 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_imagecli {
 
 using namespace ImageFixtures;
 
@@ -179,5 +183,7 @@ class TestImageCli : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(TestImageCli)
+} // namespace tst_imagecli
+
+VXG_TEST_GUILESS_MAIN(tst_imagecli::TestImageCli)
 #include "tst_imagecli.moc"

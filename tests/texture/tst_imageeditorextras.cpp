@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "support/ImageFixtures.h"
 #include "support/PixelHelpers.h"
 #include "texture/ImagePicture.h"
@@ -14,6 +15,9 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QtTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_imageeditorextras {
 
 using namespace ImageFixtures;
 
@@ -166,5 +170,7 @@ class TestImageEditorExtras : public QObject {
     }
 };
 
-QTEST_MAIN(TestImageEditorExtras)
+} // namespace tst_imageeditorextras
+
+VXG_TEST_MAIN(tst_imageeditorextras::TestImageEditorExtras)
 #include "tst_imageeditorextras.moc"

@@ -1,9 +1,13 @@
+#include "TestRegistry.h"
 #include "support/ImageFixtures.h"
 #include "support/PixelHelpers.h"
 #include "texture/ImagePicture.h"
 #include "texture/TexturePicture.h"
 
 #include <QtTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_imagepicture {
 
 using namespace ImageFixtures;
 
@@ -181,5 +185,7 @@ class TestImagePicture : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(TestImagePicture)
+} // namespace tst_imagepicture
+
+VXG_TEST_GUILESS_MAIN(tst_imagepicture::TestImagePicture)
 #include "tst_imagepicture.moc"

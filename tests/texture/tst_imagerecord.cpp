@@ -1,7 +1,11 @@
+#include "TestRegistry.h"
 #include "db/ByteBuffer.h"
 #include "texture/ImageRecord.h"
 
 #include <QtTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_imagerecord {
 
 namespace {
 
@@ -152,5 +156,7 @@ class TestImageRecord : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(TestImageRecord)
+} // namespace tst_imagerecord
+
+VXG_TEST_GUILESS_MAIN(tst_imagerecord::TestImageRecord)
 #include "tst_imagerecord.moc"

@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "FakeViewHost.h"
 #include "TestSupport.h"
 #include "support/ImageFixtures.h"
@@ -10,6 +11,9 @@
 #include <QApplication>
 #include <QSpinBox>
 #include <QtTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_imageview {
 
 using namespace ImageFixtures;
 
@@ -182,5 +186,7 @@ class TestImageView : public QObject {
     }
 };
 
-QTEST_MAIN(TestImageView)
+} // namespace tst_imageview
+
+VXG_TEST_MAIN(tst_imageview::TestImageView)
 #include "tst_imageview.moc"

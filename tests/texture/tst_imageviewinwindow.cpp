@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "app/gui/ListPane.h"
 #include "app/gui/SectionTree.h"
 #include "app/gui/DocumentManager.h"
@@ -10,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_imageviewinwindow {
 
 // The image list as the main window dispatches to it: section node, element
 // node, and the way back from the list to the tree.
@@ -45,5 +49,7 @@ class TestImageViewInWindow : public QObject {
     }
 };
 
-QTEST_MAIN(TestImageViewInWindow)
+} // namespace tst_imageviewinwindow
+
+VXG_TEST_MAIN(tst_imageviewinwindow::TestImageViewInWindow)
 #include "tst_imageviewinwindow.moc"

@@ -1,9 +1,13 @@
+#include "TestRegistry.h"
 #include "support/PixelHelpers.h"
 #include "texture/MaskFile.h"
 
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_maskfile {
 
 namespace {
 
@@ -193,5 +197,7 @@ class TestMaskFile : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(TestMaskFile)
+} // namespace tst_maskfile
+
+VXG_TEST_GUILESS_MAIN(tst_maskfile::TestMaskFile)
 #include "tst_maskfile.moc"

@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "MessageBoxCloser.h"
 #include "TestSupport.h"
 #include "support/ImageFixtures.h"
@@ -15,6 +16,9 @@
 #include <QStringListModel>
 #include <QTableWidget>
 #include <QtTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_modifyimagdlg {
 
 using namespace ImageFixtures;
 
@@ -265,5 +269,7 @@ class TestImageEditorDlg : public QObject {
     }
 };
 
-QTEST_MAIN(TestImageEditorDlg)
+} // namespace tst_modifyimagdlg
+
+VXG_TEST_MAIN(tst_modifyimagdlg::TestImageEditorDlg)
 #include "tst_modifyimagdlg.moc"

@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "support/ImageFixtures.h"
 #include "support/PixelHelpers.h"
 #include "texture/TextureDecoder.h"
@@ -15,6 +16,9 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_modifytxurdlg {
 
 using namespace ImageFixtures;
 
@@ -351,5 +355,7 @@ void tst_ModifyTXURDlg::sizeChangeNamesTheImages() {
     QVERIFY(label->isHidden());
 }
 
-QTEST_MAIN(tst_ModifyTXURDlg)
+} // namespace tst_modifytxurdlg
+
+VXG_TEST_MAIN(tst_modifytxurdlg::tst_ModifyTXURDlg)
 #include "tst_modifytxurdlg.moc"

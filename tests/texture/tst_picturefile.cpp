@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "support/PixelHelpers.h"
 #include "texture/PcxReader.h"
 #include "texture/PictureFile.h"
@@ -11,6 +12,9 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_picturefile {
 
 namespace {
 
@@ -364,5 +368,7 @@ class TestPictureFile : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(TestPictureFile)
+} // namespace tst_picturefile
+
+VXG_TEST_GUILESS_MAIN(tst_picturefile::TestPictureFile)
 #include "tst_picturefile.moc"

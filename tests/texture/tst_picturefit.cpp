@@ -1,7 +1,11 @@
+#include "TestRegistry.h"
 #include "support/PixelHelpers.h"
 #include "texture/PictureFit.h"
 
 #include <QtTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_picturefit {
 
 namespace {
 
@@ -137,5 +141,7 @@ class TestPictureFit : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(TestPictureFit)
+} // namespace tst_picturefit
+
+VXG_TEST_GUILESS_MAIN(tst_picturefit::TestPictureFit)
 #include "tst_picturefit.moc"

@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "sample/SampleSections.h"
 #include "db/GraphicDB.h"
 #include "sample/SampleDatabase.h"
@@ -7,6 +8,9 @@
 #include "texture/TexturePicture.h"
 
 #include <QtTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_sampleimages {
 
 class TestSampleImages : public QObject {
     Q_OBJECT
@@ -119,5 +123,7 @@ class TestSampleImages : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(TestSampleImages)
+} // namespace tst_sampleimages
+
+VXG_TEST_GUILESS_MAIN(tst_sampleimages::TestSampleImages)
 #include "tst_sampleimages.moc"

@@ -1,9 +1,13 @@
+#include "TestRegistry.h"
 #include "sample/SampleSections.h"
 #include "texture/TextureDecoder.h"
 #include "texture/TxurHeader.h"
 
 #include <QSet>
 #include <QtTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_sampletextures {
 
 class TestSampleTextures : public QObject {
     Q_OBJECT
@@ -60,5 +64,7 @@ class TestSampleTextures : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(TestSampleTextures)
+} // namespace tst_sampletextures
+
+VXG_TEST_GUILESS_MAIN(tst_sampletextures::TestSampleTextures)
 #include "tst_sampletextures.moc"

@@ -1,7 +1,11 @@
+#include "TestRegistry.h"
 #include "texture/gui/SlideShowPlayer.h"
 
 #include <QPushButton>
 #include <QTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_slideshow {
 
 // The image editor's Play button: every entry in turn at the image's time,
 // again from the first with the loop flag, once without it (resting on the
@@ -69,5 +73,7 @@ void tst_SlideShow::singleEntryHasNothingToPlay() {
     QVERIFY(!player.playing());
 }
 
-QTEST_MAIN(tst_SlideShow)
+} // namespace tst_slideshow
+
+VXG_TEST_MAIN(tst_slideshow::tst_SlideShow)
 #include "tst_slideshow.moc"

@@ -1,6 +1,7 @@
 // Semi-transparent pixels must come back as they were stored, whatever path
 // they take through the editor: textures hold straight colour, pictures in
 // memory are premultiplied, and every store converts back exactly.
+#include "TestRegistry.h"
 #include "support/ImageFixtures.h"
 #include "support/PixelHelpers.h"
 #include "texture/ImagePicture.h"
@@ -19,6 +20,9 @@
 #include <QtTest>
 #include <array>
 #include <cmath>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_straightcolour {
 
 using namespace ImageFixtures;
 
@@ -385,5 +389,7 @@ void tst_StraightColour::blockTypesExportThenImportKeepTheirBytes() {
     QCOMPARE(TextureDecoder::DecodeStraight(edited).pixel(25, 12), qRgba(255, 255, 0, 255));
 }
 
-QTEST_MAIN(tst_StraightColour)
+} // namespace tst_straightcolour
+
+VXG_TEST_MAIN(tst_straightcolour::tst_StraightColour)
 #include "tst_straightcolour.moc"

@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "support/ImageFixtures.h"
 #include "support/PixelHelpers.h"
 #include "db/ContainerFormat.h"
@@ -15,6 +16,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_texturecli {
 
 namespace {
 
@@ -259,5 +263,7 @@ class TestTextureCli : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(TestTextureCli)
+} // namespace tst_texturecli
+
+VXG_TEST_GUILESS_MAIN(tst_texturecli::TestTextureCli)
 #include "tst_texturecli.moc"

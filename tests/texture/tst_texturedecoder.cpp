@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "support/PixelHelpers.h"
 #include "texture/TextureDecoder.h"
 #include "texture/TextureTypes.h"
@@ -5,6 +6,9 @@
 
 #include <QRandomGenerator>
 #include <QtTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_texturedecoder {
 
 namespace {
 
@@ -382,5 +386,7 @@ class TestTextureDecoder : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(TestTextureDecoder)
+} // namespace tst_texturedecoder
+
+VXG_TEST_GUILESS_MAIN(tst_texturedecoder::TestTextureDecoder)
 #include "tst_texturedecoder.moc"

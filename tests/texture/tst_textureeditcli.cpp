@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "TestSupport.h"
 #include "support/ImageFixtures.h"
 #include "support/PixelHelpers.h"
@@ -9,6 +10,9 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_textureeditcli {
 
 using namespace ImageFixtures;
 
@@ -221,5 +225,7 @@ void tst_TextureEditCli::badArguments() {
     QVERIFY(!QFile::exists(path("out.vxg")));
 }
 
-QTEST_GUILESS_MAIN(tst_TextureEditCli)
+} // namespace tst_textureeditcli
+
+VXG_TEST_GUILESS_MAIN(tst_textureeditcli::tst_TextureEditCli)
 #include "tst_textureeditcli.moc"

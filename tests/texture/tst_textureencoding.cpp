@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "support/PixelHelpers.h"
 #include "db/ContainerFormat.h"
 #include "db/GraphicDB.h"
@@ -7,6 +8,9 @@
 
 #include <QPainter>
 #include <QtTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_textureencoding {
 
 namespace {
 
@@ -291,5 +295,7 @@ class TestTextureEncoding : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(TestTextureEncoding)
+} // namespace tst_textureencoding
+
+VXG_TEST_GUILESS_MAIN(tst_textureencoding::TestTextureEncoding)
 #include "tst_textureencoding.moc"

@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "FakeViewHost.h"
 #include "MessageBoxCloser.h"
 #include "TestSupport.h"
@@ -23,6 +24,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_texturelistview {
 
 using namespace ImageFixtures;
 
@@ -566,5 +570,7 @@ void tst_TextureListView::sortingKeepsSelection() {
     QCOMPARE(m_view->model().ElementAt(0), 3);
 }
 
-QTEST_MAIN(tst_TextureListView)
+} // namespace tst_texturelistview
+
+VXG_TEST_MAIN(tst_texturelistview::tst_TextureListView)
 #include "tst_texturelistview.moc"

@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "support/PixelHelpers.h"
 #include "font/gui/GlyphCellDelegate.h"
 #include "gui/TXURDisplay.h"
@@ -6,6 +7,9 @@
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QtTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_txurdisplay {
 
 namespace {
 
@@ -131,5 +135,7 @@ class TestTXURDisplay : public QObject {
     }
 };
 
-QTEST_MAIN(TestTXURDisplay)
+} // namespace tst_txurdisplay
+
+VXG_TEST_MAIN(tst_txurdisplay::TestTXURDisplay)
 #include "tst_txurdisplay.moc"

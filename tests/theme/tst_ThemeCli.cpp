@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "TestSupport.h"
 #include "ThemeFixtures.h"
 #include "db/ContainerFormat.h"
@@ -7,6 +8,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_ThemeCli {
 
 using namespace TestSupport;
 
@@ -270,5 +274,7 @@ class TestThemeCli : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(TestThemeCli)
+} // namespace tst_ThemeCli
+
+VXG_TEST_GUILESS_MAIN(tst_ThemeCli::TestThemeCli)
 #include "tst_ThemeCli.moc"

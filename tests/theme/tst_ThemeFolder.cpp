@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "ThemeFixtures.h"
 #include "db/DbStore.h"
 #include "sample/SampleDatabase.h"
@@ -12,6 +13,9 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QtTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_ThemeFolder {
 
 using namespace ThemeFixtures;
 
@@ -361,5 +365,7 @@ class TestThemeFolder : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(TestThemeFolder)
+} // namespace tst_ThemeFolder
+
+VXG_TEST_GUILESS_MAIN(tst_ThemeFolder::TestThemeFolder)
 #include "tst_ThemeFolder.moc"

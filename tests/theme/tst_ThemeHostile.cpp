@@ -5,6 +5,7 @@
 // a pipe, read /dev/zero until memory ran out, followed links out of the
 // folder, allocated gigabytes on a length's promise, or crashed. The big
 // files are sparse: they take no room on disk.
+#include "TestRegistry.h"
 #include "TestSupport.h"
 
 #include <QDirIterator>
@@ -18,6 +19,9 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_ThemeHostile {
 
 using namespace TestSupport;
 
@@ -387,5 +391,7 @@ class tst_ThemeHostile : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ThemeHostile)
+} // namespace tst_ThemeHostile
+
+VXG_TEST_GUILESS_MAIN(tst_ThemeHostile::tst_ThemeHostile)
 #include "tst_ThemeHostile.moc"

@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "TestSupport.h"
 #include "ThemeFixtures.h"
 #include "app/gui/ThemeFolderMenu.h"
@@ -13,6 +14,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_ThemeWindow {
 
 using namespace TestSupport;
 
@@ -122,5 +126,7 @@ class TestThemeWindow : public QObject {
     }
 };
 
-QTEST_MAIN(TestThemeWindow)
+} // namespace tst_ThemeWindow
+
+VXG_TEST_MAIN(tst_ThemeWindow::TestThemeWindow)
 #include "tst_ThemeWindow.moc"

@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "../texture/support/ImageFixtures.h"
 #include "TestSupport.h"
 #include "db/ContainerFormat.h"
@@ -13,6 +14,9 @@
 #include <QtTest>
 
 Q_DECLARE_METATYPE(RecolourSettings)
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_recolour {
 
 namespace {
 
@@ -432,5 +436,7 @@ void tst_Recolour::cliWritesWhatTheWindowWrites() {
     QVERIFY(TestSupport::ReadFile(out) == TestSupport::ReadFile(window));
 }
 
-QTEST_MAIN(tst_Recolour)
+} // namespace tst_recolour
+
+VXG_TEST_MAIN(tst_recolour::tst_Recolour)
 #include "tst_recolour.moc"

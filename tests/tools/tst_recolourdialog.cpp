@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "../texture/support/ImageFixtures.h"
 #include "MessageBoxCloser.h"
 #include "db/ContainerFormat.h"
@@ -11,6 +12,9 @@
 #include <QToolButton>
 #include <QSlider>
 #include <QtTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_recolourdialog {
 
 namespace {
 
@@ -136,5 +140,7 @@ void tst_RecolourDialog::cancelLeavesTheDatabase() {
     QVERIFY(dialog.result() != QDialog::Accepted);
 }
 
-QTEST_MAIN(tst_RecolourDialog)
+} // namespace tst_recolourdialog
+
+VXG_TEST_MAIN(tst_recolourdialog::tst_RecolourDialog)
 #include "tst_recolourdialog.moc"

@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "ToolFixtures.h"
 #include "TestSupport.h"
 #include "texture/ImagePicture.h"
@@ -5,6 +6,9 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_toolcli {
 
 using namespace ToolFixtures;
 
@@ -151,5 +155,7 @@ class TestToolCli : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(TestToolCli)
+} // namespace tst_toolcli
+
+VXG_TEST_GUILESS_MAIN(tst_toolcli::TestToolCli)
 #include "tst_toolcli.moc"

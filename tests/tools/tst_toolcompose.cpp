@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "../texture/support/PixelHelpers.h"
 #include "texture/PictureFit.h"
 #include "tools/CarShapeCompose.h"
@@ -8,6 +9,9 @@
 
 #include <QSet>
 #include <QtTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_toolcompose {
 
 namespace {
 
@@ -466,5 +470,7 @@ class TestToolCompose : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(TestToolCompose)
+} // namespace tst_toolcompose
+
+VXG_TEST_GUILESS_MAIN(tst_toolcompose::TestToolCompose)
 #include "tst_toolcompose.moc"

@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "FakeViewHost.h"
 #include "TestSupport.h"
 #include "ToolFixtures.h"
@@ -24,6 +25,9 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QtTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_tooldialogs {
 
 using namespace ToolFixtures;
 
@@ -463,5 +467,7 @@ class TestToolDialogs : public QObject {
     }
 };
 
-QTEST_MAIN(TestToolDialogs)
+} // namespace tst_tooldialogs
+
+VXG_TEST_MAIN(tst_tooldialogs::TestToolDialogs)
 #include "tst_tooldialogs.moc"

@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "ToolFixtures.h"
 #include "sample/SampleDatabase.h"
 #include "texture/ImagePicture.h"
@@ -12,6 +13,9 @@
 #include "tools/ToolWriter.h"
 
 #include <QtTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_toolwrites {
 
 using namespace ToolFixtures;
 
@@ -502,5 +506,7 @@ class TestToolWrites : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(TestToolWrites)
+} // namespace tst_toolwrites
+
+VXG_TEST_GUILESS_MAIN(tst_toolwrites::TestToolWrites)
 #include "tst_toolwrites.moc"

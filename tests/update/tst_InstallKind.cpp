@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "selfupdate/InstallFolder.h"
 #include "selfupdate/InstallKind.h"
 
@@ -5,6 +6,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_InstallKind {
 
 // An installed program (bin/ beside lib/vxg-editor/installed) never takes
 // an update into its own folder, whoever runs it; an unpacked copy does.
@@ -33,5 +37,7 @@ void TestInstallKind::installedTreeIsManaged() {
              qPrintable(text + '\n' + detail));
 }
 
-QTEST_GUILESS_MAIN(TestInstallKind)
+} // namespace tst_InstallKind
+
+VXG_TEST_GUILESS_MAIN(tst_InstallKind::TestInstallKind)
 #include "tst_InstallKind.moc"

@@ -1,4 +1,5 @@
 // scripts/make-update: what a maker publishes verifies in the editor.
+#include "TestRegistry.h"
 #include "UpdateFixture.h"
 
 #include "selfupdate/UpdateSignature.h"
@@ -6,6 +7,9 @@
 
 #include <QStandardPaths>
 #include <QtTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_MakeUpdate {
 
 class tst_MakeUpdate : public QObject {
     Q_OBJECT
@@ -111,5 +115,7 @@ class tst_MakeUpdate : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(tst_MakeUpdate)
+} // namespace tst_MakeUpdate
+
+VXG_TEST_GUILESS_MAIN(tst_MakeUpdate::tst_MakeUpdate)
 #include "tst_MakeUpdate.moc"

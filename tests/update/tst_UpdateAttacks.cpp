@@ -3,6 +3,7 @@
 // against a server on loopback; afterwards the exit status, the message, the
 // exact files of the program folder and everything beside it are checked,
 // and, where a next start has something to do, again after that start.
+#include "TestRegistry.h"
 #include "UpdateFixture.h"
 
 #include "selfupdate/UpdateCheck.h"
@@ -11,6 +12,9 @@
 #include <QtTest>
 
 #include <unistd.h>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_UpdateAttacks {
 
 namespace {
 enum Attack {
@@ -564,5 +568,7 @@ class tst_UpdateAttacks : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(tst_UpdateAttacks)
+} // namespace tst_UpdateAttacks
+
+VXG_TEST_GUILESS_MAIN(tst_UpdateAttacks::tst_UpdateAttacks)
 #include "tst_UpdateAttacks.moc"

@@ -1,5 +1,6 @@
 // The update check end to end against a server on loopback: the version
 // list, signatures, the archive checks and the install with its restore.
+#include "TestRegistry.h"
 #include "UpdateFixture.h"
 
 #include "selfupdate/InstallJournal.h"
@@ -9,6 +10,9 @@
 #include "selfupdate/VersionList.h"
 
 #include <QtTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_UpdateCheck {
 
 namespace {
 const QByteArray ListPath = "/software/lastversions.txt";
@@ -523,5 +527,7 @@ class tst_UpdateCheck : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(tst_UpdateCheck)
+} // namespace tst_UpdateCheck
+
+VXG_TEST_GUILESS_MAIN(tst_UpdateCheck::tst_UpdateCheck)
 #include "tst_UpdateCheck.moc"

@@ -1,5 +1,6 @@
 // The update check in windows: the start-up question with its "Don't ask
 // again" box, the rich-text download question and Cancel in the progress window.
+#include "TestRegistry.h"
 #include "UpdateFixture.h"
 
 #include "MessageBoxCloser.h"
@@ -12,6 +13,9 @@
 #include <QProgressDialog>
 #include <QSettings>
 #include <QtTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_UpdateGui {
 
 namespace {
 const QByteArray ListPath = "/software/lastversions.txt";
@@ -190,5 +194,7 @@ class tst_UpdateGui : public QObject {
     }
 };
 
-QTEST_MAIN(tst_UpdateGui)
+} // namespace tst_UpdateGui
+
+VXG_TEST_MAIN(tst_UpdateGui::tst_UpdateGui)
 #include "tst_UpdateGui.moc"

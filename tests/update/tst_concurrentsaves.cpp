@@ -1,6 +1,7 @@
 // Two programs saving the same database at once: each save writes the file
 // and its descriptor under one lock, so the pair always matches, and a
 // save that finds the lock held too long says who holds it.
+#include "TestRegistry.h"
 #include "TestSupport.h"
 #include "db/CheckReport.h"
 #include "db/DatabaseFile.h"
@@ -14,6 +15,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_concurrentsaves {
 
 using namespace TestSupport;
 
@@ -67,5 +71,7 @@ void TestConcurrentSaves::heldLockIsNamed() {
     QVERIFY(!QFileInfo::exists(out));
 }
 
-QTEST_GUILESS_MAIN(TestConcurrentSaves)
+} // namespace tst_concurrentsaves
+
+VXG_TEST_GUILESS_MAIN(tst_concurrentsaves::TestConcurrentSaves)
 #include "tst_concurrentsaves.moc"

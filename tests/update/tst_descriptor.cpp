@@ -1,9 +1,13 @@
+#include "TestRegistry.h"
 #include "TestSupport.h"
 #include "descriptor/DescriptorFile.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace tst_descriptor {
 
 namespace {
 QList<QByteArray> lines(const QByteArray& text) {
@@ -136,5 +140,7 @@ void TestDescriptor::unreadableDataLeavesDescriptorAlone() {
     QVERIFY(!QFile::exists(data + ".inf"));
 }
 
-QTEST_GUILESS_MAIN(TestDescriptor)
+} // namespace tst_descriptor
+
+VXG_TEST_GUILESS_MAIN(tst_descriptor::TestDescriptor)
 #include "tst_descriptor.moc"

@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "TestSupport.h"
 #include "app/gui/ListPane.h"
 #include "app/gui/SectionTree.h"
@@ -16,6 +17,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace xtst_IntegerDialog {
 
 using namespace TestSupport;
 
@@ -236,5 +240,7 @@ void tst_IntegerDialogUnderX::typedNumberIsStoredOrRefused() {
     }
 }
 
-QTEST_MAIN(tst_IntegerDialogUnderX)
+} // namespace xtst_IntegerDialog
+
+VXG_TEST_MAIN(xtst_IntegerDialog::tst_IntegerDialogUnderX)
 #include "xtst_IntegerDialog.moc"

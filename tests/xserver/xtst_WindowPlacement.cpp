@@ -1,3 +1,4 @@
+#include "TestRegistry.h"
 #include "TestSupport.h"
 #include "app/gui/VXG_EDITOR.h"
 
@@ -5,6 +6,9 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QTest>
+
+// Each test file has a namespace of its own: they compile together in groups.
+namespace xtst_WindowPlacement {
 
 // Where the window manager puts the restored window: the same place at every
 // start, which only a real window manager with a title bar shows.
@@ -43,5 +47,7 @@ class tst_WindowPlacementUnderX : public QObject {
     }
 };
 
-QTEST_MAIN(tst_WindowPlacementUnderX)
+} // namespace xtst_WindowPlacement
+
+VXG_TEST_MAIN(xtst_WindowPlacement::tst_WindowPlacementUnderX)
 #include "xtst_WindowPlacement.moc"
