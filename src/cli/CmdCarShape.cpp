@@ -5,6 +5,9 @@
 #include "db/GraphicDB.h"
 #include "tools/CarShapeTool.h"
 
+// Each command file has a namespace of its own: they compile together in groups.
+namespace CmdCarShape {
+
 namespace {
 
 const QString Name = QStringLiteral("car-shape");
@@ -82,3 +85,5 @@ const CommandRegistrar registrar(
      run});
 
 } // namespace
+
+} // namespace CmdCarShape

@@ -6,6 +6,9 @@
 
 #include <QTextStream>
 
+// Each command file has a namespace of its own: they compile together in groups.
+namespace CmdCheck {
+
 namespace {
 
 int run(CommandContext& context) {
@@ -36,3 +39,5 @@ const CommandRegistrar registrar(
      run});
 
 } // namespace
+
+} // namespace CmdCheck

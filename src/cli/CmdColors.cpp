@@ -10,6 +10,9 @@
 #include <QJsonObject>
 #include <QTextStream>
 
+// Each command file has a namespace of its own: they compile together in groups.
+namespace CmdColors {
+
 namespace {
 
 QJsonArray colours(const GraphicDB& db, int section) {
@@ -62,3 +65,5 @@ const CommandRegistrar
                run});
 
 } // namespace
+
+} // namespace CmdColors

@@ -5,6 +5,9 @@
 #include "db/GraphicDB.h"
 #include "tools/CompassTool.h"
 
+// Each command file has a namespace of its own: they compile together in groups.
+namespace CmdCompass {
+
 namespace {
 
 const QString Name = QStringLiteral("compass");
@@ -108,3 +111,5 @@ const CommandRegistrar registrar(
      run});
 
 } // namespace
+
+} // namespace CmdCompass

@@ -3,6 +3,9 @@
 #include "cli/CommandContext.h"
 #include "db/DbStore.h"
 
+// Each command file has a namespace of its own: they compile together in groups.
+namespace CmdCopy {
+
 namespace {
 
 int run(CommandContext& context) {
@@ -24,3 +27,5 @@ const CommandRegistrar
                run});
 
 } // namespace
+
+} // namespace CmdCopy

@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+// Each command file has a namespace of its own: they compile together in groups.
+namespace CmdDiff {
+
 namespace {
 
 // A database file (plain or .bz2) or an unpacked theme folder.
@@ -64,3 +67,5 @@ const CommandRegistrar registrar(
      Run});
 
 } // namespace
+
+} // namespace CmdDiff

@@ -14,6 +14,9 @@
 #include <QTextStream>
 #include <cstdio>
 
+// Each command file has a namespace of its own: they compile together in groups.
+namespace CmdElement {
+
 namespace {
 
 constexpr qsizetype ChunkBytes = 64 * 1024;
@@ -111,3 +114,5 @@ const CommandRegistrar
                run});
 
 } // namespace
+
+} // namespace CmdElement

@@ -13,6 +13,9 @@
 #include <QTextStream>
 #include <optional>
 
+// Each command file has a namespace of its own: they compile together in groups.
+namespace CmdFontBuild {
+
 namespace {
 
 struct Trims {
@@ -106,3 +109,5 @@ const CommandRegistrar registrar(
      true});
 
 } // namespace
+
+} // namespace CmdFontBuild

@@ -7,6 +7,9 @@
 
 #include <QTextStream>
 
+// Each command file has a namespace of its own: they compile together in groups.
+namespace CmdFontExport {
+
 namespace {
 
 int Run(CommandContext& context) {
@@ -35,3 +38,5 @@ const CommandRegistrar registrar({QStringLiteral("font-export"),
                                   Run});
 
 } // namespace
+
+} // namespace CmdFontExport

@@ -8,6 +8,9 @@
 
 #include <QTextStream>
 
+// Each command file has a namespace of its own: they compile together in groups.
+namespace CmdFontFill {
+
 namespace {
 
 QString Named(const QList<char16_t>& codes) {
@@ -71,3 +74,5 @@ const CommandRegistrar registrar(
      true});
 
 } // namespace
+
+} // namespace CmdFontFill

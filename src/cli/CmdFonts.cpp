@@ -11,6 +11,9 @@
 #include <QJsonObject>
 #include <QTextStream>
 
+// Each command file has a namespace of its own: they compile together in groups.
+namespace CmdFonts {
+
 namespace {
 
 QJsonArray Slots(const QList<int>& list) {
@@ -78,3 +81,5 @@ const CommandRegistrar
                Run});
 
 } // namespace
+
+} // namespace CmdFonts

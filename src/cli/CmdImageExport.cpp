@@ -9,6 +9,9 @@
 
 #include <QTextStream>
 
+// Each command file has a namespace of its own: they compile together in groups.
+namespace CmdImageExport {
+
 namespace {
 
 int Run(CommandContext& context) {
@@ -43,3 +46,5 @@ const CommandRegistrar registrar({QStringLiteral("image-export"),
                                   Run});
 
 } // namespace
+
+} // namespace CmdImageExport

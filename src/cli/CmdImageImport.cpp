@@ -9,6 +9,9 @@
 
 #include <QTextStream>
 
+// Each command file has a namespace of its own: they compile together in groups.
+namespace CmdImageImport {
+
 namespace {
 
 int Run(CommandContext& context) {
@@ -46,3 +49,5 @@ const CommandRegistrar
                Run});
 
 } // namespace
+
+} // namespace CmdImageImport

@@ -11,6 +11,9 @@
 #include <QTextStream>
 #include <optional>
 
+// Each command file has a namespace of its own: they compile together in groups.
+namespace CmdImageSet {
+
 namespace {
 
 // A code given by its list name ("bilinear") or its number.
@@ -162,3 +165,5 @@ const CommandRegistrar registrar(
      Run});
 
 } // namespace
+
+} // namespace CmdImageSet

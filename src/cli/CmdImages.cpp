@@ -10,6 +10,9 @@
 #include <QJsonDocument>
 #include <QTextStream>
 
+// Each command file has a namespace of its own: they compile together in groups.
+namespace CmdImages {
+
 namespace {
 
 // The image list as the editor shows it, one line per entry after the first.
@@ -66,3 +69,5 @@ const CommandRegistrar
                Run});
 
 } // namespace
+
+} // namespace CmdImages

@@ -8,6 +8,9 @@
 #include <QJsonObject>
 #include <QTextStream>
 
+// Each command file has a namespace of its own: they compile together in groups.
+namespace CmdInfo {
+
 namespace {
 
 int run(CommandContext& context);
@@ -88,3 +91,5 @@ int run(CommandContext& context) {
 }
 
 } // namespace
+
+} // namespace CmdInfo

@@ -8,6 +8,9 @@
 #include <QColor>
 #include <QTextStream>
 
+// Each command file has a namespace of its own: they compile together in groups.
+namespace CmdMainPage {
+
 namespace {
 
 const QString Name = QStringLiteral("main-page");
@@ -52,3 +55,5 @@ const CommandRegistrar registrar(
      run});
 
 } // namespace
+
+} // namespace CmdMainPage

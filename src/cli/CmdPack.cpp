@@ -8,6 +8,9 @@
 
 #include <QTextStream>
 
+// Each command file has a namespace of its own: they compile together in groups.
+namespace CmdPack {
+
 namespace {
 
 int Run(CommandContext& context) {
@@ -39,3 +42,5 @@ const CommandRegistrar
                Run});
 
 } // namespace
+
+} // namespace CmdPack

@@ -10,6 +10,9 @@
 #include <QJsonObject>
 #include <QTextStream>
 
+// Each command file has a namespace of its own: they compile together in groups.
+namespace CmdRawd {
+
 namespace {
 
 QJsonArray entries(const RawDataRecord& record) {
@@ -59,3 +62,5 @@ const CommandRegistrar
                run});
 
 } // namespace
+
+} // namespace CmdRawd

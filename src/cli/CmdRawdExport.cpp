@@ -2,6 +2,9 @@
 #include "cli/Command.h"
 #include "cli/CommandContext.h"
 
+// Each command file has a namespace of its own: they compile together in groups.
+namespace CmdRawdExport {
+
 namespace {
 
 int run(CommandContext& context) {
@@ -19,3 +22,5 @@ const CommandRegistrar
                run});
 
 } // namespace
+
+} // namespace CmdRawdExport

@@ -2,6 +2,9 @@
 #include "cli/Command.h"
 #include "cli/CommandContext.h"
 
+// Each command file has a namespace of its own: they compile together in groups.
+namespace CmdRawdImport {
+
 namespace {
 
 int run(CommandContext& context) {
@@ -18,3 +21,5 @@ const CommandRegistrar registrar({QStringLiteral("rawd-import"),
                                   run});
 
 } // namespace
+
+} // namespace CmdRawdImport

@@ -7,6 +7,9 @@
 #include <QTextStream>
 #include <optional>
 
+// Each command file has a namespace of its own: they compile together in groups.
+namespace CmdRecolor {
+
 namespace {
 
 const QString Name = QStringLiteral("recolor");
@@ -128,3 +131,5 @@ const CommandRegistrar registrar(
      run});
 
 } // namespace
+
+} // namespace CmdRecolor

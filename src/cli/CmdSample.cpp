@@ -11,6 +11,9 @@
 
 #include <QTextStream>
 
+// Each command file has a namespace of its own: they compile together in groups.
+namespace CmdSample {
+
 namespace {
 
 int run(CommandContext& context) {
@@ -46,3 +49,5 @@ const CommandRegistrar
                true});
 
 } // namespace
+
+} // namespace CmdSample

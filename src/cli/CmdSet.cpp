@@ -9,6 +9,9 @@
 
 #include <QTextStream>
 
+// Each command file has a namespace of its own: they compile together in groups.
+namespace CmdSet {
+
 namespace {
 
 int fail(const QString& message) {
@@ -67,3 +70,5 @@ const CommandRegistrar registrar({QStringLiteral("set"),
                                   run});
 
 } // namespace
+
+} // namespace CmdSet

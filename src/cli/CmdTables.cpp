@@ -8,6 +8,9 @@
 #include <QJsonObject>
 #include <QTextStream>
 
+// Each command file has a namespace of its own: they compile together in groups.
+namespace CmdTables {
+
 namespace {
 
 QJsonArray fieldsJson(FieldTable fields) {
@@ -77,3 +80,5 @@ const CommandRegistrar
                run});
 
 } // namespace
+
+} // namespace CmdTables

@@ -6,6 +6,9 @@
 
 #include <QTextStream>
 
+// Each command file has a namespace of its own: they compile together in groups.
+namespace CmdTextsCheck {
+
 namespace {
 
 int run(CommandContext& context) {
@@ -40,3 +43,5 @@ const CommandRegistrar registrar(
      run});
 
 } // namespace
+
+} // namespace CmdTextsCheck

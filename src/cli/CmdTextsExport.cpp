@@ -7,6 +7,9 @@
 
 #include <QDateTime>
 
+// Each command file has a namespace of its own: they compile together in groups.
+namespace CmdTextsExport {
+
 namespace {
 
 const QString Source = QStringLiteral("--source");
@@ -63,3 +66,5 @@ const CommandRegistrar registrar(
      run});
 
 } // namespace
+
+} // namespace CmdTextsExport

@@ -6,6 +6,9 @@
 #include "text/PoFile.h"
 #include "text/TextFile.h"
 
+// Each command file has a namespace of its own: they compile together in groups.
+namespace CmdTextsImport {
+
 namespace {
 
 // The texts of a PO file; problems named on stderr.
@@ -57,3 +60,5 @@ const CommandRegistrar registrar(
      run});
 
 } // namespace
+
+} // namespace CmdTextsImport

@@ -9,6 +9,9 @@
 
 #include <QTextStream>
 
+// Each command file has a namespace of its own: they compile together in groups.
+namespace CmdTextureAdd {
+
 namespace {
 
 int Run(CommandContext& context) {
@@ -48,3 +51,5 @@ const CommandRegistrar registrar({QStringLiteral("texture-add"), QStringLiteral(
                                   CmdTextureSupport::ChoiceOptions(), true, Run});
 
 } // namespace
+
+} // namespace CmdTextureAdd

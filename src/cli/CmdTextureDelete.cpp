@@ -7,6 +7,9 @@
 
 #include <QTextStream>
 
+// Each command file has a namespace of its own: they compile together in groups.
+namespace CmdTextureDelete {
+
 namespace {
 
 int Run(CommandContext& context) {
@@ -40,3 +43,5 @@ const CommandRegistrar registrar({QStringLiteral("texture-delete"),
                                   Run});
 
 } // namespace
+
+} // namespace CmdTextureDelete

@@ -13,6 +13,9 @@
 #include <QDir>
 #include <QTextStream>
 
+// Each command file has a namespace of its own: they compile together in groups.
+namespace CmdTextureExport {
+
 namespace {
 
 enum class Outcome { Written, Failed, Stop };
@@ -85,3 +88,5 @@ const CommandRegistrar registrar(
      Run});
 
 } // namespace
+
+} // namespace CmdTextureExport

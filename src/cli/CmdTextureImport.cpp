@@ -16,6 +16,9 @@
 #include <QDir>
 #include <QTextStream>
 
+// Each command file has a namespace of its own: they compile together in groups.
+namespace CmdTextureImport {
+
 namespace {
 
 // The picture for texture `index`, its mask applied; empty after reporting why.
@@ -103,3 +106,5 @@ const CommandRegistrar registrar(
      CmdTextureSupport::FitOptions(), true, Run});
 
 } // namespace
+
+} // namespace CmdTextureImport

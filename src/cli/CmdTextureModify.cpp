@@ -10,6 +10,9 @@
 
 #include <QTextStream>
 
+// Each command file has a namespace of its own: they compile together in groups.
+namespace CmdTextureModify {
+
 namespace {
 
 int Run(CommandContext& context) {
@@ -66,3 +69,5 @@ const CommandRegistrar registrar(
      true, Run});
 
 } // namespace
+
+} // namespace CmdTextureModify

@@ -12,6 +12,9 @@
 #include <QJsonObject>
 #include <QTextStream>
 
+// Each command file has a namespace of its own: they compile together in groups.
+namespace CmdTextures {
+
 namespace {
 
 QJsonObject TextureJson(int index, const QByteArray& element, const QList<int>& usedBy) {
@@ -76,3 +79,5 @@ const CommandRegistrar
                Run});
 
 } // namespace
+
+} // namespace CmdTextures

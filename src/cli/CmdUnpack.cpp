@@ -6,6 +6,9 @@
 
 #include <QTextStream>
 
+// Each command file has a namespace of its own: they compile together in groups.
+namespace CmdUnpack {
+
 namespace {
 
 int Run(CommandContext& context) {
@@ -40,3 +43,5 @@ const CommandRegistrar
                Run});
 
 } // namespace
+
+} // namespace CmdUnpack

@@ -8,6 +8,9 @@
 
 #include <QTextStream>
 
+// Each command file has a namespace of its own: they compile together in groups.
+namespace CmdUpdateCheck {
+
 namespace {
 
 int run(CommandContext& context);
@@ -75,3 +78,5 @@ int run(CommandContext& context) {
 }
 
 } // namespace
+
+} // namespace CmdUpdateCheck

@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr auto Encode = &SampleTexture::Encode;
-
 constexpr int SheetSize = 512;
 
 ImageEntry EntryOf(int texture, const QRect& r) {
@@ -35,7 +33,7 @@ ImageEntry EntryOf(int texture, const QRect& r) {
     return e;
 }
 
-QByteArray Record(const ImageSettings& plan) {
+QByteArray ImageRecordBytes(const ImageSettings& plan) {
     const auto record = ImageEdit::Apply(ImageRecord::Create(int(plan.entries.size())), plan);
     return record ? record->bytes() : QByteArray();
 }
@@ -53,8 +51,8 @@ class ToolImages {
     QList<QByteArray> Textures() const {
         QList<QByteArray> textures;
         for (const QImage& page : m_atlas.Pages())
-            textures.append(Encode(TextureDxt5, page));
-        textures.append(Encode(TextureDxt1A, m_mainPage));
+            textures.append(SampleTexture::Encode(TextureDxt5, page));
+        textures.append(SampleTexture::Encode(TextureDxt1A, m_mainPage));
         return textures;
     }
 
@@ -191,7 +189,7 @@ SampleImageSection SampleImages(const SampleContext& ctx, const QList<QByteArray
     section.images.reserve(ctx.imageCount);
     for (int i = 0; i < ctx.imageCount; ++i) {
         const auto plan = tools.Images().contains(i) ? std::optional(tools.Images()[i]) : ordinary.Image(i);
-        section.images.append(plan ? Record(*plan) : QByteArray());
+        section.images.append(plan ? ImageRecordBytes(*plan) : QByteArray());
     }
     return section;
 }

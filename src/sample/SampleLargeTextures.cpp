@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr auto Encode = &SampleTexture::Encode;
-
 constexpr int PoolSize = 400;
 
 QImage Photo(int which) {
@@ -105,21 +103,22 @@ QByteArray PoolTexture(const QList<QImage>& photos, int index) {
     // Photographs go to the colour types, translucent art to the alpha types.
     switch (index % 8) {
     case 0:
-        return Encode(TextureBmp32, PhotoCrop(photos, rng, size));
+        return SampleTexture::Encode(TextureBmp32, PhotoCrop(photos, rng, size));
     case 1:
-        return Encode(TextureDxt1A, PhotoCrop(photos, rng, size));
+        return SampleTexture::Encode(TextureDxt1A, PhotoCrop(photos, rng, size));
     case 2:
-        return Encode(TextureDxt1B, UiArt(rng, size, true));
+        return SampleTexture::Encode(TextureDxt1B, UiArt(rng, size, true));
     case 3:
-        return Encode(TextureDxt2, Gradient(rng, size, true));
+        return SampleTexture::Encode(TextureDxt2, Gradient(rng, size, true));
     case 4:
-        return Encode(TextureDxt5, UiArt(rng, size, false));
+        return SampleTexture::Encode(TextureDxt5, UiArt(rng, size, false));
     case 5:
-        return Encode(TextureBmp8_3, Gradient(rng, size, false));
+        return SampleTexture::Encode(TextureBmp8_3, Gradient(rng, size, false));
     case 6:
-        return Encode(TextureBmp8_4, UiArt(rng, size, false));
+        return SampleTexture::Encode(TextureBmp8_4, UiArt(rng, size, false));
     default:
-        return Encode(TextureBmp32, rng.bounded(2) ? UiArt(rng, size, false) : Gradient(rng, size, true));
+        return SampleTexture::Encode(TextureBmp32,
+                                     rng.bounded(2) ? UiArt(rng, size, false) : Gradient(rng, size, true));
     }
 }
 
@@ -140,7 +139,8 @@ QList<QByteArray> SampleLargeTextures(const SampleContext& ctx) {
     // Two screen-sized backgrounds first: a photograph, stored both ways.
     QRandomGenerator rng(7);
     const QImage background = PhotoCrop(photos, rng, QSize(800, 480));
-    QList<QByteArray> textures{Encode(TextureBmp32, background), Encode(TextureDxt1A, background)};
+    QList<QByteArray> textures{SampleTexture::Encode(TextureBmp32, background),
+                               SampleTexture::Encode(TextureDxt1A, background)};
     while (textures.size() < ctx.textureCount)
         textures.append(pool[(textures.size() - 2) % PoolSize]);
     return textures;

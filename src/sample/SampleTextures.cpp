@@ -1,6 +1,7 @@
 #include "sample/SampleSections.h"
 #include "sample/SampleTexture.h"
 #include "texture/TextureTypes.h"
+#include "tools/ToolPicture.h"
 
 #include <QHash>
 #include <QLinearGradient>
@@ -15,8 +16,6 @@
 // fonts, so the sample is the same on every machine.
 
 namespace {
-
-constexpr auto Encode = &SampleTexture::Encode;
 
 // Rows of 5 bits, top to bottom.
 const QHash<QChar, std::array<uint8_t, 7>>& BlockFont() {
@@ -44,14 +43,8 @@ void DrawLettering(QPainter& painter, const QString& text, QPoint at, int cell, 
     painter.fillPath(path, colour);
 }
 
-QImage Canvas(int w, int h) {
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
-
 QImage Background(int w, int h) {
-    QImage image = Canvas(w, h);
+    QImage image = ToolPicture::Canvas(w, h);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient sky(0, 0, 0, h);
@@ -70,7 +63,7 @@ QImage Background(int w, int h) {
 }
 
 QImage Icon(int size, const QString& label, const QColor& colour, bool cutOut) {
-    QImage image = Canvas(size, size);
+    QImage image = ToolPicture::Canvas(size, size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, !cutOut); // DXT1B keeps 1-bit alpha: hard edges
     QRadialGradient shine(size * 0.35, size * 0.3, size * 0.8);
@@ -91,7 +84,7 @@ QImage Icon(int size, const QString& label, const QColor& colour, bool cutOut) {
 }
 
 QImage Glow(int size) {
-    QImage image = Canvas(size, size);
+    QImage image = ToolPicture::Canvas(size, size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     QRadialGradient glow(size / 2.0, size / 2.0, size / 2.0);
@@ -104,7 +97,7 @@ QImage Glow(int size) {
 
 // Icons in a grid with soft shadows: what a widget atlas looks like.
 QImage Atlas(int size) {
-    QImage image = Canvas(size, size);
+    QImage image = ToolPicture::Canvas(size, size);
     QPainter p(&image);
     const QStringList labels{"NAVI", "RADIO", "MEDIA", "PHONE"};
     const QColor colours[] = {QColor(40, 160, 80), QColor(200, 60, 60), QColor(60, 90, 210),
@@ -120,7 +113,7 @@ QImage Atlas(int size) {
 
 // Few flat colours, as paletted artwork usually is.
 QImage Poster(int size, bool translucent) {
-    QImage image = Canvas(size, size);
+    QImage image = ToolPicture::Canvas(size, size);
     QPainter p(&image);
     p.fillRect(image.rect(), translucent ? QColor(0, 0, 0, 0) : QColor(16, 32, 48));
     for (int i = 0; i < 12; ++i) {
@@ -139,27 +132,28 @@ struct SampleSet {
 
 SampleSet BuildSet() {
     SampleSet set;
-    set.backgrounds = {Encode(TextureBmp32, Background(800, 480)),
-                       Encode(TextureDxt1A, Background(800, 480))};
+    set.backgrounds = {SampleTexture::Encode(TextureBmp32, Background(800, 480)),
+                       SampleTexture::Encode(TextureDxt1A, Background(800, 480))};
     set.common = {
-        Encode(TextureDxt1A, Icon(128, QStringLiteral("NAVI"), QColor(40, 160, 80), false)),
-        Encode(TextureDxt1B, Icon(64, QStringLiteral("RADIO"), QColor(200, 60, 60), true)),
-        Encode(TextureDxt2, Glow(128)),
-        Encode(TextureDxt5, Glow(64)),
-        Encode(TextureBmp8_4, Poster(128, true)),
-        Encode(TextureBmp8_4, Icon(64, QStringLiteral("PHONE"), QColor(220, 170, 30), true)),
-        Encode(TextureBmp32, Icon(64, QStringLiteral("MEDIA"), QColor(60, 90, 210), false)),
+        SampleTexture::Encode(TextureDxt1A, Icon(128, QStringLiteral("NAVI"), QColor(40, 160, 80), false)),
+        SampleTexture::Encode(TextureDxt1B, Icon(64, QStringLiteral("RADIO"), QColor(200, 60, 60), true)),
+        SampleTexture::Encode(TextureDxt2, Glow(128)),
+        SampleTexture::Encode(TextureDxt5, Glow(64)),
+        SampleTexture::Encode(TextureBmp8_4, Poster(128, true)),
+        SampleTexture::Encode(TextureBmp8_4, Icon(64, QStringLiteral("PHONE"), QColor(220, 170, 30), true)),
+        SampleTexture::Encode(TextureBmp32, Icon(64, QStringLiteral("MEDIA"), QColor(60, 90, 210), false)),
     };
-    set.atlases = {Encode(TextureDxt5, Atlas(256)), Encode(TextureBmp8_3, Poster(256, false))};
+    set.atlases = {SampleTexture::Encode(TextureDxt5, Atlas(256)),
+                   SampleTexture::Encode(TextureBmp8_3, Poster(256, false))};
     return set;
 }
 
 // Wide and big sheets at the end of the section: their rows in the texture
 // list are as high as the shrunk picture, not the texture.
 QList<QByteArray> WideSheets() {
-    return {Encode(TextureDxt1A, Background(512, 512)),
-            Encode(TextureBmp8_3, Poster(256, false).scaled(1024, 256)),
-            Encode(TextureDxt5, Glow(128).scaled(1024, 128))};
+    return {SampleTexture::Encode(TextureDxt1A, Background(512, 512)),
+            SampleTexture::Encode(TextureBmp8_3, Poster(256, false).scaled(1024, 256)),
+            SampleTexture::Encode(TextureDxt5, Glow(128).scaled(1024, 128))};
 }
 
 } // namespace

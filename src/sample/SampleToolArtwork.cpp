@@ -1,4 +1,5 @@
 #include "sample/SampleToolArtwork.h"
+#include "tools/ToolPicture.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -13,12 +14,6 @@ struct Spot {
     int entry;
     QRect rect;
 };
-
-QImage Canvas(int w, int h) {
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
 
 // The car seen from above, nose up, filling `r`.
 void DrawCar(QPainter& p, const QRectF& r) {
@@ -51,7 +46,7 @@ void DrawMarks(QPainter& p, const QRectF& r, const QColor& colour) {
 }
 
 QImage CarPicture(int w, int h, const QRect& car, const QColor& marks) {
-    QImage image = Canvas(w, h);
+    QImage image = ToolPicture::Canvas(w, h);
     QPainter p(&image);
     DrawCar(p, car);
     if (marks.isValid())
@@ -161,7 +156,7 @@ void ParkAssistTiles(QList<SampleTile>& tiles) {
 }
 
 QImage CompassFrame(int size, int k, bool dimmed) {
-    QImage image = Canvas(size, size);
+    QImage image = ToolPicture::Canvas(size, size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal c = size / 2.0;
