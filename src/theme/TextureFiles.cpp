@@ -1,12 +1,10 @@
 #include "theme/TextureFiles.h"
 #include "theme/DdsFile.h"
+#include "theme/StoredPng.h"
 #include "texture/PictureFile.h"
 #include "texture/TextureDecoder.h"
 #include "texture/TextureEncoder.h"
 #include "texture/TxurHeader.h"
-
-#include <QBuffer>
-#include <QImageWriter>
 
 namespace {
 
@@ -59,48 +57,22 @@ std::optional<TxurHeader> PlainHeader(const QByteArray& element) {
     return h;
 }
 
-QByteArray PngBytes(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    // Stored, not deflated: even the fastest deflate took two thirds of an
-    // unpack's time, for files that are for editing and for version control,
-    // which compresses what it keeps anyway. Every reader takes them.
-    writer.setQuality(100);
-    return writer.write(image) ? bytes : QByteArray();
-}
-
 std::optional<TextureFiles::File> Bgra(const TxurHeader& h, const QByteArray& element) {
-    QImage image(h.width, h.height, QImage::Format_ARGB32);
-    if (image.isNull())
-        return std::nullopt;
     const uchar* data = reinterpret_cast<const uchar*>(element.constData()) + TxurHeader::Size;
-    for (int y = 0; y < h.height; ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        const uchar* p = data + qsizetype(y) * h.width * 4;
-        for (int x = 0; x < h.width; ++x, p += 4)
-            line[x] = qRgba(p[2], p[1], p[0], p[3]);
-    }
-    return TextureFiles::File{QStringLiteral("png"), PngBytes(image)};
+    return TextureFiles::File{QStringLiteral("png"), StoredPng::FromBgra(h.width, h.height, data)};
 }
 
 std::optional<TextureFiles::File> Indexed(const TxurHeader& h, const QByteArray& element) {
     const int entry = PaletteEntrySize(h.type);
-    QImage image(h.width, h.height, QImage::Format_Indexed8);
-    if (image.isNull())
-        return std::nullopt;
     const uchar* palette = reinterpret_cast<const uchar*>(element.constData()) + TxurHeader::Size;
     QList<QRgb> table(PaletteEntries);
     for (int i = 0; i < PaletteEntries; ++i) {
         const uchar* p = palette + i * entry;
         table[i] = qRgba(p[0], p[1], p[2], entry == 4 ? p[3] : 255);
     }
-    image.setColorTable(table);
     const uchar* indices = palette + PaletteEntries * entry;
-    for (int y = 0; y < h.height; ++y)
-        std::copy_n(indices + qsizetype(y) * h.width, h.width, image.scanLine(y));
-    return TextureFiles::File{QStringLiteral("png"), PngBytes(image)};
+    return TextureFiles::File{QStringLiteral("png"),
+                              StoredPng::FromIndexed(h.width, h.height, table, indices)};
 }
 
 // The header and the data in one array of exactly their size: a packed
