@@ -38,6 +38,13 @@ QString RawDataPath::Resolve(const QString& folder, const QString& entryName, QS
 }
 
 bool RawDataPath::StaysInside(const QString& folder, const QString& path) {
+    // A name directly in the folder that is there and no link lies inside it
+    // wherever the folder's own path leads: one look at the name instead of
+    // resolving both paths part by part (a theme folder asks for thousands).
+    const QFileInfo entry(path);
+    if (QDir::cleanPath(entry.path()) == QDir::cleanPath(QDir::fromNativeSeparators(folder)) &&
+        !entry.isSymLink() && entry.exists())
+        return true;
     const QString root = QFileInfo(folder).canonicalFilePath();
     if (root.isEmpty())
         return false;
