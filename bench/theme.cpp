@@ -65,6 +65,17 @@ void reportKiB(const QString& what, QList<double> kib) {
                .arg(kib.size());
 }
 
+// Ratios taken round by round (each pair ran side by side), then their median.
+void reportRatio(const QString& what, QList<double> ratios, double target) {
+    std::sort(ratios.begin(), ratios.end());
+    out << QStringLiteral("%1  median %2x  (%3 - %4; target %5x)\n")
+               .arg(what, -40)
+               .arg(ratios[ratios.size() / 2], 0, 'f', 2)
+               .arg(ratios.first(), 0, 'f', 2)
+               .arg(ratios.last(), 0, 'f', 2)
+               .arg(target, 0, 'f', 1);
+}
+
 QByteArray read(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -84,12 +95,14 @@ int main(int argc, char** argv) {
         if (!f.open(QIODevice::WriteOnly) || f.write(SampleDatabase::Build(true)) < 0)
             qFatal("cannot write the sample");
     }
-    QList<double> exports, unpacks, packs, packPeaks, copyPeaks, peakRatios;
+    QList<double> exports, unpacks, packs, packPeaks, copyPeaks, peakRatios, unpackRatios, packRatios;
     for (int i = 0; i < runs; ++i) {
         const QString n = QString::number(i);
         exports.append(run({"texture-export", database, dir.filePath("export" + n)}));
         unpacks.append(run({"unpack", database, dir.filePath("theme" + n)}));
         packs.append(run({"pack", dir.filePath("theme" + n), dir.filePath("packed" + n + ".vxg")}));
+        unpackRatios.append(unpacks.last() / exports.last());
+        packRatios.append(packs.last() / exports.last());
         if (read(dir.filePath("packed" + n + ".vxg")) != read(database))
             qFatal("pack(unpack(T)) differs from T");
         packPeaks.append(peakKiB({"pack", dir.filePath("theme" + n), dir.filePath("packed" + n + ".vxg")}));
@@ -105,11 +118,9 @@ int main(int argc, char** argv) {
     report("pack, unchanged folder (process)", packs);
     reportKiB("pack, peak memory", packPeaks);
     reportKiB("copy, peak memory", copyPeaks);
-    std::sort(peakRatios.begin(), peakRatios.end());
-    out << QStringLiteral("pack / copy peak memory                   median %1x  (%2 - %3; target 1.2x)\n")
-               .arg(peakRatios[peakRatios.size() / 2], 0, 'f', 2)
-               .arg(peakRatios.first(), 0, 'f', 2)
-               .arg(peakRatios.last(), 0, 'f', 2);
+    reportRatio("unpack / texture-export", unpackRatios, 1.0);
+    reportRatio("pack / texture-export", packRatios, 1.0);
+    reportRatio("pack / copy peak memory", peakRatios, 1.2);
     out << "round trip: pack(unpack(T)) == T\n";
     return 0;
 }

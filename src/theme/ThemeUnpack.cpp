@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QSet>
+#include <functional>
 
 namespace {
 
@@ -133,8 +134,14 @@ QString SectionNote(const Plan& p, int elements) {
         .arg(elements);
 }
 
+// Slots are converted a chunk at a time on every core, then the chunk's
+// files written and their bytes let go: the next chunk's pictures reuse that
+// memory instead of the whole folder's worth of fresh pages.
+constexpr qsizetype ChunkSlots = 256;
+
 bool WriteAll(const DbStore& db, const QString& dir, const QList<Plan>& plans, const QList<WriteJob>& jobs,
-              const QList<Result>& results, QString& error) {
+              QList<Result>& results, const std::function<void(qsizetype, qsizetype)>& convert,
+              QString& error) {
     ThemeManifest manifest;
     manifest.header = db.GetHeader();
     manifest.mapgfx = db.IsMapgfx();
@@ -155,8 +162,10 @@ bool WriteAll(const DbStore& db, const QString& dir, const QList<Plan>& plans, c
         manifest.sections.append({p.name, p.folder, p.count, {}});
     }
     for (qsizetype i = 0; i < jobs.size(); ++i) {
+        if (i % ChunkSlots == 0)
+            convert(i, qMin(i + ChunkSlots, jobs.size()));
         const WriteJob& job = jobs[i];
-        const Result& r = results[i];
+        Result& r = results[i];
         manifest.sections[job.plan].files.insert(job.slot, {r.file, r.textureHeader});
         if (r.bytes.isNull() && !r.file.endsWith(QLatin1String(".bin")))
             lists[job.plan].insert(job.slot, r.listValue);
@@ -166,6 +175,8 @@ bool WriteAll(const DbStore& db, const QString& dir, const QList<Plan>& plans, c
             if (!root.mkpath(QFileInfo(plans[job.plan].folder + u'/' + name).path()) ||
                 !write(plans[job.plan].folder + u'/' + name, bytes))
                 return false;
+        r.bytes.clear();
+        r.more.clear();
     }
     for (qsizetype p = 0; p < plans.size(); ++p)
         if (!lists[p].isEmpty() &&
@@ -203,10 +214,14 @@ bool ThemeUnpack::Unpack(const DbStore& db, const QString& dir, QStringList& not
             if (db.HasElement(p, e))
                 jobs.append({p, p, e});
     QList<Result> results(jobs.size());
-    ThemeWorkers::ForEach(int(jobs.size()), [&](int i) {
-        const WriteJob& job = jobs[i];
-        results[i] = Convert(plans[job.plan], job.slot, db.GetElement(job.section, job.slot));
-    });
+    const auto convert = [&](qsizetype from, qsizetype to) {
+        ThemeWorkers::ForEach(int(to - from), [&](int k) {
+            const WriteJob& job = jobs[from + k];
+            results[from + k] = Convert(plans[job.plan], job.slot, db.GetElement(job.section, job.slot));
+        });
+    };
+    const bool existed = QFileInfo::exists(dir);
+    const bool written = QDir().mkpath(dir) && WriteAll(db, dir, plans, jobs, results, convert, error);
 
     QList<int> bytesPerSection(plans.size(), 0);
     for (qsizetype i = 0; i < jobs.size(); ++i) {
@@ -226,8 +241,7 @@ bool ThemeUnpack::Unpack(const DbStore& db, const QString& dir, QStringList& not
     for (const QString& unkept : db.LoadNotes())
         notes << unkept + QStringLiteral("; not kept, pack writes it anew");
 
-    const bool existed = QFileInfo::exists(dir);
-    if (!QDir().mkpath(dir) || !WriteAll(db, dir, plans, jobs, results, error)) {
+    if (!written) {
         if (error.isEmpty())
             error = QStringLiteral("Cannot create folder %1").arg(dir);
         QDir(dir).removeRecursively();
