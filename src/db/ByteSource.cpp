@@ -51,7 +51,10 @@ int ByteSource::readAll(QByteArray& dst, qint64 limit) {
     // copying.
     constexpr qint64 FirstGuess = qint64(64) << 20;
     QByteArray buffer;
-    LoadBuffer::Resize(buffer, known >= 0 ? known + buffered() : qMin(FirstGuess, limit));
+    if (known >= 0)
+        LoadBuffer::Resize(buffer, known + buffered(), true);
+    else
+        LoadBuffer::Resize(buffer, qMin(FirstGuess, limit));
     qint64 size = 0;
     while (true) {
         const qint64 before = m_position;
