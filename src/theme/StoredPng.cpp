@@ -9,21 +9,17 @@ namespace {
 
 // libpng reports errors by jumping back to the setjmp in Write, so nothing
 // between the two may need a destructor; the output array lives with the
-// caller. A failed append (memory short) is remembered and reported to
-// libpng once the exception is behind us.
-struct Output {
-    QByteArray* bytes = nullptr;
-    bool failed = false;
-};
-
+// caller. A failed append (memory short) is reported to libpng once the
+// exception is behind us.
 void Append(png_structp png, png_bytep data, size_t length) {
-    Output* out = static_cast<Output*>(png_get_io_ptr(png));
+    bool failed = false;
     try {
-        out->bytes->append(reinterpret_cast<const char*>(data), qsizetype(length));
+        static_cast<QByteArray*>(png_get_io_ptr(png))
+            ->append(reinterpret_cast<const char*>(data), qsizetype(length));
     } catch (const std::bad_alloc&) {
-        out->failed = true;
+        failed = true;
     }
-    if (out->failed)
+    if (failed)
         png_error(png, "out of memory");
 }
 
@@ -52,7 +48,7 @@ struct Layout {
     int alphaSize = 0;
 };
 
-bool Write(const Layout& layout, Output& out) {
+bool Write(const Layout& layout, QByteArray& out) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Ignore);
     if (!png)
         return false;
@@ -83,7 +79,7 @@ bool Write(const Layout& layout, Output& out) {
         png_write_row(png, layout.rows + size_t(y) * stride);
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
-    return !out.failed;
+    return true;
 }
 
 // About what a stored PNG of these rows takes, so that the output seldom
@@ -112,8 +108,7 @@ QByteArray Encode(const Layout& layout) {
     } catch (const std::bad_alloc&) {
         return {};
     }
-    Output out{&bytes};
-    return Write(layout, out) ? bytes : QByteArray();
+    return Write(layout, bytes) ? bytes : QByteArray();
 }
 
 } // namespace

@@ -16,7 +16,6 @@
 
 #include <QDir>
 #include <QSet>
-#include <functional>
 
 namespace {
 
@@ -139,9 +138,19 @@ QString SectionNote(const Plan& p, int elements) {
 // memory instead of the whole folder's worth of fresh pages.
 constexpr qsizetype ChunkSlots = 256;
 
+void ConvertChunk(const DbStore& db, const QList<Plan>& plans, const QList<WriteJob>& jobs,
+                  QList<Result>& results, qsizetype from) {
+    const qsizetype to = qMin(from + ChunkSlots, jobs.size());
+    ThemeWorkers::ForEach(int(to - from), [&](int k) {
+        const WriteJob& job = jobs[from + k];
+        results[from + k] = Convert(plans[job.plan], job.slot, db.GetElement(job.section, job.slot));
+    });
+}
+
+// Converts every slot (into `results`, whose notes outlive the writing) and
+// writes the folder.
 bool WriteAll(const DbStore& db, const QString& dir, const QList<Plan>& plans, const QList<WriteJob>& jobs,
-              QList<Result>& results, const std::function<void(qsizetype, qsizetype)>& convert,
-              QString& error) {
+              QList<Result>& results, QString& error) {
     ThemeManifest manifest;
     manifest.header = db.GetHeader();
     manifest.mapgfx = db.IsMapgfx();
@@ -163,7 +172,7 @@ bool WriteAll(const DbStore& db, const QString& dir, const QList<Plan>& plans, c
     }
     for (qsizetype i = 0; i < jobs.size(); ++i) {
         if (i % ChunkSlots == 0)
-            convert(i, qMin(i + ChunkSlots, jobs.size()));
+            ConvertChunk(db, plans, jobs, results, i);
         const WriteJob& job = jobs[i];
         Result& r = results[i];
         manifest.sections[job.plan].files.insert(job.slot, {r.file, r.textureHeader});
@@ -214,14 +223,8 @@ bool ThemeUnpack::Unpack(const DbStore& db, const QString& dir, QStringList& not
             if (db.HasElement(p, e))
                 jobs.append({p, p, e});
     QList<Result> results(jobs.size());
-    const auto convert = [&](qsizetype from, qsizetype to) {
-        ThemeWorkers::ForEach(int(to - from), [&](int k) {
-            const WriteJob& job = jobs[from + k];
-            results[from + k] = Convert(plans[job.plan], job.slot, db.GetElement(job.section, job.slot));
-        });
-    };
     const bool existed = QFileInfo::exists(dir);
-    const bool written = QDir().mkpath(dir) && WriteAll(db, dir, plans, jobs, results, convert, error);
+    const bool written = QDir().mkpath(dir) && WriteAll(db, dir, plans, jobs, results, error);
 
     QList<int> bytesPerSection(plans.size(), 0);
     for (qsizetype i = 0; i < jobs.size(); ++i) {
