@@ -115,6 +115,12 @@ bool AtomicFile::write(const char* data, qint64 n) {
     return m_file.write(data, n) || fail(DbWriteFailed, m_file.error());
 }
 
+bool AtomicFile::write(const BytePiece* pieces, qsizetype count) {
+    if (!m_file.isOpen())
+        return fail(DbWriteFailed, m_cause.isEmpty() ? QStringLiteral("the file is not open") : m_cause);
+    return m_file.write(pieces, count) || fail(DbWriteFailed, m_file.error());
+}
+
 bool AtomicFile::closeFile() {
     return m_file.close() || fail(DbWriteFailed, m_file.error());
 }

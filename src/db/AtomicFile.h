@@ -1,4 +1,5 @@
 #pragma once
+#include "db/BytePiece.h"
 #include "db/FileHandle.h"
 
 #include <QByteArray>
@@ -29,6 +30,8 @@ class AtomicFile {
     // False (DbWriteFailed) once any write has failed.
     bool write(const char* data, qint64 n);
     bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
+    // The pieces one after another, in as few calls as the system allows.
+    bool write(const BytePiece* pieces, qsizetype count);
     // Makes the file durable and gives it the target's name; false when any
     // step failed, and then the temporary file is gone and the target is as
     // it was.

@@ -210,8 +210,10 @@ bool writeSection(ByteSink& out, const DbSection& section, uint32_t words, bool 
     if (!ok || section.count() == 0)
         return ok;
     ok = writeTable(out, section, mapgfx);
+    // The elements stay as they are until the writer's last flush.
     for (const DbElement& e : section.elements)
-        ok = ok && out.write(e.constData(), e.size()) && out.write(zeros, storedLength(e, mapgfx) - e.size());
+        ok = ok && out.writeInPlace(e.constData(), e.size()) &&
+             out.write(zeros, storedLength(e, mapgfx) - e.size());
     const qint64 p = out.position();
     return ok && out.write(zeros, p % 4 ? 4 - p % 4 : (mapgfx ? 4 : 0));
 }

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <climits>
+#include <sys/uio.h>
 #include <unistd.h>
 #else
 #include <filesystem>
@@ -62,6 +64,47 @@ bool FileHandle::write(const char* data, qint64 n) {
         }
         data += done;
         n -= done;
+    }
+    return true;
+}
+
+// One gathered write per IOV_MAX pieces; a short write resumes inside the
+// piece where it stopped.
+bool FileHandle::write(const BytePiece* pieces, qsizetype count) {
+    constexpr qsizetype Most = IOV_MAX < 1024 ? IOV_MAX : 1024;
+    iovec vectors[Most];
+    qsizetype next = 0;
+    qint64 done = 0; // of pieces[next]
+    while (next < count) {
+        if (pieces[next].size <= done) {
+            ++next;
+            done = 0;
+            continue;
+        }
+        int n = 0;
+        for (qsizetype i = next; i < count && n < Most; ++i) {
+            const qint64 skip = i == next ? done : 0;
+            vectors[n++] = {const_cast<char*>(pieces[i].data + skip), size_t(pieces[i].size - skip)};
+        }
+        ssize_t wrote = ::writev(m_fd, vectors, n);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote < 0)
+            return failed();
+        if (wrote == 0) {
+            m_error = FileError::OfNumber(ENOSPC);
+            return false;
+        }
+        while (wrote > 0) {
+            const qint64 left = pieces[next].size - done;
+            if (wrote < left) {
+                done += wrote;
+                break;
+            }
+            wrote -= left;
+            ++next;
+            done = 0;
+        }
     }
     return true;
 }
@@ -175,6 +218,13 @@ bool FileHandle::write(const char* data, qint64 n) {
         data += done;
         n -= done;
     }
+    return true;
+}
+
+bool FileHandle::write(const BytePiece* pieces, qsizetype count) {
+    for (qsizetype i = 0; i < count; ++i)
+        if (!write(pieces[i].data, pieces[i].size))
+            return false;
     return true;
 }
 

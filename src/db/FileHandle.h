@@ -1,4 +1,5 @@
 #pragma once
+#include "db/BytePiece.h"
 #include "db/FileError.h"
 
 #include <QString>
@@ -28,6 +29,8 @@ class FileHandle {
     bool isOpen() const;
     // The whole of `data`; false once a write failed.
     bool write(const char* data, qint64 n);
+    // The pieces one after another; false once a write failed.
+    bool write(const BytePiece* pieces, qsizetype count);
     // The data flushed to disk.
     bool sync();
     // The permission bits as FileKind::mode() gave them.

@@ -9,6 +9,7 @@ class FileSink : public ByteSink {
 
   protected:
     bool store(const char* data, qint64 n) override;
+    bool storePieces(const std::vector<BytePiece>& pieces) override;
 
   private:
     AtomicFile& m_file;

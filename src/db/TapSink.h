@@ -8,10 +8,17 @@ class TapSink : public ByteSink {
     TapSink(ByteSink& out, ByteTap* tap) : m_out(out), m_tap(tap) {}
 
   protected:
-    bool store(const char* data, qint64 n) override {
-        if (m_tap)
-            m_tap->observe(data, n);
-        return m_out.write(data, n) && m_out.flush();
+    bool store(const char* data, qint64 n) override { return storePieces({{data, n}}); }
+    // The pieces stay where they are until this returns, so the other sink
+    // takes them in place too.
+    bool storePieces(const std::vector<BytePiece>& pieces) override {
+        for (const BytePiece& p : pieces) {
+            if (m_tap)
+                m_tap->observe(p.data, p.size);
+            if (!m_out.writeInPlace(p.data, p.size))
+                return false;
+        }
+        return m_out.flush();
     }
 
   private:
