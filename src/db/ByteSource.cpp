@@ -52,7 +52,7 @@ int ByteSource::readAll(QByteArray& dst, qint64 limit) {
     constexpr qint64 FirstGuess = qint64(64) << 20;
     QByteArray buffer;
     if (known >= 0)
-        LoadBuffer::Resize(buffer, known + buffered(), true);
+        LoadBuffer::Resize(buffer, known + buffered());
     else
         LoadBuffer::Resize(buffer, qMin(FirstGuess, limit));
     qint64 size = 0;

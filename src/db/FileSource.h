@@ -13,5 +13,7 @@ class FileSource : public ByteSource {
     qint64 fill(char* buffer, qint64 capacity) override;
 
   private:
+    qint64 fillSpread(char* buffer, qint64 capacity);
+
     QIODevice& m_device;
 };

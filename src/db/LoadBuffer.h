@@ -8,7 +8,5 @@ class LoadBuffer {
   public:
     // Grows `buffer` to `size` bytes (contents kept, new bytes undefined).
     // Throws std::bad_alloc when memory is short, like any allocation.
-    // `filledWhole`: every new byte is about to be written (a read of a
-    // known size), so the memory is backed at once rather than page by page.
-    static void Resize(QByteArray& buffer, qint64 size, bool filledWhole = false);
+    static void Resize(QByteArray& buffer, qint64 size);
 };

@@ -99,7 +99,8 @@ void TestByteSink::keepsEveryByteInOrder_data() {
     QTest::newRow("elements between fields") << repeat({{false, 12}, {true, 5000}, {false, 2}}, 1500);
     QTest::newRow("too small to take in place") << repeat({{true, 100}, {false, 3}}, 20000);
     QTest::newRow("more pieces than one write takes") << repeat({{true, 600}, {false, 1}}, 3000);
-    QTest::newRow("one piece larger than a batch") << Ops{{false, 5}, {true, 3 << 20}, {false, 5}, {true, 3 << 20}};
+    QTest::newRow("one piece larger than a batch")
+        << Ops{{false, 5}, {true, 3 << 20}, {false, 5}, {true, 3 << 20}};
     QTest::newRow("large copies") << Ops{{false, 5}, {false, 3 << 20}, {true, 700}, {false, 70000}};
     QTest::newRow("empty writes") << Ops{{false, 0}, {true, 0}, {false, 3}, {true, 0}};
 }
