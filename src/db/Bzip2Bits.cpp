@@ -1,7 +1,10 @@
 #include "db/Bzip2Bits.h"
 #include "db/SizedAllocation.h"
 
+#include <QtEndian>
+
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -48,26 +51,47 @@ uint64_t Bzip2Bits::At(const char* bytes, qint64 at, int count) {
 }
 
 QByteArray Bzip2Bits::Extract(const char* bytes, qint64 from, qint64 to) {
+    QByteArray out = SizedAllocation::Zeros((to - from + 7) / 8);
+    ExtractInto(bytes, from, to, out.data());
+    return out;
+}
+
+void Bzip2Bits::ExtractInto(const char* bytes, qint64 from, qint64 to, char* out) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+    auto* dst = reinterpret_cast<unsigned char*>(out);
     const qint64 n = (to - from + 7) / 8;
-    QByteArray out = SizedAllocation::Zeros(n);
-    auto* dst = reinterpret_cast<unsigned char*>(out.data());
     const qint64 first = from / 8;
     const int shift = int(from % 8);
     const qint64 lastByte = (to - 1) / 8; // the last source byte that holds a wanted bit
+    qint64 i = 0;
     if (shift == 0) {
-        for (qint64 i = 0; i < n; ++i)
-            dst[i] = p[first + i];
-    } else {
-        for (qint64 i = 0; i < n; ++i) {
-            const qint64 at = first + i;
-            const unsigned next = at + 1 <= lastByte ? p[at + 1] : 0u;
-            dst[i] = (unsigned char)((p[at] << shift) | (next >> (8 - shift)));
-        }
+        std::memcpy(dst, p + first, size_t(n));
+        i = n;
+    }
+    // Eight bytes at a time while the byte after them is still wanted.
+    for (; i + 8 <= n && first + i + 8 <= lastByte; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + first + i, 8);
+        w = qFromBigEndian(w) << shift | p[first + i + 8] >> (8 - shift);
+        w = qToBigEndian(w);
+        std::memcpy(dst + i, &w, 8);
+    }
+    for (; i < n; ++i) {
+        const qint64 at = first + i;
+        const unsigned next = at + 1 <= lastByte ? p[at + 1] : 0u;
+        dst[i] = (unsigned char)((p[at] << shift) | (next >> (8 - shift)));
     }
     if (const int rest = int((to - from) % 8))
         dst[n - 1] &= (unsigned char)(0xFF << (8 - rest));
-    return out;
+}
+
+void Bzip2Bits::Put(char* bytes, qint64 at, uint64_t value, int count) {
+    auto* p = reinterpret_cast<unsigned char*>(bytes);
+    for (int i = 0; i < count; ++i) {
+        const qint64 bit = at + i;
+        if ((value >> (count - 1 - i)) & 1u)
+            p[bit / 8] |= (unsigned char)(0x80u >> (bit % 8));
+    }
 }
 
 void Bzip2Bits::FindMarks(const char* bytes, qint64 size, qint64 first, qint64 last, std::vector<Mark>& out) {

@@ -24,6 +24,11 @@ class Bzip2Bits {
     // The bits [from, to) copied so that `from` falls on the first byte's
     // top bit; the last byte is padded with zero bits.
     static QByteArray Extract(const char* bytes, qint64 from, qint64 to);
+    // The same into `dst`, which takes (to - from + 7) / 8 bytes.
+    static void ExtractInto(const char* bytes, qint64 from, qint64 to, char* dst);
+    // ORs `count` bits (at most 64) of `value`, most significant first, into
+    // `bytes` from bit `at`, where they are still zero.
+    static void Put(char* bytes, qint64 at, uint64_t value, int count);
     // Appends the marks that start in bytes [first, last) of `bytes` and end
     // within its `size` bytes, in order.
     static void FindMarks(const char* bytes, qint64 size, qint64 first, qint64 last, std::vector<Mark>& out);

@@ -1,9 +1,6 @@
 #include "db/Bzip2ParallelSource.h"
-#include "db/ByteSink.h"
 #include "db/Bzip2.h"
-#include "db/Bzip2Block.h"
 #include "db/Bzip2Source.h"
-#include "db/Bzip2Splicer.h"
 #include "db/DbStatus.h"
 #include "db/MemorySource.h"
 #include "db/SizedAllocation.h"
@@ -31,16 +28,24 @@ constexpr qint64 MarkSpacing = 64;
 
 // The block at bits [from, to) of `input` as a stream of its own: its
 // stream CRC is the block's CRC, so libbz2 checks both as for any stream.
+// Written in one pass: the four header bytes put the block on a byte
+// boundary, the end signature and the CRC follow its last bit.
 QByteArray frame(const char* input, qint64 from, qint64 to, int level) {
-    Bzip2Block block;
-    block.bits = Bzip2Bits::Extract(input, from, to);
-    block.bitCount = to - from;
-    block.crc = uint32_t(Bzip2Bits::At(input, from + 48, 32));
-    MemorySink framed;
-    Bzip2Splicer splicer(framed, level);
-    splicer.add(block);
-    splicer.finish();
-    return framed.bytes;
+    constexpr qint64 Header = 4;
+    const qint64 bits = to - from;
+    QByteArray framed;
+    SizedAllocation::Reserve(framed, Header + (bits + 48 + 32 + 7) / 8);
+    framed.resize(Header + (bits + 48 + 32 + 7) / 8);
+    char* out = framed.data();
+    std::memcpy(out, "BZh", 3);
+    out[3] = char('0' + level);
+    Bzip2Bits::ExtractInto(input, from, to, out + Header);
+    const qint64 tail = Header + bits / 8 + (bits % 8 ? 1 : 0);
+    std::memset(out + tail, 0, size_t(framed.size() - tail));
+    const qint64 end = Header * 8 + bits;
+    Bzip2Bits::Put(out, end, Bzip2Bits::EndMagic, 48);
+    Bzip2Bits::Put(out, end + 48, Bzip2Bits::At(input, from + 48, 32), 32);
+    return framed;
 }
 
 // Unpacks one framed block into `out`, reusing its room (an earlier block's)

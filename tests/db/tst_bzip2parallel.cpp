@@ -162,6 +162,7 @@ class TestBzip2Parallel : public QObject {
     void unpacksAsLibbz2Alone_data();
     void unpacksAsLibbz2Alone();
     void signaturesAreFoundAtAnyBit();
+    void bitsMoveAsOneByOne();
 };
 
 void TestBzip2Parallel::sameStreamAsSingleThreaded_data() {
@@ -350,6 +351,31 @@ void TestBzip2Parallel::signaturesAreFoundAtAnyBit() {
             Bzip2Bits::FindMarks(bytes.constData(), (bit + 47) / 8, 0, 20, marks);
             QCOMPARE(marks.size(), size_t(0));
         }
+}
+
+// Extract and Put against the bit-by-bit reading, at every shift and at
+// lengths on both sides of the eight bytes taken at a time.
+void TestBzip2Parallel::bitsMoveAsOneByOne() {
+    QByteArray bytes(300, Qt::Uninitialized);
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 167 + (i >> 3) * 29);
+    for (qint64 from = 0; from < 17; ++from)
+        for (qint64 length : {1, 7, 8, 9, 63, 64, 65, 71, 72, 73, 500, 2000}) {
+            const QByteArray out = Bzip2Bits::Extract(bytes.constData(), from, from + length);
+            QCOMPARE(out.size(), (length + 7) / 8);
+            for (qint64 i = 0; i < out.size() * 8; ++i)
+                QVERIFY2(Bzip2Bits::At(out.constData(), i, 1) ==
+                             (i < length ? Bzip2Bits::At(bytes.constData(), from + i, 1) : 0u),
+                         qPrintable(QStringLiteral("from %1 length %2 bit %3").arg(from).arg(length).arg(i)));
+        }
+    for (qint64 at = 0; at < 17; ++at) {
+        QByteArray zeros(16, '\0');
+        Bzip2Bits::Put(zeros.data(), at, Bzip2Bits::EndMagic, 48);
+        Bzip2Bits::Put(zeros.data(), at + 48, 0xDEADBEEF, 32);
+        QCOMPARE(Bzip2Bits::At(zeros.constData(), at, 48), Bzip2Bits::EndMagic);
+        QCOMPARE(Bzip2Bits::At(zeros.constData(), at + 48, 32), uint64_t(0xDEADBEEF));
+        QCOMPARE(Bzip2Bits::At(zeros.constData(), 0, int(at)), uint64_t(0));
+    }
 }
 
 } // namespace tst_bzip2parallel
