@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <array>
+#include <utility>
 
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
@@ -93,30 +94,73 @@ CRC_CLMUL inline __m128i loadBlock(const uint8_t* p) {
     return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), reverse);
 }
 
-// Four running blocks 64 bytes apart, then one; the last 128 bits and the
-// tail go through the table, which also does the final reduction.
-// Needs at least 64 bytes.
-CRC_CLMUL uint16_t foldingCrc(uint16_t crc, const uint8_t* p, qint64 length) {
-    __m128i acc[4];
-    for (int k = 0; k < 4; ++k)
-        acc[k] = loadBlock(p + 16 * k);
-    // The running value enters as the message's first two bytes flipped.
-    acc[0] = _mm_xor_si128(acc[0], _mm_set_epi64x(int64_t(uint64_t(crc) << 48), 0));
-    p += 64;
-    length -= 64;
-    const __m128i by512 = foldConstants<512>();
-    for (; length >= 64; p += 64, length -= 64)
-        for (int k = 0; k < 4; ++k)
-            acc[k] = _mm_xor_si128(foldForward(acc[k], by512), loadBlock(p + 16 * k));
-    __m128i one =
-        _mm_xor_si128(foldForward(acc[0], foldConstants<384>()), foldForward(acc[1], foldConstants<256>()));
-    one = _mm_xor_si128(one, _mm_xor_si128(foldForward(acc[2], foldConstants<128>()), acc[3]));
+// Eight running blocks 128 bytes apart, each fold independent of the
+// others, then one; the last 128 bits and the tail go through the table,
+// which also does the final reduction. Needs at least 128 bytes.
+template <int... Lane>
+CRC_CLMUL inline __m128i foldLanes(const __m128i* acc, std::integer_sequence<int, Lane...>) {
+    constexpr int Last = sizeof...(Lane);
+    return (acc[Last] ^ ... ^ foldForward(acc[Lane], foldConstants<(Last - Lane) * 128>()));
+}
+
+constexpr int Lanes = 8;
+
+// The running blocks folded into one, the rest of the data folded in 16
+// bytes at a time, the last 128 bits and the tail through the table.
+CRC_CLMUL uint16_t finishFolds(const __m128i* blocks, const uint8_t* p, qint64 length) {
+    __m128i one = foldLanes(blocks, std::make_integer_sequence<int, Lanes - 1>());
     const __m128i by128 = foldConstants<128>();
     for (; length >= 16; p += 16, length -= 16)
         one = _mm_xor_si128(foldForward(one, by128), loadBlock(p));
     uint8_t last[16];
     _mm_storeu_si128(reinterpret_cast<__m128i*>(last), loadBlock(reinterpret_cast<const uint8_t*>(&one)));
     return tableCrc(tableCrc(0, last, 16), p, length);
+}
+
+CRC_CLMUL uint16_t foldingCrc(uint16_t crc, const uint8_t* p, qint64 length) {
+    __m128i acc[Lanes];
+    for (int k = 0; k < Lanes; ++k)
+        acc[k] = loadBlock(p + 16 * k);
+    // The running value enters as the message's first two bytes flipped.
+    acc[0] = _mm_xor_si128(acc[0], _mm_set_epi64x(int64_t(uint64_t(crc) << 48), 0));
+    p += 16 * Lanes;
+    length -= 16 * Lanes;
+    const __m128i byLanes = foldConstants<128 * Lanes>();
+    for (; length >= 16 * Lanes; p += 16 * Lanes, length -= 16 * Lanes)
+        for (int k = 0; k < Lanes; ++k)
+            acc[k] = _mm_xor_si128(foldForward(acc[k], byLanes), loadBlock(p + 16 * k));
+    return finishFolds(acc, p, length);
+}
+
+// The same folds two blocks at a time, in 256-bit registers, where the
+// processor has the wide carry-less multiply: each register holds two of the
+// eight running blocks.
+#define CRC_WIDE_CLMUL __attribute__((target("vpclmulqdq,avx2,pclmul,ssse3")))
+CRC_WIDE_CLMUL inline __m256i loadTwoBlocks(const uint8_t* p) {
+    const __m256i reverse =
+        _mm256_broadcastsi128_si256(_mm_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+    return _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), reverse);
+}
+
+CRC_WIDE_CLMUL uint16_t wideFoldingCrc(uint16_t crc, const uint8_t* p, qint64 length) {
+    __m256i acc[Lanes / 2];
+    for (int k = 0; k < Lanes / 2; ++k)
+        acc[k] = loadTwoBlocks(p + 32 * k);
+    acc[0] = _mm256_xor_si256(acc[0], _mm256_set_epi64x(0, 0, int64_t(uint64_t(crc) << 48), 0));
+    p += 16 * Lanes;
+    length -= 16 * Lanes;
+    const __m256i byLanes = _mm256_broadcastsi128_si256(foldConstants<128 * Lanes>());
+    for (; length >= 16 * Lanes; p += 16 * Lanes, length -= 16 * Lanes)
+        for (int k = 0; k < Lanes / 2; ++k)
+            acc[k] = _mm256_xor_si256(_mm256_xor_si256(_mm256_clmulepi64_epi128(acc[k], byLanes, 0x11),
+                                                       _mm256_clmulepi64_epi128(acc[k], byLanes, 0x00)),
+                                      loadTwoBlocks(p + 32 * k));
+    __m128i blocks[Lanes];
+    for (int k = 0; k < Lanes / 2; ++k) {
+        blocks[2 * k] = _mm256_castsi256_si128(acc[k]);
+        blocks[2 * k + 1] = _mm256_extracti128_si256(acc[k], 1);
+    }
+    return finishFolds(blocks, p, length);
 }
 #endif
 
@@ -144,12 +188,35 @@ qsizetype findKeyLine(const QByteArray& text, const QByteArray& key) {
 
 } // namespace
 
+QList<DescriptorFile::CrcWay> DescriptorFile::CrcWays() {
+    QList<CrcWay> ways{CrcWay::Table};
+#ifdef DESCRIPTOR_CRC_CLMUL
+    if (__builtin_cpu_supports("pclmul") && __builtin_cpu_supports("ssse3")) {
+        ways.append(CrcWay::Folding);
+        if (__builtin_cpu_supports("vpclmulqdq") && __builtin_cpu_supports("avx2"))
+            ways.append(CrcWay::WideFolding);
+    }
+#endif
+    return ways;
+}
+
 uint16_t DescriptorFile::CrcUpdate(uint16_t crc, const char* data, qint64 length) {
+    static const CrcWay best = CrcWays().constLast();
+    return CrcUpdate(best, crc, data, length);
+}
+
+uint16_t DescriptorFile::CrcUpdate(CrcWay way, uint16_t crc, const char* data, qint64 length) {
     const auto* p = reinterpret_cast<const uint8_t*>(data);
 #ifdef DESCRIPTOR_CRC_CLMUL
-    static const bool clmul = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("ssse3");
-    if (clmul && length >= 256)
-        return foldingCrc(crc, p, length);
+    // Below this the table is as quick as setting up the folds.
+    if (length >= 256) {
+        if (way == CrcWay::WideFolding)
+            return wideFoldingCrc(crc, p, length);
+        if (way == CrcWay::Folding)
+            return foldingCrc(crc, p, length);
+    }
+#else
+    Q_UNUSED(way);
 #endif
     return tableCrc(crc, p, length);
 }

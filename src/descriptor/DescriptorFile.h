@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <cstdint>
 
@@ -19,6 +20,12 @@ class DescriptorFile {
     static QByteArray CrcText(uint16_t crc);
     // Continues a checksum over more bytes (start from CrcStart).
     static uint16_t CrcUpdate(uint16_t crc, const char* data, qint64 length);
+    // The ways of computing it, from the plainest: the table, carry-less
+    // multiplication, the same 256 bits wide. CrcUpdate takes the last this
+    // processor has; every one gives the same checksum.
+    enum class CrcWay { Table, Folding, WideFolding };
+    static QList<CrcWay> CrcWays();
+    static uint16_t CrcUpdate(CrcWay way, uint16_t crc, const char* data, qint64 length);
     // False when the file cannot be read.
     static bool DescriptorCrcOfFile(const QString& path, uint16_t& crc);
 

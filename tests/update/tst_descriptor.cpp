@@ -54,10 +54,13 @@ void TestDescriptor::crcEqualsBitwiseOnAnyLengthAndAlignment() {
         const char* p = data.constData() + offset;
         const uint16_t expected = bitwiseCrc(DescriptorFile::CrcStart, p, length);
         QCOMPARE(DescriptorFile::CrcUpdate(DescriptorFile::CrcStart, p, length), expected);
-        // Continued in two pieces, as a save feeds it block by block.
+        // Continued in two pieces, as a save feeds it block by block, each
+        // way this processor has.
         const int cut = length ? int(rng.bounded(length)) : 0;
-        const uint16_t first = DescriptorFile::CrcUpdate(DescriptorFile::CrcStart, p, cut);
-        QCOMPARE(DescriptorFile::CrcUpdate(first, p + cut, length - cut), expected);
+        for (const DescriptorFile::CrcWay way : DescriptorFile::CrcWays()) {
+            const uint16_t first = DescriptorFile::CrcUpdate(way, DescriptorFile::CrcStart, p, cut);
+            QCOMPARE(DescriptorFile::CrcUpdate(way, first, p + cut, length - cut), expected);
+        }
     }
 }
 
