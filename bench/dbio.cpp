@@ -173,11 +173,17 @@ long loadedRssKiB(const QString& path) {
     return p.readAllStandardOutput().trimmed().toLong();
 }
 
-// Medians of the large-sample row minus the small-sample row, for ours and the reference.
+// Medians of the large-sample row minus the small-sample row, for ours and
+// the reference; then the same ratio taken round by round, whose spread
+// shows how much of it is the machine's noise.
 void printDifference(const QString& what, const Row& large, const Row& small, double target) {
     const double ours = stats(large.oursMs).median - stats(small.oursMs).median;
     const double ref = stats(large.refMs).median - stats(small.refMs).median;
     const double ratio = ours / ref;
+    QList<double> rounds;
+    for (qsizetype i = 0; i < large.oursMs.size(); ++i)
+        if (const double r = large.refMs[i] - small.refMs[i]; r > 0)
+            rounds << (large.oursMs[i] - small.oursMs[i]) / r;
     out << QStringLiteral("  %1 %2 %3 %4 %5 %6\n")
                .arg(what, -34)
                .arg(QString::number(ours, 'f', 1), -24)
@@ -185,6 +191,14 @@ void printDifference(const QString& what, const Row& large, const Row& small, do
                .arg(ratio, 6, 'f', 2)
                .arg(QStringLiteral("<=%1").arg(target), 7)
                .arg(ratio <= target ? "holds" : "MISSED");
+    if (!rounds.isEmpty()) {
+        const Stats r = stats(rounds);
+        out << QStringLiteral("  %1 %2 (%3-%4)\n")
+                   .arg(QStringLiteral("  round by round"), -34)
+                   .arg(r.median, 0, 'f', 2)
+                   .arg(r.low, 0, 'f', 2)
+                   .arg(r.high, 0, 'f', 2);
+    }
 }
 
 } // namespace
@@ -311,7 +325,7 @@ int main(int argc, char** argv) {
                .arg("ratio", 6)
                .arg("target", 7);
     printDifference(QStringLiteral("info - info small vs cat"), whole[0], whole[1], 1.5);
-    printDifference(QStringLiteral("copy - copy small vs dd conv=fsync"), whole[3], whole[4], 1.5);
+    printDifference(QStringLiteral("copy - copy small vs dd conv=fsync"), whole[3], whole[4], 1.2);
     out << QStringLiteral("  start-up (info on the small sample): %1 ms\n")
                .arg(range(stats(whole[1].oursMs)));
 
